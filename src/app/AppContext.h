@@ -1,0 +1,35 @@
+#pragma once
+
+#include "data/Database.h"
+#include "platform/Services.h"
+#include "settings/SettingsStore.h"
+
+#include <QString>
+#include <memory>
+
+namespace tempolog {
+
+// The program's shared globals, in one place rather than scattered.
+struct AppState {
+    QString startupDirectory;      // the working directory when the main window loaded
+    QString dataDirectory;         // without a trailing separator
+    qint64 currentEmployeeId = 0;  // 0 until an employee is chosen
+    QString currentClientName;     // the main window's client while the client windows are open
+    bool onTopPending = false;     // the main window gave up On Top for a child window
+    bool alarmsOn = false;         // alarm monitoring; off at every start
+    QString alarmSoundFile;        // sound of the alarm being shown
+};
+
+// What every window of one run shares: the platform services, the settings,
+// the open database (AppDatabase; empty when the load failed) and the state.
+struct AppContext {
+    platform::Services services;
+    SettingsStore &settings;
+    std::unique_ptr<Database> database;
+    AppState state;
+
+    // The open database; throws the "file not found" error when the load failed.
+    const Database &db() const;
+};
+
+} // namespace tempolog

@@ -1,0 +1,63 @@
+#include "app/CarriedTask.h"
+
+#include "app/Formats.h"
+#include "settings/SettingsStore.h"
+
+namespace tempolog {
+namespace {
+const QString kCancelled = QStringLiteral("Cancelled");
+const QString kUser = QStringLiteral("User");
+const QString kClient = QStringLiteral("Client");
+const QString kProject = QStringLiteral("Project");
+const QString kTask = QStringLiteral("Task");
+const QString kStartTime = QStringLiteral("StartTime");
+const QString kStartDate = QStringLiteral("StartDate");
+const QString kBillable = QStringLiteral("Billable");
+} // namespace
+
+void CarriedTask::write(SettingsStore &settings) const
+{
+    settings.write(kCancelled, QStringLiteral("True"));
+    settings.write(kUser, user);
+    settings.write(kClient, client);
+    settings.write(kProject, project);
+    settings.write(kTask, task);
+    settings.write(kStartTime, startTime);
+    settings.write(kStartDate, startDate);
+    settings.write(kBillable, billable);
+}
+
+CarriedTask CarriedTask::read(const SettingsStore &settings)
+{
+    return CarriedTask{settings.read(kUser).text(),      settings.read(kClient).text(),
+                       settings.read(kProject).text(),   settings.read(kTask).text(),
+                       settings.read(kStartTime).text(), settings.read(kStartDate).text(),
+                       settings.read(kBillable).text()};
+}
+
+std::optional<QDateTime> CarriedTask::start(const QDate &today) const
+{
+    return formats::parseDateTime(startTime, today);
+}
+
+std::optional<QDate> CarriedTask::date(const QDate &today) const
+{
+    return formats::parseDate(startDate, today);
+}
+
+bool CarriedTask::isBillable() const
+{
+    return billable.trimmed().toInt() != 0;
+}
+
+bool carriedTaskPending(const SettingsStore &settings)
+{
+    return settings.read(kCancelled).isTrue();
+}
+
+void clearCarriedTask(SettingsStore &settings)
+{
+    settings.write(kCancelled, QStringLiteral("False"));
+}
+
+} // namespace tempolog

@@ -1,0 +1,47 @@
+#include "app/DataStartup.h"
+
+#include "data/TimesTable.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace tempolog {
+namespace {
+const QString kDataDir = QStringLiteral("DataDir");
+const QString kOnTop = QStringLiteral("OnTop");
+} // namespace
+
+void openDataDirectory(AppContext &context, const QString &currentDirectory)
+{
+    SettingsStore &settings = context.settings;
+    QString dataDirectory = settings.read(kDataDir).text();
+    const bool firstRun = dataDirectory.isEmpty();
+    if (firstRun) {
+        settings.CreateSettingsKey(SettingsStore::kKeyPath);
+        settings.write(kDataDir, QDir::toNativeSeparators(currentDirectory));
+        dataDirectory = settings.read(kDataDir).text();
+    }
+    // Our store hands text back without a terminator: nothing to drop here.
+    while (dataDirectory.size() > 1 && dataDirectory.endsWith(QLatin1Char('/')))
+        dataDirectory.chop(1);
+    context.state.dataDirectory = dataDirectory;
+
+    const QString file = Database::filePathIn(dataDirectory);
+    if (firstRun && !QFileInfo::exists(file))
+        context.database = Database::create(file);
+    else
+        context.database = Database::open(file);
+
+    const TimesTable times(*context.database);
+    if (times.isEmpty())
+        times.insertBlank();
+}
+
+bool readOnTopSetting(SettingsStore &settings)
+{
+    if (settings.read(kOnTop).text().isEmpty())
+        settings.write(kOnTop, QStringLiteral("False"));
+    return settings.read(kOnTop).isTrue();
+}
+
+} // namespace tempolog

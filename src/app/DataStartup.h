@@ -1,0 +1,18 @@
+#pragma once
+
+#include "app/AppContext.h"
+
+namespace tempolog {
+
+// The main window load's settings and database steps, without the window.
+// Reads "DataDir"; on the very first run (no value) creates the settings
+// key, writes the current directory and creates a new database there,
+// standing in for the installer. Later runs only open the file, so a missing
+// or damaged file is reported and nothing is created.
+// Fills context.state.dataDirectory and context.database; throws AppError.
+void openDataDirectory(AppContext &context, const QString &currentDirectory);
+
+// "OnTop" as the load reads it: an empty value is written as "False" first.
+bool readOnTopSetting(SettingsStore &settings);
+
+} // namespace tempolog

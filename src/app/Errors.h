@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace tempolog {
+
+// The program's error numbers. Their descriptions are in Errors.cpp and
+// listed in docs/data-format.md, so a user quoting a number can be helped.
+enum class ErrorCode : int {
+    FileNotFound = 3024,         // the database file is missing
+    NotADatabase = 3343,         // the file is not a database of ours, or is damaged
+    CannotOpen = 3051,           // the file exists but cannot be opened (permissions)
+    ReadOnly = 3027,             // the database cannot be written
+    Locked = 3260,               // another program holds the database
+    DiskFull = 3035,             // no space left for the write
+    DuplicateValue = 3022,       // a value that must be unique already exists
+    NoCurrentRecord = 3021,      // an action needs a row and there is none
+    ItemNotFound = 3265,         // a name looked up is not there
+    QueryFailed = 3001,          // any other refusal of the database
+    SchemaTooNew = 3170,         // the file was written by a newer release
+};
+
+QString errorDescription(ErrorCode code);
+
+// An error the handlers catch and show to the user.
+class AppError : public std::runtime_error {
+public:
+    AppError(ErrorCode code, QString detail = {});
+    ErrorCode code() const { return m_code; }
+    int number() const { return int(m_code); }
+    // The catalogue description, followed by the detail where one was given.
+    QString description() const;
+
+private:
+    ErrorCode m_code;
+    QString m_detail;
+};
+
+// "Error N has occurred.  <description>\rContact Arbelon for assistance."
+QString standardErrorText(const AppError &error);
+// The plain variant (no contact line; the wording is the system's own).
+QString plainErrorText(const AppError &error);
+
+inline const QString kStandardErrorTitle = QStringLiteral("Arbelon");
+
+} // namespace tempolog

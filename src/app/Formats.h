@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+#include <optional>
+
+// The display formats every window uses, with English month and day names
+// whatever the desktop's locale, and the reading of typed dates and times.
+namespace tempolog::formats {
+
+QString timeAmPm(const QTime &time);         // "h:mm AM/PM" (also "h:nn AM/PM"): 4:05 PM
+QString timeLowerAmPm(const QTime &time);    // "h:nn am/pm": 4:05 pm
+QString timeCompactAp(const QTime &time);    // "h:mma/p": 4:05p
+QString dateShort(const QDate &date);        // "m/d/yy": 7/4/26
+QString datePadded(const QDate &date);       // "mm/dd/yy": 07/04/26
+QString monthDay(const QDate &date);         // "mmmm d": July 4
+QString monthDayYear(const QDate &date);     // "mmmm d, yyyy": July 4, 2026
+QString dayMonthYear(const QDate &date);     // "d-mmmm-yy": 4-July-26
+QString dayName(const QDate &date);          // "dddd": Saturday
+QString monthName(int month);                // 1..12
+QString hours(double value);                 // "0.00": nearest hundredth
+
+// Minute boundaries passed from start to end (both cut to the whole minute).
+qint64 elapsedMinutes(const QDateTime &start, const QDateTime &end);
+// Elapsed minutes divided by 60.
+double elapsedHours(const QDateTime &start, const QDateTime &end);
+// The hours as the "0.00" text shows them, read back as a number.
+double hoursAsShown(const QDateTime &start, const QDateTime &end);
+
+// The full year of a two-digit year: the century that puts it nearest today.
+int yearNearest(int twoDigitYear, const QDate &today);
+// "7/4" (this year), "7/4/26", "07/04/2026"; no value when it is not a date.
+std::optional<QDate> parseDate(const QString &text, const QDate &today);
+// "4:50 PM", "4:50PM", "4:50 pm", "16:50", "4:50p"; no value when not a time.
+std::optional<QTime> parseTime(const QString &text);
+// A date and a time separated by blanks: "12/19/26 4:50 PM".
+std::optional<QDateTime> parseDateTime(const QString &text, const QDate &today);
+
+} // namespace tempolog::formats

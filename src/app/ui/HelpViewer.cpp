@@ -1,0 +1,60 @@
+#include "app/ui/HelpViewer.h"
+
+#include "platform/ProgramFiles.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTextBrowser>
+#include <QToolBar>
+#include <QUrl>
+
+namespace tempolog {
+
+HelpViewer::HelpViewer(QWidget *parent) : QMainWindow(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("HelpViewer"));
+    setWindowTitle(tr("Tempolog Help"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_browser = new QTextBrowser(this);
+    m_browser->setOpenExternalLinks(true);
+    setCentralWidget(m_browser);
+    QToolBar *bar = addToolBar(tr("Navigation"));
+    QAction *back = bar->addAction(tr("&Back"), m_browser, &QTextBrowser::backward);
+    QAction *forward = bar->addAction(tr("&Forward"), m_browser, &QTextBrowser::forward);
+    QAction *contents = bar->addAction(tr("&Contents"), m_browser, &QTextBrowser::home);
+    back->setShortcut(QKeySequence::Back);
+    forward->setShortcut(QKeySequence::Forward);
+    contents->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Home));
+    connect(m_browser, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
+    connect(m_browser, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
+    resize(640, 520);
+}
+
+bool HelpViewer::showPage(const QString &page)
+{
+    const QString file =
+        platform::ProgramFiles::path(QStringLiteral("help/%1.html")
+                                         .arg(page.isEmpty() ? QStringLiteral("index") : page));
+    if (!QFileInfo(file).isFile())
+        return false;
+    m_browser->setSource(QUrl::fromLocalFile(file));
+    return true;
+}
+
+HelpViewer *HelpViewer::open(QWidget *owner, const QString &page)
+{
+    static QPointer<HelpViewer> viewer;
+    if (!viewer)
+        viewer = new HelpViewer(owner ? owner->window() : nullptr);
+    if (!viewer->showPage(page) && !viewer->showPage(QString())) {
+        viewer->close(); // no manual beside the program: ignored, as a failed start would be
+        return nullptr;
+    }
+    viewer->show();
+    viewer->raise();
+    viewer->activateWindow();
+    return viewer;
+}
+
+} // namespace tempolog

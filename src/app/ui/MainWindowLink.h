@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+namespace tempolog {
+
+// What the other windows do to the main window's controls. The main window
+// implements it; tests of those windows can record the calls instead.
+class MainWindowLink {
+public:
+    virtual ~MainWindowLink() = default;
+    // Empties the client drop-down and refills it, sorted, from the Clients table.
+    virtual void refillClients() = 0;
+    // Shows this client in the drop-down as a user's choice would, which runs
+    // the client selection (latest project and task).
+    virtual void chooseClient(const QString &clientName) = 0;
+    // Takes back On Top if it was given up for a child window.
+    virtual void restoreOnTop() = 0;
+    // Refills the employee drop-down and selects the same position again
+    // without running the employee selection.
+    virtual void refillEmployeesKeepingPosition() = 0;
+};
+
+} // namespace tempolog

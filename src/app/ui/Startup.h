@@ -1,0 +1,8 @@
+#pragma once
+
+namespace tempolog {
+
+// Main: the splash, the main window, and the run of the program.
+int runProgram(int argc, char *argv[]);
+
+} // namespace tempolog

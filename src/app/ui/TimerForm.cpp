@@ -1,0 +1,767 @@
+#include "app/ui/TimerForm.h"
+
+#include "alarms/ui/AlarmPopup.h"
+#include "alarms/ui/AlarmSwitch.h"
+#include "app/AppContext.h"
+#include "app/CarriedTask.h"
+#include "app/DataStartup.h"
+#include "app/Formats.h"
+#include "app/ui/HelpMenu.h"
+#include "data/ClientsTable.h"
+#include "data/EmployeesTable.h"
+#include "data/TimesTable.h"
+#include "platform/ErrorReport.h"
+#include "platform/ui/BusyPointer.h"
+#include "platform/ui/PanelStatusBar.h"
+#include "platform/ui/Window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSessionManager>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace tempolog {
+
+using platform::Answer;
+using platform::Buttons;
+using platform::Icon;
+using platform::placeTwips;
+
+namespace {
+
+const QString kCancelQuestion = QStringLiteral(
+    "You are about to cancel the timing of this task.  Do you really want to do this?");
+const QString kSessionQuestion = QStringLiteral(
+    "This Windows session is closing and a task is in progress.  Do you wish to continue the "
+    "timing of the current task after Windows restarts?");
+const QString kResumeQuestion = QStringLiteral(
+    "A task was cancelled when Windows was last ended.  Do you wish to continue the timing of "
+    "the task?");
+const QString kTimerCaption = QStringLiteral("Tempolog 96");
+
+const char *const kButtonHints[5] = {"Start/Stop Timer", "Edit Clients", "View Reports", "Exit",
+                                     "Edit Employees"};
+
+// The surface's layout is in twips; the status bar sits below it.
+constexpr int kWindowWidthTwips = 4875;
+constexpr int kSurfaceHeightTwips = 3510;
+
+QStringList sortedCaseInsensitive(QStringList names)
+{
+    std::stable_sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    return names;
+}
+
+void fillCombo(QComboBox *combo, const QStringList &items)
+{
+    const QSignalBlocker blocker(combo);
+    combo->clear();
+    combo->addItems(items);
+    combo->setCurrentIndex(-1); // refilled lists show no choice until one is made
+}
+
+} // namespace
+
+TimerForm::TimerForm(AppContext &context, QWidget *parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint),
+      m_context(context)
+{
+    setObjectName(QStringLiteral("TimerForm"));
+    setWindowTitle(kTimerCaption);
+    buildControls();
+    buildMenus();
+    buildStatusBar();
+    resize(platform::twipsToPixelsX(kWindowWidthTwips),
+           menuBar()->sizeHint().height() + platform::twipsToPixelsY(kSurfaceHeightTwips) +
+               StatusBar1->sizeHint().height());
+}
+
+TimerForm::~TimerForm() = default;
+
+QLabel *TimerForm::addLabel(const QString &name, const QString &caption, int left, int top,
+                            int width)
+{
+    auto *label = new QLabel(caption, m_surface);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    placeTwips(label, left, top, width, 255);
+    return label;
+}
+
+QLineEdit *TimerForm::addShownBox(const QString &name, int left, int top, int width)
+{
+    // Written only by the program: disabled, light grey, right-aligned.
+    auto *box = new QLineEdit(m_surface);
+    box->setObjectName(name);
+    box->setEnabled(false);
+    box->setAlignment(Qt::AlignRight);
+    QPalette pal = box->palette();
+    pal.setColor(QPalette::Disabled, QPalette::Base, QColor(224, 224, 224));
+    pal.setColor(QPalette::Disabled, QPalette::Text, Qt::black);
+    box->setPalette(pal);
+    placeTwips(box, left, top, width, 300);
+    return box;
+}
+
+void TimerForm::buildControls()
+{
+    auto *outer = new QWidget(this);
+    auto *layout = new QVBoxLayout(outer);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto *surface = new QWidget(outer);
+    surface->setObjectName(QStringLiteral("Surface"));
+    surface->setAutoFillBackground(true);
+    QPalette pal = surface->palette();
+    pal.setColor(QPalette::Window, QColor(0, 192, 192));
+    surface->setPalette(pal);
+    surface->setMouseTracking(true);
+    surface->installEventFilter(this);
+    surface->setFont(platform::designFont(platform::FontFace::SansSerif, 8.25, true));
+    surface->setMinimumHeight(platform::twipsToPixelsY(kSurfaceHeightTwips));
+    layout->addWidget(surface, 1);
+    setCentralWidget(outer);
+    m_surface = surface;
+    auto onSurface = [surface](QWidget *w) { w->setParent(surface); };
+
+    Label4 = addLabel(QStringLiteral("Label4"), tr("Employee"), 0, 120, 855);
+    EmployeeList = new QComboBox;
+    EmployeeList->setObjectName(QStringLiteral("EmployeeList"));
+    ClientLabel = addLabel(QStringLiteral("ClientLabel"), tr("Client"), 240, 600, 615);
+    ClientList = new QComboBox;
+    ClientList->setObjectName(QStringLiteral("ClientList"));
+    for (QComboBox *combo : {EmployeeList, ClientList}) {
+        onSurface(combo);
+        combo->setEditable(false);
+        combo->setMaxVisibleItems(20);
+    }
+    placeTwips(EmployeeList, 960, 120, 3645, 315);
+    placeTwips(ClientList, 960, 600, 3645, 315);
+
+    ProjectLabel = addLabel(QStringLiteral("ProjectLabel"), tr("Project"), 240, 1080, 615);
+    Project = new QLineEdit;
+    Project->setObjectName(QStringLiteral("Project"));
+    TaskLabel = addLabel(QStringLiteral("TaskLabel"), tr("Task"), 240, 1560, 615);
+    Task = new QLineEdit;
+    Task->setObjectName(QStringLiteral("Task"));
+    for (QLineEdit *box : {Project, Task}) {
+        onSurface(box);
+        box->installEventFilter(this); // selects the whole text on focus
+    }
+    placeTwips(Project, 960, 1080, 3645, 300);
+    placeTwips(Task, 960, 1560, 3645, 300);
+
+    StartLabel = addLabel(QStringLiteral("StartLabel"), tr("Start"), 240, 2040, 615);
+    StartTime = addShownBox(QStringLiteral("StartTime"), 960, 2040, 1000);
+    Billable = new QCheckBox(tr("Billable"));
+    Billable->setObjectName(QStringLiteral("Billable"));
+    onSurface(Billable);
+    placeTwips(Billable, 2040, 2040, 975, 195 + 60);
+    DateLabel = addLabel(QStringLiteral("DateLabel"), tr("Date"), 2880, 2040, 615);
+    DateToday = addShownBox(QStringLiteral("DateToday"), 3600, 2040, 1000);
+    Label2 = addLabel(QStringLiteral("Label2"), tr("End"), 240, 2520, 615);
+    EndTime = addShownBox(QStringLiteral("EndTime"), 960, 2520, 1000);
+    Label3 = addLabel(QStringLiteral("Label3"), tr("Hours"), 3120, 2520, 615);
+    Hours = addShownBox(QStringLiteral("Hours"), 3840, 2520, 765);
+
+    struct ButtonPlace {
+        const char *caption;
+        int left, top, width, height;
+    };
+    const ButtonPlace places[5] = {{"", 2400, 2280, 600, 600},
+                                   {"&Clients", 960, 3000, 735, 375},
+                                   {"&Hours", 3000, 3000, 735, 375},
+                                   {"E&xit", 3840, 3000, 795, 375},
+                                   {"&Employees", 1800, 3000, 1095, 375}};
+    for (int i = 0; i < 5; ++i) {
+        SSCommand1[i] = new QPushButton(tr(places[i].caption));
+        onSurface(SSCommand1[i]);
+        SSCommand1[i]->setObjectName(QStringLiteral("SSCommand1_%1").arg(i));
+        SSCommand1[i]->setMouseTracking(true);
+        SSCommand1[i]->installEventFilter(this);
+        placeTwips(SSCommand1[i], places[i].left, places[i].top, places[i].width,
+                   places[i].height);
+        connect(SSCommand1[i], &QPushButton::clicked, this, [this, i] { SSCommand1_Click(i); });
+    }
+    SSCommand1[0]->setIcon(QIcon(QStringLiteral(":/icons/start.svg")));
+    SSCommand1[0]->setIconSize(platform::twipsSize(420, 420));
+    SSCommand1[0]->setToolTip(tr("Start/Stop Timer"));
+
+    connect(EmployeeList, &QComboBox::currentIndexChanged, this, &TimerForm::employeeSelected);
+    connect(ClientList, &QComboBox::currentIndexChanged, this, &TimerForm::clientSelected);
+}
+
+void TimerForm::buildMenus()
+{
+    auto item = [this](QMenu *menu, const char *name, const QString &caption,
+                       const QKeySequence &shortcut) {
+        QAction *action = menu->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(shortcut);
+        return action;
+    };
+    auto separator = [](QMenu *menu, const char *name) {
+        menu->addSeparator()->setObjectName(QString::fromLatin1(name));
+    };
+
+    FileMenu = menuBar()->addMenu(tr("&File"));
+    FileMenu->setObjectName(QStringLiteral("FileMenu"));
+    ImportMenuItem = item(FileMenu, "ImportMenuItem", tr("&Import"), QKeySequence(Qt::CTRL | Qt::Key_I));
+    FloatMenuItem = item(FileMenu, "FloatMenuItem", tr("&On Top"), QKeySequence(Qt::CTRL | Qt::Key_F));
+    FloatMenuItem->setCheckable(true);
+    separator(FileMenu, "Separator");
+    FileExit = item(FileMenu, "FileExit", tr("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_F4));
+
+    EditMenu = menuBar()->addMenu(tr("&Edit"));
+    EditMenu->setObjectName(QStringLiteral("EditMenu"));
+    EmployeeMenuItem = item(EditMenu, "EmployeeMenuItem", tr("&Employees"), QKeySequence(Qt::CTRL | Qt::Key_E));
+    ClientMenuItem = item(EditMenu, "ClientMenuItem", tr("&Clients"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    separator(EditMenu, "Separator2");
+    AlarmMenuItem = item(EditMenu, "AlarmMenuItem", tr("&Alarms"), QKeySequence(Qt::CTRL | Qt::Key_A));
+
+    ViewMenu = menuBar()->addMenu(tr("&View"));
+    ViewMenu->setObjectName(QStringLiteral("ViewMenu"));
+    HoursMenuItem = item(ViewMenu, "HoursMenuItem", tr("&Hours"), QKeySequence(Qt::CTRL | Qt::Key_H));
+    separator(ViewMenu, "Separator3");
+    OptionsMenuItem = ViewMenu->addMenu(tr("&Options"));
+    OptionsMenuItem->setObjectName(QStringLiteral("OptionsMenuItem"));
+    OptionsSubMenu = item(OptionsMenuItem, "OptionsSubMenu", tr("Data &Location"),
+                          QKeySequence(Qt::CTRL | Qt::Key_L));
+
+    addHelpMenu(menuBar(), m_context, this, "AboutTimer");
+
+    connect(FloatMenuItem, &QAction::triggered, this, &TimerForm::toggleOnTop);
+    connect(FileExit, &QAction::triggered, this, [this] { SSCommand1_Click(3); });
+    connect(EmployeeMenuItem, &QAction::triggered, this, [this] { SSCommand1_Click(4); });
+    connect(ClientMenuItem, &QAction::triggered, this, [this] { SSCommand1_Click(1); });
+    connect(HoursMenuItem, &QAction::triggered, this, [this] { SSCommand1_Click(2); });
+    connect(ImportMenuItem, &QAction::triggered, this, [this] { notYetAvailable(tr("Import")); });
+    connect(AlarmMenuItem, &QAction::triggered, this, [this] { notYetAvailable(tr("Alarms")); });
+    connect(OptionsSubMenu, &QAction::triggered, this,
+            [this] { notYetAvailable(tr("Data Location")); });
+}
+
+void TimerForm::buildStatusBar()
+{
+    using Panel = platform::PanelStatusBar::Panel;
+    using Kind = platform::PanelStatusBar::Kind;
+    StatusBar1 = new platform::PanelStatusBar(
+        m_context.services.clock,
+        {Panel{Kind::Text, 1890, true, Qt::AlignLeft, QString()},
+         Panel{Kind::Text, 900, false, Qt::AlignLeft, QStringLiteral("Alarm: Off")},
+         Panel{Kind::Time, 900, false, Qt::AlignHCenter, QString()},
+         Panel{Kind::Date, 900, false, Qt::AlignHCenter, QString()}},
+        centralWidget());
+    centralWidget()->layout()->addWidget(StatusBar1);
+
+    connect(StatusBar1, &platform::PanelStatusBar::pressed, this, [this](int button, int x, int y) {
+        LastBarButton = button;
+        LastBarX = x;
+        LastBarY = y;
+    });
+    connect(StatusBar1, &platform::PanelStatusBar::panelClicked, this,
+            &TimerForm::showPopupForPress);
+    connect(StatusBar1, &platform::PanelStatusBar::mouseMovedTwips, this, [this](int x, int y) {
+        // The region over the alarm panel.
+        const bool overAlarmPanel = x >= 1920 && x <= 2820 && y <= 240;
+        setHint(overAlarmPanel ? tr("Right-click for options") : QString());
+    });
+}
+
+// ---- Loading ------------------------------------------------------------
+
+void TimerForm::load()
+{
+    const platform::BusyPointer busy;
+    m_context.state.startupDirectory = QDir::currentPath();
+    platform::centerForm(this);
+    try {
+        openDataDirectory(m_context, m_context.state.startupDirectory);
+        fillLists();
+        showLatestRow();
+        setOnTop(readOnTopSetting(m_context.settings));
+    } catch (const AppError &error) {
+        // The window shows whatever was filled so far.
+        showError(error);
+    }
+}
+
+void TimerForm::fillLists()
+{
+    QStringList employees;
+    for (const EmployeeName &e : EmployeesTable(m_context.db()).names())
+        employees.append(e.name);
+    fillCombo(EmployeeList, employees);
+    fillCombo(ClientList, sortedCaseInsensitive(ClientsTable(m_context.db()).names()));
+}
+
+void TimerForm::showLatestRow()
+{
+    const std::optional<TimeEntry> row = TimesTable(m_context.db()).latest();
+    if (!row)
+        return;
+    if (row->employeeId) {
+        const QVector<EmployeeName> names = EmployeesTable(m_context.db()).names();
+        const auto found = std::find_if(names.begin(), names.end(), [&](const EmployeeName &e) {
+            return e.id == *row->employeeId;
+        });
+        if (found != names.end())
+            EmployeeList->setCurrentIndex(int(found - names.begin()));
+    }
+    StartTime->setText(row->start ? formats::timeAmPm(row->start->time()) : QString());
+    EndTime->setText(row->end ? formats::timeAmPm(row->end->time()) : QString());
+    Hours->setText(row->hours ? formats::hours(*row->hours) : QString());
+    DateToday->setText(row->dateToday ? formats::dateShort(*row->dateToday) : QString());
+    Billable->setChecked(row->billable);
+}
+
+// ---- Lists ---------------------------------------------------------------
+
+void TimerForm::employeeSelected(int index)
+{
+    // The employee window refills the list disabled: its selection is not a choice.
+    if (!EmployeeList->isEnabled() || index < 0)
+        return;
+    try {
+        if (m_context.state.alarmsOn)
+            ToggleAlarms(m_context, *this);
+        const QString name = EmployeeList->itemText(index);
+        const std::optional<qint64> id = EmployeesTable(m_context.db()).idForName(name);
+        if (!id)
+            throw AppError(ErrorCode::ItemNotFound, QStringLiteral("Employee '%1'.").arg(name));
+        m_context.state.currentEmployeeId = *id;
+        const std::optional<LatestWork> latest = TimesTable(m_context.db()).latestForEmployee(*id);
+        if (latest)
+            selectClientByName(latest->client);
+    } catch (const AppError &error) {
+        showError(error);
+    }
+}
+
+void TimerForm::selectClientByName(const QString &name)
+{
+    const int index = ClientList->findText(name, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (index < 0)
+        throw AppError(ErrorCode::ItemNotFound, QStringLiteral("Client '%1'.").arg(name));
+    if (index == ClientList->currentIndex())
+        clientSelected(index); // choosing the shown client again still fills project and task
+    else
+        ClientList->setCurrentIndex(index);
+}
+
+void TimerForm::clientSelected(int index)
+{
+    if (index < 0)
+        return;
+    try {
+        const std::optional<LatestWork> latest = TimesTable(m_context.db()).latestForEmployeeAndClient(
+            m_context.state.currentEmployeeId, ClientList->itemText(index));
+        if (!latest)
+            return;
+        Project->setText(latest->project);
+        Task->setText(latest->task);
+    } catch (const AppError &error) {
+        showError(error);
+    }
+}
+
+void TimerForm::refillClients()
+{
+    fillCombo(ClientList, sortedCaseInsensitive(ClientsTable(m_context.db()).names()));
+}
+
+void TimerForm::chooseClient(const QString &clientName)
+{
+    const int index = ClientList->findText(clientName, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (index < 0) {
+        // The client is gone or was never chosen: show no client rather than a wrong one.
+        ClientList->setCurrentIndex(-1);
+        return;
+    }
+    if (index == ClientList->currentIndex())
+        clientSelected(index);
+    else
+        ClientList->setCurrentIndex(index);
+}
+
+void TimerForm::refillEmployeesKeepingPosition()
+{
+    const int position = EmployeeList->currentIndex();
+    QStringList employees;
+    for (const EmployeeName &e : EmployeesTable(m_context.db()).names())
+        employees.append(e.name);
+    EmployeeList->setEnabled(false);
+    EmployeeList->clear();
+    EmployeeList->addItems(employees);
+    // A position past the end (the last employees were deleted) selects nothing.
+    EmployeeList->setCurrentIndex(position < EmployeeList->count() ? position : -1);
+    EmployeeList->setEnabled(true);
+}
+
+// ---- Timing --------------------------------------------------------------
+
+bool TimerForm::isRunning() const
+{
+    return m_pendingStart.has_value();
+}
+
+void TimerForm::startStop()
+{
+    if (isRunning())
+        stopTask();
+    else
+        startTask(); // also the first click on a new database, where nothing is pending
+}
+
+void TimerForm::startTask()
+{
+    const QDateTime now = m_context.services.clock.now();
+    m_pendingStart = now;
+    m_pendingDate = now.date();
+    StartTime->setText(formats::timeAmPm(now.time()));
+    DateToday->setText(formats::dateShort(now.date()));
+    EndTime->clear();
+    Hours->clear();
+    SSCommand1[0]->setIcon(QIcon(QStringLiteral(":/icons/stop.svg")));
+}
+
+void TimerForm::stopTask()
+{
+    const QDateTime now = m_context.services.clock.now();
+    const QString hoursText = formats::hours(formats::elapsedHours(*m_pendingStart, now));
+    EndTime->setText(formats::timeAmPm(now.time()));
+    Hours->setText(hoursText);
+    TimeEntry entry;
+    entry.employeeId = m_context.state.currentEmployeeId;
+    entry.client = ClientList->currentText();
+    entry.project = Project->text();
+    entry.task = Task->text();
+    entry.dateToday = m_pendingDate;
+    entry.start = m_pendingStart;
+    entry.end = now;
+    entry.hours = hoursText.toDouble();
+    entry.billable = Billable->isChecked();
+    try {
+        TimesTable(m_context.db()).insert(entry);
+    } catch (const AppError &error) {
+        // The timed task must not be lost: it keeps running, and the next Stop saves it.
+        EndTime->clear();
+        Hours->clear();
+        showError(error);
+        return;
+    }
+    m_pendingStart.reset();
+    SSCommand1[0]->setIcon(QIcon(QStringLiteral(":/icons/start.svg")));
+}
+
+bool TimerForm::askCancelTiming()
+{
+    return m_context.services.dialogs.message({kCancelQuestion, kStandardErrorTitle,
+                                               Icon::Critical, Buttons::YesNo, Answer::No}) ==
+           Answer::Yes;
+}
+
+void TimerForm::exitClicked()
+{
+    if (!isRunning()) {
+        close();
+        return;
+    }
+    if (!askCancelTiming())
+        return;
+    // Ends at once: the pending row is dropped and the closing steps do not run.
+    m_closing = true;
+    m_pendingStart.reset();
+    Q_EMIT programEnding();
+    QCoreApplication::exit(0);
+}
+
+// ---- Buttons -------------------------------------------------------------
+
+void TimerForm::SSCommand1_Click(int index)
+{
+    const platform::BusyPointer busy;
+    QCoreApplication::processEvents();
+    try {
+        switch (index) {
+        case 0: startStop(); break;
+        case 1: openClients(); break;
+        case 2: openHours(); break;
+        case 3: exitClicked(); break;
+        case 4: openEmployees(); break;
+        default: break;
+        }
+    } catch (const AppError &error) {
+        showError(error);
+    }
+}
+
+void TimerForm::openClients()
+{
+    giveUpOnTop();
+    m_context.state.currentClientName = ClientList->currentText();
+    notYetAvailable(tr("Clients"));
+    restoreOnTop();
+}
+
+void TimerForm::openEmployees()
+{
+    notYetAvailable(tr("Employees"));
+}
+
+void TimerForm::openHours()
+{
+    giveUpOnTop();
+    notYetAvailable(tr("Hours"));
+    restoreOnTop();
+}
+
+void TimerForm::notYetAvailable(const QString &what)
+{
+    m_context.services.dialogs.message(
+        {tr("%1 is not yet available in this version of Tempolog.").arg(what), platform::kProgramTitle,
+         Icon::Information, Buttons::Ok, Answer::Ok});
+}
+
+// ---- On Top --------------------------------------------------------------
+
+void TimerForm::setOnTop(bool on)
+{
+    platform::setTopmost(this, on);
+    FloatMenuItem->setChecked(on);
+}
+
+void TimerForm::toggleOnTop()
+{
+    // The action has already flipped its tick; the window follows it.
+    setOnTop(FloatMenuItem->isChecked());
+}
+
+void TimerForm::giveUpOnTop()
+{
+    if (!FloatMenuItem->isChecked())
+        return;
+    setOnTop(false);
+    m_context.state.onTopPending = true;
+}
+
+void TimerForm::restoreOnTop()
+{
+    if (!m_context.state.onTopPending)
+        return;
+    setOnTop(true);
+    m_context.state.onTopPending = false;
+}
+
+// ---- Hints and the status bar ---------------------------------------------
+
+void TimerForm::setHint(const QString &hint)
+{
+    StatusBar1->setPanelText(1, hint); // writes only when the text differs
+}
+
+void TimerForm::setAlarmPanel(const QString &text)
+{
+    StatusBar1->setPanelText(2, text);
+}
+
+bool TimerForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
+        for (int i = 0; i < 5; ++i)
+            if (watched == SSCommand1[i])
+                setHint(tr(kButtonHints[i]));
+        if (watched == m_surface && event->type() == QEvent::MouseMove) {
+            const auto *move = static_cast<QMouseEvent *>(event);
+            if (!m_surface->childAt(move->position().toPoint()))
+                setHint(QString());
+        }
+    }
+    if (event->type() == QEvent::FocusIn && (watched == Project || watched == Task)) {
+        auto *box = static_cast<QLineEdit *>(watched);
+        // After the focus change settles, or a mouse click would undo the selection.
+        QTimer::singleShot(0, box, [box] { box->selectAll(); });
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+QPoint TimerForm::alarmPopupPosition() const
+{
+    const QPoint bar = StatusBar1->mapTo(centralWidget(), QPoint(0, 0));
+    const int x = LastBarX + platform::pixelsToTwipsX(frameGeometry().x() + bar.x());
+    const int y = LastBarY + platform::pixelsToTwipsY(frameGeometry().y() + bar.y()) +
+                  platform::pixelsToTwipsY(StatusBar1->height());
+    return QPoint(x / platform::twipsPerPixelX() + 5, y / platform::twipsPerPixelY() + 25);
+}
+
+void TimerForm::showPopupForPress(int panel)
+{
+    if (panel != 2 || LastBarButton != 2)
+        return;
+    if (!m_popup) {
+        m_popup = new AlarmPopup(m_context, this);
+        connect(m_popup, &AlarmPopup::onOffChosen, this, [this] { notYetAvailable(tr("Alarms")); });
+        connect(m_popup, &AlarmPopup::editChosen, this, [this] { notYetAvailable(tr("Alarms")); });
+        connect(m_popup, &QObject::destroyed, this, [this] { m_popup = nullptr; });
+    }
+    m_popup->popup(alarmPopupPosition());
+}
+
+// ---- Closing, the end of the session, resumption ---------------------------
+
+void TimerForm::closingSteps()
+{
+    m_closing = true;
+    m_context.settings.write(QStringLiteral("OnTop"),
+                             FloatMenuItem->isChecked() ? QStringLiteral("True")
+                                                        : QStringLiteral("False"));
+    delete m_popup;
+}
+
+void TimerForm::closeEvent(QCloseEvent *event)
+{
+    if (!m_closing) {
+        if (isRunning() && !askCancelTiming()) {
+            event->ignore();
+            return;
+        }
+        m_pendingStart.reset();
+        closingSteps();
+    }
+    event->accept();
+    QMainWindow::closeEvent(event);
+}
+
+void TimerForm::carryTaskOver()
+{
+    CarriedTask{EmployeeList->currentText(),
+                ClientList->currentText(),
+                Project->text(),
+                Task->text(),
+                DateToday->text() + QLatin1Char(' ') + StartTime->text(),
+                DateToday->text(),
+                Billable->isChecked() ? QStringLiteral("1") : QStringLiteral("0")}
+        .write(m_context.settings);
+}
+
+bool TimerForm::sessionEndCheck(bool canAsk)
+{
+    if (!isRunning() || m_closing)
+        return true;
+    const bool carry =
+        !canAsk || m_context.services.dialogs.message({kSessionQuestion, kStandardErrorTitle,
+                                                       Icon::Question, Buttons::YesNo,
+                                                       Answer::Yes}) == Answer::Yes;
+    if (carry)
+        carryTaskOver();
+    else if (!askCancelTiming())
+        return false; // the window stays, and so does the session
+    m_pendingStart.reset();
+    closingSteps();
+    return true;
+}
+
+void TimerForm::sessionEnding(QSessionManager &manager)
+{
+    const bool canAsk = manager.allowsInteraction();
+    const bool allowed = sessionEndCheck(canAsk);
+    if (!allowed)
+        manager.cancel();
+    if (canAsk)
+        manager.release();
+}
+
+void TimerForm::terminationRequested()
+{
+    if (isRunning() && !m_closing)
+        carryTaskOver();
+    m_pendingStart.reset();
+    if (!m_closing)
+        closingSteps();
+    Q_EMIT programEnding();
+    QCoreApplication::exit(0);
+}
+
+bool TimerForm::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        // Outside the activation itself: the question's own box re-activates the window.
+        QTimer::singleShot(0, this, &TimerForm::Form_Activate);
+    return QMainWindow::event(event);
+}
+
+void TimerForm::Form_Activate()
+{
+    if (m_inActivation || !carriedTaskPending(m_context.settings))
+        return;
+    m_inActivation = true;
+    const Answer answer = m_context.services.dialogs.message(
+        {kResumeQuestion, kTimerCaption, Icon::Question, Buttons::YesNo, Answer::Yes});
+    if (answer == Answer::Yes)
+        resumeCarriedTask();
+    clearCarriedTask(m_context.settings);
+    m_inActivation = false;
+}
+
+void TimerForm::resumeCarriedTask()
+{
+    const CarriedTask carried = CarriedTask::read(m_context.settings);
+    QStringList notFound;
+    const int employee = EmployeeList->findText(carried.user, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (employee < 0)
+        notFound.append(tr("the employee \"%1\"").arg(carried.user));
+    else if (employee == EmployeeList->currentIndex())
+        employeeSelected(employee);
+    else
+        EmployeeList->setCurrentIndex(employee);
+    const int client = ClientList->findText(carried.client, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (client < 0)
+        notFound.append(tr("the client \"%1\"").arg(carried.client));
+    else
+        chooseClient(carried.client);
+    Project->setText(carried.project);
+    Task->setText(carried.task);
+
+    m_pendingStart.reset();
+    startTask();
+    const QDate today = m_context.services.clock.today();
+    if (const auto start = carried.start(today)) {
+        m_pendingStart = *start;
+        StartTime->setText(formats::timeAmPm(start->time()));
+    } else {
+        notFound.append(tr("the start time \"%1\"").arg(carried.startTime));
+    }
+    if (const auto date = carried.date(today)) {
+        m_pendingDate = *date;
+        DateToday->setText(formats::dateShort(*date));
+    }
+    Billable->setChecked(carried.isBillable());
+
+    if (!notFound.isEmpty())
+        m_context.services.dialogs.message(
+            {tr("The task was resumed, but %1 could not be found.  Please check the task before you stop it.")
+                 .arg(notFound.join(tr(" and "))),
+             kTimerCaption, Icon::Information, Buttons::Ok, Answer::Ok});
+}
+
+void TimerForm::showError(const AppError &error)
+{
+    platform::showStandardError(m_context.services.dialogs, error);
+}
+
+} // namespace tempolog

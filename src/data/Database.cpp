@@ -1,0 +1,156 @@
+#include "data/Database.h"
+
+#include "data/Schema.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+
+namespace tempolog {
+namespace {
+
+QString nextConnectionName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("tempolog-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+// SQLite files start with this header; anything else is not a database.
+bool hasSqliteHeader(const QString &filePath)
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return file.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+} // namespace
+
+AppError toAppError(const QSqlError &error)
+{
+    const int code = error.nativeErrorCode().toInt() & 0xFF;
+    const QString detail = error.databaseText();
+    switch (code) {
+    case 5: // SQLITE_BUSY
+    case 6: // SQLITE_LOCKED
+        return AppError(ErrorCode::Locked);
+    case 8: return AppError(ErrorCode::ReadOnly);        // SQLITE_READONLY
+    case 13: return AppError(ErrorCode::DiskFull);       // SQLITE_FULL
+    case 19: return AppError(ErrorCode::DuplicateValue); // SQLITE_CONSTRAINT
+    case 11:                                             // SQLITE_CORRUPT
+    case 26: return AppError(ErrorCode::NotADatabase);   // SQLITE_NOTADB
+    case 14: return AppError(ErrorCode::CannotOpen);     // SQLITE_CANTOPEN
+    default: return AppError(ErrorCode::QueryFailed, detail);
+    }
+}
+
+QString Database::filePathIn(const QString &directory)
+{
+    const QDir dir(directory);
+    const QStringList matches =
+        dir.entryList({kFileName}, QDir::Files | QDir::Hidden | QDir::CaseSensitive);
+    if (!matches.isEmpty())
+        return dir.filePath(matches.first());
+    const QStringList anyCase = dir.entryList(QDir::Files | QDir::Hidden);
+    for (const QString &name : anyCase)
+        if (name.compare(kFileName, Qt::CaseInsensitive) == 0)
+            return dir.filePath(name);
+    return dir.filePath(kFileName);
+}
+
+Database::Database(QString connectionName, QString filePath)
+    : m_connectionName(std::move(connectionName)), m_filePath(std::move(filePath))
+{
+}
+
+Database::~Database()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+QSqlDatabase Database::connection() const
+{
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+std::unique_ptr<Database> Database::connect(const QString &filePath)
+{
+    const QString name = nextConnectionName();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(filePath);
+        // Two copies of the program on one shared file wait for each other's
+        // writes instead of failing at once.
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+    }
+    std::unique_ptr<Database> database(new Database(name, filePath));
+    if (!database->connection().open())
+        throw toAppError(database->connection().lastError());
+    return database;
+}
+
+std::unique_ptr<Database> Database::open(const QString &filePath)
+{
+    const QFileInfo info(filePath);
+    if (!info.isFile())
+        throw AppError(ErrorCode::FileNotFound, QStringLiteral("'%1'").arg(filePath));
+    if (!info.isReadable())
+        throw AppError(ErrorCode::CannotOpen, QStringLiteral("'%1'").arg(filePath));
+    if (!hasSqliteHeader(filePath))
+        throw AppError(ErrorCode::NotADatabase, QStringLiteral("'%1'").arg(filePath));
+    std::unique_ptr<Database> database = connect(filePath);
+    schema::verify(*database);
+    return database;
+}
+
+std::unique_ptr<Database> Database::create(const QString &filePath)
+{
+    std::unique_ptr<Database> database = connect(filePath);
+    schema::create(*database);
+    return database;
+}
+
+QSqlQuery Database::run(const QString &sql, const QVariantList &values) const
+{
+    QSqlQuery query(connection());
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        throw toAppError(query.lastError());
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        throw toAppError(query.lastError());
+    return query;
+}
+
+QVariant Database::scalar(const QString &sql, const QVariantList &values) const
+{
+    QSqlQuery query = run(sql, values);
+    return query.next() ? query.value(0) : QVariant();
+}
+
+void Database::transaction() const
+{
+    if (!connection().transaction())
+        throw toAppError(connection().lastError());
+}
+
+void Database::commit() const
+{
+    if (!connection().commit())
+        throw toAppError(connection().lastError());
+}
+
+void Database::rollback() const
+{
+    connection().rollback();
+}
+
+} // namespace tempolog

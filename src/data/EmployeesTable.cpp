@@ -1,0 +1,36 @@
+#include "data/EmployeesTable.h"
+
+#include "data/Database.h"
+
+#include <QSqlQuery>
+
+namespace tempolog {
+namespace {
+const QString kNameExpression =
+    QStringLiteral("COALESCE(LastName, '') || ', ' || COALESCE(FirstName, '')");
+} // namespace
+
+QVector<EmployeeName> EmployeesTable::names() const
+{
+    QSqlQuery q = m_db.run(QStringLiteral("SELECT EmployeeID, %1 AS EmployeeName FROM Employees "
+                                          "ORDER BY LastName, FirstName, EmployeeID")
+                               .arg(kNameExpression));
+    QVector<EmployeeName> result;
+    while (q.next())
+        result.append({q.value(0).toLongLong(), q.value(1).toString()});
+    return result;
+}
+
+std::optional<qint64> EmployeesTable::idForName(const QString &employeeName) const
+{
+    // Compared on the whole derived name, so a comma inside a name still matches.
+    const QVariant id = m_db.scalar(QStringLiteral("SELECT EmployeeID FROM Employees WHERE %1 = ? "
+                                                   "ORDER BY EmployeeID LIMIT 1")
+                                        .arg(kNameExpression),
+                                    {employeeName});
+    if (!id.isValid())
+        return std::nullopt;
+    return id.toLongLong();
+}
+
+} // namespace tempolog

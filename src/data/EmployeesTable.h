@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+#include <optional>
+
+namespace tempolog {
+
+class Database;
+
+// An employee as every list shows one: "LastName, FirstName".
+struct EmployeeName {
+    qint64 id = 0;
+    QString name;
+};
+
+class EmployeesTable {
+public:
+    explicit EmployeesTable(const Database &db) : m_db(db) {}
+
+    // All employees, sorted by last name, then first name.
+    QVector<EmployeeName> names() const;
+    // The employee whose "LastName, FirstName" is exactly this text.
+    std::optional<qint64> idForName(const QString &employeeName) const;
+
+private:
+    const Database &m_db;
+};
+
+} // namespace tempolog

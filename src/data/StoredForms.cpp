@@ -1,0 +1,55 @@
+#include "data/StoredForms.h"
+
+namespace tempolog::stored {
+namespace {
+const QString kDate = QStringLiteral("yyyy-MM-dd");
+const QString kDateTime = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+const QString kTime = QStringLiteral("HH:mm");
+} // namespace
+
+QVariant fromDate(const std::optional<QDate> &date)
+{
+    return date && date->isValid() ? QVariant(date->toString(kDate)) : QVariant();
+}
+
+QVariant fromDateTime(const std::optional<QDateTime> &moment)
+{
+    return moment && moment->isValid() ? QVariant(moment->toString(kDateTime)) : QVariant();
+}
+
+QVariant fromTime(const std::optional<QTime> &time)
+{
+    return time && time->isValid() ? QVariant(time->toString(kTime)) : QVariant();
+}
+
+std::optional<QDate> toDate(const QVariant &value)
+{
+    if (value.isNull())
+        return std::nullopt;
+    // Tolerate a moment written where a date belongs: the day is what counts.
+    const QDate date = QDate::fromString(value.toString().left(10), kDate);
+    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+}
+
+std::optional<QDateTime> toDateTime(const QVariant &value)
+{
+    if (value.isNull())
+        return std::nullopt;
+    const QString text = value.toString();
+    QDateTime moment = QDateTime::fromString(text, kDateTime);
+    if (!moment.isValid())
+        moment = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm"));
+    return moment.isValid() ? std::optional<QDateTime>(moment) : std::nullopt;
+}
+
+std::optional<QTime> toTime(const QVariant &value)
+{
+    if (value.isNull())
+        return std::nullopt;
+    QTime time = QTime::fromString(value.toString(), kTime);
+    if (!time.isValid())
+        time = QTime::fromString(value.toString(), QStringLiteral("HH:mm:ss"));
+    return time.isValid() ? std::optional<QTime>(time) : std::nullopt;
+}
+
+} // namespace tempolog::stored

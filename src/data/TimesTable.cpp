@@ -1,0 +1,101 @@
+#include "data/TimesTable.h"
+
+#include "data/Database.h"
+#include "data/StoredForms.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace tempolog {
+namespace {
+
+const QString kColumns = QStringLiteral(
+    "ID, EmployeeID, Client, Project, Task, DateToday, [Start Time], [End Time], Hours, Billable");
+
+TimeEntry entryFrom(const QSqlQuery &q)
+{
+    TimeEntry e;
+    e.id = q.value(0).toLongLong();
+    if (!q.value(1).isNull())
+        e.employeeId = q.value(1).toLongLong();
+    e.client = q.value(2).toString();
+    e.project = q.value(3).toString();
+    e.task = q.value(4).toString();
+    e.dateToday = stored::toDate(q.value(5));
+    e.start = stored::toDateTime(q.value(6));
+    e.end = stored::toDateTime(q.value(7));
+    if (!q.value(8).isNull())
+        e.hours = q.value(8).toDouble();
+    e.billable = q.value(9).toInt() != 0;
+    return e;
+}
+
+std::optional<LatestWork> workFrom(QSqlQuery q)
+{
+    if (!q.next())
+        return std::nullopt;
+    return LatestWork{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
+}
+
+QVariant optionalValue(const auto &value)
+{
+    return value ? QVariant(*value) : QVariant();
+}
+
+} // namespace
+
+bool TimesTable::isEmpty() const
+{
+    return !m_db.scalar(QStringLiteral("SELECT 1 FROM Times LIMIT 1")).isValid();
+}
+
+qint64 TimesTable::insertBlank() const
+{
+    return m_db.run(QStringLiteral("INSERT INTO Times DEFAULT VALUES")).lastInsertId().toLongLong();
+}
+
+std::optional<TimeEntry> TimesTable::latest() const
+{
+    QSqlQuery q = m_db.run(QStringLiteral("SELECT %1 FROM Times ORDER BY [Start Time] DESC, ID DESC LIMIT 1")
+                               .arg(kColumns));
+    if (!q.next())
+        return std::nullopt;
+    return entryFrom(q);
+}
+
+std::optional<TimeEntry> TimesTable::byId(qint64 id) const
+{
+    QSqlQuery q = m_db.run(QStringLiteral("SELECT %1 FROM Times WHERE ID = ?").arg(kColumns), {id});
+    if (!q.next())
+        return std::nullopt;
+    return entryFrom(q);
+}
+
+qint64 TimesTable::insert(const TimeEntry &e) const
+{
+    QSqlQuery q = m_db.run(
+        QStringLiteral("INSERT INTO Times (EmployeeID, Client, Project, Task, DateToday, "
+                       "[Start Time], [End Time], Hours, Billable) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {optionalValue(e.employeeId), e.client, e.project, e.task, stored::fromDate(e.dateToday),
+         stored::fromDateTime(e.start), stored::fromDateTime(e.end), optionalValue(e.hours),
+         e.billable ? 1 : 0});
+    return q.lastInsertId().toLongLong();
+}
+
+std::optional<LatestWork> TimesTable::latestForEmployee(qint64 employeeId) const
+{
+    return workFrom(m_db.run(QStringLiteral("SELECT Client, Project, Task FROM Times WHERE EmployeeID = ? "
+                                            "ORDER BY [Start Time] DESC, ID DESC LIMIT 1"),
+                             {employeeId}));
+}
+
+std::optional<LatestWork> TimesTable::latestForEmployeeAndClient(qint64 employeeId,
+                                                                 const QString &client) const
+{
+    return workFrom(m_db.run(QStringLiteral("SELECT Client, Project, Task FROM Times "
+                                            "WHERE EmployeeID = ? AND Client = ? "
+                                            "ORDER BY [Start Time] DESC, ID DESC LIMIT 1"),
+                             {employeeId, client}));
+}
+
+} // namespace tempolog

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+namespace tempolog {
+
+class Database;
+
+// One row of the Times table; absent fields are empty in the file.
+struct TimeEntry {
+    qint64 id = 0;
+    std::optional<qint64> employeeId;
+    QString client;
+    QString project;
+    QString task;
+    std::optional<QDate> dateToday;
+    std::optional<QDateTime> start;
+    std::optional<QDateTime> end;
+    std::optional<double> hours;
+    bool billable = false;
+};
+
+// The latest client, project and task an employee worked on.
+struct LatestWork {
+    QString client;
+    QString project;
+    QString task;
+};
+
+// Queries and writes on Times. Each lookup is served by an index, so its cost
+// does not grow with the years of entries the table holds.
+class TimesTable {
+public:
+    explicit TimesTable(const Database &db) : m_db(db) {}
+
+    bool isEmpty() const;
+    // Adds a row with no values (a new database's first row).
+    qint64 insertBlank() const;
+    // The row with the latest start (rows without a start come first).
+    std::optional<TimeEntry> latest() const;
+    std::optional<TimeEntry> byId(qint64 id) const;
+    // Saves a new row; returns its ID.
+    qint64 insert(const TimeEntry &entry) const;
+    std::optional<LatestWork> latestForEmployee(qint64 employeeId) const;
+    std::optional<LatestWork> latestForEmployeeAndClient(qint64 employeeId,
+                                                         const QString &client) const;
+
+private:
+    const Database &m_db;
+};
+
+} // namespace tempolog

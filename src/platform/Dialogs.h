@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace platform {
+
+enum class Icon { None, Critical, Question, Exclamation, Information };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class Answer { Ok, Cancel, Yes, No };
+
+// One message box as the caller asked for it; the fake records these verbatim.
+struct MessageRequest {
+    QString text;
+    QString title;
+    Icon icon = Icon::None;
+    Buttons buttons = Buttons::Ok;
+    Answer defaultButton = Answer::Ok;
+};
+
+struct InputRequest {
+    QString prompt;
+    QString title;
+    QString defaultText;
+};
+
+struct FileRequest {
+    QString title;
+    QString directory;
+    QString filter;        // "Databases (*.mdb *.MDB)"; empty for a directory choice
+    QString defaultName;
+};
+
+// The program's title, shown by boxes that name no title of their own.
+inline const QString kProgramTitle = QStringLiteral("Tempolog");
+
+// Message boxes, input boxes and file dialogs all pass through here.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    virtual Answer message(const MessageRequest &request) = 0;
+    // No value when the user cancels.
+    virtual std::optional<QString> input(const InputRequest &request) = 0;
+    virtual std::optional<QString> openFile(const FileRequest &request) = 0;
+    virtual std::optional<QString> saveFile(const FileRequest &request) = 0;
+    virtual std::optional<QString> chooseDirectory(const FileRequest &request) = 0;
+};
+
+} // namespace platform

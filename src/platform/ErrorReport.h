@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/Errors.h"
+#include "platform/Dialogs.h"
+
+namespace platform {
+
+// The standard error report: stop icon, OK, title "Arbelon", contact line.
+void showStandardError(Dialogs &dialogs, const tempolog::AppError &error);
+// The plain variant: no icon, no contact line, the program's title.
+void showPlainError(Dialogs &dialogs, const tempolog::AppError &error);
+// Only the description, OK, no icon, the program's title.
+void ShowErrorMessage(Dialogs &dialogs, const tempolog::AppError &error);
+
+} // namespace platform

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/Processes.h"
+#include "platform/Sound.h"
+
+namespace platform {
+
+// The platform services one run of the program uses; the real set is made in
+// main(), tests hand in fakes.
+struct Services {
+    Clock &clock;
+    Dialogs &dialogs;
+    Sound &sound;
+    Processes &processes;
+};
+
+} // namespace platform

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+
+namespace platform {
+
+// The real message, input and file dialogs, parented to the active window.
+class QtDialogs final : public Dialogs {
+public:
+    Answer message(const MessageRequest &request) override;
+    std::optional<QString> input(const InputRequest &request) override;
+    std::optional<QString> openFile(const FileRequest &request) override;
+    std::optional<QString> saveFile(const FileRequest &request) override;
+    std::optional<QString> chooseDirectory(const FileRequest &request) override;
+};
+
+} // namespace platform

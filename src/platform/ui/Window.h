@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QFont>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+namespace platform {
+
+// Placement in the units the windows are designed in: twips, 1440 to the inch
+// at the screen's logical DPI.
+int twipsToPixelsX(int twips);
+int twipsToPixelsY(int twips);
+int pixelsToTwipsX(int pixels);
+int pixelsToTwipsY(int pixels);
+// Screen twips per pixel, across and down.
+int twipsPerPixelX();
+int twipsPerPixelY();
+QRect twipsRect(int left, int top, int width, int height);
+QSize twipsSize(int width, int height);
+
+// Places a widget at a twip rectangle inside its parent.
+void placeTwips(QWidget *widget, int left, int top, int width, int height);
+
+// Centres a window on its screen (halves kept).
+void centerForm(QWidget *window);
+
+// Keeps the window above all others, or stops doing so, without moving it.
+void setTopmost(QWidget *window, bool topmost);
+bool isTopmost(const QWidget *window);
+
+enum class FontFace { SansSerif, Serif, Monospace };
+// "MS Sans Serif", "Times New Roman" and "Courier New" map to the installed
+// Liberation metric twins.
+QFont designFont(FontFace face, double pointSize, bool bold = false);
+
+} // namespace platform
