@@ -18,6 +18,7 @@ struct AppState {
     bool onTopPending = false;     // the main window gave up On Top for a child window
     bool alarmsOn = false;         // alarm monitoring; off at every start
     QString alarmSoundFile;        // sound of the alarm being shown
+    QString lastClientFindText;    // the client detail's last Find text, kept for the whole run
 };
 
 // What every window of one run shares: the platform services, the settings,

@@ -15,16 +15,18 @@ const QString kStartDate = QStringLiteral("StartDate");
 const QString kBillable = QStringLiteral("Billable");
 } // namespace
 
+QList<std::pair<QString, QString>> CarriedTask::values() const
+{
+    return {{kCancelled, QStringLiteral("True")}, {kUser, user},
+            {kClient, client},                    {kProject, project},
+            {kTask, task},                        {kStartTime, startTime},
+            {kStartDate, startDate},              {kBillable, billable}};
+}
+
 void CarriedTask::write(SettingsStore &settings) const
 {
-    settings.write(kCancelled, QStringLiteral("True"));
-    settings.write(kUser, user);
-    settings.write(kClient, client);
-    settings.write(kProject, project);
-    settings.write(kTask, task);
-    settings.write(kStartTime, startTime);
-    settings.write(kStartDate, startDate);
-    settings.write(kBillable, billable);
+    for (const auto &[name, value] : values())
+        settings.write(name, value);
 }
 
 CarriedTask CarriedTask::read(const SettingsStore &settings)

@@ -2,8 +2,10 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <optional>
+#include <utility>
 
 namespace tempolog {
 
@@ -20,7 +22,9 @@ struct CarriedTask {
     QString startDate; // "m/d/yy"
     QString billable;  // "0" or "1"
 
-    // Writes "Cancelled" = "True", then the seven values, in that order.
+    // The settings values a carry writes, in the order it writes them:
+    // "Cancelled" = "True", then the seven values above.
+    QList<std::pair<QString, QString>> values() const;
     void write(SettingsStore &settings) const;
     static CarriedTask read(const SettingsStore &settings);
 

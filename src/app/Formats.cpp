@@ -1,7 +1,6 @@
 #include "app/Formats.h"
 
 #include <QRegularExpression>
-#include <QTimeZone>
 #include <QStringList>
 #include <array>
 #include <cmath>
@@ -35,10 +34,12 @@ QString twoDigitYear(const QDate &date)
     return QStringLiteral("%1").arg(date.year() % 100, 2, 10, QLatin1Char('0'));
 }
 
+// Cut by subtracting, not by rebuilding from the wall-clock time: in the
+// hour that repeats when the clocks go back, a rebuilt 1:50 may be the other 1:50.
 QDateTime toMinute(const QDateTime &moment)
 {
     const QTime t = moment.time();
-    return QDateTime(moment.date(), QTime(t.hour(), t.minute()), moment.timeZone());
+    return moment.addMSecs(-(t.second() * 1000 + t.msec()));
 }
 
 } // namespace
@@ -101,9 +102,11 @@ QString dayName(const QDate &date)
 
 QString hours(double value)
 {
-    // Round half away from zero at the hundredth, as the display rule says,
-    // rather than printf's round-half-even on the binary value.
-    const double rounded = std::round(value * 100.0) / 100.0;
+    // Round half away from zero at the hundredth of the value as written in
+    // decimals: 1.005 is stored just below itself and must still give 1.01.
+    // Fifteen significant digits drop that binary residue.
+    const double hundredths = QString::number(value * 100.0, 'g', 15).toDouble();
+    const double rounded = std::round(hundredths) / 100.0;
     return QString::number(rounded == 0.0 ? 0.0 : rounded, 'f', 2);
 }
 
@@ -154,7 +157,7 @@ std::optional<QDate> parseDate(const QString &text, const QDate &today)
 std::optional<QTime> parseTime(const QString &text)
 {
     static const QRegularExpression pattern(
-        QStringLiteral("^\\s*(\\d{1,2}):(\\d{2})(?::(\\d{2}))?\\s*([AaPp])?[Mm]?\\s*$"));
+        QStringLiteral("^\\s*(\\d{1,2}):(\\d{2})(?::(\\d{2}))?\\s*(?:([AaPp])[Mm]?)?\\s*$"));
     const QRegularExpressionMatch m = pattern.match(text);
     if (!m.hasMatch())
         return std::nullopt;

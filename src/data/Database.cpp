@@ -26,6 +26,25 @@ bool hasSqliteHeader(const QString &filePath)
     return file.read(16) == QByteArray("SQLite format 3\0", 16);
 }
 
+QString quoted(const QString &filePath)
+{
+    return QStringLiteral("'%1'").arg(filePath);
+}
+
+// A file cut short (an interrupted copy) still opens and reads until a query
+// reaches the missing pages; its header tells how long it must be. A file
+// another tool switched to write-ahead logging keeps its newest pages beside it.
+void verifyComplete(const Database &db, const QString &filePath)
+{
+    if (db.scalar(QStringLiteral("PRAGMA journal_mode")).toString().compare(
+            QLatin1String("wal"), Qt::CaseInsensitive) == 0)
+        return;
+    const qint64 pages = db.scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
+    const qint64 pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+    if (QFileInfo(filePath).size() < pages * pageSize)
+        throw AppError(ErrorCode::NotADatabase, quoted(filePath));
+}
+
 } // namespace
 
 AppError toAppError(const QSqlError &error)
@@ -100,12 +119,13 @@ std::unique_ptr<Database> Database::open(const QString &filePath)
 {
     const QFileInfo info(filePath);
     if (!info.isFile())
-        throw AppError(ErrorCode::FileNotFound, QStringLiteral("'%1'").arg(filePath));
+        throw AppError(ErrorCode::FileNotFound, quoted(filePath));
     if (!info.isReadable())
-        throw AppError(ErrorCode::CannotOpen, QStringLiteral("'%1'").arg(filePath));
+        throw AppError(ErrorCode::CannotOpen, quoted(filePath));
     if (!hasSqliteHeader(filePath))
-        throw AppError(ErrorCode::NotADatabase, QStringLiteral("'%1'").arg(filePath));
+        throw AppError(ErrorCode::NotADatabase, quoted(filePath));
     std::unique_ptr<Database> database = connect(filePath);
+    verifyComplete(*database, filePath);
     schema::verify(*database);
     return database;
 }

@@ -13,7 +13,8 @@ const QString kNameExpression =
 QVector<EmployeeName> EmployeesTable::names() const
 {
     QSqlQuery q = m_db.run(QStringLiteral("SELECT EmployeeID, %1 AS EmployeeName FROM Employees "
-                                          "ORDER BY LastName, FirstName, EmployeeID")
+                                          "ORDER BY LastName COLLATE NOCASE, "
+                                          "FirstName COLLATE NOCASE, EmployeeID")
                                .arg(kNameExpression));
     QVector<EmployeeName> result;
     while (q.next())

@@ -36,7 +36,9 @@ const QStringList kCreate = {
     // Date ranges of the hours list and the report, and the client cascade.
     QStringLiteral("CREATE INDEX TimesByDate ON Times (DateToday)"),
     QStringLiteral("CREATE INDEX TimesByClient ON Times (Client)"),
-    QStringLiteral("CREATE INDEX EmployeesByName ON Employees (LastName, FirstName)"),
+    // Every list of employees, sorted as a person reads it: case does not count.
+    QStringLiteral("CREATE INDEX EmployeesByName ON Employees "
+                   "(LastName COLLATE NOCASE, FirstName COLLATE NOCASE)"),
     QStringLiteral("CREATE INDEX AlarmsByEmployee ON ALARMS (EmployeeID)"),
     // Cascades kept by the store itself, so every writer of the file gets them.
     QStringLiteral("CREATE TRIGGER ClientsCascade AFTER DELETE ON Clients BEGIN "
@@ -74,6 +76,8 @@ void verify(const Database &db)
         if (!found.isValid())
             throw AppError(ErrorCode::NotADatabase,
                            QStringLiteral("The table %1 is missing.").arg(table));
+        // Reads the table itself (not an index): a damaged table fails here, before any write.
+        db.scalar(QStringLiteral("SELECT * FROM %1 LIMIT 1").arg(table));
     }
 }
 

@@ -64,6 +64,11 @@ SettingValue SettingsStore::ReadSetting(const QString &keyPath, const QString &v
     const QVariant value = settings.value(valueName);
     if (!value.isValid())
         return {};
+    // What we write comes back whole, but a file edited by hand may hold an
+    // unquoted comma, which the INI reader splits into a list: give the text
+    // back rather than no value (which would count as a first run).
+    if (value.typeId() == QMetaType::QStringList)
+        return SettingValue(value.toStringList().join(QStringLiteral(", ")));
     return SettingValue(value.toString());
 }
 

@@ -1,5 +1,7 @@
 #include "support/TestEnvironment.h"
 
+#include "app/ui/Resources.h"
+
 #include <QDir>
 
 namespace testing {
@@ -7,6 +9,7 @@ namespace testing {
 TestEnvironment::TestEnvironment()
     : settings(QDir(m_dir.path()).filePath(QStringLiteral("config/Tempolog.conf")))
 {
+    tempolog::initResources();
 }
 
 QString TestEnvironment::databasePath() const

@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/ui/AboutForm.h"
+#include "app/ui/Resources.h"
 #include "app/ui/TimerForm.h"
 #include "platform/SignalWatcher.h"
 #include "platform/ui/QtDialogs.h"
@@ -14,7 +15,7 @@
 
 namespace tempolog {
 
-int runProgram(int argc, char *argv[])
+int Main(int argc, char *argv[])
 {
     // Nothing to show on: say so in one line rather than abort inside Qt.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
@@ -23,9 +24,9 @@ int runProgram(int argc, char *argv[])
         return 1;
     }
     QApplication app(argc, argv);
+    initResources();
     QApplication::setOrganizationName(QStringLiteral("Tempolog"));
     QApplication::setApplicationName(QStringLiteral("Tempolog"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Tempolog"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tempolog.svg")));
 
     platform::SystemClock clock;

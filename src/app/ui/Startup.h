@@ -3,6 +3,6 @@
 namespace tempolog {
 
 // Main: the splash, the main window, and the run of the program.
-int runProgram(int argc, char *argv[]);
+int Main(int argc, char *argv[]);
 
 } // namespace tempolog

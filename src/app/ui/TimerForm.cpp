@@ -243,7 +243,7 @@ void TimerForm::buildMenus()
     OptionsSubMenu = item(OptionsMenuItem, "OptionsSubMenu", tr("Data &Location"),
                           QKeySequence(Qt::CTRL | Qt::Key_L));
 
-    addHelpMenu(menuBar(), m_context, this, "AboutTimer");
+    addHelpMenu(menuBar(), m_context, this, "AboutTimer", "main");
 
     connect(FloatMenuItem, &QAction::triggered, this, &TimerForm::toggleOnTop);
     connect(FileExit, &QAction::triggered, this, [this] { SSCommand1_Click(3); });
@@ -722,18 +722,23 @@ void TimerForm::resumeCarriedTask()
 {
     const CarriedTask carried = CarriedTask::read(m_context.settings);
     QStringList notFound;
-    const int employee = EmployeeList->findText(carried.user, Qt::MatchFixedString | Qt::MatchCaseSensitive);
-    if (employee < 0)
-        notFound.append(tr("the employee \"%1\"").arg(carried.user));
-    else if (employee == EmployeeList->currentIndex())
-        employeeSelected(employee);
-    else
-        EmployeeList->setCurrentIndex(employee);
-    const int client = ClientList->findText(carried.client, Qt::MatchFixedString | Qt::MatchCaseSensitive);
-    if (client < 0)
-        notFound.append(tr("the client \"%1\"").arg(carried.client));
-    else
-        chooseClient(carried.client);
+    // An empty name was no choice when the task was carried: nothing to restore or report.
+    if (!carried.user.isEmpty()) {
+        const int employee =
+            EmployeeList->findText(carried.user, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+        if (employee < 0)
+            notFound.append(tr("the employee \"%1\"").arg(carried.user));
+        else if (employee == EmployeeList->currentIndex())
+            employeeSelected(employee);
+        else
+            EmployeeList->setCurrentIndex(employee);
+    }
+    if (!carried.client.isEmpty()) {
+        if (ClientList->findText(carried.client, Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0)
+            notFound.append(tr("the client \"%1\"").arg(carried.client));
+        else
+            chooseClient(carried.client);
+    }
     Project->setText(carried.project);
     Task->setText(carried.task);
 
@@ -743,12 +748,12 @@ void TimerForm::resumeCarriedTask()
     if (const auto start = carried.start(today)) {
         m_pendingStart = *start;
         StartTime->setText(formats::timeAmPm(start->time()));
+        // The date belongs to the carried start; a start that cannot be read
+        // keeps the task on today, where it now starts.
+        m_pendingDate = carried.date(today).value_or(start->date());
+        DateToday->setText(formats::dateShort(m_pendingDate));
     } else {
         notFound.append(tr("the start time \"%1\"").arg(carried.startTime));
-    }
-    if (const auto date = carried.date(today)) {
-        m_pendingDate = *date;
-        DateToday->setText(formats::dateShort(*date));
     }
     Billable->setChecked(carried.isBillable());
 

@@ -30,6 +30,7 @@ PanelStatusBar::PanelStatusBar(const Clock &clock, QVector<Panel> panels, QWidge
     setObjectName(QStringLiteral("StatusBar1"));
     setMouseTracking(true);
     setFixedHeight(twipsToPixelsY(kBarHeightTwips));
+    setFont(designFont(FontFace::SansSerif, 8.25));
     refreshClock();
     m_tick.setInterval(1000);
     connect(&m_tick, &QTimer::timeout, this, &PanelStatusBar::refreshClock);
@@ -64,17 +65,26 @@ void PanelStatusBar::refreshClock()
     update();
 }
 
+int PanelStatusBar::fixedWidth(const Panel &panel) const
+{
+    const int designed = twipsToPixelsX(panel.widthTwips);
+    // The clock panels show the desktop's own formats, which may be wider than designed.
+    if (panel.kind == Kind::Text)
+        return designed;
+    return std::max(designed, fontMetrics().horizontalAdvance(panel.text) + 8);
+}
+
 QRect PanelStatusBar::panelRect(int panel) const
 {
     if (panel < 1 || panel > m_panels.size())
         return {};
     int fixed = 0;
     for (const Panel &p : m_panels)
-        fixed += p.stretch ? 0 : twipsToPixelsX(p.widthTwips);
+        fixed += p.stretch ? 0 : fixedWidth(p);
     int x = 0;
     for (int i = 0; i < m_panels.size(); ++i) {
         const Panel &p = m_panels[i];
-        int w = twipsToPixelsX(p.widthTwips);
+        int w = fixedWidth(p);
         if (p.stretch)
             w = std::max(w, width() - fixed);
         if (i == panel - 1)
@@ -109,7 +119,7 @@ void PanelStatusBar::paintEvent(QPaintEvent *)
         painter.setPen(palette().color(QPalette::Mid));
         painter.drawRect(r.adjusted(0, 0, -1, -1));
         painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(r.adjusted(3, 0, -3, 0),
+        painter.drawText(r.adjusted(2, 0, -2, 0),
                          int(m_panels[i - 1].alignment | Qt::AlignVCenter),
                          m_panels[i - 1].text);
     }

@@ -53,6 +53,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+    int fixedWidth(const Panel &panel) const;
     const Clock &m_clock;
     QVector<Panel> m_panels;
     QTimer m_tick;

@@ -1,0 +1,53 @@
+#include "lib/Measurements.h"
+
+#include <algorithm>
+
+namespace bench {
+
+Summary summarize(QVector<double> milliseconds)
+{
+    Summary s;
+    s.runs = milliseconds.size();
+    if (milliseconds.isEmpty())
+        return s;
+    std::sort(milliseconds.begin(), milliseconds.end());
+    const qsizetype mid = milliseconds.size() / 2;
+    s.medianMs = milliseconds.size() % 2 ? milliseconds[mid]
+                                         : (milliseconds[mid - 1] + milliseconds[mid]) / 2;
+    s.minMs = milliseconds.first();
+    return s;
+}
+
+void printTable(QTextStream &out, const QStringList &header, const QList<QStringList> &rows)
+{
+    QVector<qsizetype> widths(header.size());
+    for (qsizetype c = 0; c < header.size(); ++c) {
+        widths[c] = header[c].size();
+        for (const QStringList &row : rows)
+            widths[c] = std::max(widths[c], row.value(c).size());
+    }
+    auto line = [&](const QStringList &cells) {
+        out << "| ";
+        for (qsizetype c = 0; c < header.size(); ++c) {
+            const QString cell = cells.value(c);
+            out << (c == 0 ? cell.leftJustified(widths[c]) : cell.rightJustified(widths[c]));
+            out << (c + 1 < header.size() ? " | " : " |");
+        }
+        out << '\n';
+    };
+    line(header);
+    // Markdown's rule: the number columns aligned right.
+    for (qsizetype c = 0; c < header.size(); ++c)
+        out << '|' << QString(widths[c] + 1, QLatin1Char('-')) << (c == 0 ? '-' : ':');
+    out << "|\n";
+    for (const QStringList &row : rows)
+        line(row);
+    out.flush();
+}
+
+QString milliseconds(double value)
+{
+    return QString::number(value, 'f', 3);
+}
+
+} // namespace bench

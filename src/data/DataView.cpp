@@ -1,0 +1,291 @@
+#include "data/DataView.h"
+
+#include "data/Database.h"
+#include "data/FindPattern.h"
+#include "platform/ErrorReport.h"
+#include "platform/Services.h"
+
+#include <algorithm>
+
+namespace tempolog {
+namespace {
+
+QString keyOf(const QString &field)
+{
+    return field.toLower();
+}
+
+} // namespace
+
+DataView::DataView(const Database &db, platform::Services &services, QObject *parent)
+    : QObject(parent), m_db(db), m_services(services)
+{
+}
+
+DataView::~DataView() = default;
+
+void DataView::setRecordSource(const QString &source, const QVariantList &values)
+{
+    m_source = std::make_unique<RecordSource>(m_db, source, values);
+    m_edits.clear();
+    m_count.reset();
+    m_current = Current::None;
+    m_position = -1;
+    m_emptyRow = QSqlRecord();
+    m_row = {};
+}
+
+QString DataView::recordSource() const
+{
+    return m_source ? m_source->text() : QString();
+}
+
+const RecordSource &DataView::source() const
+{
+    if (!m_source)
+        throw AppError(ErrorCode::QueryFailed, QStringLiteral("The view has no record source."));
+    return *m_source;
+}
+
+void DataView::refresh()
+{
+    m_emptyRow = source().emptyRow();
+    m_count.reset();
+    goTo(0);
+}
+
+int DataView::count() const
+{
+    if (!m_count)
+        m_count = source().count();
+    return *m_count;
+}
+
+int DataView::absolutePosition() const
+{
+    return m_current == Current::Stored ? m_position : -1;
+}
+
+QVariant DataView::value(const QString &field) const
+{
+    if (m_current != Current::Stored || !m_row.fields.contains(field))
+        return {};
+    return m_row.fields.value(field);
+}
+
+void DataView::setFieldFormat(const QString &field, const FieldFormat &format)
+{
+    m_formats.insert(keyOf(field), format);
+}
+
+FieldFormat DataView::fieldFormat(const QString &field) const
+{
+    return m_formats.value(keyOf(field));
+}
+
+QVariant DataView::shownValue(const QString &field) const
+{
+    const auto typed = m_edits.constFind(keyOf(field));
+    if (typed != m_edits.constEnd())
+        return *typed;
+    return fieldFormat(field).shown(value(field));
+}
+
+void DataView::edit(const QString &field, const QVariant &shown)
+{
+    // Typing a field back to what is stored leaves nothing to write.
+    if (shown == fieldFormat(field).shown(value(field)))
+        m_edits.remove(keyOf(field));
+    else
+        m_edits.insert(keyOf(field), shown);
+}
+
+bool DataView::prepare(DataAction action)
+{
+    ValidateEvent event;
+    event.action = action;
+    event.fieldsChanged = fieldsChanged();
+    Q_EMIT validating(event);
+    if (event.cancelAction)
+        return false;
+    if (event.discardChanges)
+        m_edits.clear();
+    // A deleted record's typed values go with it.
+    return action == DataAction::Delete || writeBack();
+}
+
+QVariantMap DataView::storedEdits() const
+{
+    const QDate today = m_services.clock.today();
+    QVariantMap values;
+    for (auto it = m_edits.constBegin(); it != m_edits.constEnd(); ++it)
+        values.insert(it.key(), fieldFormat(it.key()).stored(it.value(), today));
+    return values;
+}
+
+bool DataView::writeBack()
+{
+    if (m_edits.isEmpty()) {
+        // A new record nobody typed into is dropped, as if never started.
+        if (m_current == Current::New)
+            dropNewRecord();
+        return true;
+    }
+    return attempt([this] {
+        const QVariantMap values = storedEdits();
+        qint64 key = m_row.key;
+        // With no stored row current (a new record, an empty source, after a
+        // delete) typed values become a new row rather than being lost.
+        if (m_current == Current::Stored) {
+            source().update(key, values);
+        } else {
+            key = source().insert(values);
+            m_count.reset();
+        }
+        m_edits.clear();
+        settleOn(key);
+        return true;
+    });
+}
+
+void DataView::settleOn(qint64 key)
+{
+    const std::optional<SourceRow> row = source().rowWithKey(key);
+    const std::optional<int> position = row ? source().positionOf(key) : std::nullopt;
+    if (!row || !position) {
+        // The row no longer meets the source's condition.
+        m_count.reset();
+        clearRow();
+        return;
+    }
+    m_row = *row;
+    m_position = *position;
+    m_current = Current::Stored;
+}
+
+void DataView::clearRow()
+{
+    m_current = Current::None;
+    m_row = {0, m_emptyRow};
+}
+
+void DataView::dropNewRecord()
+{
+    m_current = m_beforeNew;
+    m_edits.clear();
+}
+
+bool DataView::move(DataAction action)
+{
+    return prepare(action) && attempt([this, action] {
+        goTo(targetOf(action));
+        return true;
+    });
+}
+
+int DataView::targetOf(DataAction action) const
+{
+    const int last = count() - 1;
+    int target = 0;
+    switch (action) {
+    case DataAction::MoveLast: target = last; break;
+    // After a delete the following row already holds the position.
+    case DataAction::MoveNext:
+        target = m_current == Current::Stored ? m_position + 1 : m_position;
+        break;
+    case DataAction::MovePrevious: target = m_position - 1; break;
+    default: target = 0; break;
+    }
+    return last < 0 ? -1 : std::clamp(target, 0, last);
+}
+
+void DataView::goTo(int position)
+{
+    m_edits.clear();
+    const std::optional<SourceRow> row = source().rowAt(position);
+    if (row) {
+        m_row = *row;
+        m_position = position;
+        m_current = Current::Stored;
+    } else {
+        clearRow();
+        m_position = -1;
+    }
+    Q_EMIT currentChanged();
+    if (row)
+        Q_EMIT repositioned();
+}
+
+bool DataView::addNew()
+{
+    if (!prepare(DataAction::AddNew))
+        return false;
+    if (m_current != Current::New)
+        m_beforeNew = m_current;
+    m_current = Current::New;
+    m_edits.clear();
+    Q_EMIT currentChanged();
+    return true;
+}
+
+bool DataView::update()
+{
+    if (!prepare(DataAction::Update))
+        return false;
+    Q_EMIT currentChanged();
+    return true;
+}
+
+bool DataView::deleteCurrent()
+{
+    return prepare(DataAction::Delete) && attempt([this] {
+        if (m_current == Current::New) {
+            dropNewRecord();
+        } else {
+            if (m_current != Current::Stored)
+                throw AppError(ErrorCode::NoCurrentRecord);
+            source().remove(m_row.key);
+            m_count.reset();
+            m_edits.clear();
+            clearRow();
+        }
+        Q_EMIT currentChanged();
+        return true;
+    });
+}
+
+bool DataView::findFirst(const QString &field, const FindPattern &pattern)
+{
+    const FieldFormat format = fieldFormat(field);
+    return findFirstWhere([&](const QSqlRecord &row) {
+        return pattern.matches(format.shown(row.value(field)).toString());
+    });
+}
+
+bool DataView::findFirstWhere(const std::function<bool(const QSqlRecord &)> &accepts)
+{
+    // The typed values are written first, so the search sees what the boxes show.
+    return prepare(DataAction::Find) && attempt([&] {
+        const std::optional<int> found = source().findFirst(accepts);
+        if (found)
+            goTo(*found);
+        return found.has_value();
+    });
+}
+
+bool DataView::attempt(const std::function<bool()> &step) const
+{
+    try {
+        return step();
+    } catch (const AppError &error) {
+        report(error);
+        return false;
+    }
+}
+
+void DataView::report(const AppError &error) const
+{
+    platform::showStandardError(m_services.dialogs, error);
+}
+
+} // namespace tempolog

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "data/InputMask.h"
+
+#include <QDate>
+#include <QVariant>
+#include <optional>
+
+namespace tempolog {
+
+// How a bound box shows one field of a row and how what it shows goes back
+// into the row. Text boxes show text; dates show as month/day/four-digit year
+// and are stored as dates; numbers are stored as numbers; flags are check
+// boxes; masked fields keep their mask; plain values (a list's bound column)
+// pass through unchanged.
+class FieldFormat {
+public:
+    enum class Kind { Text, Date, Number, Flag, Masked, Value };
+
+    FieldFormat() = default; // text
+    static FieldFormat text() { return FieldFormat(Kind::Text); }
+    static FieldFormat date() { return FieldFormat(Kind::Date); }
+    static FieldFormat number() { return FieldFormat(Kind::Number); }
+    static FieldFormat flag() { return FieldFormat(Kind::Flag); }
+    static FieldFormat value() { return FieldFormat(Kind::Value); }
+    static FieldFormat masked(const QString &pattern);
+
+    Kind kind() const { return m_kind; }
+
+    // What the box shows for a stored value (text, or a flag for check boxes).
+    QVariant shown(const QVariant &stored) const;
+    // What the row stores for what the box shows; an emptied box stores
+    // nothing. Throws AppError (InvalidValue) when the text is no date or
+    // number; `today` completes dates typed without a year.
+    QVariant stored(const QVariant &shown, const QDate &today) const;
+
+private:
+    explicit FieldFormat(Kind kind) : m_kind(kind) {}
+    QString shownText(const QVariant &stored) const;
+
+    Kind m_kind = Kind::Text;
+    std::optional<InputMask> m_mask;
+};
+
+} // namespace tempolog

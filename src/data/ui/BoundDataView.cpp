@@ -1,0 +1,127 @@
+#include "data/ui/BoundDataView.h"
+
+#include "data/Database.h"
+#include "data/ui/MaskedEdit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSqlQuery>
+
+namespace tempolog {
+
+BoundDataView::BoundDataView(const Database &db, platform::Services &services, QObject *parent)
+    : DataView(db, services, parent)
+{
+    connect(this, &DataView::currentChanged, this, &BoundDataView::fill);
+}
+
+void BoundDataView::add(QWidget *control, const QString &field, const FieldFormat &format,
+                        std::function<void(const QVariant &)> show)
+{
+    setFieldFormat(field, format);
+    m_bindings.append({control, field, std::move(show)});
+    m_filling = true;
+    m_bindings.last().show(shownValue(field));
+    m_filling = false;
+}
+
+void BoundDataView::userChanged(const QString &field, const QVariant &shown)
+{
+    if (!m_filling)
+        edit(field, shown);
+}
+
+void BoundDataView::fill()
+{
+    m_filling = true;
+    for (const Binding &binding : std::as_const(m_bindings))
+        if (binding.control)
+            binding.show(shownValue(binding.field));
+    m_filling = false;
+}
+
+QString BoundDataView::fieldOf(const QObject *control) const
+{
+    for (const Binding &binding : m_bindings)
+        if (binding.control == control)
+            return binding.field;
+    return {};
+}
+
+void BoundDataView::bind(QLineEdit *box, const QString &field, const FieldFormat &format)
+{
+    add(box, field, format, [box](const QVariant &shown) { box->setText(shown.toString()); });
+    connect(box, &QLineEdit::textEdited, this,
+            [this, field](const QString &text) { userChanged(field, text); });
+}
+
+void BoundDataView::bind(QPlainTextEdit *box, const QString &field)
+{
+    add(box, field, FieldFormat::text(),
+        [box](const QVariant &shown) { box->setPlainText(shown.toString()); });
+    connect(box, &QPlainTextEdit::textChanged, this,
+            [this, box, field] { userChanged(field, box->toPlainText()); });
+}
+
+void BoundDataView::bind(QCheckBox *box, const QString &field)
+{
+    add(box, field, FieldFormat::flag(),
+        [box](const QVariant &shown) { box->setChecked(shown.toBool()); });
+    connect(box, &QCheckBox::toggled, this,
+            [this, field](bool checked) { userChanged(field, checked); });
+}
+
+void BoundDataView::bind(MaskedEdit *box, const QString &field)
+{
+    add(box, field, FieldFormat::masked(box->inputFormat().pattern()),
+        [box](const QVariant &shown) { box->setText(shown.toString()); });
+    // The shown text keeps the blanks' places; text() would drop them.
+    connect(box, &QLineEdit::textEdited, this,
+            [this, box, field] { userChanged(field, box->displayText()); });
+}
+
+void BoundDataView::readList(
+    const ListSource &list, const std::function<void(const QString &, const QVariant &)> &each) const
+{
+    QSqlQuery query = database().run(list.query, list.values);
+    while (query.next())
+        each(query.value(list.listField).toString(), query.value(list.boundColumn));
+}
+
+void BoundDataView::bind(QComboBox *combo, const QString &field, const ListSource &list)
+{
+    combo->clear();
+    readList(list, [combo](const QString &text, const QVariant &bound) {
+        combo->addItem(text, bound);
+    });
+    add(combo, field, FieldFormat::value(),
+        [combo](const QVariant &shown) { combo->setCurrentIndex(combo->findData(shown)); });
+    connect(combo, &QComboBox::activated, this,
+            [this, combo, field](int index) { userChanged(field, combo->itemData(index)); });
+}
+
+void BoundDataView::bind(QListWidget *listBox, const QString &field, const ListSource &list)
+{
+    listBox->clear();
+    readList(list, [listBox](const QString &text, const QVariant &bound) {
+        auto *item = new QListWidgetItem(text, listBox);
+        item->setData(Qt::UserRole, bound);
+    });
+    add(listBox, field, FieldFormat::value(), [listBox](const QVariant &shown) {
+        int found = -1;
+        for (int row = 0; row < listBox->count() && found < 0; ++row)
+            if (listBox->item(row)->data(Qt::UserRole) == shown)
+                found = row;
+        listBox->setCurrentRow(found);
+    });
+    connect(listBox, &QListWidget::currentItemChanged, this,
+            [this, field](QListWidgetItem *item) {
+                if (item)
+                    userChanged(field, item->data(Qt::UserRole));
+            });
+}
+
+} // namespace tempolog

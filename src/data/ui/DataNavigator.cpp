@@ -1,0 +1,64 @@
+#include "data/ui/DataNavigator.h"
+
+#include "data/DataView.h"
+#include "platform/ui/Window.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+
+namespace tempolog {
+namespace {
+constexpr int kButtonWidthTwips = 300;
+} // namespace
+
+DataNavigator::DataNavigator(DataView &view, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Data1"));
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    FirstButton = addButton("MoveFirst", QStringLiteral("|<"));
+    PreviousButton = addButton("MovePrevious", QStringLiteral("<"));
+    m_caption = new QLabel(this);
+    m_caption->setObjectName(QStringLiteral("Caption"));
+    m_caption->setFrameShape(QFrame::StyledPanel);
+    m_caption->setAlignment(Qt::AlignCenter);
+    NextButton = addButton("MoveNext", QStringLiteral(">"));
+    LastButton = addButton("MoveLast", QStringLiteral(">|"));
+    layout->addWidget(FirstButton);
+    layout->addWidget(PreviousButton);
+    layout->addWidget(m_caption, 1);
+    layout->addWidget(NextButton);
+    layout->addWidget(LastButton);
+
+    connect(FirstButton, &QToolButton::clicked, &view, &DataView::moveFirst);
+    connect(PreviousButton, &QToolButton::clicked, &view, &DataView::movePrevious);
+    connect(NextButton, &QToolButton::clicked, &view, &DataView::moveNext);
+    connect(LastButton, &QToolButton::clicked, &view, &DataView::moveLast);
+}
+
+QToolButton *DataNavigator::addButton(const char *name, const QString &text)
+{
+    auto *button = new QToolButton(this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(text);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAutoRaise(false);
+    button->setFixedWidth(platform::twipsToPixelsX(kButtonWidthTwips));
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    return button;
+}
+
+QString DataNavigator::caption() const
+{
+    return m_caption->text();
+}
+
+void DataNavigator::setCaption(const QString &caption)
+{
+    m_caption->setText(caption);
+}
+
+} // namespace tempolog

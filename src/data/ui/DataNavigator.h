@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QToolButton;
+
+namespace tempolog {
+
+class DataView;
+
+// The navigator bar of a data view: buttons to the first, previous, next and
+// last record with a caption between them. It moves the view and never adds
+// rows; the window sets the caption. The buttons take no focus, so the box
+// being edited keeps it.
+class DataNavigator : public QWidget {
+    Q_OBJECT
+public:
+    explicit DataNavigator(DataView &view, QWidget *parent = nullptr);
+
+    QString caption() const;
+    void setCaption(const QString &caption);
+
+    QToolButton *FirstButton = nullptr;
+    QToolButton *PreviousButton = nullptr;
+    QToolButton *NextButton = nullptr;
+    QToolButton *LastButton = nullptr;
+
+private:
+    QToolButton *addButton(const char *name, const QString &text);
+    QLabel *m_caption = nullptr;
+};
+
+} // namespace tempolog

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+class QWidget;
+
+namespace platform {
+
+class PanelStatusBar;
+
+// The hints of a window's status bar: while the pointer moves over a control
+// (or any part of it) panel 1 shows the control's hint; over the free part of
+// the window's surface it is emptied. The panel is written only when its text
+// changes.
+class StatusHints : public QObject {
+    Q_OBJECT
+public:
+    StatusHints(PanelStatusBar *bar, QWidget *surface);
+
+    // An empty hint empties the panel over the control.
+    void show(QWidget *control, const QString &hint);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void watch(QWidget *widget);
+
+    PanelStatusBar *m_bar;
+    QWidget *m_surface;
+    QHash<const QObject *, QString> m_hints;
+};
+
+} // namespace platform

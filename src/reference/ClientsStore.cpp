@@ -1,0 +1,62 @@
+#include "reference/ClientsStore.h"
+
+#include "data/ClientsTable.h"
+#include "data/Database.h"
+
+namespace tempolog {
+
+QStringList ClientsStore::names() const
+{
+    return ClientsTable(m_db).names();
+}
+
+void ClientsStore::checkName(const QString &name, const QString *except) const
+{
+    // The store keeps an empty name as none at all, and a client is found by its name.
+    if (name.isEmpty())
+        throw AppError(ErrorCode::InvalidValue, QStringLiteral("A client must have a name."));
+    // The list is an office's clients, read whole by the client list anyway.
+    for (const QString &existing : names()) {
+        if (except && existing == *except)
+            continue;
+        if (existing.compare(name, Qt::CaseInsensitive) == 0)
+            throw AppError(ErrorCode::DuplicateValue,
+                           QStringLiteral("There is already a client named '%1'.").arg(existing));
+    }
+}
+
+void ClientsStore::add(const QString &name) const
+{
+    // Check and insert in one transaction, so another copy of the program on
+    // the same file cannot slip the same name in between.
+    m_db.transaction();
+    try {
+        checkNewName(name);
+        m_db.run(QStringLiteral("INSERT INTO Clients (ClientName) VALUES (?)"), {name});
+        m_db.commit();
+    } catch (...) {
+        m_db.rollback();
+        throw;
+    }
+}
+
+void ClientsStore::remove(const QString &name) const
+{
+    // The plain comparison is served by the name index; the binary one keeps
+    // it to exactly this name.
+    m_db.run(QStringLiteral("DELETE FROM Clients WHERE ClientName = ? AND ClientName = ? COLLATE BINARY"),
+             {name, name});
+}
+
+void ClientsStore::checkNewName(const QString &name) const
+{
+    checkName(name, nullptr);
+}
+
+void ClientsStore::checkRename(const QString &oldName, const QString &newName) const
+{
+    if (newName != oldName)
+        checkName(newName, &oldName);
+}
+
+} // namespace tempolog

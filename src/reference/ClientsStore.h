@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace tempolog {
+
+class Database;
+
+// The Clients table as the client windows change it. A client's name is its
+// identity everywhere, so no two clients may share a name in any case: the
+// file's unique index folds ASCII letters only, the checks here fold every
+// letter (MÜLLER and müller are the same client).
+class ClientsStore {
+public:
+    explicit ClientsStore(const Database &db) : m_db(db) {}
+
+    // Every ClientName, in the order the rows were added.
+    QStringList names() const;
+
+    // Adds a client under the name exactly as given. Throws as checkNewName
+    // does, and nothing is written then.
+    void add(const QString &name) const;
+
+    // Deletes the client of exactly this name; the store's cascade deletes
+    // its Times rows with it. A name that is not there deletes nothing.
+    void remove(const QString &name) const;
+
+    // Throws InvalidValue for an empty name, DuplicateValue when a new
+    // client called `name` would share its name with another in any case.
+    void checkNewName(const QString &name) const;
+    // The same for renaming the client now called oldName to newName.
+    // Keeping the name, or changing only the case of its letters, is allowed.
+    void checkRename(const QString &oldName, const QString &newName) const;
+
+private:
+    // Throws as above when a client other than `except` is called `name` in any case.
+    void checkName(const QString &name, const QString *except) const;
+    const Database &m_db;
+};
+
+} // namespace tempolog

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "platform/Services.h"
+#include "reference/ActivationFilter.h"
+
+#include <QDialog>
+#include <optional>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+
+namespace platform {
+class PanelStatusBar;
+}
+
+namespace tempolog {
+
+struct AppContext;
+class BoundDataView;
+class DataNavigator;
+class MaskedEdit;
+struct ValidateEvent;
+
+// "Clients" in detail: one client record at a time, edited in place,
+// browsed in name order, found by part of its name and deleted with its
+// time entries.
+class ClientData : public QDialog {
+    Q_OBJECT
+public:
+    // listEntry: the client list's current entry, which the window opens on.
+    ClientData(AppContext &context, std::optional<QString> listEntry, QWidget *parent = nullptr);
+    ~ClientData() override;
+
+    // SSCommand1(index) clicked, or the menu item standing for it: 0 Find, 1 Close.
+    void SSCommand1_Click(int index);
+    // Runs every time the window becomes active: the navigator counts its
+    // rows and goes to the client list's entry.
+    void Form_Activate();
+
+    static inline const QString kDeleteQuestion =
+        QStringLiteral("Warning!  All tasks recorded for this client will also be deleted.\r"
+                       "Do you wish to continue?");
+    static inline const QString kFindPrompt = QStringLiteral("Enter all or part of Client Name.");
+    static inline const QString kFindTitle = QStringLiteral("Tempolog 96");
+    static inline const QString kFindHint = QStringLiteral("Find by all or part of client name");
+    static inline const QString kCloseHint = QStringLiteral("Close");
+
+    QLineEdit *Text1[9] = {};
+    MaskedEdit *MaskEdBox1[5] = {};
+    QLabel *Text1Label[9] = {};
+    QLabel *MaskEdBox1Label[5] = {};
+    QLabel *ContactHeading = nullptr;
+    QPushButton *SSCommand1[2] = {};
+    DataNavigator *Data1 = nullptr;
+    platform::PanelStatusBar *StatusBar1 = nullptr;
+
+    QMenu *FileMenu = nullptr;
+    QAction *FileClose = nullptr;
+    QMenu *EditMenu = nullptr;
+    QAction *EditDelete = nullptr;
+    QAction *EditFind = nullptr;
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // Every way of closing ends here: the typed values are written back first.
+    void done(int result) override;
+
+private:
+    void buildControls(QWidget *surface);
+    void buildMenus();
+    void buildStatusBar();
+    void bindBoxes();
+    void load();
+
+    void findClient();
+    void deleteClient();
+    void moveToListEntry();
+
+    void Data1_Validate(ValidateEvent &event);
+    void Data1_CurrentChanged();
+    // A write-back went through: the main window's client takes its new name.
+    void keepChosenClientRenamed();
+    void showRecordCaption();
+    void setHint(const QString &hint);
+
+    AppContext &m_context;
+    std::optional<QString> m_listEntry;
+    ActivationFilter m_boxes;      // every box of this window passes through it
+    platform::Services m_services; // the context's, with the boxes above
+    BoundDataView *m_view = nullptr;
+    QWidget *m_surface = nullptr;
+    bool m_loaded = false;
+    // The name the main window's client takes once its rename is written.
+    std::optional<QString> m_chosenClientRenamedTo;
+};
+
+} // namespace tempolog

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QKeySequence>
+#include <QString>
+#include <functional>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QWidget;
+
+namespace tempolog {
+
+// Menus of the reference windows: dialogs laid out by a box layout, whose
+// menu bar sits above the surface.
+QMenuBar *addMenuBar(QWidget *dialog);
+QMenu *addMenu(QMenuBar *bar, const QString &caption, const char *objectName);
+QAction *addMenuItem(QMenu *menu, const QString &caption, const char *objectName,
+                     const QKeySequence &shortcut, const std::function<void()> &run);
+// "&File" with "&Close" (Ctrl+F4), which runs `close`.
+void addFileMenu(QMenuBar *bar, QMenu *&fileMenu, QAction *&fileClose,
+                 const std::function<void()> &close);
+
+} // namespace tempolog

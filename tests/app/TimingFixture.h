@@ -1,0 +1,238 @@
+#pragma once
+
+#include "app/AppContext.h"
+#include "app/ui/TimerForm.h"
+#include "data/StoredForms.h"
+#include "support/TestEnvironment.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
+
+namespace testing {
+
+inline const QString kCancelQuestion = QStringLiteral(
+    "You are about to cancel the timing of this task.  Do you really want to do this?");
+
+// The day the fixtures work on: Friday, December 18, 2026.
+inline QDateTime at(int hour, int minute, int second = 0, int dayOffset = 0)
+{
+    return QDateTime(QDate(2026, 12, 18).addDays(dayOffset), QTime(hour, minute, second));
+}
+
+inline QString enumName(platform::Icon icon)
+{
+    switch (icon) {
+    case platform::Icon::None: return QStringLiteral("no icon");
+    case platform::Icon::Critical: return QStringLiteral("critical");
+    case platform::Icon::Question: return QStringLiteral("question");
+    case platform::Icon::Exclamation: return QStringLiteral("exclamation");
+    case platform::Icon::Information: return QStringLiteral("information");
+    }
+    return {};
+}
+
+inline QString enumName(platform::Buttons buttons)
+{
+    switch (buttons) {
+    case platform::Buttons::Ok: return QStringLiteral("Ok");
+    case platform::Buttons::OkCancel: return QStringLiteral("OkCancel");
+    case platform::Buttons::YesNo: return QStringLiteral("YesNo");
+    case platform::Buttons::YesNoCancel: return QStringLiteral("YesNoCancel");
+    }
+    return {};
+}
+
+inline QString enumName(platform::Answer answer)
+{
+    switch (answer) {
+    case platform::Answer::Ok: return QStringLiteral("Ok");
+    case platform::Answer::Cancel: return QStringLiteral("Cancel");
+    case platform::Answer::Yes: return QStringLiteral("Yes");
+    case platform::Answer::No: return QStringLiteral("No");
+    }
+    return {};
+}
+
+// One message box as one line, so a single comparison shows every difference.
+inline QString describe(const platform::MessageRequest &m)
+{
+    return QStringLiteral("\"%1\" title \"%2\", %3, %4, default %5")
+        .arg(m.text, m.title, enumName(m.icon), enumName(m.buttons), enumName(m.defaultButton));
+}
+
+inline QStringList describeAll(const QVector<platform::MessageRequest> &messages)
+{
+    QStringList lines;
+    for (const platform::MessageRequest &m : messages)
+        lines.append(describe(m));
+    return lines;
+}
+
+inline QString cancelQuestion()
+{
+    return describe({kCancelQuestion, QStringLiteral("Arbelon"), platform::Icon::Critical,
+                     platform::Buttons::YesNo, platform::Answer::No});
+}
+
+// One Times row as the file holds it, every field as SQLite gives it back as text.
+struct StoredRow {
+    QString dateToday, start, end, hours, hoursType, billable, employeeId, client, project, task;
+};
+
+// The rows that were timed (not a new database's blank row), oldest ID first,
+// read over a connection of their own: what the file holds, not what a
+// connection of the program may still have pending.
+inline QVector<StoredRow> storedRows(const QString &databasePath)
+{
+    const QString name = QUuid::createUuid().toString();
+    QVector<StoredRow> rows;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(databasePath);
+        if (!db.open())
+            qWarning("cannot open %s", qPrintable(databasePath));
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral(
+                "SELECT DateToday, [Start Time], [End Time], CAST(Hours AS TEXT), typeof(Hours), "
+                "CAST(Billable AS TEXT), CAST(EmployeeID AS TEXT), Client, Project, Task "
+                "FROM Times WHERE [Start Time] IS NOT NULL ORDER BY ID")))
+            qWarning("%s", qPrintable(q.lastError().text()));
+        while (q.next()) {
+            StoredRow row;
+            QString *fields[] = {&row.dateToday, &row.start,      &row.end,    &row.hours,
+                                 &row.hoursType, &row.billable,   &row.employeeId,
+                                 &row.client,    &row.project,    &row.task};
+            for (int i = 0; i < 10; ++i)
+                *fields[i] = q.value(i).toString();
+            rows.append(row);
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return rows;
+}
+
+// Another copy of the program on the same file: it holds a write transaction
+// (with a Times row of its own in it) from its construction until release()
+// or until holdAtMost has passed, whichever comes first. Its connection lives
+// in its own thread only.
+class OtherCopyHoldingTheFile {
+public:
+    OtherCopyHoldingTheFile(const QString &databasePath, std::chrono::milliseconds holdAtMost)
+        : m_released(m_release.get_future())
+    {
+        std::promise<bool> locked;
+        std::future<bool> isLocked = locked.get_future();
+        m_thread = std::thread([this, databasePath, holdAtMost, locked = std::move(locked)]() mutable {
+            const QString name = QUuid::createUuid().toString();
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+                db.setDatabaseName(databasePath);
+                QSqlQuery q(db);
+                const bool ok = db.open() && q.exec(QStringLiteral("BEGIN IMMEDIATE")) &&
+                                q.exec(QStringLiteral("INSERT INTO Times (Client, [Start Time]) "
+                                                      "VALUES ('Other copy', '2026-12-18 08:00:00')"));
+                locked.set_value(ok);
+                if (ok) {
+                    m_released.wait_for(holdAtMost);
+                    q.exec(QStringLiteral("COMMIT"));
+                }
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(name);
+        });
+        m_holding = isLocked.get();
+    }
+    ~OtherCopyHoldingTheFile() { release(); }
+    OtherCopyHoldingTheFile(const OtherCopyHoldingTheFile &) = delete;
+    OtherCopyHoldingTheFile &operator=(const OtherCopyHoldingTheFile &) = delete;
+
+    bool holding() const { return m_holding; }
+    // Commits the other copy's row and lets go of the file.
+    void release()
+    {
+        if (!m_thread.joinable())
+            return;
+        m_release.set_value();
+        m_thread.join();
+    }
+
+private:
+    std::promise<void> m_release;
+    std::shared_future<void> m_released;
+    std::thread m_thread;
+    bool m_holding = false;
+};
+
+// The main window over a small seeded database, its clock, dialogs and settings fake.
+class TimerFixture {
+public:
+    TimerFixture() : context(env.context()) {}
+
+    qint64 addEmployee(const QString &lastName, const QString &firstName) const
+    {
+        return context.db()
+            .run(QStringLiteral("INSERT INTO Employees (LastName, FirstName) VALUES (?, ?)"),
+                 {lastName, firstName})
+            .lastInsertId()
+            .toLongLong();
+    }
+    void addClient(const QString &name) const
+    {
+        context.db().run(QStringLiteral("INSERT INTO Clients (ClientName) VALUES (?)"), {name});
+    }
+    // A stopped task of an employee, one hour long.
+    void addWork(qint64 employeeId, const QString &client, const QString &project,
+                 const QString &task, const QDateTime &start) const
+    {
+        using namespace tempolog::stored;
+        context.db().run(QStringLiteral("INSERT INTO Times (EmployeeID, Client, Project, Task, "
+                                        "DateToday, [Start Time], [End Time], Hours, Billable) "
+                                        "VALUES (?, ?, ?, ?, ?, ?, ?, 1.0, 0)"),
+                         {employeeId, client, project, task, fromDate(start.date()),
+                          fromDateTime(start), fromDateTime(start.addSecs(3600))});
+    }
+
+    // A main window loaded over the file, as a new start of the program would.
+    tempolog::TimerForm &open()
+    {
+        form.reset();
+        form = std::make_unique<tempolog::TimerForm>(context);
+        form->load();
+        return *form;
+    }
+
+    void clickStartStopAt(const QDateTime &moment)
+    {
+        env.clock.set(moment);
+        form->SSCommand1_Click(0);
+    }
+    void selectEmployee(const QString &name) const { select(form->EmployeeList, name); }
+    void selectClient(const QString &name) const { select(form->ClientList, name); }
+
+    QVector<StoredRow> rows() const { return storedRows(env.databasePath()); }
+    QString setting(const QString &name) const { return env.settings.read(name).text(); }
+    bool hasSetting(const QString &name) const { return env.settings.read(name).hasValue(); }
+
+    TestEnvironment env;
+    tempolog::AppContext &context;
+    std::unique_ptr<tempolog::TimerForm> form;
+
+private:
+    static void select(QComboBox *list, const QString &name)
+    {
+        const int index = list->findText(name, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+        if (index < 0)
+            qWarning("'%s' is not in %s", qPrintable(name), qPrintable(list->objectName()));
+        list->setCurrentIndex(index);
+    }
+};
+
+} // namespace testing

@@ -1,0 +1,315 @@
+#include "app/Formats.h"
+
+#include <QLocale>
+#include <QTest>
+#include <QTimeZone>
+
+namespace formats = tempolog::formats;
+
+// A fixed "today" for every date that is typed without its year or century.
+static const QDate kToday(2026, 12, 18);
+
+class FormatsTest : public QObject {
+    Q_OBJECT
+
+    // A moment given in UTC, shown in the pinned zone (America/New_York).
+    static QDateTime utc(int y, int mo, int d, int h, int mi, int s = 0)
+    {
+        return QDateTime(QDate(y, mo, d), QTime(h, mi, s), QTimeZone::utc()).toLocalTime();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // The names must be English whatever the desktop's language.
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    }
+
+    void cleanupTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    void timeFormats_data()
+    {
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<QString>("amPm");
+        QTest::addColumn<QString>("lowerAmPm");
+        QTest::addColumn<QString>("compactAp");
+        QTest::newRow("midnight") << QTime(0, 0) << "12:00 AM" << "12:00 am" << "12:00a";
+        QTest::newRow("just after midnight") << QTime(0, 5) << "12:05 AM" << "12:05 am" << "12:05a";
+        QTest::newRow("morning") << QTime(9, 7, 59) << "9:07 AM" << "9:07 am" << "9:07a";
+        QTest::newRow("before noon") << QTime(11, 59) << "11:59 AM" << "11:59 am" << "11:59a";
+        QTest::newRow("noon") << QTime(12, 0) << "12:00 PM" << "12:00 pm" << "12:00p";
+        QTest::newRow("afternoon") << QTime(16, 50) << "4:50 PM" << "4:50 pm" << "4:50p";
+        QTest::newRow("last minute") << QTime(23, 59, 59) << "11:59 PM" << "11:59 pm" << "11:59p";
+    }
+
+    void timeFormats()
+    {
+        QFETCH(QTime, time);
+        QFETCH(QString, amPm);
+        QFETCH(QString, lowerAmPm);
+        QFETCH(QString, compactAp);
+        QCOMPARE(formats::timeAmPm(time), amPm);
+        QCOMPARE(formats::timeLowerAmPm(time), lowerAmPm);
+        QCOMPARE(formats::timeCompactAp(time), compactAp);
+    }
+
+    void dateFormats_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("shortForm");  // m/d/yy
+        QTest::addColumn<QString>("padded");     // mm/dd/yy
+        QTest::addColumn<QString>("monthDay");   // mmmm d
+        QTest::addColumn<QString>("monthDayYear"); // mmmm d, yyyy
+        QTest::addColumn<QString>("dayMonthYear"); // d-mmmm-yy
+        QTest::addColumn<QString>("dayName");    // dddd
+        QTest::newRow("independence day") << QDate(2026, 7, 4) << "7/4/26" << "07/04/26"
+                                          << "July 4" << "July 4, 2026" << "4-July-26"
+                                          << "Saturday";
+        QTest::newRow("two-digit month and day") << QDate(2026, 12, 18) << "12/18/26" << "12/18/26"
+                                                 << "December 18" << "December 18, 2026"
+                                                 << "18-December-26" << "Friday";
+        QTest::newRow("year 2000") << QDate(2000, 1, 2) << "1/2/00" << "01/02/00" << "January 2"
+                                   << "January 2, 2000" << "2-January-00" << "Sunday";
+        QTest::newRow("last century") << QDate(1996, 3, 1) << "3/1/96" << "03/01/96" << "March 1"
+                                      << "March 1, 1996" << "1-March-96" << "Friday";
+        QTest::newRow("leap day") << QDate(2028, 2, 29) << "2/29/28" << "02/29/28"
+                                  << "February 29" << "February 29, 2028" << "29-February-28"
+                                  << "Tuesday";
+        QTest::newRow("May, Monday") << QDate(2026, 5, 11) << "5/11/26" << "05/11/26" << "May 11"
+                                     << "May 11, 2026" << "11-May-26" << "Monday";
+        QTest::newRow("Wednesday") << QDate(2026, 9, 30) << "9/30/26" << "09/30/26"
+                                   << "September 30" << "September 30, 2026" << "30-September-26"
+                                   << "Wednesday";
+    }
+
+    void dateFormats()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QString, shortForm);
+        QFETCH(QString, padded);
+        QFETCH(QString, monthDay);
+        QFETCH(QString, monthDayYear);
+        QFETCH(QString, dayMonthYear);
+        QFETCH(QString, dayName);
+        QCOMPARE(formats::dateShort(date), shortForm);
+        QCOMPARE(formats::datePadded(date), padded);
+        QCOMPARE(formats::monthDay(date), monthDay);
+        QCOMPARE(formats::monthDayYear(date), monthDayYear);
+        QCOMPARE(formats::dayMonthYear(date), dayMonthYear);
+        QCOMPARE(formats::dayName(date), dayName);
+    }
+
+    void monthNames()
+    {
+        const QStringList expected = {"January", "February", "March",     "April",   "May",      "June",
+                                      "July",    "August",   "September", "October", "November", "December"};
+        for (int month = 1; month <= 12; ++month)
+            QCOMPARE(formats::monthName(month), expected[month - 1]);
+        QCOMPARE(formats::monthName(0), QString());
+        QCOMPARE(formats::monthName(13), QString());
+    }
+
+    void hoursFormat_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << 0.0 << "0.00";
+        QTest::newRow("whole") << 2.0 << "2.00";
+        QTest::newRow("fifty minutes") << 50.0 / 60.0 << "0.83";
+        QTest::newRow("one minute") << 1.0 / 60.0 << "0.02";
+        QTest::newRow("rounds down") << 1.234 << "1.23";
+        QTest::newRow("rounds up") << 1.236 << "1.24";
+        // Halves as they are written, though their binary value lies just below.
+        QTest::newRow("half 0.825") << 0.825 << "0.83";
+        QTest::newRow("half 1.005") << 1.005 << "1.01";
+        QTest::newRow("half 2.675") << 2.675 << "2.68";
+        QTest::newRow("half 0.125") << 0.125 << "0.13";
+        QTest::newRow("negative half") << -0.825 << "-0.83";
+        QTest::newRow("negative zero") << -0.0 << "0.00";
+        QTest::newRow("rounds to negative zero") << -0.004 << "0.00";
+        QTest::newRow("negative") << -1.5 << "-1.50";
+        QTest::newRow("large") << 1234.5678 << "1234.57";
+    }
+
+    void hoursFormat()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(formats::hours(value), text);
+    }
+
+    void elapsedHours_data()
+    {
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<QDateTime>("end");
+        QTest::addColumn<qint64>("minutes");
+        QTest::addColumn<QString>("shown");
+        const QDate day(2026, 12, 18);
+        QTest::newRow("fifty minutes") << QDateTime(day, QTime(9, 0)) << QDateTime(day, QTime(9, 50))
+                                       << qint64(50) << "0.83";
+        QTest::newRow("same minute") << QDateTime(day, QTime(9, 0, 1)) << QDateTime(day, QTime(9, 0, 59))
+                                     << qint64(0) << "0.00";
+        // Two seconds, but two minute boundaries passed.
+        QTest::newRow("boundaries, not seconds")
+            << QDateTime(day, QTime(10, 0, 59)) << QDateTime(day, QTime(10, 1, 1)) << qint64(1) << "0.02";
+        QTest::newRow("59 seconds short of two minutes")
+            << QDateTime(day, QTime(10, 0, 0)) << QDateTime(day, QTime(10, 1, 59)) << qint64(1) << "0.02";
+        QTest::newRow("over midnight") << QDateTime(day, QTime(23, 30)) << QDateTime(day.addDays(1), QTime(0, 15))
+                                       << qint64(45) << "0.75";
+        QTest::newRow("a whole day") << QDateTime(day, QTime(8, 0)) << QDateTime(day.addDays(1), QTime(8, 0))
+                                     << qint64(24 * 60) << "24.00";
+        // Spring forward: 1:30 EST to 3:30 EDT is one real hour.
+        QTest::newRow("clocks go forward") << QDateTime(QDate(2026, 3, 8), QTime(1, 30))
+                                           << QDateTime(QDate(2026, 3, 8), QTime(3, 30)) << qint64(60)
+                                           << "1.00";
+        // Fall back: 1:50:30 EDT to 1:30:30 EST is forty real minutes.
+        QTest::newRow("clocks go back, inside the repeated hour")
+            << utc(2026, 11, 1, 5, 50, 30) << utc(2026, 11, 1, 6, 30, 30) << qint64(40) << "0.67";
+        QTest::newRow("clocks go back, across the night")
+            << QDateTime(QDate(2026, 10, 31), QTime(23, 0)) << QDateTime(QDate(2026, 11, 1), QTime(3, 0))
+            << qint64(5 * 60) << "5.00";
+    }
+
+    void elapsedHours()
+    {
+        QFETCH(QDateTime, start);
+        QFETCH(QDateTime, end);
+        QFETCH(qint64, minutes);
+        QFETCH(QString, shown);
+        QCOMPARE(formats::elapsedMinutes(start, end), minutes);
+        QCOMPARE(formats::elapsedHours(start, end), double(minutes) / 60.0);
+        QCOMPARE(formats::hours(formats::elapsedHours(start, end)), shown);
+        QCOMPARE(formats::hoursAsShown(start, end), shown.toDouble());
+    }
+
+    void yearNearest_data()
+    {
+        QTest::addColumn<int>("twoDigits");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<int>("year");
+        QTest::newRow("this year") << 26 << kToday << 2026;
+        QTest::newRow("next year") << 27 << kToday << 2027;
+        QTest::newRow("last century") << 96 << kToday << 1996;
+        QTest::newRow("00") << 0 << kToday << 2000;
+        // Exactly fifty years either way: the coming century.
+        QTest::newRow("76 is fifty years ahead") << 76 << kToday << 2076;
+        QTest::newRow("77 is nearer in the past") << 77 << kToday << 1977;
+        QTest::newRow("near a century's turn") << 1 << QDate(2099, 6, 1) << 2101;
+        QTest::newRow("early in a century") << 99 << QDate(2001, 1, 1) << 1999;
+    }
+
+    void yearNearest()
+    {
+        QFETCH(int, twoDigits);
+        QFETCH(QDate, today);
+        QFETCH(int, year);
+        QCOMPARE(formats::yearNearest(twoDigits, today), year);
+    }
+
+    void parseDate_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("date"); // invalid: not a date
+        QTest::newRow("month and day: this year") << "7/4" << QDate(2026, 7, 4);
+        QTest::newRow("two-digit year") << "7/4/26" << QDate(2026, 7, 4);
+        QTest::newRow("padded, four-digit year") << "07/04/2026" << QDate(2026, 7, 4);
+        QTest::newRow("blanks around") << "  12/19/26 " << QDate(2026, 12, 19);
+        QTest::newRow("dashes") << "12-19-26" << QDate(2026, 12, 19);
+        QTest::newRow("76 from 2026") << "1/1/76" << QDate(2076, 1, 1);
+        QTest::newRow("77 from 2026") << "1/1/77" << QDate(1977, 1, 1);
+        QTest::newRow("96") << "3/1/96" << QDate(1996, 3, 1);
+        QTest::newRow("leap day") << "2/29/28" << QDate(2028, 2, 29);
+        QTest::newRow("no leap day") << "2/29/27" << QDate();
+        QTest::newRow("February 30") << "2/30/26" << QDate();
+        QTest::newRow("month 13") << "13/1/26" << QDate();
+        QTest::newRow("day 0") << "1/0/26" << QDate();
+        QTest::newRow("three-digit year") << "1/1/026" << QDate();
+        QTest::newRow("empty") << "" << QDate();
+        QTest::newRow("words") << "tomorrow" << QDate();
+        QTest::newRow("trailing garbage") << "7/4/26x" << QDate();
+        QTest::newRow("date and time") << "7/4/26 4:50 PM" << QDate();
+        QTest::newRow("slash left over") << "7/4/" << QDate();
+    }
+
+    void parseDate()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDate, date);
+        const std::optional<QDate> parsed = formats::parseDate(text, kToday);
+        QCOMPARE(parsed.has_value(), date.isValid());
+        if (parsed)
+            QCOMPARE(*parsed, date);
+    }
+
+    void parseTime_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QTime>("time"); // invalid: not a time
+        QTest::newRow("PM") << "4:50 PM" << QTime(16, 50);
+        QTest::newRow("PM without blank") << "4:50PM" << QTime(16, 50);
+        QTest::newRow("lower case") << "4:50 pm" << QTime(16, 50);
+        QTest::newRow("one letter") << "4:50p" << QTime(16, 50);
+        QTest::newRow("AM") << "9:05 AM" << QTime(9, 5);
+        QTest::newRow("12 AM is midnight") << "12:00 AM" << QTime(0, 0);
+        QTest::newRow("12:05 AM") << "12:05 AM" << QTime(0, 5);
+        QTest::newRow("12 PM is noon") << "12:00 PM" << QTime(12, 0);
+        QTest::newRow("24-hour") << "16:50" << QTime(16, 50);
+        QTest::newRow("seconds") << "4:50:30 PM" << QTime(16, 50, 30);
+        QTest::newRow("blanks around") << " 7:15 am " << QTime(7, 15);
+        QTest::newRow("hour 13 with PM") << "13:00 PM" << QTime();
+        QTest::newRow("hour 0 with AM") << "0:30 AM" << QTime();
+        QTest::newRow("hour 24") << "24:00" << QTime();
+        QTest::newRow("minute 60") << "4:60 PM" << QTime();
+        QTest::newRow("one-digit minute") << "4:5 PM" << QTime();
+        QTest::newRow("M alone") << "4:50 M" << QTime();
+        QTest::newRow("other letters") << "4:50 XM" << QTime();
+        QTest::newRow("empty") << "" << QTime();
+        QTest::newRow("words") << "noon" << QTime();
+    }
+
+    void parseTime()
+    {
+        QFETCH(QString, text);
+        QFETCH(QTime, time);
+        const std::optional<QTime> parsed = formats::parseTime(text);
+        QCOMPARE(parsed.has_value(), time.isValid());
+        if (parsed)
+            QCOMPARE(*parsed, time);
+    }
+
+    void parseDateTime_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDateTime>("moment"); // invalid: not a moment
+        QTest::newRow("date and time") << "12/19/26 4:50 PM" << QDateTime(QDate(2026, 12, 19), QTime(16, 50));
+        QTest::newRow("several blanks") << " 7/4   9:05 AM " << QDateTime(QDate(2026, 7, 4), QTime(9, 5));
+        QTest::newRow("four-digit year") << "07/04/2026 12:00 AM" << QDateTime(QDate(2026, 7, 4), QTime(0, 0));
+        QTest::newRow("date alone") << "12/19/26" << QDateTime();
+        QTest::newRow("time alone") << "4:50 PM" << QDateTime();
+        QTest::newRow("bad date") << "2/30/26 4:50 PM" << QDateTime();
+        QTest::newRow("bad time") << "12/19/26 25:00" << QDateTime();
+        QTest::newRow("empty") << "" << QDateTime();
+    }
+
+    void parseDateTime()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDateTime, moment);
+        const std::optional<QDateTime> parsed = formats::parseDateTime(text, kToday);
+        QCOMPARE(parsed.has_value(), moment.isValid());
+        if (parsed)
+            QCOMPARE(*parsed, moment);
+    }
+
+    // What the main window writes ("m/d/yy", "h:mm AM/PM") reads back as the same moment.
+    void shownTextsReadBack()
+    {
+        const QDateTime moment(QDate(1999, 12, 31), QTime(23, 59));
+        const QString text =
+            formats::dateShort(moment.date()) + QLatin1Char(' ') + formats::timeAmPm(moment.time());
+        QCOMPARE(formats::parseDateTime(text, kToday), std::optional<QDateTime>(moment));
+    }
+};
+
+QTEST_GUILESS_MAIN(FormatsTest)
+#include "tst_formats.moc"

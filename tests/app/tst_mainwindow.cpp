@@ -1,0 +1,542 @@
+#include "alarms/ui/AlarmPopup.h"
+#include "app/ui/AboutForm.h"
+#include "app/ui/TimerForm.h"
+#include "data/Database.h"
+#include "data/TimesTable.h"
+#include "platform/ui/PanelStatusBar.h"
+#include "platform/ui/Window.h"
+#include "support/LoadContext.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+using namespace tempolog;
+using platform::Answer;
+using platform::Buttons;
+using platform::Icon;
+using testing::TestEnvironment;
+
+namespace {
+
+const QString kOnTop = QStringLiteral("OnTop");
+const QDate kDay(2026, 12, 17);
+
+// The environment's scripted dialogs, with a look at the program's state at
+// the moment each message box is up (while a child window would be open).
+class ObservingDialogs final : public platform::Dialogs {
+public:
+    explicit ObservingDialogs(testing::FakeDialogs &inner) : m_inner(inner) {}
+    std::function<void(const platform::MessageRequest &)> onMessage;
+
+    Answer message(const platform::MessageRequest &request) override
+    {
+        if (onMessage)
+            onMessage(request);
+        return m_inner.message(request);
+    }
+    std::optional<QString> input(const platform::InputRequest &r) override { return m_inner.input(r); }
+    std::optional<QString> openFile(const platform::FileRequest &r) override { return m_inner.openFile(r); }
+    std::optional<QString> saveFile(const platform::FileRequest &r) override { return m_inner.saveFile(r); }
+    std::optional<QString> chooseDirectory(const platform::FileRequest &r) override
+    {
+        return m_inner.chooseDirectory(r);
+    }
+
+private:
+    testing::FakeDialogs &m_inner;
+};
+
+qint64 addEmployee(const Database &db, const QString &last, const QString &first)
+{
+    return db.run(QStringLiteral("INSERT INTO Employees (LastName, FirstName) VALUES (?, ?)"), {last, first})
+        .lastInsertId()
+        .toLongLong();
+}
+
+TimeEntry entry(std::optional<qint64> employee, const QString &client, const QString &project,
+                const QDateTime &start, const QDateTime &end, std::optional<double> hours, bool billable)
+{
+    TimeEntry e;
+    e.employeeId = employee;
+    e.client = client;
+    e.project = project;
+    e.task = project + QStringLiteral(" task");
+    e.dateToday = start.date();
+    e.start = start;
+    e.end = end;
+    e.hours = hours;
+    e.billable = billable;
+    return e;
+}
+
+void sendMouseMove(QWidget *widget, const QPoint &pos)
+{
+    QMouseEvent move(QEvent::MouseMove, pos, widget->mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+void sendEnter(QWidget *widget)
+{
+    const QPoint pos = widget->rect().center();
+    QEnterEvent enter(pos, widget->mapTo(widget->window(), pos), widget->mapToGlobal(pos));
+    QApplication::sendEvent(widget, &enter);
+}
+
+} // namespace
+
+// The main window after its load on a database with three employees, three
+// clients and their entries, shown and exposed.
+class MainWindowFixture {
+public:
+    using Seed = std::function<void(const Database &)>;
+
+    explicit MainWindowFixture(const Seed &seed = seedStandard, const QString &onTop = QStringLiteral("False"))
+        : dialogs(env.dialogs)
+    {
+        {
+            const auto db = env.createDatabase();
+            seed(*db);
+        }
+        env.settings.CreateSettingsKey(SettingsStore::kKeyPath);
+        env.settings.write(QStringLiteral("DataDir"), env.dataDirectory());
+        env.settings.write(kOnTop, onTop);
+        context = testing::contextBeforeLoad(env, dialogs);
+        form = std::make_unique<TimerForm>(*context);
+        form->load();
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form.get()))
+            qWarning("the main window was not exposed");
+    }
+
+    // Anne Smith and Carl Adams have entries; the latest row is Bob Jones's.
+    static void seedStandard(const Database &db)
+    {
+        const qint64 anne = addEmployee(db, QStringLiteral("Smith"), QStringLiteral("Anne"));
+        const qint64 bob = addEmployee(db, QStringLiteral("Jones"), QStringLiteral("Bob"));
+        const qint64 carl = addEmployee(db, QStringLiteral("Adams"), QStringLiteral("Carl"));
+        for (const char *client : {"Zeta Corp", "acme", "Beta"})
+            db.run(QStringLiteral("INSERT INTO Clients (ClientName) VALUES (?)"), {QString::fromLatin1(client)});
+        const TimesTable times(db);
+        times.insert(entry(anne, QStringLiteral("acme"), QStringLiteral("Audit"), QDateTime(kDay, QTime(8, 0)),
+                           QDateTime(kDay, QTime(9, 0)), 1.0, false));
+        times.insert(entry(bob, QStringLiteral("Zeta Corp"), QStringLiteral("Old"), QDateTime(kDay, QTime(9, 0)),
+                           QDateTime(kDay, QTime(10, 0)), 1.0, false));
+        times.insert(entry(bob, QStringLiteral("Beta"), QStringLiteral("Launch"), QDateTime(kDay, QTime(16, 50)),
+                           QDateTime(kDay, QTime(17, 40)), 50.0 / 60.0, true));
+        times.insert(entry(carl, QStringLiteral("acme"), QStringLiteral("Review"), QDateTime(kDay, QTime(11, 0)),
+                           QDateTime(kDay, QTime(12, 0)), 1.0, false));
+    }
+
+    QString hint() const { return form->StatusBar1->panelText(1); }
+    QWidget *surface() const { return form->findChild<QWidget *>(QStringLiteral("Surface")); }
+    bool isTopmost() const { return form->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+    QStringList items(const QComboBox *combo) const
+    {
+        QStringList result;
+        for (int i = 0; i < combo->count(); ++i)
+            result.append(combo->itemText(i));
+        return result;
+    }
+    void clickBar(Qt::MouseButton button, int pressPanel, int releasePanel)
+    {
+        QTest::mousePress(form->StatusBar1, button, {}, form->StatusBar1->panelRect(pressPanel).center());
+        QTest::mouseRelease(form->StatusBar1, button, {}, form->StatusBar1->panelRect(releasePanel).center());
+    }
+
+    TestEnvironment env;
+    ObservingDialogs dialogs;
+    std::unique_ptr<AppContext> context;
+    std::unique_ptr<TimerForm> form;
+};
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void latestRowIsShown()
+    {
+        MainWindowFixture f;
+        QVERIFY(f.env.dialogs.messages().isEmpty());
+        QCOMPARE(f.form->windowTitle(), QStringLiteral("Tempolog 96"));
+        QCOMPARE(f.form->EmployeeList->currentText(), QStringLiteral("Jones, Bob"));
+        QCOMPARE(f.form->ClientList->currentText(), QStringLiteral("Beta"));
+        QCOMPARE(f.form->Project->text(), QStringLiteral("Launch"));
+        QCOMPARE(f.form->Task->text(), QStringLiteral("Launch task"));
+        QCOMPARE(f.form->StartTime->text(), QStringLiteral("4:50 PM"));
+        QCOMPARE(f.form->EndTime->text(), QStringLiteral("5:40 PM"));
+        QCOMPARE(f.form->Hours->text(), QStringLiteral("0.83"));
+        QCOMPARE(f.form->DateToday->text(), QStringLiteral("12/17/26"));
+        QVERIFY(f.form->Billable->isChecked());
+        QVERIFY(!f.form->isRunning());
+        QCOMPARE(f.form->StatusBar1->panelText(2), QStringLiteral("Alarm: Off"));
+        QCOMPARE(f.hint(), QString());
+    }
+
+    void unusualLatestRowsAreShown_data()
+    {
+        QTest::addColumn<bool>("employeeExists");
+        QTest::addColumn<bool>("hasDate");
+        QTest::addColumn<QTime>("start");
+        QTest::addColumn<QTime>("end");
+        QTest::addColumn<QString>("startText");
+        QTest::addColumn<QString>("endText");
+        QTest::addColumn<QString>("dateText");
+        QTest::newRow("employee deleted") << false << true << QTime(9, 5) << QTime(11, 0) << "9:05 AM"
+                                          << "11:00 AM" << "12/18/26";
+        QTest::newRow("no date") << true << false << QTime(0, 5) << QTime(12, 0) << "12:05 AM" << "12:00 PM"
+                                 << "";
+        QTest::newRow("deleted and no date") << false << false << QTime(0, 0) << QTime(23, 59) << "12:00 AM"
+                                             << "11:59 PM" << "";
+    }
+
+    void unusualLatestRowsAreShown()
+    {
+        QFETCH(bool, employeeExists);
+        QFETCH(bool, hasDate);
+        QFETCH(QTime, start);
+        QFETCH(QTime, end);
+        QFETCH(QString, startText);
+        QFETCH(QString, endText);
+        QFETCH(QString, dateText);
+        MainWindowFixture f([&](const Database &db) {
+            MainWindowFixture::seedStandard(db);
+            TimeEntry e = entry(employeeExists ? 1 : 99, QStringLiteral("acme"), QStringLiteral("Late"),
+                                QDateTime(kDay.addDays(1), start), QDateTime(kDay.addDays(1), end), 2.5, true);
+            if (!hasDate)
+                e.dateToday.reset();
+            TimesTable(db).insert(e);
+        });
+        QVERIFY(f.env.dialogs.messages().isEmpty());
+        QCOMPARE(f.form->EmployeeList->currentIndex() >= 0, employeeExists);
+        if (!employeeExists) {
+            QCOMPARE(f.form->EmployeeList->currentText(), QString());
+            QCOMPARE(f.form->Project->text(), QString());
+        }
+        QCOMPARE(f.form->StartTime->text(), startText);
+        QCOMPARE(f.form->EndTime->text(), endText);
+        QCOMPARE(f.form->Hours->text(), QStringLiteral("2.50"));
+        QCOMPARE(f.form->DateToday->text(), dateText);
+        QVERIFY(f.form->Billable->isChecked());
+    }
+
+    void listsAreInOrder()
+    {
+        MainWindowFixture f;
+        QCOMPARE(f.items(f.form->EmployeeList),
+                 (QStringList{"Adams, Carl", "Jones, Bob", "Smith, Anne"}));
+        QCOMPARE(f.items(f.form->ClientList), (QStringList{"acme", "Beta", "Zeta Corp"}));
+    }
+
+    void floatMenuItemToggles()
+    {
+        MainWindowFixture f;
+        QVERIFY(!f.isTopmost());
+        QVERIFY(!f.form->FloatMenuItem->isChecked());
+
+        f.form->FloatMenuItem->trigger();
+        QVERIFY(f.isTopmost());
+        QVERIFY(f.form->FloatMenuItem->isChecked());
+        QVERIFY(f.form->isVisible());
+        // Nothing is stored until the window closes.
+        QCOMPARE(f.env.settings.read(kOnTop).text(), QStringLiteral("False"));
+
+        f.form->FloatMenuItem->trigger();
+        QVERIFY(!f.isTopmost());
+        QVERIFY(!f.form->FloatMenuItem->isChecked());
+        QVERIFY(f.form->isVisible());
+    }
+
+    void onTopIsStoredOnCloseAndRestored_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("toggles");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("switched on") << "False" << 1 << "True";
+        QTest::newRow("left off") << "False" << 0 << "False";
+        QTest::newRow("switched off") << "True" << 1 << "False";
+        QTest::newRow("left on") << "True" << 0 << "True";
+    }
+
+    void onTopIsStoredOnCloseAndRestored()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, toggles);
+        QFETCH(QString, stored);
+        MainWindowFixture f(MainWindowFixture::seedStandard, before);
+        QCOMPARE(f.isTopmost(), before == QLatin1String("True"));
+        QCOMPARE(f.form->FloatMenuItem->isChecked(), before == QLatin1String("True"));
+        for (int i = 0; i < toggles; ++i)
+            f.form->FloatMenuItem->trigger();
+
+        QVERIFY(f.form->close());
+        QCOMPARE(f.env.settings.read(kOnTop).text(), stored);
+
+        const auto context = testing::contextBeforeLoad(f.env);
+        TimerForm next(*context);
+        next.load();
+        QCOMPARE(next.FloatMenuItem->isChecked(), stored == QLatin1String("True"));
+        QCOMPARE(next.windowFlags().testFlag(Qt::WindowStaysOnTopHint), stored == QLatin1String("True"));
+    }
+
+    void onTopIsGivenUpForChildWindows_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("onTop");
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<bool>("givenUp");
+        QTest::newRow("Clients, on top") << 1 << true << "Clients" << true;
+        QTest::newRow("Hours, on top") << 2 << true << "Hours" << true;
+        QTest::newRow("Employees, on top") << 4 << true << "Employees" << false;
+        QTest::newRow("Clients, not on top") << 1 << false << "Clients" << false;
+        QTest::newRow("Hours, not on top") << 2 << false << "Hours" << false;
+    }
+
+    void onTopIsGivenUpForChildWindows()
+    {
+        QFETCH(int, button);
+        QFETCH(bool, onTop);
+        QFETCH(QString, note);
+        QFETCH(bool, givenUp);
+        MainWindowFixture f(MainWindowFixture::seedStandard, onTop ? "True" : "False");
+        bool pendingMeanwhile = false;
+        bool tickedMeanwhile = false;
+        bool topmostMeanwhile = false;
+        f.dialogs.onMessage = [&](const platform::MessageRequest &) {
+            pendingMeanwhile = f.context->state.onTopPending;
+            tickedMeanwhile = f.form->FloatMenuItem->isChecked();
+            topmostMeanwhile = f.isTopmost();
+        };
+        f.env.dialogs.answer(Answer::Ok);
+
+        f.form->SSCommand1_Click(button);
+
+        QCOMPARE(f.env.dialogs.messages().size(), 1);
+        const platform::MessageRequest m = f.env.dialogs.lastMessage();
+        QCOMPARE(m.text, QStringLiteral("%1 is not yet available in this version of Tempolog.").arg(note));
+        QCOMPARE(m.title, QStringLiteral("Tempolog"));
+        QCOMPARE(m.icon, Icon::Information);
+        QCOMPARE(m.buttons, Buttons::Ok);
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(pendingMeanwhile, givenUp);
+        QCOMPARE(tickedMeanwhile, onTop && !givenUp);
+        QCOMPARE(topmostMeanwhile, onTop && !givenUp);
+        // Taken back when the child window closes.
+        QVERIFY(!f.context->state.onTopPending);
+        QCOMPARE(f.form->FloatMenuItem->isChecked(), onTop);
+        QCOMPARE(f.isTopmost(), onTop);
+        if (button == 1)
+            QCOMPARE(f.context->state.currentClientName, QStringLiteral("Beta"));
+    }
+
+    void restoreOnTopTakesBackWhatWasGivenUp()
+    {
+        MainWindowFixture f;
+        f.form->restoreOnTop(); // nothing given up: nothing happens
+        QVERIFY(!f.isTopmost());
+        QVERIFY(!f.form->FloatMenuItem->isChecked());
+
+        f.context->state.onTopPending = true;
+        f.form->restoreOnTop();
+        QVERIFY(f.isTopmost());
+        QVERIFY(f.form->FloatMenuItem->isChecked());
+        QVERIFY(!f.context->state.onTopPending);
+        QVERIFY(f.form->isVisible());
+    }
+
+    void buttonHints_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("enter");
+        QTest::addColumn<QString>("hint");
+        const char *hints[5] = {"Start/Stop Timer", "Edit Clients", "View Reports", "Exit", "Edit Employees"};
+        for (int i = 0; i < 5; ++i) {
+            QTest::addRow("button %d, move", i) << i << false << hints[i];
+            QTest::addRow("button %d, enter", i) << i << true << hints[i];
+        }
+    }
+
+    void buttonHints()
+    {
+        QFETCH(int, button);
+        QFETCH(bool, enter);
+        QFETCH(QString, hint);
+        MainWindowFixture f;
+        QPushButton *target = f.form->SSCommand1[button];
+        if (enter)
+            sendEnter(target);
+        else
+            sendMouseMove(target, target->rect().center());
+        QCOMPARE(f.hint(), hint);
+    }
+
+    void backgroundEmptiesTheHint()
+    {
+        MainWindowFixture f;
+        sendMouseMove(f.form->SSCommand1[2], QPoint(3, 3));
+        QCOMPARE(f.hint(), QStringLiteral("View Reports"));
+        QWidget *surface = f.surface();
+        QVERIFY(surface);
+        QVERIFY(!surface->childAt(QPoint(2, 2)));
+        sendMouseMove(surface, QPoint(2, 2));
+        QCOMPARE(f.hint(), QString());
+    }
+
+    void listsAndBoxesKeepTheHint()
+    {
+        MainWindowFixture f;
+        sendEnter(f.form->SSCommand1[0]);
+        const QList<QWidget *> others = {f.form->EmployeeList, f.form->ClientList, f.form->Project,
+                                         f.form->Task,         f.form->StartTime,  f.form->EndTime,
+                                         f.form->Hours,        f.form->DateToday,  f.form->Billable,
+                                         f.form->Label4,       f.form->ClientLabel};
+        for (QWidget *w : others) {
+            sendMouseMove(w, w->rect().center());
+            QCOMPARE(f.hint(), QStringLiteral("Start/Stop Timer"));
+            // A disabled box passes the move to the surface below it.
+            sendMouseMove(f.surface(), w->geometry().center());
+            QCOMPARE(f.hint(), QStringLiteral("Start/Stop Timer"));
+        }
+    }
+
+    void statusBarHint_data()
+    {
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("y");
+        QTest::addColumn<QString>("hint");
+        const QString options = QStringLiteral("Right-click for options");
+        QTest::newRow("left edge") << 1920 << 0 << options;
+        QTest::newRow("right edge") << 2820 << 240 << options;
+        QTest::newRow("middle") << 2400 << 120 << options;
+        QTest::newRow("left of it") << 1919 << 100 << "";
+        QTest::newRow("right of it") << 2821 << 100 << "";
+        QTest::newRow("below it") << 2400 << 241 << "";
+        QTest::newRow("over panel 1") << 300 << 100 << "";
+    }
+
+    void statusBarHint()
+    {
+        QFETCH(int, x);
+        QFETCH(int, y);
+        QFETCH(QString, hint);
+        MainWindowFixture f;
+        sendEnter(f.form->SSCommand1[3]);
+        Q_EMIT f.form->StatusBar1->mouseMovedTwips(x, y);
+        QCOMPARE(f.hint(), hint);
+    }
+
+    void statusBarHintFromTheMouse()
+    {
+        MainWindowFixture f;
+        platform::PanelStatusBar *bar = f.form->StatusBar1;
+        const QPoint over(platform::twipsToPixelsX(2400), platform::twipsToPixelsY(60));
+        sendMouseMove(bar, over);
+        QCOMPARE(f.hint(), QStringLiteral("Right-click for options"));
+        sendMouseMove(bar, bar->panelRect(1).center());
+        QCOMPARE(f.hint(), QString());
+    }
+
+    void rightClickOnPanel2OpensThePopup()
+    {
+        MainWindowFixture f;
+        TimerForm &form = *f.form;
+        const QPoint press = form.StatusBar1->panelRect(2).center();
+
+        f.clickBar(Qt::RightButton, 2, 2);
+
+        QCOMPARE(form.LastBarButton, 2);
+        QCOMPARE(form.LastBarX, platform::pixelsToTwipsX(press.x()));
+        QCOMPARE(form.LastBarY, platform::pixelsToTwipsY(press.y()));
+        AlarmPopup *popup = form.alarmPopup();
+        QVERIFY(popup);
+        QVERIFY(popup->MenuPopup->isVisible());
+        // The press, the window's outer corner and the bar's place in it, in twips;
+        // then whole pixels with the remainder dropped, and the fixed offsets.
+        const QRect bar = form.StatusBar1->geometry();
+        const int xTwips = form.LastBarX + platform::pixelsToTwipsX(form.frameGeometry().x()) +
+                           platform::pixelsToTwipsX(bar.x());
+        const int yTwips = form.LastBarY + platform::pixelsToTwipsY(form.frameGeometry().y()) +
+                           platform::pixelsToTwipsY(bar.y()) + platform::pixelsToTwipsY(bar.height());
+        const QPoint expected(xTwips / platform::twipsPerPixelX() + 5, yTwips / platform::twipsPerPixelY() + 25);
+        QCOMPARE(form.alarmPopupPosition(), expected);
+        QCOMPARE(popup->MenuPopup->pos(), expected);
+        popup->MenuPopup->close();
+    }
+
+    void otherBarClicksDoNothing_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("pressPanel");
+        QTest::addColumn<int>("releasePanel");
+        QTest::addColumn<int>("lastButton");
+        QTest::newRow("left-click on panel 2") << int(Qt::LeftButton) << 2 << 2 << 1;
+        QTest::newRow("middle-click on panel 2") << int(Qt::MiddleButton) << 2 << 2 << 4;
+        QTest::newRow("right-click on panel 1") << int(Qt::RightButton) << 1 << 1 << 2;
+        QTest::newRow("right-click on panel 3") << int(Qt::RightButton) << 3 << 3 << 2;
+        QTest::newRow("right-click on panel 4") << int(Qt::RightButton) << 4 << 4 << 2;
+        QTest::newRow("right press on 2, release on 3") << int(Qt::RightButton) << 2 << 3 << 2;
+    }
+
+    void otherBarClicksDoNothing()
+    {
+        QFETCH(int, button);
+        QFETCH(int, pressPanel);
+        QFETCH(int, releasePanel);
+        QFETCH(int, lastButton);
+        MainWindowFixture f;
+        f.clickBar(Qt::MouseButton(button), pressPanel, releasePanel);
+        QCOMPARE(f.form->LastBarButton, lastButton);
+        QVERIFY(!f.form->alarmPopup());
+        QVERIFY(!QApplication::activePopupWidget());
+        QVERIFY(f.env.dialogs.messages().isEmpty());
+    }
+
+    void helpMenuItems()
+    {
+        MainWindowFixture f;
+        auto *help = f.form->findChild<QAction *>(QStringLiteral("HelpMenuItem"));
+        auto *about = f.form->findChild<QAction *>(QStringLiteral("AboutTimer"));
+        auto *menu = f.form->findChild<QMenu *>(QStringLiteral("HelpMenu"));
+        QVERIFY(help && about && menu);
+        QCOMPARE(menu->title(), QStringLiteral("&Help"));
+        QCOMPARE(menu->actions(), (QList<QAction *>{help, about}));
+        QCOMPARE(help->text(), QStringLiteral("&Help"));
+        QCOMPARE(help->shortcut(), QKeySequence(Qt::Key_F1));
+        QCOMPARE(about->text(), QStringLiteral("&About Tempolog..."));
+        QCOMPARE(f.form->menuBar()->actions().last(), menu->menuAction());
+    }
+
+    void aboutShowsTheAboutWindowModally()
+    {
+        MainWindowFixture f;
+        QString caption;
+        bool modal = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *shown = qobject_cast<AboutForm *>(QApplication::activeModalWidget());
+            if (!shown)
+                return;
+            caption = shown->windowTitle();
+            modal = shown->isModal();
+            shown->Command1->click(); // "&OK" closes it
+        });
+        f.form->findChild<QAction *>(QStringLiteral("AboutTimer"))->trigger();
+        QCOMPARE(caption, QStringLiteral("About Tempolog 96"));
+        QVERIFY(modal);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_mainwindow.moc"

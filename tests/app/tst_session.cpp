@@ -1,0 +1,486 @@
+#include "app/TimingFixture.h"
+
+#include "app/CarriedTask.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace tempolog;
+using platform::Answer;
+using testing::at;
+using testing::describe;
+using testing::describeAll;
+using testing::StoredRow;
+using testing::TimerFixture;
+
+namespace {
+
+const QString kSessionQuestion = QStringLiteral(
+    "This Windows session is closing and a task is in progress.  Do you wish to continue the "
+    "timing of the current task after Windows restarts?");
+const QString kResumeQuestion = QStringLiteral(
+    "A task was cancelled when Windows was last ended.  Do you wish to continue the timing of the task?");
+
+QString sessionQuestion()
+{
+    return describe({kSessionQuestion, QStringLiteral("Arbelon"), platform::Icon::Question,
+                     platform::Buttons::YesNo, Answer::Yes});
+}
+
+QString resumeQuestion()
+{
+    return describe({kResumeQuestion, QStringLiteral("Tempolog 96"), platform::Icon::Question,
+                     platform::Buttons::YesNo, Answer::Yes});
+}
+
+QString resumedMessage(const QString &notFound)
+{
+    return describe({QStringLiteral("The task was resumed, but %1 could not be found.  Please check "
+                                    "the task before you stop it.")
+                         .arg(notFound),
+                     QStringLiteral("Tempolog 96"), platform::Icon::Information, platform::Buttons::Ok,
+                     Answer::Ok});
+}
+
+// Ann works for Acme and Beta; Bob's row is the latest, so the window opens on him.
+// Ann's task is running from 4:50 PM, billable.
+struct RunningTask {
+    TimerFixture f;
+    qint64 ann = 0;
+
+    RunningTask()
+    {
+        ann = f.addEmployee("Lee", "Ann");
+        const qint64 bob = f.addEmployee("Ross", "Bob");
+        for (const char *client : {"Acme", "Beta"})
+            f.addClient(QString::fromLatin1(client));
+        f.addWork(ann, "Acme", "Audit", "Ledgers", at(9, 0, 0, -2));
+        f.addWork(ann, "Beta", "Build", "Walls", at(9, 0, 0, -1));
+        f.addWork(bob, "Beta", "Bob's", "Roof", at(8, 0));
+        TimerForm &form = f.open();
+        f.selectEmployee("Lee, Ann");
+        f.selectClient("Acme");
+        form.Project->setText(QStringLiteral("Year-end audit"));
+        form.Task->setText(QStringLiteral("Inventory count"));
+        form.Billable->setChecked(true);
+        f.clickStartStopAt(at(16, 50, 37));
+    }
+    TimerForm &form() { return *f.form; }
+
+    // What the settings hold of a carried task, "Cancelled" first.
+    QList<std::pair<QString, QString>> carriedValues() const
+    {
+        QList<std::pair<QString, QString>> values;
+        for (const auto &[name, value] : CarriedTask::read(f.env.settings).values())
+            values.append({name, f.setting(name)});
+        return values;
+    }
+
+    // Stops the task an hour after it started: the start the row is saved with.
+    QString stoppedStart()
+    {
+        f.clickStartStopAt(at(17, 50));
+        return f.rows().last().start;
+    }
+
+    // The program started again on the same settings and file.
+    TimerForm &restart(const QDateTime &now)
+    {
+        f.env.clock.set(now);
+        return f.open();
+    }
+};
+
+const QList<std::pair<QString, QString>> kAnnsCarriedTask = {
+    {"Cancelled", "True"},         {"User", "Lee, Ann"},
+    {"Client", "Acme"},            {"Project", "Year-end audit"},
+    {"Task", "Inventory count"},   {"StartTime", "12/18/26 4:50 PM"},
+    {"StartDate", "12/18/26"},     {"Billable", "1"}};
+
+bool nothingCarried(const TimerFixture &f)
+{
+    for (const auto &value : kAnnsCarriedTask)
+        if (f.hasSetting(value.first))
+            return false;
+    return true;
+}
+
+enum class Ending { SessionAnsweredYes, SessionWithoutInteraction, TerminationSignal };
+
+} // namespace
+
+class TestSession : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void closeBoxWhileRunning_data();
+    void closeBoxWhileRunning();
+
+    void carriedOverTheEndAndResumed_data();
+    void carriedOverTheEndAndResumed();
+    void sessionEndAnsweredNo_data();
+    void sessionEndAnsweredNo();
+    void endWithoutATaskCarriesNothing_data();
+    void endWithoutATaskCarriesNothing();
+
+    void resumptionIsOfferedOnce_data();
+    void resumptionIsOfferedOnce();
+    void resumptionOnActivation();
+    void nothingCarriedAsksNothing_data();
+    void nothingCarriedAsksNothing();
+    void twoDigitYearsReadBack_data();
+    void twoDigitYearsReadBack();
+    void resumesWhatCanBeRestored_data();
+    void resumesWhatCanBeRestored();
+};
+
+void TestSession::closeBoxWhileRunning_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::newRow("No keeps the window and the task") << Answer::No;
+    QTest::newRow("Yes closes without recording") << Answer::Yes;
+}
+
+void TestSession::closeBoxWhileRunning()
+{
+    QFETCH(Answer, answer);
+    RunningTask t;
+    t.form().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&t.form()));
+
+    t.f.env.dialogs.answer(answer);
+    const bool closed = t.form().close();
+    QCOMPARE(describeAll(t.f.env.dialogs.messages()), QStringList{testing::cancelQuestion()});
+    QCOMPARE(closed, answer == Answer::Yes);
+    QCOMPARE(t.form().isVisible(), !closed);
+    QCOMPARE(t.form().isRunning(), !closed);
+    QCOMPARE(t.f.rows().size(), 3);
+    QVERIFY(nothingCarried(t.f));
+    if (closed)
+        return;
+    QCOMPARE(t.form().StartTime->text(), QStringLiteral("4:50 PM"));
+    QCOMPARE(t.stoppedStart(), QStringLiteral("2026-12-18 16:50:37"));
+}
+
+void TestSession::carriedOverTheEndAndResumed_data()
+{
+    QTest::addColumn<Ending>("ending");
+    QTest::addColumn<QStringList>("questions");
+    QTest::addColumn<int>("endingSignals");
+
+    QTest::newRow("session ends, answered Yes")
+        << Ending::SessionAnsweredYes << QStringList{sessionQuestion()} << 0;
+    QTest::newRow("session ends, no one to ask")
+        << Ending::SessionWithoutInteraction << QStringList() << 0;
+    QTest::newRow("termination signal") << Ending::TerminationSignal << QStringList() << 1;
+}
+
+void TestSession::carriedOverTheEndAndResumed()
+{
+    QFETCH(Ending, ending);
+    QFETCH(QStringList, questions);
+    QFETCH(int, endingSignals);
+
+    RunningTask t;
+    QSignalSpy programEnding(&t.form(), &TimerForm::programEnding);
+    t.f.env.clock.set(at(17, 30));
+    switch (ending) {
+    case Ending::SessionAnsweredYes:
+        t.f.env.dialogs.answer(Answer::Yes);
+        QVERIFY(t.form().sessionEndCheck(true));
+        break;
+    case Ending::SessionWithoutInteraction:
+        QVERIFY(t.form().sessionEndCheck(false));
+        break;
+    case Ending::TerminationSignal:
+        t.form().terminationRequested();
+        break;
+    }
+    QCOMPARE(describeAll(t.f.env.dialogs.messages()), questions);
+    QCOMPARE(programEnding.count(), endingSignals);
+    QCOMPARE(t.carriedValues(), kAnnsCarriedTask); // also the order of the writes
+    QCOMPARE(t.f.rows().size(), 3);                // the pending row goes with the program
+    // The window may now close without asking again.
+    QVERIFY(t.form().close());
+    QCOMPARE(t.f.env.dialogs.messages().size(), questions.size());
+
+    // The next morning.
+    TimerForm &form = t.restart(at(8, 30, 0, 1));
+    t.f.env.dialogs.clear();
+    t.f.env.dialogs.answer(Answer::Yes);
+    form.Form_Activate();
+    QCOMPARE(describeAll(t.f.env.dialogs.messages()), QStringList{resumeQuestion()});
+    QCOMPARE(t.f.setting(QStringLiteral("Cancelled")), QStringLiteral("False"));
+    QVERIFY(form.isRunning());
+    QCOMPARE(form.EmployeeList->currentText(), QStringLiteral("Lee, Ann"));
+    QCOMPARE(t.f.context.state.currentEmployeeId, t.ann);
+    QCOMPARE(form.ClientList->currentText(), QStringLiteral("Acme"));
+    QCOMPARE(form.Project->text(), QStringLiteral("Year-end audit"));
+    QCOMPARE(form.Task->text(), QStringLiteral("Inventory count"));
+    QCOMPARE(form.StartTime->text(), QStringLiteral("4:50 PM"));
+    QCOMPARE(form.DateToday->text(), QStringLiteral("12/18/26"));
+    QCOMPARE(form.EndTime->text(), QString());
+    QVERIFY(form.Billable->isChecked());
+
+    t.f.clickStartStopAt(at(9, 0, 0, 1));
+    QCOMPARE(form.Hours->text(), QStringLiteral("16.17"));
+    const StoredRow row = t.f.rows().last();
+    QCOMPARE(row.start, QStringLiteral("2026-12-18 16:50:00"));
+    QCOMPARE(row.end, QStringLiteral("2026-12-19 09:00:00"));
+    QCOMPARE(row.dateToday, QStringLiteral("2026-12-18"));
+    QCOMPARE(row.hours, QStringLiteral("16.17"));
+    QCOMPARE(row.employeeId, QString::number(t.ann));
+    QCOMPARE(row.client, QStringLiteral("Acme"));
+    QCOMPARE(row.project, QStringLiteral("Year-end audit"));
+    QCOMPARE(row.task, QStringLiteral("Inventory count"));
+    QCOMPARE(row.billable, QStringLiteral("1"));
+    QCOMPARE(t.f.env.dialogs.messages().size(), 1);
+}
+
+void TestSession::sessionEndAnsweredNo_data()
+{
+    QTest::addColumn<Answer>("cancelAnswer");
+    QTest::newRow("No, then No: the session waits") << Answer::No;
+    QTest::newRow("No, then Yes: the task is dropped") << Answer::Yes;
+}
+
+void TestSession::sessionEndAnsweredNo()
+{
+    QFETCH(Answer, cancelAnswer);
+    RunningTask t;
+    t.f.env.dialogs.answer(Answer::No);
+    t.f.env.dialogs.answer(cancelAnswer);
+    const bool allowed = t.form().sessionEndCheck(true);
+    QCOMPARE(describeAll(t.f.env.dialogs.messages()),
+             QStringList({sessionQuestion(), testing::cancelQuestion()}));
+    QCOMPARE(allowed, cancelAnswer == Answer::Yes);
+    QVERIFY(nothingCarried(t.f));
+    QCOMPARE(t.f.rows().size(), 3);
+    QCOMPARE(t.form().isRunning(), !allowed);
+    if (allowed)
+        return;
+    QCOMPARE(t.form().StartTime->text(), QStringLiteral("4:50 PM"));
+    QCOMPARE(t.stoppedStart(), QStringLiteral("2026-12-18 16:50:37"));
+}
+
+void TestSession::endWithoutATaskCarriesNothing_data()
+{
+    QTest::addColumn<Ending>("ending");
+    QTest::newRow("session ends") << Ending::SessionAnsweredYes;
+    QTest::newRow("session ends, no one to ask") << Ending::SessionWithoutInteraction;
+    QTest::newRow("termination signal") << Ending::TerminationSignal;
+}
+
+void TestSession::endWithoutATaskCarriesNothing()
+{
+    QFETCH(Ending, ending);
+    RunningTask t;
+    t.f.clickStartStopAt(at(17, 0));
+    QVERIFY(!t.form().isRunning());
+    if (ending == Ending::TerminationSignal)
+        t.form().terminationRequested();
+    else
+        QVERIFY(t.form().sessionEndCheck(ending == Ending::SessionAnsweredYes));
+    QVERIFY(t.f.env.dialogs.messages().isEmpty());
+    QVERIFY(nothingCarried(t.f));
+}
+
+void TestSession::resumptionIsOfferedOnce_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::newRow("Yes") << Answer::Yes;
+    QTest::newRow("No") << Answer::No;
+}
+
+void TestSession::resumptionIsOfferedOnce()
+{
+    QFETCH(Answer, answer);
+    RunningTask t;
+    QVERIFY(t.form().sessionEndCheck(false));
+    TimerForm &form = t.restart(at(8, 30, 0, 1));
+    t.f.env.dialogs.clear();
+
+    t.f.env.dialogs.answer(answer);
+    form.Form_Activate();
+    QCOMPARE(describeAll(t.f.env.dialogs.messages()), QStringList{resumeQuestion()});
+    QCOMPARE(t.f.setting(QStringLiteral("Cancelled")), QStringLiteral("False"));
+    QCOMPARE(form.isRunning(), answer == Answer::Yes);
+    if (answer == Answer::No) {
+        // Nothing restored: the window shows the latest saved row, as loaded.
+        QCOMPARE(form.EmployeeList->currentText(), QStringLiteral("Ross, Bob"));
+        QCOMPARE(form.Project->text(), QStringLiteral("Bob's"));
+        QCOMPARE(form.EndTime->text(), QStringLiteral("9:00 AM"));
+    }
+    // Coming back to the window later asks nothing.
+    form.Form_Activate();
+    QCOMPARE(t.f.env.dialogs.messages().size(), 1);
+}
+
+void TestSession::resumptionOnActivation()
+{
+    RunningTask t;
+    QVERIFY(t.form().sessionEndCheck(false));
+    TimerForm &form = t.restart(at(8, 30, 0, 1));
+    t.f.env.dialogs.clear();
+    t.f.env.dialogs.answer(Answer::Yes);
+
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTRY_COMPARE(t.f.env.dialogs.messages().size(), 1);
+    QCOMPARE(t.f.env.dialogs.lastMessage().text, kResumeQuestion);
+    QVERIFY(form.isRunning());
+    QCOMPARE(form.StartTime->text(), QStringLiteral("4:50 PM"));
+}
+
+void TestSession::nothingCarriedAsksNothing_data()
+{
+    QTest::addColumn<bool>("valueStored");
+    QTest::newRow("\"Cancelled\" is \"False\"") << true;
+    QTest::newRow("no \"Cancelled\" value") << false;
+}
+
+void TestSession::nothingCarriedAsksNothing()
+{
+    QFETCH(bool, valueStored);
+    TimerFixture f;
+    TimerForm &form = f.open();
+    if (valueStored)
+        f.env.settings.write(QStringLiteral("Cancelled"), QStringLiteral("False"));
+    QFile file(f.env.settingsPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    form.Form_Activate();
+    QVERIFY(f.env.dialogs.messages().isEmpty());
+    QVERIFY(!form.isRunning());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+}
+
+void TestSession::twoDigitYearsReadBack_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("carriedDate");
+    QTest::addColumn<QString>("storedStart");
+
+    QTest::newRow("carried in 1999, read in 2026") << QDate(2026, 12, 18) << "12/31/99" << "1999-12-31 16:50:00";
+    QTest::newRow("carried in 2027, read in 2026") << QDate(2026, 12, 18) << "1/2/27" << "2027-01-02 16:50:00";
+    QTest::newRow("carried on New Year's Eve, read next day")
+        << QDate(2100, 1, 1) << "12/31/99" << "2099-12-31 16:50:00";
+    QTest::newRow("carried on a leap day") << QDate(2028, 3, 1) << "2/29/28" << "2028-02-29 16:50:00";
+}
+
+void TestSession::twoDigitYearsReadBack()
+{
+    QFETCH(QDate, today);
+    QFETCH(QString, carriedDate);
+    QFETCH(QString, storedStart);
+
+    TimerFixture f;
+    f.addEmployee("Lee", "Ann");
+    f.addClient("Acme");
+    CarriedTask{"Lee, Ann", "Acme", "Audit", "Ledgers", carriedDate + " 4:50 PM", carriedDate, "0"}
+        .write(f.env.settings);
+    f.env.clock.set(QDateTime(today, QTime(8, 0)));
+    TimerForm &form = f.open();
+    f.env.dialogs.answer(Answer::Yes);
+    form.Form_Activate();
+    QCOMPARE(form.DateToday->text(), carriedDate);
+    QCOMPARE(form.StartTime->text(), QStringLiteral("4:50 PM"));
+
+    const QDateTime start = QDateTime::fromString(storedStart, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    f.clickStartStopAt(start.addSecs(3600));
+    const StoredRow row = f.rows().last();
+    QCOMPARE(row.start, storedStart);
+    QCOMPARE(row.dateToday, storedStart.left(10));
+    QCOMPARE(row.hours, QStringLiteral("1.0"));
+    QCOMPARE(row.billable, QStringLiteral("0"));
+    QCOMPARE(f.env.dialogs.messages().size(), 1);
+}
+
+void TestSession::resumesWhatCanBeRestored_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("client");
+    QTest::addColumn<QString>("startTime");
+    QTest::addColumn<QString>("startDate");
+    QTest::addColumn<QString>("shownEmployee");
+    QTest::addColumn<QString>("shownClient");
+    QTest::addColumn<QString>("shownStart");
+    QTest::addColumn<QString>("shownDate");
+    QTest::addColumn<QStringList>("reports"); // after the resume question
+
+    // The window opens on Bob (the latest row) with Beta, at 8:30 AM on 12/19/26.
+    const QString start = QStringLiteral("12/18/26 4:50 PM");
+    const QString date = QStringLiteral("12/18/26");
+    QTest::newRow("employee gone")
+        << "Gone, Al" << "Acme" << start << date << "Ross, Bob" << "Acme" << "4:50 PM" << date
+        << QStringList{resumedMessage(QStringLiteral("the employee \"Gone, Al\""))};
+    QTest::newRow("client renamed")
+        << "Lee, Ann" << "Acme Inc." << start << date << "Lee, Ann" << "Beta" << "4:50 PM" << date
+        << QStringList{resumedMessage(QStringLiteral("the client \"Acme Inc.\""))};
+    QTest::newRow("both gone")
+        << "Gone, Al" << "Acme Inc." << start << date << "Ross, Bob" << "Beta" << "4:50 PM" << date
+        << QStringList{resumedMessage(QStringLiteral("the employee \"Gone, Al\" and the client \"Acme Inc.\""))};
+    QTest::newRow("no employee or client had been chosen")
+        << "" << "" << start << date << "Ross, Bob" << "Beta" << "4:50 PM" << date << QStringList();
+    QTest::newRow("start time unreadable: starts now, today")
+        << "Lee, Ann" << "Acme" << "teatime" << date << "Lee, Ann" << "Acme" << "8:30 AM" << "12/19/26"
+        << QStringList{resumedMessage(QStringLiteral("the start time \"teatime\""))};
+    QTest::newRow("start date unreadable: the start's own date")
+        << "Lee, Ann" << "Acme" << start << "Friday" << "Lee, Ann" << "Acme" << "4:50 PM" << date
+        << QStringList();
+}
+
+void TestSession::resumesWhatCanBeRestored()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, client);
+    QFETCH(QString, startTime);
+    QFETCH(QString, startDate);
+    QFETCH(QString, shownEmployee);
+    QFETCH(QString, shownClient);
+    QFETCH(QString, shownStart);
+    QFETCH(QString, shownDate);
+    QFETCH(QStringList, reports);
+
+    TimerFixture f;
+    const qint64 ann = f.addEmployee("Lee", "Ann");
+    const qint64 bob = f.addEmployee("Ross", "Bob");
+    for (const char *name : {"Acme", "Beta"})
+        f.addClient(QString::fromLatin1(name));
+    f.addWork(ann, "Beta", "Build", "Walls", at(9, 0, 0, -1));
+    f.addWork(bob, "Beta", "Bob's", "Roof", at(8, 0));
+    // As a hand-edited or older settings file, or a changed database, may leave it.
+    CarriedTask{user, client, "Year-end audit", "Inventory count", startTime, startDate, "1"}
+        .write(f.env.settings);
+    f.env.clock.set(at(8, 30, 0, 1));
+    TimerForm &form = f.open();
+
+    f.env.dialogs.answer(Answer::Yes);
+    for (qsizetype i = 0; i < reports.size(); ++i)
+        f.env.dialogs.answer(Answer::Ok);
+    form.Form_Activate();
+    QCOMPARE(describeAll(f.env.dialogs.messages()), QStringList{resumeQuestion()} + reports);
+    QVERIFY(form.isRunning());
+    QCOMPARE(form.EmployeeList->currentText(), shownEmployee);
+    QCOMPARE(form.ClientList->currentText(), shownClient);
+    QCOMPARE(form.Project->text(), QStringLiteral("Year-end audit"));
+    QCOMPARE(form.Task->text(), QStringLiteral("Inventory count"));
+    QCOMPARE(form.StartTime->text(), shownStart);
+    QCOMPARE(form.DateToday->text(), shownDate);
+    QVERIFY(form.Billable->isChecked());
+    QCOMPARE(f.setting(QStringLiteral("Cancelled")), QStringLiteral("False"));
+
+    // The saved row's date is its start's.
+    f.clickStartStopAt(at(9, 0, 0, 1));
+    const StoredRow row = f.rows().last();
+    QCOMPARE(row.dateToday, row.start.left(10));
+    QCOMPARE(row.project, QStringLiteral("Year-end audit"));
+}
+
+QTEST_MAIN(TestSession)
+#include "tst_session.moc"

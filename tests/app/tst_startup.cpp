@@ -1,0 +1,284 @@
+#include "app/DataStartup.h"
+#include "app/ui/TimerForm.h"
+#include "data/Database.h"
+#include "data/TimesTable.h"
+#include "support/DamagedFiles.h"
+#include "support/LoadContext.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tempolog;
+using platform::Answer;
+using platform::Buttons;
+using platform::Icon;
+using testing::Damage;
+using testing::TestEnvironment;
+
+namespace {
+
+const QString kDataDir = QStringLiteral("DataDir");
+const QString kOnTop = QStringLiteral("OnTop");
+
+// The report the load shows for an error, as far as its text is fixed.
+void verifyStandardReport(const platform::MessageRequest &m, int number, const QString &description)
+{
+    QVERIFY2(m.text.startsWith(QStringLiteral("Error %1 has occurred.  %2").arg(number).arg(description)),
+             qPrintable(m.text));
+    QVERIFY2(m.text.endsWith(QStringLiteral("\rContact Arbelon for assistance.")), qPrintable(m.text));
+    QCOMPARE(m.text.count(QLatin1Char('\r')), 1);
+    QVERIFY(!m.text.contains(QLatin1Char('\n')));
+    QCOMPARE(m.title, QStringLiteral("Arbelon"));
+    QCOMPARE(m.icon, Icon::Critical);
+    QCOMPARE(m.buttons, Buttons::Ok);
+    QCOMPARE(m.defaultButton, Answer::Ok);
+}
+
+} // namespace
+
+class StartupTest : public QObject {
+    Q_OBJECT
+
+    QString m_originalDirectory;
+
+    // The program's start in a directory: the current directory set, then the load.
+    void loadIn(TimerForm &form, const QString &currentDirectory)
+    {
+        QVERIFY(QDir::setCurrent(currentDirectory));
+        form.load();
+        // However the load ended, the normal pointer is back.
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void verifyListsEmpty(const TimerForm &form)
+    {
+        QCOMPARE(form.EmployeeList->count(), 0);
+        QCOMPARE(form.ClientList->count(), 0);
+        for (const QLineEdit *box : {form.StartTime, form.EndTime, form.Hours, form.DateToday})
+            QCOMPARE(box->text(), QString());
+    }
+
+private Q_SLOTS:
+    void initTestCase() { m_originalDirectory = QDir::currentPath(); }
+    // The temporary directories can only go once we have left them.
+    void cleanup() { QDir::setCurrent(m_originalDirectory); }
+
+    void firstRunCreatesKeyAndDatabase_data()
+    {
+        QTest::addColumn<QString>("subdirectory");
+        QTest::newRow("plain") << "";
+        QTest::newRow("blanks") << "My Time Data";
+        QTest::newRow("non-ASCII") << "Zeiterfassung Jürgen";
+        QTest::newRow("ends in a digit") << "data2";
+    }
+
+    void firstRunCreatesKeyAndDatabase()
+    {
+        QFETCH(QString, subdirectory);
+        TestEnvironment env;
+        QTemporaryDir work;
+        QString directory = work.path();
+        if (!subdirectory.isEmpty()) {
+            QVERIFY(QDir(work.path()).mkdir(subdirectory));
+            directory = QDir(work.path()).filePath(subdirectory);
+        }
+        QVERIFY(!env.settings.keyExists());
+        const auto context = testing::contextBeforeLoad(env);
+        TimerForm form(*context);
+
+        loadIn(form, directory);
+        const QString current = QDir::currentPath();
+
+        QVERIFY(env.dialogs.messages().isEmpty());
+        QVERIFY(env.settings.keyExists());
+        QCOMPARE(env.settings.read(kDataDir).text(), current);
+        QCOMPARE(env.settings.read(kOnTop).text(), QStringLiteral("False"));
+        QCOMPARE(context->state.dataDirectory, current);
+        QCOMPARE(context->state.startupDirectory, current);
+        QCOMPARE(testing::directoryEntries(current), QStringList{Database::kFileName});
+
+        // The new file holds the whole schema and exactly one blank row.
+        QVERIFY(context->database);
+        QCOMPARE(context->database->filePath(), QDir(current).filePath(Database::kFileName));
+        const auto reopened = Database::open(QDir(current).filePath(Database::kFileName));
+        QCOMPARE(reopened->scalar(QStringLiteral("SELECT COUNT(*) FROM Times")).toInt(), 1);
+        const std::optional<TimeEntry> row = TimesTable(*reopened).latest();
+        QVERIFY(row && !row->employeeId && !row->start && !row->end && !row->hours && !row->dateToday);
+        QVERIFY(row->client.isEmpty() && row->project.isEmpty() && row->task.isEmpty());
+        for (const char *table : {"Times", "Employees", "Clients", "ALARMS"})
+            QVERIFY(reopened->scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info(?)"),
+                                     {QString::fromLatin1(table)})
+                        .toInt() > 0);
+
+        verifyListsEmpty(form);
+        QVERIFY(!form.Billable->isChecked());
+        QVERIFY(!form.FloatMenuItem->isChecked());
+        QVERIFY(!form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    }
+
+    void firstRunOpensADatabaseAlreadyThere()
+    {
+        TestEnvironment env;
+        QTemporaryDir work;
+        const QString file = QDir(work.path()).filePath(QStringLiteral("Tempodat.mdb"));
+        {
+            const auto db = Database::create(file);
+            db->run(QStringLiteral("INSERT INTO Clients (ClientName) VALUES ('Acme')"));
+            db->run(QStringLiteral("INSERT INTO Times (Client) VALUES ('Acme')"));
+            db->run(QStringLiteral("INSERT INTO Times (Client) VALUES ('Acme')"));
+        }
+        const auto context = testing::contextBeforeLoad(env);
+        TimerForm form(*context);
+
+        loadIn(form, work.path());
+
+        QVERIFY(env.dialogs.messages().isEmpty());
+        QCOMPARE(testing::directoryEntries(work.path()), QStringList{QStringLiteral("Tempodat.mdb")});
+        QCOMPARE(context->db().scalar(QStringLiteral("SELECT COUNT(*) FROM Times")).toInt(), 2);
+        QCOMPARE(form.ClientList->count(), 1);
+    }
+
+    void laterRunKeepsItsDataDirectory_data()
+    {
+        QTest::addColumn<QString>("written");  // "DataDir" as stored, %1 the data directory
+        QTest::newRow("as written") << "%1";
+        QTest::newRow("trailing separator") << "%1/";
+    }
+
+    void laterRunKeepsItsDataDirectory()
+    {
+        QFETCH(QString, written);
+        TestEnvironment env;
+        env.createDatabase();
+        QTemporaryDir work;
+        env.settings.CreateSettingsKey(SettingsStore::kKeyPath);
+        env.settings.write(kDataDir, written.arg(env.dataDirectory()));
+        env.settings.write(kOnTop, QStringLiteral("True"));
+        const auto context = testing::contextBeforeLoad(env);
+        TimerForm form(*context);
+
+        loadIn(form, work.path());
+
+        QVERIFY(env.dialogs.messages().isEmpty());
+        QCOMPARE(context->state.dataDirectory, env.dataDirectory());
+        QCOMPARE(context->state.startupDirectory, QDir::currentPath());
+        QCOMPARE(env.settings.read(kDataDir).text(), written.arg(env.dataDirectory()));
+        QCOMPARE(context->database->filePath(), env.databasePath());
+        QVERIFY(testing::directoryEntries(work.path()).isEmpty());
+        // An existing database with no Times row gains its first, blank row.
+        QCOMPARE(context->db().scalar(QStringLiteral("SELECT COUNT(*) FROM Times")).toInt(), 1);
+        QVERIFY(form.FloatMenuItem->isChecked());
+        QVERIFY(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    }
+
+    void laterRunWithoutDatabaseReportsIt_data()
+    {
+        QTest::addColumn<bool>("directoryExists");
+        QTest::newRow("empty data directory") << true;
+        QTest::newRow("data directory gone") << false;
+    }
+
+    void laterRunWithoutDatabaseReportsIt()
+    {
+        QFETCH(bool, directoryExists);
+        TestEnvironment env;
+        QTemporaryDir data;
+        QTemporaryDir work;
+        const QString dataDirectory =
+            directoryExists ? data.path() : QDir(data.path()).filePath(QStringLiteral("moved away"));
+        env.settings.CreateSettingsKey(SettingsStore::kKeyPath);
+        env.settings.write(kDataDir, dataDirectory);
+        env.dialogs.answer(Answer::Ok);
+        const auto context = testing::contextBeforeLoad(env);
+        TimerForm form(*context);
+
+        loadIn(form, work.path());
+
+        QCOMPARE(env.dialogs.messages().size(), 1);
+        const QString path = QDir(dataDirectory).filePath(Database::kFileName);
+        QCOMPARE(env.dialogs.lastMessage().text,
+                 QStringLiteral("Error 3024 has occurred.  The database file could not be found. '%1'\r"
+                                "Contact Arbelon for assistance.")
+                     .arg(path));
+        verifyStandardReport(env.dialogs.lastMessage(), 3024,
+                             QStringLiteral("The database file could not be found."));
+        QVERIFY(!context->database);
+        verifyListsEmpty(form);
+        QVERIFY(testing::directoryEntries(data.path()).isEmpty());
+        QVERIFY(testing::directoryEntries(work.path()).isEmpty());
+        // The load ended at the error: the rest of its steps did not run.
+        QVERIFY(!env.settings.read(kOnTop).hasValue());
+        QCOMPARE(env.settings.read(kDataDir).text(), dataDirectory);
+    }
+
+    void laterRunWithABadFileReportsIt_data()
+    {
+        QTest::addColumn<Damage>("damage");
+        QTest::newRow("not a database") << Damage::TextFile;
+        QTest::newRow("cut in half") << Damage::CutInHalf;
+        QTest::newRow("header garbled") << Damage::GarbledHeader;
+        // Only the end of a page of clients is missing; the Times table reads as empty.
+        QTest::newRow("last page cut") << Damage::LastPageCut;
+    }
+
+    void laterRunWithABadFileReportsIt()
+    {
+        QFETCH(Damage, damage);
+        TestEnvironment env;
+        QTemporaryDir work;
+        testing::writeDamagedDatabase(env.databasePath(), damage);
+        const QByteArray before = testing::fileContents(env.databasePath());
+        env.settings.CreateSettingsKey(SettingsStore::kKeyPath);
+        env.settings.write(kDataDir, env.dataDirectory());
+        env.dialogs.answer(Answer::Ok);
+        const auto context = testing::contextBeforeLoad(env);
+        TimerForm form(*context);
+
+        loadIn(form, work.path());
+
+        QCOMPARE(env.dialogs.messages().size(), 1);
+        verifyStandardReport(env.dialogs.lastMessage(), 3343,
+                             QStringLiteral("The file is not a Tempolog database, or it is damaged."));
+        QVERIFY(!context->database);
+        verifyListsEmpty(form);
+        QCOMPARE(testing::fileContents(env.databasePath()), before);
+        QCOMPARE(testing::directoryEntries(env.dataDirectory()),
+                 (QStringList{Database::kFileName, QStringLiteral("config")}));
+        QVERIFY(testing::directoryEntries(work.path()).isEmpty());
+    }
+
+    void onTopSetting_data()
+    {
+        QTest::addColumn<QString>("stored"); // "-" for no value
+        QTest::addColumn<bool>("onTop");
+        QTest::addColumn<QString>("afterLoad");
+        QTest::newRow("missing") << "-" << false << "False";
+        QTest::newRow("empty") << "" << false << "False";
+        QTest::newRow("False") << "False" << false << "False";
+        QTest::newRow("True") << "True" << true << "True";
+        QTest::newRow("something else") << "maybe" << false << "maybe";
+    }
+
+    void onTopSetting()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, onTop);
+        QFETCH(QString, afterLoad);
+        TestEnvironment env;
+        env.settings.CreateSettingsKey(SettingsStore::kKeyPath);
+        if (stored != QLatin1String("-"))
+            env.settings.write(kOnTop, stored);
+        QCOMPARE(readOnTopSetting(env.settings), onTop);
+        QCOMPARE(env.settings.read(kOnTop).text(), afterLoad);
+    }
+};
+
+QTEST_MAIN(StartupTest)
+#include "tst_startup.moc"

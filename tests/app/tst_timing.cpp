@@ -1,0 +1,533 @@
+#include "app/TimingFixture.h"
+
+#include "alarms/ui/AlarmSwitch.h"
+#include "platform/ui/PanelStatusBar.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace tempolog;
+using platform::Answer;
+using testing::at;
+using testing::describe;
+using testing::describeAll;
+using testing::StoredRow;
+using testing::TimerFixture;
+
+namespace {
+
+// Ann's latest work is with Beta; Bob worked with Beta after her, and his row
+// is the latest overall; Kim has never timed anything.
+struct Staff {
+    qint64 ann = 0, bob = 0, kim = 0;
+};
+
+Staff seedStaff(const TimerFixture &f)
+{
+    Staff s;
+    s.ann = f.addEmployee("Lee", "Ann");
+    s.bob = f.addEmployee("Ross", "Bob");
+    s.kim = f.addEmployee("Moss", "Kim");
+    for (const char *client : {"Acme", "Beta", "Gamma"})
+        f.addClient(QString::fromLatin1(client));
+    f.addWork(s.ann, "Beta", "Old", "Older", at(9, 0, 0, -5));
+    f.addWork(s.ann, "Acme", "Audit", "Ledgers", at(9, 0, 0, -2));
+    f.addWork(s.ann, "Beta", "Build", "Walls", at(9, 0, 0, -1));
+    f.addWork(s.bob, "Beta", "Bob's", "Roof", at(8, 0));
+    return s;
+}
+
+QString standardError(int number, const QString &description)
+{
+    return describe({QStringLiteral("Error %1 has occurred.  %2\rContact Arbelon for assistance.")
+                         .arg(number)
+                         .arg(description),
+                     QStringLiteral("Arbelon"), platform::Icon::Critical, platform::Buttons::Ok,
+                     Answer::Ok});
+}
+
+enum class Refusal { ReadOnly, Locked };
+
+} // namespace
+
+class TestTiming : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void firstClickOnANewDatabaseStarts();
+    void stopSavesTheTimedRow_data();
+    void stopSavesTheTimedRow();
+    void theRowTakesWhatIsShownAtTheStop();
+
+    void employeeWithoutRowsChangesNothingElse();
+    void employeeBringsTheirLatestWork();
+    void clientWithoutRowsKeepsProjectAndTask();
+    void namesAreMatchedExactly_data();
+    void namesAreMatchedExactly();
+    void selectionErrorsAreReported_data();
+    void selectionErrorsAreReported();
+    void disabledEmployeeListIgnoresChanges();
+    void choosingAnEmployeeSwitchesAlarmsOff();
+    void focusSelectsTheWholeText_data();
+    void focusSelectsTheWholeText();
+
+    void exitWhileRunningAnsweredNoKeepsTheTask();
+    void exitWhileRunningAnsweredYesEndsUnrecorded();
+    void exitWhenIdleClosesAndStoresOnTop();
+
+    void failedSaveKeepsTheTaskRunning_data();
+    void failedSaveKeepsTheTaskRunning();
+    void lockedFileIsWaitedFor();
+};
+
+void TestTiming::firstClickOnANewDatabaseStarts()
+{
+    TimerFixture f;
+    TimerForm &form = f.open();
+    // Only the blank first row: nothing shown, nothing pending.
+    QCOMPARE(form.EndTime->text(), QString());
+    QVERIFY(!form.isRunning());
+    f.clickStartStopAt(at(8, 5));
+    QVERIFY(form.isRunning());
+    QCOMPARE(form.StartTime->text(), QStringLiteral("8:05 AM"));
+    QCOMPARE(form.DateToday->text(), QStringLiteral("12/18/26"));
+    QVERIFY(f.env.dialogs.messages().isEmpty());
+    QVERIFY(f.rows().isEmpty());
+}
+
+void TestTiming::stopSavesTheTimedRow_data()
+{
+    QTest::addColumn<QDateTime>("start");
+    QTest::addColumn<QDateTime>("stop");
+    QTest::addColumn<QString>("startShown");
+    QTest::addColumn<QString>("endShown");
+    QTest::addColumn<QString>("hoursShown");
+    QTest::addColumn<QString>("hoursStored");
+
+    QTest::newRow("50 minutes") << at(9, 10) << at(10, 0) << "9:10 AM" << "10:00 AM" << "0.83" << "0.83";
+    QTest::newRow("within one minute") << at(10, 0, 5) << at(10, 0, 55) << "10:00 AM" << "10:00 AM"
+                                       << "0.00" << "0.0";
+    QTest::newRow("two seconds over a minute boundary")
+        << at(10, 0, 59) << at(10, 1, 1) << "10:00 AM" << "10:01 AM" << "0.02" << "0.02";
+    QTest::newRow("over noon") << at(11, 55) << at(12, 5) << "11:55 AM" << "12:05 PM" << "0.17" << "0.17";
+    QTest::newRow("over midnight") << at(23, 30) << at(0, 45, 0, 1) << "11:30 PM" << "12:45 AM"
+                                   << "1.25" << "1.25";
+}
+
+void TestTiming::stopSavesTheTimedRow()
+{
+    QFETCH(QDateTime, start);
+    QFETCH(QDateTime, stop);
+    QFETCH(QString, startShown);
+    QFETCH(QString, endShown);
+    QFETCH(QString, hoursShown);
+    QFETCH(QString, hoursStored);
+
+    TimerFixture f;
+    const Staff staff = seedStaff(f);
+    TimerForm &form = f.open();
+    f.selectEmployee("Lee, Ann");
+    f.selectClient("Acme");
+    form.Billable->setChecked(true);
+
+    f.clickStartStopAt(start);
+    QCOMPARE(form.StartTime->text(), startShown);
+    QCOMPARE(form.DateToday->text(), QStringLiteral("12/18/26"));
+    QCOMPARE(form.EndTime->text(), QString());
+    QCOMPARE(form.Hours->text(), QString());
+    QCOMPARE(f.rows().size(), 4); // nothing written while it runs
+
+    f.clickStartStopAt(stop);
+    QVERIFY(!form.isRunning());
+    QCOMPARE(form.EndTime->text(), endShown);
+    QCOMPARE(form.Hours->text(), hoursShown);
+    QCOMPARE(form.DateToday->text(), QStringLiteral("12/18/26")); // the start date, also after midnight
+
+    const QVector<StoredRow> rows = f.rows();
+    QCOMPARE(rows.size(), 5);
+    const StoredRow &row = rows.last();
+    QCOMPARE(row.dateToday, QStringLiteral("2026-12-18"));
+    QCOMPARE(row.start, start.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    QCOMPARE(row.end, stop.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    QCOMPARE(row.hours, hoursStored);
+    QCOMPARE(row.hoursType, QStringLiteral("real"));
+    QCOMPARE(row.billable, QStringLiteral("1"));
+    QCOMPARE(row.employeeId, QString::number(staff.ann));
+    QCOMPARE(row.client, QStringLiteral("Acme"));
+    QCOMPARE(row.project, QStringLiteral("Audit"));
+    QCOMPARE(row.task, QStringLiteral("Ledgers"));
+    QVERIFY(f.env.dialogs.messages().isEmpty());
+}
+
+void TestTiming::theRowTakesWhatIsShownAtTheStop()
+{
+    TimerFixture f;
+    const Staff staff = seedStaff(f);
+    TimerForm &form = f.open();
+    f.selectEmployee("Lee, Ann");
+    f.selectClient("Acme");
+    form.Billable->setChecked(true);
+    f.clickStartStopAt(at(9, 0));
+
+    f.selectEmployee("Moss, Kim");
+    f.selectClient("Gamma");
+    form.Project->setText(QStringLiteral("Survey"));
+    form.Task->setText(QStringLiteral("Site visit"));
+    form.Billable->setChecked(false);
+    f.clickStartStopAt(at(10, 30));
+
+    const StoredRow row = f.rows().last();
+    QCOMPARE(row.employeeId, QString::number(staff.kim));
+    QCOMPARE(row.client, QStringLiteral("Gamma"));
+    QCOMPARE(row.project, QStringLiteral("Survey"));
+    QCOMPARE(row.task, QStringLiteral("Site visit"));
+    QCOMPARE(row.billable, QStringLiteral("0"));
+    QCOMPARE(row.start, QStringLiteral("2026-12-18 09:00:00"));
+    QCOMPARE(row.hours, QStringLiteral("1.5"));
+}
+
+void TestTiming::employeeWithoutRowsChangesNothingElse()
+{
+    TimerFixture f;
+    const Staff staff = seedStaff(f);
+    TimerForm &form = f.open();
+    QCOMPARE(form.EmployeeList->currentText(), QStringLiteral("Ross, Bob")); // the latest row's
+    form.Project->setText(QStringLiteral("Typed"));
+    form.Task->setText(QStringLiteral("Typed too"));
+
+    f.selectEmployee("Moss, Kim");
+    QCOMPARE(f.context.state.currentEmployeeId, staff.kim);
+    QCOMPARE(form.ClientList->currentText(), QStringLiteral("Beta"));
+    QCOMPARE(form.Project->text(), QStringLiteral("Typed"));
+    QCOMPARE(form.Task->text(), QStringLiteral("Typed too"));
+    QVERIFY(f.env.dialogs.messages().isEmpty());
+}
+
+void TestTiming::employeeBringsTheirLatestWork()
+{
+    TimerFixture f;
+    const Staff staff = seedStaff(f);
+    TimerForm &form = f.open();
+    QCOMPARE(form.Project->text(), QStringLiteral("Bob's"));
+
+    f.selectEmployee("Lee, Ann");
+    QCOMPARE(f.context.state.currentEmployeeId, staff.ann);
+    QCOMPARE(form.ClientList->currentText(), QStringLiteral("Beta"));
+    QCOMPARE(form.Project->text(), QStringLiteral("Build")); // hers, not Bob's later one
+    QCOMPARE(form.Task->text(), QStringLiteral("Walls"));
+
+    f.selectClient("Acme");
+    QCOMPARE(form.Project->text(), QStringLiteral("Audit"));
+    QCOMPARE(form.Task->text(), QStringLiteral("Ledgers"));
+    QVERIFY(f.env.dialogs.messages().isEmpty());
+}
+
+void TestTiming::clientWithoutRowsKeepsProjectAndTask()
+{
+    TimerFixture f;
+    seedStaff(f);
+    TimerForm &form = f.open();
+    f.selectEmployee("Lee, Ann");
+    f.selectClient("Gamma");
+    QCOMPARE(form.ClientList->currentText(), QStringLiteral("Gamma"));
+    QCOMPARE(form.Project->text(), QStringLiteral("Build"));
+    QCOMPARE(form.Task->text(), QStringLiteral("Walls"));
+    QVERIFY(f.env.dialogs.messages().isEmpty());
+}
+
+void TestTiming::namesAreMatchedExactly_data()
+{
+    // Each name comes with a look-alike that a pasted, pattern or
+    // case-folding comparison would take for it; the look-alike employee is
+    // added first, the look-alike client holds the employee's later work.
+    QTest::addColumn<QString>("lastName");
+    QTest::addColumn<QString>("firstName");
+    QTest::addColumn<QString>("lookAlikeLastName");
+    QTest::addColumn<QString>("client");
+    QTest::addColumn<QString>("lookAlikeClient");
+
+    QTest::newRow("apostrophe") << "O'Brien" << "Pat" << "OBrien" << "O'Hara & Sons" << "OHara & Sons";
+    QTest::newRow("double quote") << "Smith \"Red\"" << "Jo" << "Smith Red" << "The \"Blue\" Inn"
+                                  << "The Blue Inn";
+    QTest::newRow("percent sign") << "Pe%" << "Ann" << "Perez" << "Pe% Ltd" << "Perez Ltd";
+    QTest::newRow("non-ASCII letters") << "MÜLLER" << "Jürgen" << "Müller" << "MÜLLER GmbH"
+                                       << "Müller GmbH";
+}
+
+void TestTiming::namesAreMatchedExactly()
+{
+    QFETCH(QString, lastName);
+    QFETCH(QString, firstName);
+    QFETCH(QString, lookAlikeLastName);
+    QFETCH(QString, client);
+    QFETCH(QString, lookAlikeClient);
+
+    TimerFixture f;
+    const qint64 lookAlike = f.addEmployee(lookAlikeLastName, firstName);
+    const qint64 employee = f.addEmployee(lastName, firstName);
+    const qint64 other = f.addEmployee("Park", "Lou");
+    for (const QString &name : {client, lookAlikeClient, QStringLiteral("Acme")})
+        f.addClient(name);
+    f.addWork(lookAlike, client, "look-alike's", "x", at(8, 0, 0, -3));
+    f.addWork(employee, client, "right", "right task", at(8, 0, 0, -2));
+    f.addWork(employee, lookAlikeClient, "later", "later task", at(8, 0, 0, -1));
+    f.addWork(other, "Acme", "Lou's", "y", at(8, 0));
+    TimerForm &form = f.open();
+
+    f.selectEmployee(lastName + ", " + firstName);
+    QCOMPARE(f.context.state.currentEmployeeId, employee);
+    QCOMPARE(form.ClientList->currentText(), lookAlikeClient);
+    QCOMPARE(form.Project->text(), QStringLiteral("later"));
+
+    f.selectClient(client);
+    QCOMPARE(form.Project->text(), QStringLiteral("right"));
+    QCOMPARE(form.Task->text(), QStringLiteral("right task"));
+    QVERIFY(f.env.dialogs.messages().isEmpty());
+}
+
+void TestTiming::selectionErrorsAreReported_data()
+{
+    QTest::addColumn<QString>("change"); // what another copy did to the file meanwhile
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<bool>("employeeTaken"); // the lookup came before the failing step
+
+    QTest::newRow("employee removed")
+        << "DELETE FROM Employees WHERE LastName = 'Lee'"
+        << standardError(3265, QStringLiteral("The item was not found. Employee 'Lee, Ann'.")) << false;
+    QTest::newRow("latest client no longer listed")
+        << "UPDATE Times SET Client = 'Beta Old' WHERE Project = 'Build'"
+        << standardError(3265, QStringLiteral("The item was not found. Client 'Beta Old'.")) << true;
+}
+
+void TestTiming::selectionErrorsAreReported()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, report);
+    QFETCH(bool, employeeTaken);
+
+    TimerFixture f;
+    const Staff staff = seedStaff(f);
+    TimerForm &form = f.open();
+    f.context.db().run(change);
+
+    f.env.dialogs.answer(Answer::Ok);
+    f.selectEmployee("Lee, Ann");
+    QCOMPARE(describeAll(f.env.dialogs.messages()), QStringList{report});
+    // What was set before the error stays set; the rest is left as it was.
+    QCOMPARE(f.context.state.currentEmployeeId, employeeTaken ? staff.ann : staff.bob);
+    QCOMPARE(form.ClientList->currentText(), QStringLiteral("Beta"));
+    QCOMPARE(form.Project->text(), QStringLiteral("Bob's"));
+}
+
+void TestTiming::disabledEmployeeListIgnoresChanges()
+{
+    TimerFixture f;
+    const Staff staff = seedStaff(f);
+    TimerForm &form = f.open();
+    ToggleAlarms(f.context, form);
+
+    form.EmployeeList->setEnabled(false);
+    f.selectEmployee("Lee, Ann");
+    QCOMPARE(f.context.state.currentEmployeeId, staff.bob);
+    QCOMPARE(form.Project->text(), QStringLiteral("Bob's"));
+    QVERIFY(f.context.state.alarmsOn);
+    QVERIFY(f.env.dialogs.messages().isEmpty());
+}
+
+void TestTiming::choosingAnEmployeeSwitchesAlarmsOff()
+{
+    TimerFixture f;
+    seedStaff(f);
+    TimerForm &form = f.open();
+    ToggleAlarms(f.context, form);
+    QCOMPARE(form.StatusBar1->panelText(2), QStringLiteral("Alarm: On"));
+
+    f.selectEmployee("Moss, Kim");
+    QVERIFY(!f.context.state.alarmsOn);
+    QCOMPARE(form.StatusBar1->panelText(2), QStringLiteral("Alarm: Off"));
+}
+
+void TestTiming::focusSelectsTheWholeText_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("byMouse");
+    for (const char *box : {"Project", "Task"}) {
+        QTest::addRow("%s, focus given", box) << QString::fromLatin1(box) << false;
+        QTest::addRow("%s, clicked into", box) << QString::fromLatin1(box) << true;
+    }
+}
+
+void TestTiming::focusSelectsTheWholeText()
+{
+    QFETCH(QString, box);
+    QFETCH(bool, byMouse);
+
+    TimerFixture f;
+    TimerForm &form = f.open();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.Project->setText(QStringLiteral("Annual audit"));
+    form.Task->setText(QStringLiteral("Ledgers and notes"));
+    QLineEdit *target = box == QLatin1String("Project") ? form.Project : form.Task;
+    QLineEdit *before = target == form.Project ? form.Task : form.Project;
+    before->setFocus();
+    QCoreApplication::processEvents();
+
+    if (byMouse)
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(5, target->height() / 2));
+    else
+        target->setFocus();
+    QCoreApplication::processEvents();
+    QVERIFY(target->hasFocus());
+    QCOMPARE(target->selectionStart(), 0);
+    QCOMPARE(target->selectedText(), target->text());
+}
+
+void TestTiming::exitWhileRunningAnsweredNoKeepsTheTask()
+{
+    TimerFixture f;
+    seedStaff(f);
+    TimerForm &form = f.open();
+    QSignalSpy ending(&form, &TimerForm::programEnding);
+    f.clickStartStopAt(at(9, 0));
+
+    f.env.dialogs.answer(Answer::No);
+    f.env.clock.set(at(9, 20));
+    form.SSCommand1_Click(3);
+    QCOMPARE(describeAll(f.env.dialogs.messages()), QStringList{testing::cancelQuestion()});
+    QCOMPARE(ending.count(), 0);
+    QVERIFY(form.isRunning());
+    QCOMPARE(form.StartTime->text(), QStringLiteral("9:00 AM"));
+
+    f.clickStartStopAt(at(9, 30));
+    QCOMPARE(f.rows().last().start, QStringLiteral("2026-12-18 09:00:00"));
+    QCOMPARE(form.Hours->text(), QStringLiteral("0.50"));
+}
+
+void TestTiming::exitWhileRunningAnsweredYesEndsUnrecorded()
+{
+    TimerFixture f;
+    seedStaff(f);
+    TimerForm &form = f.open();
+    QCOMPARE(f.setting(QStringLiteral("OnTop")), QStringLiteral("False"));
+    form.FloatMenuItem->trigger();
+    QSignalSpy ending(&form, &TimerForm::programEnding);
+    f.clickStartStopAt(at(9, 0));
+
+    f.env.dialogs.answer(Answer::Yes);
+    f.env.clock.set(at(9, 20));
+    form.SSCommand1_Click(3);
+    QCOMPARE(describeAll(f.env.dialogs.messages()), QStringList{testing::cancelQuestion()});
+    QCOMPARE(ending.count(), 1);
+    QVERIFY(!form.isRunning());
+    QCOMPARE(f.rows().size(), 4);
+    // Ended at once: the closing steps, which store On Top, did not run.
+    QCOMPARE(f.setting(QStringLiteral("OnTop")), QStringLiteral("False"));
+}
+
+void TestTiming::exitWhenIdleClosesAndStoresOnTop()
+{
+    TimerFixture f;
+    seedStaff(f);
+    TimerForm &form = f.open();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.FloatMenuItem->trigger();
+    QSignalSpy ending(&form, &TimerForm::programEnding);
+
+    form.SSCommand1_Click(3);
+    QVERIFY(f.env.dialogs.messages().isEmpty());
+    QVERIFY(!form.isVisible());
+    QCOMPARE(f.setting(QStringLiteral("OnTop")), QStringLiteral("True"));
+    QCOMPARE(ending.count(), 0); // the program ends with its last window
+}
+
+void TestTiming::failedSaveKeepsTheTaskRunning_data()
+{
+    QTest::addColumn<Refusal>("refusal");
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<int>("otherRows"); // rows another copy saves meanwhile
+
+    QTest::newRow("database made read-only")
+        << Refusal::ReadOnly << standardError(3027, QStringLiteral("The database cannot be changed: it is read-only."))
+        << 0;
+    QTest::newRow("another copy holds the file past the wait")
+        << Refusal::Locked
+        << standardError(3260, QStringLiteral("The database is in use by another program.  Try again in a moment."))
+        << 1;
+}
+
+void TestTiming::failedSaveKeepsTheTaskRunning()
+{
+    QFETCH(Refusal, refusal);
+    QFETCH(QString, report);
+    QFETCH(int, otherRows);
+
+    TimerFixture f;
+    const Staff staff = seedStaff(f);
+    TimerForm &form = f.open();
+    f.selectEmployee("Lee, Ann");
+    f.clickStartStopAt(at(9, 0));
+
+    std::unique_ptr<testing::OtherCopyHoldingTheFile> otherCopy;
+    if (refusal == Refusal::ReadOnly) {
+        f.context.db().run(QStringLiteral("PRAGMA query_only = ON"));
+    } else {
+        f.context.db().run(QStringLiteral("PRAGMA busy_timeout = 200")); // keep the wait short here
+        otherCopy = std::make_unique<testing::OtherCopyHoldingTheFile>(f.env.databasePath(),
+                                                                       std::chrono::seconds(60));
+        QVERIFY(otherCopy->holding());
+    }
+    f.env.dialogs.answer(Answer::Ok);
+    f.clickStartStopAt(at(9, 50));
+    QCOMPARE(describeAll(f.env.dialogs.messages()), QStringList{report});
+    QVERIFY(form.isRunning());
+    QCOMPARE(form.EndTime->text(), QString());
+    QCOMPARE(form.Hours->text(), QString());
+    QCOMPARE(form.StartTime->text(), QStringLiteral("9:00 AM"));
+    QCOMPARE(f.rows().size(), 4);
+
+    if (otherCopy)
+        otherCopy->release();
+    else
+        f.context.db().run(QStringLiteral("PRAGMA query_only = OFF"));
+    f.clickStartStopAt(at(10, 0));
+    QVERIFY(!form.isRunning());
+    QCOMPARE(form.Hours->text(), QStringLiteral("1.00"));
+    const QVector<StoredRow> rows = f.rows();
+    QCOMPARE(rows.size(), 5 + otherRows);
+    QCOMPARE(rows.last().start, QStringLiteral("2026-12-18 09:00:00"));
+    QCOMPARE(rows.last().end, QStringLiteral("2026-12-18 10:00:00"));
+    QCOMPARE(rows.last().hours, QStringLiteral("1.0"));
+    QCOMPARE(rows.last().employeeId, QString::number(staff.ann));
+    QCOMPARE(f.env.dialogs.messages().size(), 1);
+}
+
+void TestTiming::lockedFileIsWaitedFor()
+{
+    TimerFixture f;
+    seedStaff(f);
+    TimerForm &form = f.open();
+    f.selectEmployee("Lee, Ann");
+    f.clickStartStopAt(at(9, 0));
+
+    testing::OtherCopyHoldingTheFile otherCopy(f.env.databasePath(), std::chrono::milliseconds(500));
+    QVERIFY(otherCopy.holding());
+    QElapsedTimer waited;
+    waited.start();
+    f.clickStartStopAt(at(9, 50));
+    QVERIFY2(waited.elapsed() >= 300, "the save did not wait for the other copy");
+    QVERIFY(f.env.dialogs.messages().isEmpty());
+    QVERIFY(!form.isRunning());
+    const QVector<StoredRow> rows = f.rows();
+    QCOMPARE(rows.size(), 6); // the seed, the other copy's row, ours
+    QCOMPARE(rows[4].client, QStringLiteral("Other copy"));
+    QCOMPARE(rows[5].start, QStringLiteral("2026-12-18 09:00:00"));
+    QCOMPARE(rows[5].hours, QStringLiteral("0.83"));
+}
+
+QTEST_MAIN(TestTiming)
+#include "tst_timing.moc"

@@ -1,0 +1,531 @@
+#include "data/ClientsTable.h"
+#include "data/Database.h"
+#include "data/EmployeesTable.h"
+#include "data/TimesTable.h"
+#include "support/DamagedFiles.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tempolog;
+using testing::Damage;
+
+namespace {
+
+QStringList fieldsOf(const Database &db, const QString &table)
+{
+    QSqlQuery q = db.run(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table});
+    QStringList names;
+    while (q.next())
+        names.append(q.value(0).toString());
+    return names;
+}
+
+qint64 addEmployee(const Database &db, const QString &last, const QString &first)
+{
+    return db.run(QStringLiteral("INSERT INTO Employees (LastName, FirstName) VALUES (?, ?)"), {last, first})
+        .lastInsertId()
+        .toLongLong();
+}
+
+void addClient(const Database &db, const QString &name)
+{
+    db.run(QStringLiteral("INSERT INTO Clients (ClientName) VALUES (?)"), {name});
+}
+
+qint64 addTime(const Database &db, std::optional<qint64> employee, const QString &client,
+               const std::optional<QDateTime> &start)
+{
+    TimeEntry e;
+    e.employeeId = employee;
+    e.client = client;
+    e.start = start;
+    return TimesTable(db).insert(e);
+}
+
+qint64 countOf(const Database &db, const QString &sql, const QVariantList &values = {})
+{
+    return db.scalar(sql, values).toLongLong();
+}
+
+// The query plan's lines for a statement, joined.
+QString planOf(const Database &db, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q = db.run(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, values);
+    QStringList lines;
+    while (q.next())
+        lines.append(q.value(3).toString());
+    return lines.join(QLatin1Char('\n'));
+}
+
+// The statements a cascade trigger runs, with its OLD value as a parameter.
+QStringList triggerStatements(const Database &db, const QString &trigger)
+{
+    const QString sql = db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' "
+                                                 "AND name = ?"),
+                                  {trigger})
+                            .toString();
+    const qsizetype begin = sql.indexOf(QLatin1String("BEGIN"), 0, Qt::CaseInsensitive);
+    const qsizetype end = sql.lastIndexOf(QLatin1String("END"), -1, Qt::CaseInsensitive);
+    QString body = sql.mid(begin + 5, end - begin - 5);
+    body.replace(QRegularExpression(QStringLiteral("OLD\\.\\w+")), QStringLiteral("?"));
+    QStringList statements;
+    for (const QString &s : body.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (!s.trimmed().isEmpty())
+            statements.append(s.trimmed());
+    return statements;
+}
+
+} // namespace
+
+class DatabaseTest : public QObject {
+    Q_OBJECT
+
+    QString pathIn(const QTemporaryDir &dir, const QString &name = Database::kFileName) const
+    {
+        return QDir(dir.path()).filePath(name);
+    }
+
+private Q_SLOTS:
+    void createGivesTheFullSchema_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("fields");
+        QTest::newRow("Times") << "Times"
+                               << QStringList{"ID", "EmployeeID", "Client", "Project", "Task", "DateToday",
+                                              "Start Time", "End Time", "Hours", "Billable"};
+        QTest::newRow("Employees") << "Employees"
+                                   << QStringList{"EmployeeID", "LastName", "FirstName", "HireDate",
+                                                  "Birthdate", "Street", "City", "State", "ZIP", "Phone",
+                                                  "Social Security", "PayRate", "Notes"};
+        QTest::newRow("Clients") << "Clients"
+                                 << QStringList{"ClientName", "Street", "Suite", "City", "State", "ZIP",
+                                                "Contact First", "Contact Last", "Voice", "Extension",
+                                                "FAX", "Beeper", "Car", "e-Mail"};
+        QTest::newRow("ALARMS") << "ALARMS"
+                                << QStringList{"AlarmID", "EmployeeID", "AlarmDescription", "AlarmTime",
+                                               "AlarmSound", "SoundName", "Recurrence", "WeekDay",
+                                               "MonthDay"};
+    }
+
+    void createGivesTheFullSchema()
+    {
+        QFETCH(QString, table);
+        QFETCH(QStringList, fields);
+        QTemporaryDir dir;
+        const auto db = Database::create(pathIn(dir));
+        QStringList actual = fieldsOf(*db, table);
+        actual.sort();
+        fields.sort();
+        QCOMPARE(actual, fields);
+        QCOMPARE(db->scalar(QStringLiteral("PRAGMA user_version")).toInt(), Database::kSchemaVersion);
+    }
+
+    void bracketedNamesAreQueried()
+    {
+        QTemporaryDir dir;
+        const auto db = Database::create(pathIn(dir));
+        db->run(QStringLiteral("INSERT INTO Employees (LastName, FirstName, [Social Security]) "
+                               "VALUES ('Smith', 'Anne', '123-45-6789')"));
+        db->run(QStringLiteral("INSERT INTO Clients (ClientName, [Contact First], [Contact Last], "
+                               "[e-Mail]) VALUES ('Acme', 'Bob', 'Jones', 'bob@acme.example')"));
+        db->run(QStringLiteral("INSERT INTO Times ([Start Time], [End Time]) VALUES "
+                               "('2026-12-18 09:00:00', '2026-12-18 10:00:00')"));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT [Social Security] FROM Employees")).toString(),
+                 QStringLiteral("123-45-6789"));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT [Contact First] || ' ' || [Contact Last] || ' ' || "
+                                           "[e-Mail] FROM Clients"))
+                     .toString(),
+                 QStringLiteral("Bob Jones bob@acme.example"));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT [End Time] FROM Times ORDER BY [Start Time]")).toString(),
+                 QStringLiteral("2026-12-18 10:00:00"));
+    }
+
+    void countersAndDefaults()
+    {
+        QTemporaryDir dir;
+        const auto db = Database::create(pathIn(dir));
+        // A new alarm is saved without its recurrence fields.
+        db->run(QStringLiteral("INSERT INTO ALARMS (EmployeeID, AlarmDescription, AlarmTime) "
+                               "VALUES (1, 'Call back', '16:50')"));
+        QSqlQuery q = db->run(QStringLiteral("SELECT AlarmID, Recurrence, WeekDay, MonthDay FROM ALARMS"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toLongLong(), 1);
+        for (int field = 1; field <= 3; ++field) {
+            QVERIFY(!q.value(field).isNull());
+            QCOMPARE(q.value(field).toInt(), 0);
+        }
+        const TimesTable times(*db);
+        QVERIFY(times.isEmpty());
+        const qint64 first = times.insertBlank();
+        const qint64 second = times.insertBlank();
+        QVERIFY(first > 0);
+        QCOMPARE(second, first + 1);
+        QVERIFY(!times.isEmpty());
+        const std::optional<TimeEntry> blank = times.byId(first);
+        QVERIFY(blank);
+        QVERIFY(!blank->employeeId && !blank->start && !blank->end && !blank->hours && !blank->dateToday);
+        QCOMPARE(blank->billable, false);
+    }
+
+    void clientNamesAreUniqueIgnoringCase_data()
+    {
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("same") << "Acme" << true;
+        QTest::newRow("upper case") << "ACME" << true;
+        QTest::newRow("lower case") << "acme" << true;
+        QTest::newRow("another name") << "Acme Ltd" << false;
+    }
+
+    void clientNamesAreUniqueIgnoringCase()
+    {
+        QFETCH(QString, second);
+        QFETCH(bool, refused);
+        QTemporaryDir dir;
+        const auto db = Database::create(pathIn(dir));
+        addClient(*db, QStringLiteral("Acme"));
+        try {
+            addClient(*db, second);
+            QVERIFY(!refused);
+        } catch (const AppError &error) {
+            QVERIFY(refused);
+            QCOMPARE(error.code(), ErrorCode::DuplicateValue);
+        }
+        QCOMPARE(ClientsTable(*db).names().size(), refused ? 1 : 2);
+    }
+
+    void deletingAnEmployeeDeletesTheirTimesAndAlarms()
+    {
+        QTemporaryDir dir;
+        const auto db = Database::create(pathIn(dir));
+        const qint64 anne = addEmployee(*db, QStringLiteral("Smith"), QStringLiteral("Anne"));
+        const qint64 bob = addEmployee(*db, QStringLiteral("Jones"), QStringLiteral("Bob"));
+        const QDateTime start(QDate(2026, 12, 18), QTime(9, 0));
+        for (int i = 0; i < 3; ++i)
+            addTime(*db, anne, QStringLiteral("Acme"), start.addSecs(i * 3600));
+        addTime(*db, bob, QStringLiteral("Acme"), start);
+        for (const qint64 id : {anne, anne, bob})
+            db->run(QStringLiteral("INSERT INTO ALARMS (EmployeeID, AlarmDescription) VALUES (?, 'x')"), {id});
+
+        db->run(QStringLiteral("DELETE FROM Employees WHERE EmployeeID = ?"), {anne});
+
+        QCOMPARE(countOf(*db, QStringLiteral("SELECT COUNT(*) FROM Times WHERE EmployeeID = ?"), {anne}), 0);
+        QCOMPARE(countOf(*db, QStringLiteral("SELECT COUNT(*) FROM ALARMS WHERE EmployeeID = ?"), {anne}), 0);
+        QCOMPARE(countOf(*db, QStringLiteral("SELECT COUNT(*) FROM Times WHERE EmployeeID = ?"), {bob}), 1);
+        QCOMPARE(countOf(*db, QStringLiteral("SELECT COUNT(*) FROM ALARMS WHERE EmployeeID = ?"), {bob}), 1);
+    }
+
+    void deletingAClientDeletesTheTimesWithThatClient()
+    {
+        QTemporaryDir dir;
+        const auto db = Database::create(pathIn(dir));
+        const qint64 anne = addEmployee(*db, QStringLiteral("Smith"), QStringLiteral("Anne"));
+        for (const QString &name : {QStringLiteral("Acme"), QStringLiteral("O'Brien, \"Quoted\" & Co")})
+            addClient(*db, name);
+        const QDateTime start(QDate(2026, 12, 18), QTime(9, 0));
+        addTime(*db, anne, QStringLiteral("Acme"), start);
+        addTime(*db, anne, QStringLiteral("O'Brien, \"Quoted\" & Co"), start);
+        addTime(*db, anne, QStringLiteral("O'Brien, \"Quoted\" & Co"), start.addSecs(60));
+
+        db->run(QStringLiteral("DELETE FROM Clients WHERE ClientName = ?"),
+                {QStringLiteral("O'Brien, \"Quoted\" & Co")});
+
+        QCOMPARE(countOf(*db, QStringLiteral("SELECT COUNT(*) FROM Times")), 1);
+        QCOMPARE(countOf(*db, QStringLiteral("SELECT COUNT(*) FROM Times WHERE Client = 'Acme'")), 1);
+        QCOMPARE(ClientsTable(*db).names(), QStringList{QStringLiteral("Acme")});
+    }
+
+    void lookupsAreServedByAnIndex_data()
+    {
+        QTest::addColumn<QString>("statement"); // a trigger name, or the SQL itself
+        QTest::newRow("latest row") << "SELECT * FROM Times ORDER BY [Start Time] DESC, ID DESC LIMIT 1";
+        QTest::newRow("client cascade") << "ClientsCascade";
+        QTest::newRow("employee cascade") << "EmployeesCascade";
+        QTest::newRow("an employee's latest")
+            << "SELECT Client FROM Times WHERE EmployeeID = ? ORDER BY [Start Time] DESC, ID DESC LIMIT 1";
+        QTest::newRow("an employee's latest for a client")
+            << "SELECT Project FROM Times WHERE EmployeeID = ? AND Client = ? "
+               "ORDER BY [Start Time] DESC, ID DESC LIMIT 1";
+    }
+
+    void lookupsAreServedByAnIndex()
+    {
+        QFETCH(QString, statement);
+        QTemporaryDir dir;
+        const auto db = Database::create(pathIn(dir));
+        // Enough rows and statistics that the planner prefers an index for a reason.
+        const qint64 anne = addEmployee(*db, QStringLiteral("Smith"), QStringLiteral("Anne"));
+        db->transaction();
+        for (int i = 0; i < 500; ++i)
+            addTime(*db, anne + i % 7, QStringLiteral("Client %1").arg(i % 13),
+                    QDateTime(QDate(2026, 1, 1), QTime(9, 0)).addSecs(i * 600));
+        db->commit();
+        db->run(QStringLiteral("ANALYZE"));
+
+        QStringList statements = {statement};
+        if (!statement.contains(QLatin1Char(' ')))
+            statements = triggerStatements(*db, statement);
+        QVERIFY(!statements.isEmpty());
+        for (const QString &sql : statements) {
+            const QVariantList values(sql.count(QLatin1Char('?')), QVariant(1));
+            const QString plan = planOf(*db, sql, values);
+            QVERIFY2(plan.contains(QLatin1String("USING INDEX")) ||
+                         plan.contains(QLatin1String("USING COVERING INDEX")) ||
+                         plan.contains(QLatin1String("USING INTEGER PRIMARY KEY")),
+                     qPrintable(sql + QStringLiteral(" -> ") + plan));
+            QVERIFY2(!plan.contains(QRegularExpression(QStringLiteral("SCAN \\w+$"),
+                                                       QRegularExpression::MultilineOption)),
+                     qPrintable(sql + QStringLiteral(" -> ") + plan));
+        }
+    }
+
+    void latestRowByStartTime()
+    {
+        QTemporaryDir dir;
+        const auto db = Database::create(pathIn(dir));
+        const TimesTable times(*db);
+        QVERIFY(!times.latest());
+        times.insertBlank();
+        const std::optional<TimeEntry> onlyBlank = times.latest();
+        QVERIFY(onlyBlank);
+        QVERIFY(!onlyBlank->start);
+
+        const QDate day(2026, 12, 18);
+        const qint64 late = addTime(*db, 1, QStringLiteral("Acme"), QDateTime(day, QTime(16, 50)));
+        addTime(*db, 1, QStringLiteral("Acme"), QDateTime(day, QTime(9, 5)));
+        // Ten o'clock sorts after nine only by time, not as text "10:00" < "9:05".
+        const qint64 ten = addTime(*db, 1, QStringLiteral("Acme"), QDateTime(day, QTime(10, 0)));
+        times.insertBlank(); // blank rows come first, even when added last
+        addTime(*db, 1, QStringLiteral("Acme"), QDateTime(day.addDays(-400), QTime(23, 0)));
+
+        QCOMPARE(times.latest()->id, late);
+        db->run(QStringLiteral("DELETE FROM Times WHERE ID = ?"), {late});
+        QCOMPARE(times.latest()->id, ten);
+    }
+
+    void latestOfTheSameStartIsTheLastAdded()
+    {
+        QTemporaryDir dir;
+        const auto db = Database::create(pathIn(dir));
+        const QDateTime start(QDate(2026, 12, 18), QTime(9, 0));
+        addTime(*db, 1, QStringLiteral("Acme"), start);
+        const qint64 second = addTime(*db, 1, QStringLiteral("Beta"), start);
+        QCOMPARE(TimesTable(*db).latest()->id, second);
+    }
+
+    void entryRoundTrips()
+    {
+        QTemporaryDir dir;
+        const auto db = Database::create(pathIn(dir));
+        TimeEntry e;
+        e.employeeId = 7;
+        e.client = QStringLiteral("Müller & Söhne, GmbH");
+        e.project = QStringLiteral("It's \"big\"");
+        e.task = QStringLiteral("50% done; more");
+        e.dateToday = QDate(2026, 12, 18);
+        e.start = QDateTime(QDate(2026, 12, 18), QTime(9, 0));
+        e.end = QDateTime(QDate(2026, 12, 18), QTime(9, 50));
+        e.hours = 0.83;
+        e.billable = true;
+        const qint64 id = TimesTable(*db).insert(e);
+        const std::optional<TimeEntry> back = TimesTable(*db).byId(id);
+        QVERIFY(back);
+        QCOMPARE(back->employeeId, e.employeeId);
+        QCOMPARE(back->client, e.client);
+        QCOMPARE(back->project, e.project);
+        QCOMPARE(back->task, e.task);
+        QCOMPARE(back->dateToday, e.dateToday);
+        QCOMPARE(back->start, e.start);
+        QCOMPARE(back->end, e.end);
+        QCOMPARE(back->hours, e.hours);
+        QCOMPARE(back->billable, true);
+    }
+
+    void latestWorkOfAnEmployee()
+    {
+        QTemporaryDir dir;
+        const auto db = Database::create(pathIn(dir));
+        const TimesTable times(*db);
+        const QDate day(2026, 12, 18);
+        auto add = [&](qint64 employee, const QString &client, const QString &project, QTime at) {
+            TimeEntry e;
+            e.employeeId = employee;
+            e.client = client;
+            e.project = project;
+            e.task = project + QStringLiteral(" task");
+            e.start = QDateTime(day, at);
+            times.insert(e);
+        };
+        add(1, QStringLiteral("Acme"), QStringLiteral("Old"), QTime(8, 0));
+        add(1, QStringLiteral("Acme"), QStringLiteral("New"), QTime(11, 0));
+        add(1, QStringLiteral("Beta"), QStringLiteral("Latest"), QTime(14, 0));
+        add(2, QStringLiteral("Gamma"), QStringLiteral("Other's"), QTime(15, 0));
+
+        const std::optional<LatestWork> latest = times.latestForEmployee(1);
+        QVERIFY(latest);
+        QCOMPARE(latest->client, QStringLiteral("Beta"));
+        QCOMPARE(latest->project, QStringLiteral("Latest"));
+        const std::optional<LatestWork> forAcme = times.latestForEmployeeAndClient(1, QStringLiteral("Acme"));
+        QVERIFY(forAcme);
+        QCOMPARE(forAcme->project, QStringLiteral("New"));
+        QCOMPARE(forAcme->task, QStringLiteral("New task"));
+        QVERIFY(!times.latestForEmployee(3));
+        QVERIFY(!times.latestForEmployeeAndClient(2, QStringLiteral("Acme")));
+    }
+
+    void employeeNamesAreSorted()
+    {
+        QTemporaryDir dir;
+        const auto db = Database::create(pathIn(dir));
+        addEmployee(*db, QStringLiteral("Smith"), QStringLiteral("Zoe"));
+        addEmployee(*db, QStringLiteral("de Vries"), QStringLiteral("Jan"));
+        addEmployee(*db, QStringLiteral("Adams"), QStringLiteral("Carl"));
+        addEmployee(*db, QStringLiteral("Smith"), QStringLiteral("Anne"));
+        addEmployee(*db, QStringLiteral("smith"), QStringLiteral("bob"));
+        addEmployee(*db, QStringLiteral("Brown"), QString());
+        QStringList names;
+        for (const EmployeeName &e : EmployeesTable(*db).names())
+            names.append(e.name);
+        // By last name, then first name, as a person reads them: case does not sort.
+        QCOMPARE(names, (QStringList{"Adams, Carl", "Brown, ", "de Vries, Jan", "Smith, Anne", "smith, bob",
+                                     "Smith, Zoe"}));
+    }
+
+    void idForNameIsExact_data()
+    {
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("plain") << "Smith" << "Anne";
+        QTest::newRow("apostrophe") << "O'Brien" << "Seán";
+        QTest::newRow("double quote") << "Jones \"Jr\"" << "Bob";
+        QTest::newRow("percent and underscore") << "100%_Sure" << "Al";
+        QTest::newRow("non-ASCII") << "Müller-Lüdenscheidt" << "Jürgen";
+        QTest::newRow("comma in the last name") << "Smith, Jr." << "Anne";
+        QTest::newRow("no first name") << "Cher" << "";
+    }
+
+    void idForNameIsExact()
+    {
+        QFETCH(QString, last);
+        QFETCH(QString, first);
+        QTemporaryDir dir;
+        const auto db = Database::create(pathIn(dir));
+        // Decoys that a pattern or a case-blind comparison would find first.
+        addEmployee(*db, QStringLiteral("Smith"), QStringLiteral("Anne-Marie"));
+        addEmployee(*db, last.toUpper(), first.toUpper());
+        addEmployee(*db, QStringLiteral("100XYSure"), QStringLiteral("Al"));
+        const qint64 id = addEmployee(*db, last, first);
+        const EmployeesTable employees(*db);
+        const QString name = last + QStringLiteral(", ") + first;
+        QCOMPARE(employees.idForName(name), std::optional<qint64>(id));
+        QVERIFY(!employees.idForName(name + QLatin1Char(' ')));
+        QVERIFY(!employees.idForName(QStringLiteral("%")));
+        QVERIFY(!employees.idForName(last));
+    }
+
+    void openOfAMissingFileCreatesNothing()
+    {
+        QTemporaryDir dir;
+        const QString path = pathIn(dir);
+        try {
+            Database::open(path);
+            QFAIL("a missing file was opened");
+        } catch (const AppError &error) {
+            QCOMPARE(error.code(), ErrorCode::FileNotFound);
+            QVERIFY(error.description().startsWith(errorDescription(ErrorCode::FileNotFound)));
+            QVERIFY(error.description().contains(path));
+        }
+        QVERIFY(testing::directoryEntries(dir.path()).isEmpty());
+    }
+
+    void openOfABadFileLeavesItUntouched_data()
+    {
+        QTest::addColumn<Damage>("damage");
+        QTest::addColumn<ErrorCode>("code");
+        QTest::newRow("text file") << Damage::TextFile << ErrorCode::NotADatabase;
+        QTest::newRow("empty file") << Damage::EmptyFile << ErrorCode::NotADatabase;
+        QTest::newRow("header only") << Damage::HeaderOnly << ErrorCode::NotADatabase;
+        QTest::newRow("cut in half") << Damage::CutInHalf << ErrorCode::NotADatabase;
+        QTest::newRow("last page cut short") << Damage::LastPageCut << ErrorCode::NotADatabase;
+        QTest::newRow("header garbled") << Damage::GarbledHeader << ErrorCode::NotADatabase;
+        QTest::newRow("table list garbled") << Damage::GarbledTableList << ErrorCode::NotADatabase;
+        QTest::newRow("Times table garbled") << Damage::GarbledTimes << ErrorCode::NotADatabase;
+        QTest::newRow("another program's database") << Damage::ForeignTables << ErrorCode::NotADatabase;
+        QTest::newRow("newer schema") << Damage::NewerSchema << ErrorCode::SchemaTooNew;
+    }
+
+    void openOfABadFileLeavesItUntouched()
+    {
+        QFETCH(Damage, damage);
+        QFETCH(ErrorCode, code);
+        QTemporaryDir dir;
+        const QString path = pathIn(dir);
+        testing::writeDamagedDatabase(path, damage);
+        const QByteArray before = testing::fileContents(path);
+
+        try {
+            // Found at the open, before the load could write a first row into it.
+            Database::open(path);
+            QFAIL("a bad file was opened");
+        } catch (const AppError &error) {
+            QCOMPARE(error.code(), code);
+            QVERIFY(error.description().startsWith(errorDescription(code)));
+            QVERIFY2(!error.description().contains(QLatin1String("sqlite"), Qt::CaseInsensitive),
+                     qPrintable(error.description()));
+        }
+
+        QCOMPARE(testing::fileContents(path), before);
+        QCOMPARE(testing::directoryEntries(dir.path()), QStringList{Database::kFileName});
+    }
+
+    // A sound file whose newest pages still wait in the write-ahead log beside it.
+    void openOfAFileInWriteAheadLogMode()
+    {
+        QTemporaryDir dir;
+        const auto writer = Database::create(pathIn(dir));
+        writer->run(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
+        QCOMPARE(writer->scalar(QStringLiteral("PRAGMA journal_mode = WAL")).toString(), QStringLiteral("wal"));
+        writer->transaction();
+        for (int i = 0; i < 200; ++i)
+            writer->run(QStringLiteral("INSERT INTO Clients (ClientName, Street) VALUES (?, ?)"),
+                        {QStringLiteral("Client %1").arg(i), QString(200, QLatin1Char('x'))});
+        writer->commit();
+
+        const auto reader = Database::open(pathIn(dir));
+        QCOMPARE(ClientsTable(*reader).names().size(), 200);
+    }
+
+    void fileNameInAnyCaseIsFound_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("upper") << "TEMPODAT.MDB";
+        QTest::newRow("mixed") << "Tempodat.mdb";
+        QTest::newRow("lower") << "tempodat.mdb";
+        QTest::newRow("odd") << "TempoDat.MdB";
+    }
+
+    void fileNameInAnyCaseIsFound()
+    {
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        Database::create(pathIn(dir, name));
+        QVERIFY(testing::writeFileContents(pathIn(dir, QStringLiteral("TEMPODAT.MDB.bak")), "x"));
+        QCOMPARE(Database::filePathIn(dir.path()), pathIn(dir, name));
+        const auto db = Database::open(Database::filePathIn(dir.path()));
+        QVERIFY(TimesTable(*db).isEmpty());
+    }
+
+    void fileNameWhenNoneIsThere()
+    {
+        QTemporaryDir dir;
+        QVERIFY(testing::writeFileContents(pathIn(dir, QStringLiteral("TEMPODAT.MDB.old")), "x"));
+        QCOMPARE(Database::filePathIn(dir.path()), pathIn(dir));
+    }
+};
+
+QTEST_GUILESS_MAIN(DatabaseTest)
+#include "tst_database.moc"

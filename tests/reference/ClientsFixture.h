@@ -1,0 +1,65 @@
+#pragma once
+
+#include "app/ui/MainWindowLink.h"
+#include "data/ClientsTable.h"
+#include "data/Database.h"
+#include "support/TestEnvironment.h"
+
+#include <QListWidget>
+#include <QStringList>
+#include <algorithm>
+
+namespace testing {
+
+// Stands in for the main window: its client drop-down is refilled from the
+// table, sorted as the real one, and every call is logged in order.
+class FakeMainWindow final : public tempolog::MainWindowLink {
+public:
+    explicit FakeMainWindow(const tempolog::Database &db) : m_db(db) {}
+
+    void refillClients() override
+    {
+        clientList = tempolog::ClientsTable(m_db).names();
+        std::stable_sort(clientList.begin(), clientList.end(), [](const QString &a, const QString &b) {
+            return a.compare(b, Qt::CaseInsensitive) < 0;
+        });
+        calls.append(QStringLiteral("refill"));
+    }
+    void chooseClient(const QString &clientName) override
+    {
+        calls.append(QStringLiteral("choose:") + clientName);
+    }
+    void restoreOnTop() override { calls.append(QStringLiteral("restoreOnTop")); }
+    void refillEmployeesKeepingPosition() override { calls.append(QStringLiteral("employees")); }
+
+    QStringList clientList; // the drop-down's entries, in shown order
+    QStringList calls;
+
+private:
+    const tempolog::Database &m_db;
+};
+
+inline void addClientRow(const tempolog::Database &db, const QString &name)
+{
+    db.run(QStringLiteral("INSERT INTO Clients (ClientName) VALUES (?)"), {name});
+}
+
+inline void addTimesRow(const tempolog::Database &db, const QString &client)
+{
+    db.run(QStringLiteral("INSERT INTO Times (Client, Project) VALUES (?, 'p')"), {client});
+}
+
+inline int timesRowsFor(const tempolog::Database &db, const QString &client)
+{
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM Times WHERE Client = ?"), {client}).toInt();
+}
+
+inline QStringList listEntries(const QListWidget *list)
+{
+    QStringList result;
+    for (int row = 0; row < list->count(); ++row)
+        result.append(list->item(row)->text());
+    return result;
+}
+
+} // namespace testing

@@ -1,0 +1,461 @@
+#include "reference/ClientsFixture.h"
+
+#include "app/AppContext.h"
+#include "data/ui/DataNavigator.h"
+#include "data/ui/MaskedEdit.h"
+#include "platform/ui/PanelStatusBar.h"
+#include "reference/ClientsStore.h"
+#include "reference/ui/ClientData.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QSqlQuery>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+using namespace tempolog;
+using platform::Answer;
+using platform::Icon;
+
+namespace {
+
+// Clients in a fresh database, and the detail window opened as Edit opens
+// it: shown, active, positioned.
+class DetailFixture {
+public:
+    explicit DetailFixture(const QStringList &clients) : context(env.context())
+    {
+        for (const QString &name : clients)
+            testing::addClientRow(context.db(), name);
+    }
+
+    ClientData &open(std::optional<QString> listEntry = std::nullopt)
+    {
+        window = std::make_unique<ClientData>(context, std::move(listEntry));
+        window->show();
+        if (!QTest::qWaitFor([this] { return window->isActiveWindow(); }))
+            qWarning("the client detail window did not become active");
+        return *window;
+    }
+
+    QString shownName() const { return window->Text1[0]->text(); }
+    QString caption() const { return window->Data1->caption(); }
+    QStringList tableNames() const { return ClientsStore(context.db()).names(); }
+
+    void typeName(const QString &name)
+    {
+        window->Text1[0]->selectAll();
+        QTest::keyClick(window->Text1[0], Qt::Key_Backspace);
+        QTest::keyClicks(window->Text1[0], name);
+    }
+
+    QString inputDefault() const
+    {
+        const auto &calls = env.dialogs.calls();
+        return calls.isEmpty() ? QString() : calls.last().input.defaultText;
+    }
+
+    testing::TestEnvironment env;
+    AppContext &context;
+    std::unique_ptr<ClientData> window;
+};
+
+QStringList twelveClients()
+{
+    QStringList names;
+    for (const char *name : {"Lima", "Alpha", "Kilo", "Bravo", "Juliet", "Charlie", "India",
+                             "Delta", "Hotel", "Echo", "Golf", "Foxtrot"})
+        names.append(QString::fromLatin1(name));
+    return names;
+}
+
+} // namespace
+
+class TestClientData : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void opensOnTheListEntry_data();
+    void opensOnTheListEntry();
+    void captionCountsInNameOrder();
+    void boxesShowTheirFields();
+    void editsAreWrittenBackOnClose();
+    void renameOfTheChosenClientFollows();
+    void renameToANameInUseIsRefused_data();
+    void renameToANameInUseIsRefused();
+    void findGoesToTheFirstInNameOrder();
+    void findDefaultLastsTheRun();
+    void findCancelledMovesNowhere();
+    void findTreatsTheTextAsText_data();
+    void findTreatsTheTextAsText();
+    void deleteAsksAndTakesTheTimesRows();
+    void deleteShowsTheNeighbour();
+    void menuShortcutsFromTheBoxes();
+    void hintsFollowThePointer();
+    void telephoneBoxesStepPastTheParenthesis();
+    void loadErrorIsReportedPlainly();
+};
+
+void TestClientData::opensOnTheListEntry_data()
+{
+    QTest::addColumn<std::optional<QString>>("entry");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("no entry") << std::optional<QString>() << "Adams";
+    QTest::newRow("entry") << std::optional<QString>("Clark") << "Clark";
+    QTest::newRow("exactly that name") << std::optional<QString>("clark") << "Adams";
+    QTest::newRow("gone meanwhile") << std::optional<QString>("Zeta") << "Adams";
+}
+
+void TestClientData::opensOnTheListEntry()
+{
+    QFETCH(std::optional<QString>, entry);
+    QFETCH(QString, shown);
+    DetailFixture f({"Clark", "Baker", "Adams"});
+    f.open(entry);
+    QCOMPARE(f.shownName(), shown);
+}
+
+void TestClientData::captionCountsInNameOrder()
+{
+    DetailFixture f(twelveClients());
+    ClientData &w = f.open();
+    QCOMPARE(f.shownName(), QStringLiteral("Alpha"));
+    QCOMPARE(f.caption(), QStringLiteral("1 of 12"));
+    w.Data1->NextButton->click();
+    QCOMPARE(f.shownName(), QStringLiteral("Bravo"));
+    QCOMPARE(f.caption(), QStringLiteral("2 of 12"));
+    w.Data1->LastButton->click();
+    QCOMPARE(f.shownName(), QStringLiteral("Lima"));
+    QCOMPARE(f.caption(), QStringLiteral("12 of 12"));
+    w.Data1->NextButton->click(); // past the last stays on the last
+    QCOMPARE(f.caption(), QStringLiteral("12 of 12"));
+    QCOMPARE(f.tableNames().size(), 12);
+}
+
+void TestClientData::boxesShowTheirFields()
+{
+    DetailFixture f({});
+    f.context.db().run(
+        QStringLiteral("INSERT INTO Clients (ClientName, Street, Suite, City, State, ZIP, "
+                       "[Contact First], [Contact Last], Voice, Extension, FAX, Beeper, Car, "
+                       "[e-Mail]) VALUES ('Acme', '1 Main St', '200', 'Springfield', 'IL', "
+                       "'62701-1234', 'Ann', 'Lee', '(217) 555-0101', '12', '(217) 555-0102', "
+                       "'(217) 555-0103', '(217) 555-0104', 'ann@acme.example')"));
+    ClientData &w = f.open();
+    const QStringList texts({"Acme", "1 Main St", "200", "Springfield", "IL", "Ann", "Lee", "12",
+                             "ann@acme.example"});
+    for (int i = 0; i < 9; ++i)
+        QCOMPARE(w.Text1[i]->text(), texts[i]);
+    const QStringList masked({"62701-1234", "(217) 555-0101", "(217) 555-0102", "(217) 555-0103",
+                              "(217) 555-0104"});
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(w.MaskEdBox1[i]->displayText(), masked[i]);
+    const QStringList labels({"Client", "Street", "Suite", "City", "State", "First", "Last",
+                              "Ext.", "E-mail"});
+    for (int i = 0; i < 9; ++i)
+        QCOMPARE(w.Text1Label[i]->text(), labels[i]);
+    const QStringList maskLabels({"Zip", "Voice", "Fax", "Beeper", "Mobile"});
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(w.MaskEdBox1Label[i]->text(), maskLabels[i]);
+    QCOMPARE(w.ContactHeading->text(), QStringLiteral("Contact Information"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Clients"));
+}
+
+void TestClientData::editsAreWrittenBackOnClose()
+{
+    DetailFixture f({"Adams"});
+    ClientData &w = f.open();
+    w.Text1[8]->setFocus();
+    QTest::keyClicks(w.Text1[8], QStringLiteral("o'neil@adams.example"));
+    w.MaskEdBox1[1]->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(w.MaskEdBox1[1], QStringLiteral("2175550199"));
+    w.SSCommand1_Click(1);
+    QVERIFY(!w.isVisible());
+    QSqlQuery row = f.context.db().run(QStringLiteral("SELECT [e-Mail], Voice FROM Clients"));
+    QVERIFY(row.next());
+    QCOMPARE(row.value(0).toString(), QStringLiteral("o'neil@adams.example"));
+    QCOMPARE(row.value(1).toString(), QStringLiteral("(217) 555-0199"));
+}
+
+void TestClientData::renameOfTheChosenClientFollows()
+{
+    DetailFixture f({"Adams", "Baker"});
+    testing::addTimesRow(f.context.db(), QStringLiteral("Adams"));
+    f.context.state.currentClientName = QStringLiteral("Adams");
+    ClientData &w = f.open(QStringLiteral("Adams"));
+
+    f.typeName(QStringLiteral("Zed & Co"));
+    QCOMPARE(f.context.state.currentClientName, QStringLiteral("Adams")); // not written yet
+    w.Data1->FirstButton->click();
+    QCOMPARE(f.context.state.currentClientName, QStringLiteral("Zed & Co"));
+    QCOMPARE(f.shownName(), QStringLiteral("Baker"));
+    // The entries keep the name they were recorded under.
+    QCOMPARE(testing::timesRowsFor(f.context.db(), QStringLiteral("Adams")), 1);
+
+    // Another client's rename leaves the chosen one alone.
+    f.typeName(QStringLiteral("Baker Bros"));
+    w.SSCommand1_Click(1);
+    QCOMPARE(f.context.state.currentClientName, QStringLiteral("Zed & Co"));
+    QCOMPARE(f.tableNames(), QStringList({"Zed & Co", "Baker Bros"}));
+}
+
+void TestClientData::renameToANameInUseIsRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    const auto duplicate = [](const QString &existing) {
+        return standardErrorText(AppError(
+            ErrorCode::DuplicateValue,
+            QStringLiteral("There is already a client named '%1'.").arg(existing)));
+    };
+    QTest::newRow("ASCII case") << "ADAMS" << duplicate(QStringLiteral("Adams"));
+    QTest::newRow("umlaut") << QStringLiteral("MÜLLER") << duplicate(QStringLiteral("Müller"));
+    QTest::newRow("empty") << ""
+                           << standardErrorText(AppError(
+                                  ErrorCode::InvalidValue,
+                                  QStringLiteral("A client must have a name.")));
+}
+
+void TestClientData::renameToANameInUseIsRefused()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    DetailFixture f({"Adams", "Baker", QStringLiteral("Müller")});
+    f.context.state.currentClientName = QStringLiteral("Baker");
+    ClientData &w = f.open(QStringLiteral("Baker"));
+    QTest::keyClicks(w.Text1[1], QStringLiteral("2 Elm St"));
+    f.typeName(typed);
+
+    f.env.dialogs.answer(Answer::Ok);
+    w.Data1->NextButton->click();
+    QCOMPARE(f.env.dialogs.lastMessage().text, message);
+    QCOMPARE(f.env.dialogs.lastMessage().title, QStringLiteral("Arbelon"));
+    QCOMPARE(f.env.dialogs.lastMessage().icon, Icon::Critical);
+    // Nothing written, nothing moved, the typed text in place.
+    QCOMPARE(f.tableNames(), QStringList({"Adams", "Baker", QStringLiteral("Müller")}));
+    QVERIFY(f.context.db().scalar(QStringLiteral("SELECT COUNT(*) FROM Clients WHERE Street IS NOT NULL")).toInt() == 0);
+    QCOMPARE(f.caption(), QStringLiteral("2 of 3"));
+    QCOMPARE(f.shownName(), typed);
+    QCOMPARE(w.Text1[1]->text(), QStringLiteral("2 Elm St"));
+    QCOMPARE(f.context.state.currentClientName, QStringLiteral("Baker"));
+
+    // Closing is refused alike; a name of its own, in another case, goes through.
+    f.env.dialogs.answer(Answer::Ok);
+    w.SSCommand1_Click(1);
+    QVERIFY(w.isVisible());
+    f.typeName(QStringLiteral("BAKER"));
+    w.SSCommand1_Click(1);
+    QVERIFY(!w.isVisible());
+    QCOMPARE(f.tableNames(), QStringList({"Adams", "BAKER", QStringLiteral("Müller")}));
+    QCOMPARE(f.context.state.currentClientName, QStringLiteral("BAKER"));
+}
+
+void TestClientData::findGoesToTheFirstInNameOrder()
+{
+    DetailFixture f({"Clark", "Adams", "Barker"});
+    ClientData &w = f.open();
+    f.env.dialogs.answerText(QStringLiteral("ar"));
+    w.SSCommand1_Click(0);
+    QCOMPARE(f.shownName(), QStringLiteral("Barker"));
+    QCOMPARE(f.caption(), QStringLiteral("2 of 3"));
+    const auto &input = f.env.dialogs.calls().last().input;
+    QCOMPARE(input.prompt, QStringLiteral("Enter all or part of Client Name."));
+    QCOMPARE(input.title, QStringLiteral("Tempolog 96"));
+    QCOMPARE(input.defaultText, QString());
+}
+
+void TestClientData::findDefaultLastsTheRun()
+{
+    DetailFixture f({"Clark", "Barker"});
+    f.env.dialogs.answerText(QStringLiteral("ar"));
+    f.open().SSCommand1_Click(0);
+    f.env.dialogs.answerText(QStringLiteral("ar"));
+    f.window->EditFind->trigger();
+    QCOMPARE(f.inputDefault(), QStringLiteral("ar"));
+    f.window->SSCommand1_Click(1);
+
+    f.env.dialogs.answerText(QStringLiteral("cl"));
+    f.open().SSCommand1_Click(0); // closed and opened again
+    QCOMPARE(f.inputDefault(), QStringLiteral("ar"));
+    QCOMPARE(f.shownName(), QStringLiteral("Clark"));
+}
+
+void TestClientData::findCancelledMovesNowhere()
+{
+    DetailFixture f({"Clark", "Barker", "Adams"});
+    ClientData &w = f.open();
+    w.Data1->LastButton->click();
+    f.env.dialogs.answerText(QStringLiteral("ar"));
+    w.SSCommand1_Click(0);
+    f.env.dialogs.answerText(std::nullopt);
+    w.Data1->LastButton->click();
+    w.SSCommand1_Click(0);
+    QCOMPARE(f.shownName(), QStringLiteral("Clark"));
+    f.env.dialogs.answerText(std::nullopt);
+    w.SSCommand1_Click(0);
+    QCOMPARE(f.inputDefault(), QString());
+    QVERIFY(f.env.dialogs.messages().isEmpty());
+}
+
+void TestClientData::findTreatsTheTextAsText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("found"); // the record shown afterwards
+    // In name order: 100% Cotton, [Brackets] Inc, A_B Corp, Abc*Def, Müller GmbH, O'Brien, Zeta 7.
+    QTest::newRow("percent") << "%" << "100% Cotton";
+    QTest::newRow("underscore") << "_" << "A_B Corp";
+    QTest::newRow("bracket") << "[" << "[Brackets] Inc";
+    QTest::newRow("closing bracket") << "]" << "[Brackets] Inc";
+    QTest::newRow("apostrophe") << "'" << "O'Brien";
+    QTest::newRow("quotation mark") << "\"" << "Zeta 7";
+    QTest::newRow("SQL text") << "' OR '1'='1" << "Zeta 7";
+    QTest::newRow("umlaut lower") << QStringLiteral("müller") << QStringLiteral("Müller GmbH");
+    QTest::newRow("umlaut upper") << QStringLiteral("MÜLLER") << QStringLiteral("Müller GmbH");
+    QTest::newRow("star") << "c*d" << "Abc*Def";
+    QTest::newRow("question mark") << "?_" << "A_B Corp";
+    QTest::newRow("digit") << "zeta #" << "Zeta 7";
+    QTest::newRow("digit is no letter") << "a#" << "Zeta 7";
+    QTest::newRow("no match") << "xyz" << "Zeta 7";
+}
+
+void TestClientData::findTreatsTheTextAsText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, found);
+    DetailFixture f({"Zeta 7", "O'Brien", QStringLiteral("Müller GmbH"), "Abc*Def", "A_B Corp",
+                     "[Brackets] Inc", "100% Cotton"});
+    ClientData &w = f.open();
+    w.Data1->LastButton->click();
+    f.env.dialogs.answerText(text);
+    w.SSCommand1_Click(0);
+    QCOMPARE(f.shownName(), found);
+    QVERIFY(f.env.dialogs.messages().isEmpty());
+    QCOMPARE(f.tableNames().size(), 7);
+}
+
+void TestClientData::deleteAsksAndTakesTheTimesRows()
+{
+    DetailFixture f({"Adams", "Baker", "Clark"});
+    for (const QString &name : QStringList({"Adams", "Baker", "Baker", "Clark"}))
+        testing::addTimesRow(f.context.db(), name);
+    ClientData &w = f.open(QStringLiteral("Baker"));
+
+    f.env.dialogs.answer(Answer::No);
+    w.EditDelete->trigger();
+    const auto question = f.env.dialogs.lastMessage();
+    QCOMPARE(question.text, QStringLiteral("Warning!  All tasks recorded for this client will also "
+                                           "be deleted.\rDo you wish to continue?"));
+    QCOMPARE(question.title, QStringLiteral("Tempolog"));
+    QCOMPARE(question.icon, Icon::Exclamation);
+    QCOMPARE(question.buttons, platform::Buttons::YesNo);
+    QCOMPARE(question.defaultButton, Answer::No);
+    QCOMPARE(f.tableNames(), QStringList({"Adams", "Baker", "Clark"}));
+    QCOMPARE(f.shownName(), QStringLiteral("Baker"));
+
+    f.env.dialogs.answer(Answer::Yes);
+    w.EditDelete->trigger();
+    QCOMPARE(f.tableNames(), QStringList({"Adams", "Clark"}));
+    QCOMPARE(testing::timesRowsFor(f.context.db(), QStringLiteral("Baker")), 0);
+    QCOMPARE(testing::timesRowsFor(f.context.db(), QStringLiteral("Adams")), 1);
+    QCOMPARE(testing::timesRowsFor(f.context.db(), QStringLiteral("Clark")), 1);
+    QCOMPARE(f.env.dialogs.messages().size(), 2);
+}
+
+void TestClientData::deleteShowsTheNeighbour()
+{
+    DetailFixture f({"Adams", "Baker", "Clark"});
+    ClientData &w = f.open(QStringLiteral("Baker"));
+    QTest::keyClicks(w.Text1[1], QStringLiteral("typed, then deleted"));
+    const QStringList shown[] = {{"Clark", "2 of 2"}, {"Adams", "1 of 1"}, {"", ""}};
+    for (const QStringList &expected : shown) {
+        f.env.dialogs.answer(Answer::Yes);
+        w.EditDelete->trigger();
+        QCOMPARE(f.shownName(), expected[0]);
+        QCOMPARE(f.caption(), expected[1]);
+        QVERIFY(w.Text1[1]->text().isEmpty());
+    }
+    QVERIFY(f.tableNames().isEmpty());
+    // With nothing shown there is nothing to delete, and nothing is asked.
+    w.EditDelete->trigger();
+    QCOMPARE(f.env.dialogs.messages().size(), 3);
+}
+
+void TestClientData::menuShortcutsFromTheBoxes()
+{
+    DetailFixture f({"Adams", "Clark"});
+    ClientData &w = f.open();
+    w.Text1[0]->setFocus();
+    f.env.dialogs.answerText(QStringLiteral("cl"));
+    QTest::keyClick(w.Text1[0], Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(f.shownName(), QStringLiteral("Clark"));
+    f.env.dialogs.answer(Answer::No);
+    QTest::keyClick(w.Text1[0], Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(f.env.dialogs.lastMessage().text, ClientData::kDeleteQuestion);
+    QCOMPARE(f.shownName(), QStringLiteral("Clark"));
+}
+
+void TestClientData::hintsFollowThePointer()
+{
+    DetailFixture f({"Adams"});
+    ClientData &w = f.open();
+    const auto moveOver = [](QWidget *widget) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), widget->mapToGlobal(QPointF(2, 2)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &move);
+    };
+    moveOver(w.SSCommand1[0]);
+    QCOMPARE(w.StatusBar1->panelText(1), QStringLiteral("Find by all or part of client name"));
+    moveOver(w.Text1[0]); // boxes leave the hint
+    QCOMPARE(w.StatusBar1->panelText(1), QStringLiteral("Find by all or part of client name"));
+    moveOver(w.SSCommand1[1]);
+    QCOMPARE(w.StatusBar1->panelText(1), QStringLiteral("Close"));
+    moveOver(w.Text1[0]->parentWidget()); // the free surface, at its top left corner
+    QCOMPARE(w.StatusBar1->panelText(1), QString());
+    QCOMPARE(w.StatusBar1->panelCount(), 3);
+}
+
+void TestClientData::telephoneBoxesStepPastTheParenthesis()
+{
+    DetailFixture f({"Adams"});
+    ClientData &w = f.open();
+    // Tab from the box before each one, as the user moves through the form.
+    QWidget *const before[5] = {w.Text1[4], w.Text1[6], w.Text1[7], w.MaskEdBox1[2], w.MaskEdBox1[3]};
+    for (int i = 0; i < 5; ++i) {
+        before[i]->setFocus();
+        QTRY_VERIFY(before[i]->hasFocus());
+        QTest::keyClick(before[i], Qt::Key_Tab);
+        QTRY_VERIFY(w.MaskEdBox1[i]->hasFocus());
+        QCOMPARE(w.MaskEdBox1[i]->cursorPosition(), i == 0 ? 0 : 1);
+    }
+    // A box that holds a number keeps the caret where the focus put it.
+    QTest::keyClicks(w.MaskEdBox1[4], QStringLiteral("5"));
+    w.MaskEdBox1[4]->setCursorPosition(0);
+    w.Text1[0]->setFocus();
+    QTRY_VERIFY(w.Text1[0]->hasFocus());
+    w.MaskEdBox1[4]->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(w.MaskEdBox1[4]->hasFocus());
+    QCOMPARE(w.MaskEdBox1[4]->cursorPosition(), 0);
+}
+
+void TestClientData::loadErrorIsReportedPlainly()
+{
+    DetailFixture f({});
+    f.context.db().run(QStringLiteral("DROP TABLE Clients"));
+    f.env.dialogs.answer(Answer::Ok);
+    ClientData &w = f.open();
+    const auto messages = f.env.dialogs.messages();
+    QCOMPARE(messages.size(), 1); // the activation adds nothing
+    QVERIFY2(messages[0].text.startsWith(QStringLiteral("Error 3001 has ocurred.  ")),
+             qPrintable(messages[0].text));
+    QVERIFY(!messages[0].text.contains(QStringLiteral("Contact")));
+    QCOMPARE(messages[0].title, QStringLiteral("Tempolog"));
+    QCOMPARE(messages[0].icon, Icon::None);
+    w.SSCommand1_Click(1);
+    QVERIFY(!w.isVisible());
+}
+
+QTEST_MAIN(TestClientData)
+#include "tst_clientdata.moc"

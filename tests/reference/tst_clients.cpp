@@ -1,0 +1,344 @@
+#include "reference/ClientsFixture.h"
+
+#include "app/AppContext.h"
+#include "reference/ClientsStore.h"
+#include "reference/ui/Client.h"
+#include "reference/ui/ClientData.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+using namespace tempolog;
+using platform::Answer;
+using platform::Icon;
+using testing::FakeMainWindow;
+using testing::listEntries;
+
+// One client list window over a fresh database, shown and active.
+class ClientFixture {
+public:
+    ClientFixture(const QStringList &clients = {})
+        : context(env.context()), link(context.db()), window(context, link)
+    {
+        for (const QString &name : clients)
+            testing::addClientRow(context.db(), name);
+        window.show();
+        if (!QTest::qWaitFor([this] { return window.isActiveWindow(); }))
+            qWarning("the client list window did not become active");
+    }
+
+    QStringList tableNames() const { return ClientsStore(context.db()).names(); }
+
+    // Runs Edit; `inDetail` acts in the detail window once it is active, then it is closed.
+    void edit(const std::function<void(ClientData &)> &inDetail)
+    {
+        QTimer::singleShot(0, &window, [this, inDetail] {
+            ClientData *detail = window.findChild<ClientData *>();
+            if (!QTest::qWaitFor([detail] { return detail->isActiveWindow(); }))
+                qWarning("the detail window did not become active");
+            inDetail(*detail);
+            detail->SSCommand1_Click(1);
+        });
+        window.SSCommand1_Click(1);
+    }
+
+    testing::TestEnvironment env;
+    AppContext &context;
+    FakeMainWindow link;
+    Client window;
+};
+
+class TestClients : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void activationShowsTheTable();
+    void quotationMarkTypedIsRefused();
+    void quotationMarkPastedIsTakenOut();
+    void addNameFocusLeavesNoCurrentEntry();
+    void addEmptyAddsNothing();
+    void addSortsIntoBothLists();
+    void addByMenuShortcutFromTheNameBox();
+    void addRefusesANameInUse_data();
+    void addRefusesANameInUse();
+    void removeSelectedWithTheirTimes();
+    void removeEveryClient();
+    void removeTakesExactlyThatName();
+    void editOpensOnTheCurrentEntry_data();
+    void editOpensOnTheCurrentEntry();
+    void renameInTheDetailKeepsTheClientChosen();
+    void closeRestoresTheMainWindow();
+    void closeBoxOnlyRefills();
+    void commandErrorsAreReported();
+};
+
+void TestClients::activationShowsTheTable()
+{
+    ClientFixture f({QStringLiteral("Clark"), QStringLiteral("Adams")});
+    QCOMPARE(listEntries(f.window.ClientList), QStringList({"Adams", "Clark"}));
+    // Rows added elsewhere show at the next activation.
+    testing::addClientRow(f.context.db(), QStringLiteral("Baker"));
+    f.window.Form_Activate();
+    QCOMPARE(listEntries(f.window.ClientList), QStringList({"Adams", "Baker", "Clark"}));
+    QVERIFY(f.link.calls.isEmpty());
+}
+
+void TestClients::quotationMarkTypedIsRefused()
+{
+    ClientFixture f;
+    f.env.dialogs.answer(Answer::Ok);
+    QTest::keyClicks(f.window.AddName, QStringLiteral("O'Br\"ien"));
+    QCOMPARE(f.window.AddName->text(), QStringLiteral("O'Brien"));
+    const auto messages = f.env.dialogs.messages();
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages[0].text, QStringLiteral("Quotation marks cannot be entered here.  Use apostrophies."));
+    QCOMPARE(messages[0].title, QStringLiteral("Arbelon"));
+    QCOMPARE(messages[0].icon, Icon::Critical);
+    QCOMPARE(messages[0].buttons, platform::Buttons::Ok);
+
+    // A quotation mark typed over a selection leaves the selected text in place.
+    f.env.dialogs.answer(Answer::Ok);
+    f.window.AddName->selectAll();
+    QTest::keyClick(f.window.AddName, '"');
+    QCOMPARE(f.window.AddName->text(), QStringLiteral("O'Brien"));
+}
+
+void TestClients::quotationMarkPastedIsTakenOut()
+{
+    ClientFixture f;
+    QTest::keyClicks(f.window.AddName, QStringLiteral("AB"));
+    f.window.AddName->setCursorPosition(1);
+    QApplication::clipboard()->setText(QStringLiteral("\"x\"y"));
+    f.env.dialogs.answer(Answer::Ok);
+    f.window.AddName->paste();
+    QCOMPARE(f.window.AddName->text(), QStringLiteral("AxyB"));
+    QCOMPARE(f.window.AddName->cursorPosition(), 3);
+    QCOMPARE(f.env.dialogs.lastMessage().text, Client::kQuotationMarkMessage);
+}
+
+void TestClients::addNameFocusLeavesNoCurrentEntry()
+{
+    ClientFixture f({QStringLiteral("Adams"), QStringLiteral("Baker")});
+    f.window.ClientList->setFocus();
+    f.window.ClientList->setCurrentRow(1);
+    QVERIFY(f.window.currentEntry().has_value());
+    f.window.AddName->setFocus();
+    QTRY_VERIFY(f.window.AddName->hasFocus());
+    QVERIFY(!f.window.currentEntry().has_value());
+}
+
+void TestClients::addEmptyAddsNothing()
+{
+    ClientFixture f({QStringLiteral("Adams")});
+    f.window.SSCommand1[1]->setFocus();
+    f.window.SSCommand1_Click(0);
+    QCOMPARE(f.tableNames(), QStringList({"Adams"}));
+    QVERIFY(f.link.calls.isEmpty());
+    QCOMPARE(f.window.focusWidget(), f.window.AddName);
+    QVERIFY(f.env.dialogs.messages().isEmpty());
+}
+
+void TestClients::addSortsIntoBothLists()
+{
+    ClientFixture f({QStringLiteral("clark"), QStringLiteral("Adams")});
+    // Typed as is: the blanks are part of the name.
+    QTest::keyClicks(f.window.AddName, QStringLiteral("Baker "));
+    f.window.SSCommand1_Click(0);
+    const QStringList expected({"Adams", "Baker ", "clark"});
+    QCOMPARE(f.tableNames(), QStringList({"clark", "Adams", "Baker "}));
+    QCOMPARE(listEntries(f.window.ClientList), expected);
+    QCOMPARE(f.link.calls, QStringList({"refill"}));
+    QCOMPARE(f.link.clientList, expected);
+    QVERIFY(f.window.AddName->text().isEmpty());
+    QCOMPARE(f.window.focusWidget(), f.window.AddName);
+
+    QTest::keyClicks(f.window.AddName, QStringLiteral("Baker"));
+    f.window.SSCommand1_Click(0);
+    QCOMPARE(listEntries(f.window.ClientList), QStringList({"Adams", "Baker", "Baker ", "clark"}));
+}
+
+void TestClients::addByMenuShortcutFromTheNameBox()
+{
+    ClientFixture f({QStringLiteral("Adams")});
+    f.window.AddName->setFocus();
+    QTest::keyClicks(f.window.AddName, QStringLiteral("Baker"));
+    QTest::keyClick(f.window.AddName, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(f.tableNames(), QStringList({"Adams", "Baker"}));
+    QVERIFY(f.window.AddName->text().isEmpty());
+}
+
+void TestClients::addRefusesANameInUse_data()
+{
+    QTest::addColumn<QString>("existing");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("same") << "Adams" << "Adams";
+    QTest::newRow("ASCII case") << "Adams" << "aDAMS";
+    QTest::newRow("umlaut upper") << QStringLiteral("Müller") << QStringLiteral("MÜLLER");
+    QTest::newRow("umlaut lower") << QStringLiteral("MÜLLER") << QStringLiteral("müller");
+    QTest::newRow("Greek") << QStringLiteral("Σοφία") << QStringLiteral("ΣΟΦΊΑ");
+}
+
+void TestClients::addRefusesANameInUse()
+{
+    QFETCH(QString, existing);
+    QFETCH(QString, typed);
+    ClientFixture f({existing, QStringLiteral("Zeta")});
+    testing::addTimesRow(f.context.db(), existing);
+    f.env.dialogs.answer(Answer::Ok);
+    f.window.AddName->setText(typed);
+    f.window.SSCommand1_Click(0);
+
+    const AppError expected(ErrorCode::DuplicateValue,
+                            QStringLiteral("There is already a client named '%1'.").arg(existing));
+    const auto message = f.env.dialogs.lastMessage();
+    QCOMPARE(message.text, standardErrorText(expected));
+    QCOMPARE(message.title, QStringLiteral("Arbelon"));
+    QCOMPARE(message.icon, Icon::Critical);
+    // Nothing written; the typed name stays to be corrected.
+    QCOMPARE(f.tableNames(), QStringList({existing, "Zeta"}));
+    QCOMPARE(testing::timesRowsFor(f.context.db(), existing), 1);
+    QCOMPARE(f.window.AddName->text(), typed);
+    QVERIFY(f.link.calls.isEmpty());
+
+    // The window goes on: the next name is added.
+    QTest::keyClicks(f.window.AddName, QStringLiteral("2"));
+    f.window.SSCommand1_Click(0);
+    QCOMPARE(f.tableNames(), QStringList({existing, "Zeta", typed + "2"}));
+}
+
+void TestClients::removeSelectedWithTheirTimes()
+{
+    const QStringList clients({"Adams", "Baker", "Clark", "Dover", "Evans"});
+    ClientFixture f(clients);
+    for (const QString &name : clients)
+        testing::addTimesRow(f.context.db(), name);
+    testing::addTimesRow(f.context.db(), QStringLiteral("ADAMS")); // another name to the Times table
+    for (int row : {0, 2, 4})
+        f.window.ClientList->item(row)->setSelected(true);
+
+    f.window.SSCommand1_Click(2);
+
+    QCOMPARE(f.tableNames(), QStringList({"Baker", "Dover"}));
+    QCOMPARE(listEntries(f.window.ClientList), QStringList({"Baker", "Dover"}));
+    QCOMPARE(f.link.clientList, QStringList({"Baker", "Dover"}));
+    QCOMPARE(f.link.calls, QStringList({"refill"}));
+    QVERIFY(f.window.ClientList->selectedItems().isEmpty());
+    for (const QString &gone : QStringList({"Adams", "Clark", "Evans"}))
+        QCOMPARE(testing::timesRowsFor(f.context.db(), gone), 0);
+    for (const QString &kept : QStringList({"Baker", "Dover", "ADAMS"}))
+        QCOMPARE(testing::timesRowsFor(f.context.db(), kept), 1);
+    QCOMPARE(f.window.focusWidget(), f.window.SSCommand1[2]);
+    QVERIFY(f.env.dialogs.messages().isEmpty());
+}
+
+void TestClients::removeEveryClient()
+{
+    ClientFixture f({QStringLiteral("Adams"), QStringLiteral("Baker")});
+    testing::addTimesRow(f.context.db(), QStringLiteral("Baker"));
+    f.window.ClientList->selectAll();
+    f.window.SSCommand1_Click(2);
+    QVERIFY(f.tableNames().isEmpty());
+    QCOMPARE(f.window.ClientList->count(), 0);
+    QVERIFY(f.link.clientList.isEmpty());
+    QCOMPARE(f.context.db().scalar(QStringLiteral("SELECT COUNT(*) FROM Times")).toInt(), 0);
+    QVERIFY(f.env.dialogs.messages().isEmpty());
+}
+
+void TestClients::removeTakesExactlyThatName()
+{
+    ClientFixture f({QStringLiteral("Adams"), QStringLiteral("Müller")});
+    const ClientsStore store(f.context.db());
+    store.remove(QStringLiteral("ADAMS"));
+    store.remove(QStringLiteral("müller"));
+    store.remove(QStringLiteral("Nobody"));
+    QCOMPARE(f.tableNames(), QStringList({"Adams", QStringLiteral("Müller")}));
+}
+
+void TestClients::editOpensOnTheCurrentEntry_data()
+{
+    QTest::addColumn<int>("currentRow");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("no current entry") << -1 << "Adams";
+    QTest::newRow("current entry") << 2 << "Clark";
+}
+
+void TestClients::editOpensOnTheCurrentEntry()
+{
+    QFETCH(int, currentRow);
+    QFETCH(QString, shown);
+    ClientFixture f({QStringLiteral("Clark"), QStringLiteral("Adams"), QStringLiteral("Baker")});
+    f.window.ClientList->setCurrentRow(currentRow);
+    QString opened;
+    f.edit([&](ClientData &detail) { opened = detail.Text1[0]->text(); });
+    QCOMPARE(opened, shown);
+    QVERIFY(f.link.calls.isEmpty());
+}
+
+void TestClients::renameInTheDetailKeepsTheClientChosen()
+{
+    ClientFixture f({QStringLiteral("Adams"), QStringLiteral("Baker")});
+    f.context.state.currentClientName = QStringLiteral("Baker");
+    f.window.ClientList->setCurrentRow(1);
+    f.edit([](ClientData &detail) {
+        detail.Text1[0]->selectAll();
+        QTest::keyClicks(detail.Text1[0], QStringLiteral("Baker Bros"));
+    });
+    // Back in front, the list shows the new name.
+    f.window.activateWindow(); // what the window manager does when the detail window closes
+    QTRY_COMPARE(listEntries(f.window.ClientList), QStringList({"Adams", "Baker Bros"}));
+    f.window.SSCommand1_Click(3);
+    QCOMPARE(f.link.calls, QStringList({"refill", "choose:Baker Bros", "restoreOnTop"}));
+    QCOMPARE(f.link.clientList, QStringList({"Adams", "Baker Bros"}));
+}
+
+void TestClients::closeRestoresTheMainWindow()
+{
+    ClientFixture f({QStringLiteral("Adams")});
+    f.context.state.currentClientName = QStringLiteral("Adams");
+    f.window.SSCommand1_Click(3);
+    QVERIFY(!f.window.isVisible());
+    QCOMPARE(f.link.calls, QStringList({"refill", "choose:Adams", "restoreOnTop"}));
+    QCOMPARE(f.link.clientList, QStringList({"Adams"}));
+}
+
+void TestClients::closeBoxOnlyRefills()
+{
+    ClientFixture f({QStringLiteral("Adams")});
+    f.context.state.currentClientName = QStringLiteral("Adams");
+    QVERIFY(f.window.close());
+    QVERIFY(!f.window.isVisible());
+    QCOMPARE(f.link.calls, QStringList({"refill"}));
+}
+
+void TestClients::commandErrorsAreReported()
+{
+    ClientFixture f({QStringLiteral("Adams")});
+    f.context.db().run(QStringLiteral("DROP TABLE Clients"));
+    f.window.ClientList->item(0)->setSelected(true);
+    QTest::keyClicks(f.window.AddName, QStringLiteral("Baker"));
+    for (int i = 0; i < 3; ++i)
+        f.env.dialogs.answer(Answer::Ok);
+    f.window.SSCommand1_Click(0);
+    f.window.SSCommand1_Click(2);
+    f.window.Form_Activate();
+    const auto messages = f.env.dialogs.messages();
+    QCOMPARE(messages.size(), 3);
+    for (const auto &message : messages) {
+        QVERIFY2(message.text.startsWith(QStringLiteral("Error 3001 has occurred.  ")), qPrintable(message.text));
+        QVERIFY(message.text.endsWith(QStringLiteral("\rContact Arbelon for assistance.")));
+        QCOMPARE(message.title, QStringLiteral("Arbelon"));
+        QCOMPARE(message.icon, Icon::Critical);
+    }
+    // Each ended at its failing step: nothing refilled.
+    QVERIFY(f.link.calls.isEmpty());
+    QCOMPARE(listEntries(f.window.ClientList), QStringList({"Adams"}));
+    QCOMPARE(f.window.AddName->text(), QStringLiteral("Baker"));
+}
+
+QTEST_MAIN(TestClients)
+#include "tst_clients.moc"

@@ -1,0 +1,584 @@
+#include "app/AppContext.h"
+#include "app/ui/MainWindowLink.h"
+#include "data/ui/BoundDataView.h"
+#include "data/ui/DataNavigator.h"
+#include "data/ui/MaskedEdit.h"
+#include "platform/ui/PanelStatusBar.h"
+#include "platform/ui/Window.h"
+#include "reference/ui/EmployeeForm.h"
+#include "support/MessageChecks.h"
+#include "support/TestEnvironment.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace tempolog;
+using platform::Answer;
+using platform::Buttons;
+using platform::Icon;
+using testing::compareMessage;
+
+namespace {
+
+// Stands in for the main window and counts the refills of its employee list.
+class RecordingLink final : public MainWindowLink {
+public:
+    void refillClients() override { calls.append(QStringLiteral("clients")); }
+    void chooseClient(const QString &name) override { calls.append(QStringLiteral("choose:") + name); }
+    void restoreOnTop() override { calls.append(QStringLiteral("restoreOnTop")); }
+    void refillEmployeesKeepingPosition() override { calls.append(QStringLiteral("employees")); }
+    QStringList calls;
+};
+
+// The activation step runs from the event loop once the window has settled.
+void settle()
+{
+    QTest::qWait(10);
+}
+
+struct Employee {
+    const char *last, *first, *city, *street, *phone, *notes;
+};
+// In the order added: EmployeeID 1 to 5.
+const Employee kEmployees[5] = {
+    {"Adams", "Anne", "Boston", "1 Main St", "(555) 100-2000", "Likes 100% cotton"},
+    {"Baker", "Bob", "Springfield", "12_B Elm", "(555) 300-4000", "O'Brien's friend"},
+    {"Clark", "Cara", "West Springs", "[Annex] 3", "(555) 500-6000", ""},
+    {"Dunn", "Dave", "Portland", "4 Oak", "(555) 700-8000", ""},
+    {"Evans", "Eve", "spring valley", "5 Pine", "(555) 900-1000", ""},
+};
+
+const platform::MessageRequest kNameRuleBox{EmployeeForm::kNameRule, QStringLiteral("Tempolog"),
+                                            Icon::Information, Buttons::Ok, Answer::Ok};
+
+// The employee window over a database of five employees (or none), shown
+// and active, its activation done.
+class EmployeesFixture {
+public:
+    enum class Show { Now, Later };
+    explicit EmployeesFixture(bool withEmployees = true, Show when = Show::Now)
+        : context(env.context())
+    {
+        if (withEmployees)
+            seed();
+        form.emplace(context, link);
+        if (when == Show::Now)
+            show();
+    }
+
+    void show()
+    {
+        form->show();
+        if (!QTest::qWaitForWindowActive(&*form))
+            qWarning("the employee window did not become active");
+        settle();
+    }
+
+    void seed() const
+    {
+        for (const Employee &e : kEmployees)
+            context.db().run(QStringLiteral("INSERT INTO Employees (LastName, FirstName, City, "
+                                            "Street, Phone, Notes) VALUES (?, ?, ?, ?, ?, ?)"),
+                             {e.last, e.first, e.city, e.street, e.phone, e.notes});
+        // Two tasks and an alarm for Baker, one task for Adams.
+        context.db().run(QStringLiteral("INSERT INTO Times (EmployeeID, Client) VALUES "
+                                        "(2, 'Acme'), (2, 'Acme'), (1, 'Acme')"));
+        context.db().run(QStringLiteral("INSERT INTO ALARMS (EmployeeID, AlarmDescription) VALUES "
+                                        "(2, 'Call'), (1, 'Lunch')"));
+    }
+
+    QLineEdit *box(int index) const { return qobject_cast<QLineEdit *>(form->Text1[index]); }
+    QString caption() const { return form->Data1->caption(); }
+    int rows(const QString &sql, const QVariantList &values = {}) const
+    {
+        return context.db().scalar(sql, values).toInt();
+    }
+    static void type(QLineEdit *box, const QString &text)
+    {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+    void clickNext() const { QTest::mouseClick(form->Data1->NextButton, Qt::LeftButton); }
+    void moveTo(int position) const
+    {
+        form->view().moveFirst();
+        for (int i = 1; i < position; ++i)
+            clickNext();
+    }
+
+    testing::TestEnvironment env;
+    AppContext &context;
+    RecordingLink link;
+    std::optional<EmployeeForm> form;
+};
+
+// Shows another window over the form, closes it and gives the focus back to
+// the form, as the window system does.
+void returnFrom(QWidget *other, QWidget *form)
+{
+    other->show();
+    if (!QTest::qWaitForWindowActive(other))
+        qWarning("the other window did not become active");
+    other->close();
+    form->activateWindow();
+    if (!QTest::qWaitForWindowActive(form))
+        qWarning("the form did not become active again");
+    settle();
+}
+
+} // namespace
+
+class TestEmployees : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void windowAndControls();
+    void menus_data();
+    void menus();
+    void activationShowsTheFirstOfAll();
+    void emptyTableOpensWithoutError();
+    void deleteOnAnEmptyTableIsReported();
+    void captionFollowsTheMoves();
+    void newShowsOneMoreThanTheRows();
+    void nameRule_data();
+    void nameRule();
+    void editsAreWrittenBackOnMove();
+    void deleteAnswered_data();
+    void deleteAnswered();
+    void find_data();
+    void find();
+    void findCancelledOrEmptyDoesNothing_data();
+    void findCancelledOrEmptyDoesNothing();
+    void closeRefillsTheMainWindowsList_data();
+    void closeRefillsTheMainWindowsList();
+    void closeRefusedByTheNameRuleKeepsTheWindow();
+    void refusedWriteIsReportedByTheView();
+    void hints();
+    void telephoneCaretStepsPastTheParenthesis();
+};
+
+void TestEmployees::windowAndControls()
+{
+    EmployeesFixture f;
+    EmployeeForm &form = *f.form;
+    QCOMPARE(form.windowTitle(), QStringLiteral("Employees"));
+    QCOMPARE(form.size(), platform::twipsSize(4950, 4935));
+    QVERIFY(form.isModal());
+    QVERIFY(platform::isTopmost(&form));
+    QCOMPARE(form.Data1->objectName(), QStringLiteral("Data1"));
+    QCOMPARE(form.StatusBar1->panelCount(), 3);
+
+    const QStringList labels = {"Last",      "First",     "Hire Date",   "Street",
+                                "City",      "State",     "Zip",         "Telephone",
+                                "Birthdate", "Soc. Sec. #", "Pay Rate", "Notes"};
+    for (int i = 0; i < 12; ++i) {
+        QCOMPARE(form.Label1[i]->text(), labels[i]);
+        QCOMPARE(form.Label1[i]->objectName(), QStringLiteral("Label1_%1").arg(i));
+    }
+    for (int i : {0, 1, 2, 3, 4, 5, 8, 10})
+        QVERIFY2(f.box(i) && f.box(i)->objectName() == QStringLiteral("Text1_%1").arg(i),
+                 qPrintable(QString::number(i)));
+    QVERIFY(qobject_cast<QPlainTextEdit *>(form.Text1[11]));
+    for (int i : {6, 7, 9})
+        QVERIFY(!form.Text1[i]);
+    const QStringList masks = {"#####-####", "(###) ###-####", "###-##-####"};
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(form.MaskEdBox1[i]->objectName(), QStringLiteral("MaskEdBox1_%1").arg(i));
+        QCOMPARE(form.MaskEdBox1[i]->inputFormat().pattern(), masks[i]);
+    }
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(form.SSCommand1[i]->objectName(), QStringLiteral("SSCommand1_%1").arg(i));
+        QVERIFY(!form.SSCommand1[i]->icon().isNull());
+    }
+}
+
+void TestEmployees::menus_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QKeySequence>("shortcut");
+    QTest::newRow("new") << "FileNew" << "&New" << QKeySequence(Qt::CTRL | Qt::Key_N);
+    QTest::newRow("close") << "FileClose" << "&Close" << QKeySequence(Qt::CTRL | Qt::Key_F4);
+    QTest::newRow("delete") << "EditDelete" << "&Delete" << QKeySequence(Qt::CTRL | Qt::Key_D);
+    QTest::newRow("find") << "EditFind" << "&Find" << QKeySequence(Qt::CTRL | Qt::Key_F);
+    QTest::newRow("help") << "HelpMenuItem" << "&Help" << QKeySequence(Qt::Key_F1);
+    QTest::newRow("about") << "AboutMenuItem" << "&About Tempolog..." << QKeySequence();
+}
+
+void TestEmployees::menus()
+{
+    QFETCH(QString, name);
+    EmployeesFixture f;
+    QCOMPARE(f.form->FileMenu->title(), QStringLiteral("&File"));
+    QCOMPARE(f.form->EditMenu->title(), QStringLiteral("&Edit"));
+    const auto *action = f.form->findChild<QAction *>(name);
+    QVERIFY(action);
+    QTEST(action->text(), "text");
+    QTEST(action->shortcut(), "shortcut");
+}
+
+void TestEmployees::activationShowsTheFirstOfAll()
+{
+    EmployeesFixture f(true, EmployeesFixture::Show::Later);
+    QVector<DataAction> moves;
+    QObject::connect(&f.form->view(), &DataView::validating, &*f.form,
+                     [&](ValidateEvent &event) { moves.append(event.action); });
+    f.show();
+    QCOMPARE(moves, (QVector<DataAction>{DataAction::MoveLast, DataAction::MoveFirst}));
+    QCOMPARE(f.caption(), QStringLiteral("1 of 5"));
+    QCOMPARE(f.box(0)->text(), QStringLiteral("Adams"));
+    QCOMPARE(f.form->MaskEdBox1[1]->displayText(), QStringLiteral("(555) 100-2000"));
+    QCOMPARE(QApplication::focusWidget(), f.form->Text1[0]);
+
+    // Coming back from another of the program's windows is an activation
+    // again; coming back from a message box is none.
+    f.clickNext();
+    QMessageBox box(QMessageBox::Information, QStringLiteral("t"), QStringLiteral("x"),
+                    QMessageBox::Ok, &*f.form);
+    returnFrom(&box, &*f.form);
+    QCOMPARE(f.caption(), QStringLiteral("2 of 5"));
+    QDialog about(&*f.form);
+    returnFrom(&about, &*f.form);
+    QCOMPARE(f.caption(), QStringLiteral("1 of 5"));
+}
+
+void TestEmployees::emptyTableOpensWithoutError()
+{
+    EmployeesFixture f(false);
+    QVERIFY(f.env.dialogs.calls().isEmpty());
+    for (int i : {0, 1, 2, 3, 4, 5, 8, 10})
+        QCOMPARE(f.box(i)->text(), QString());
+    QCOMPARE(f.form->MaskEdBox1[0]->displayText(), QStringLiteral("_____-____"));
+    QCOMPARE(QApplication::focusWidget(), f.form->Text1[0]);
+}
+
+void TestEmployees::deleteOnAnEmptyTableIsReported()
+{
+    EmployeesFixture f(false);
+    f.env.dialogs.answer(Answer::Yes);
+    f.env.dialogs.answer(Answer::Ok);
+    f.form->EditDelete->trigger();
+    QCOMPARE(f.env.dialogs.messages().size(), 2);
+    compareMessage(f.env.dialogs.lastMessage(),
+                   {QStringLiteral("Error 3021 has occurred.  No current record.\rContact Arbelon "
+                                   "for assistance."),
+                    QStringLiteral("Arbelon"), Icon::Critical, Buttons::Ok, Answer::Ok});
+    QVERIFY(f.form->isVisible());
+}
+
+void TestEmployees::captionFollowsTheMoves()
+{
+    EmployeesFixture f;
+    f.clickNext();
+    QCOMPARE(f.caption(), QStringLiteral("2 of 5"));
+    QCOMPARE(f.box(0)->text(), QStringLiteral("Baker"));
+    QTest::mouseClick(f.form->Data1->LastButton, Qt::LeftButton);
+    f.clickNext();
+    QCOMPARE(f.caption(), QStringLiteral("5 of 5"));
+    QCOMPARE(f.rows(QStringLiteral("SELECT COUNT(*) FROM Employees")), 5);
+}
+
+void TestEmployees::newShowsOneMoreThanTheRows()
+{
+    EmployeesFixture f;
+    f.clickNext();
+    f.form->FileNew->trigger();
+    QCOMPARE(f.caption(), QStringLiteral("6 of 6"));
+    for (int i : {0, 1, 2, 3, 4, 5, 8, 10})
+        QCOMPARE(f.box(i)->text(), QString());
+    QCOMPARE(f.form->MaskEdBox1[1]->displayText(), QStringLiteral("(___) ___-____"));
+    QCOMPARE(QApplication::focusWidget(), f.form->Text1[0]);
+
+    EmployeesFixture::type(f.box(0), QStringLiteral("Fox"));
+    EmployeesFixture::type(f.box(1), QStringLiteral("Fay"));
+    QTest::mouseClick(f.form->Data1->LastButton, Qt::LeftButton);
+    QCOMPARE(f.caption(), QStringLiteral("6 of 6"));
+    QCOMPARE(f.rows(QStringLiteral("SELECT COUNT(*) FROM Employees WHERE LastName = 'Fox' AND "
+                                   "FirstName = 'Fay' AND Phone IS NULL")),
+             1);
+}
+
+void TestEmployees::nameRule_data()
+{
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("only the last name") << "Smith" << "" << true << 5;
+    QTest::newRow("only the first name") << "" << "Anne" << true << 5;
+    QTest::newRow("a blank is no name") << "Smith" << "   " << true << 5;
+    QTest::newRow("both names") << "Smith" << "Anne" << false << 6;
+    QTest::newRow("neither name") << "" << "" << false << 5;
+}
+
+void TestEmployees::nameRule()
+{
+    QFETCH(QString, last);
+    QFETCH(QString, first);
+    QFETCH(bool, refused);
+    EmployeesFixture f;
+    QTest::mouseClick(f.form->SSCommand1[0], Qt::LeftButton);
+    if (!last.isEmpty())
+        EmployeesFixture::type(f.box(0), last);
+    if (!first.isEmpty())
+        EmployeesFixture::type(f.box(1), first);
+    if (refused)
+        f.env.dialogs.answer(Answer::Ok);
+
+    f.clickNext();
+    QCOMPARE(f.env.dialogs.messages().size(), refused ? 1 : 0);
+    if (refused) {
+        compareMessage(f.env.dialogs.lastMessage(), kNameRuleBox);
+        QCOMPARE(f.caption(), QStringLiteral("6 of 6"));
+        QCOMPARE(f.box(0)->text(), last);
+        QCOMPARE(f.box(1)->text(), first);
+        QVERIFY(f.form->view().isNewRecord());
+    }
+    QTEST(f.rows(QStringLiteral("SELECT COUNT(*) FROM Employees")), "rows");
+}
+
+void TestEmployees::editsAreWrittenBackOnMove()
+{
+    EmployeesFixture f;
+    f.clickNext();
+    EmployeesFixture::type(f.box(4), QStringLiteral("Salem"));
+    auto *phone = f.form->MaskEdBox1[1];
+    phone->setFocus();
+    phone->setCursorPosition(1);
+    QTest::keyClicks(phone, QStringLiteral("6175550100"));
+    auto *social = f.form->MaskEdBox1[2];
+    social->setFocus();
+    social->setCursorPosition(0);
+    QTest::keyClicks(social, QStringLiteral("123456789"));
+    f.clickNext();
+    QCOMPARE(f.rows(QStringLiteral("SELECT COUNT(*) FROM Employees WHERE EmployeeID = 2 AND "
+                                   "City = 'Salem' AND Phone = '(617) 555-0100' AND "
+                                   "[Social Security] = '123-45-6789'")),
+             1);
+    QCOMPARE(f.caption(), QStringLiteral("3 of 5"));
+}
+
+void TestEmployees::deleteAnswered_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::newRow("no keeps the employee") << Answer::No;
+    QTest::newRow("yes deletes the employee and the tasks") << Answer::Yes;
+}
+
+void TestEmployees::deleteAnswered()
+{
+    QFETCH(Answer, answer);
+    EmployeesFixture f;
+    f.clickNext(); // Baker, employee 2
+    f.env.dialogs.answer(answer);
+    f.form->EditDelete->trigger();
+
+    QCOMPARE(f.env.dialogs.messages().size(), 1);
+    compareMessage(f.env.dialogs.lastMessage(),
+                   {QStringLiteral("Warning!  All tasks recorded for this employee will also be "
+                                   "deleted.\rDo you wish to continue?"),
+                    QStringLiteral("Tempolog"), Icon::Exclamation, Buttons::YesNo, Answer::No});
+    const bool deleted = answer == Answer::Yes;
+    QCOMPARE(f.rows(QStringLiteral("SELECT COUNT(*) FROM Employees WHERE EmployeeID = 2")),
+             deleted ? 0 : 1);
+    QCOMPARE(f.rows(QStringLiteral("SELECT COUNT(*) FROM Times WHERE EmployeeID = 2")),
+             deleted ? 0 : 2);
+    QCOMPARE(f.rows(QStringLiteral("SELECT COUNT(*) FROM ALARMS WHERE EmployeeID = 2")),
+             deleted ? 0 : 1);
+    // The other employees keep theirs.
+    QCOMPARE(f.rows(QStringLiteral("SELECT COUNT(*) FROM Times WHERE EmployeeID = 1")), 1);
+    QCOMPARE(f.rows(QStringLiteral("SELECT COUNT(*) FROM ALARMS WHERE EmployeeID = 1")), 1);
+    QCOMPARE(f.caption(), deleted ? QStringLiteral("1 of 4") : QStringLiteral("2 of 5"));
+    QCOMPARE(f.box(0)->text(), deleted ? QStringLiteral("Adams") : QStringLiteral("Baker"));
+}
+
+void TestEmployees::find_data()
+{
+    QTest::addColumn<int>("label"); // the focused box's label; -1 a button has the focus
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<QString>("found"); // the last name shown after; Evans when none matches
+    QTest::newRow("city spring") << 4 << "spring" << "Enter all or part of City." << "Baker";
+    QTest::newRow("any case") << 4 << "SPRING" << "Enter all or part of City." << "Baker";
+    QTest::newRow("star") << 4 << "s*s" << "Enter all or part of City." << "Clark";
+    QTest::newRow("question mark") << 0 << "D?nn" << "Enter all or part of Last." << "Dunn";
+    QTest::newRow("hash is a digit") << 7 << "(555) #00-#0" << "Enter all or part of Telephone."
+                                     << "Adams";
+    QTest::newRow("hash is no letter") << 0 << "#" << "Enter all or part of Last." << "Evans";
+    QTest::newRow("percent is itself") << 11 << "100%" << "Enter all or part of Notes."
+                                       << "Adams";
+    QTest::newRow("lone percent") << 11 << "%" << "Enter all or part of Notes." << "Adams";
+    QTest::newRow("underscore is itself") << 3 << "2_B" << "Enter all or part of Street."
+                                          << "Baker";
+    QTest::newRow("underscore is no wildcard") << 3 << "1_Main" << "Enter all or part of Street."
+                                               << "Evans";
+    QTest::newRow("brackets are themselves") << 3 << "[Annex]" << "Enter all or part of Street."
+                                             << "Clark";
+    QTest::newRow("brackets are no class") << 3 << "[ab]" << "Enter all or part of Street."
+                                           << "Evans";
+    QTest::newRow("apostrophe") << 11 << "O'Brien" << "Enter all or part of Notes." << "Baker";
+    QTest::newRow("no match stays") << 4 << "Chicago" << "Enter all or part of City." << "Evans";
+    QTest::newRow("no box focused: last name") << -1 << "clark" << "Enter all or part of Last."
+                                               << "Clark";
+}
+
+void TestEmployees::find()
+{
+    QFETCH(int, label);
+    QFETCH(QString, text);
+    QFETCH(QString, prompt);
+    EmployeesFixture f;
+    QTest::mouseClick(f.form->Data1->LastButton, Qt::LeftButton); // Evans
+    QWidget *focus = label < 0 ? static_cast<QWidget *>(f.form->SSCommand1[0])
+                     : label == 7  ? f.form->MaskEdBox1[1]
+                                   : f.form->Text1[label];
+    focus->setFocus();
+    QCOMPARE(QApplication::focusWidget(), focus);
+    f.env.dialogs.answerText(text);
+
+    f.form->EditFind->trigger();
+    QCOMPARE(f.env.dialogs.calls().size(), 1);
+    const auto &asked = f.env.dialogs.calls().first().input;
+    QCOMPARE(asked.prompt, prompt);
+    QCOMPARE(asked.title, QStringLiteral("Find"));
+    QCOMPARE(asked.defaultText, QString());
+    QTEST(f.box(0)->text(), "found");
+}
+
+void TestEmployees::findCancelledOrEmptyDoesNothing_data()
+{
+    QTest::addColumn<std::optional<QString>>("answer");
+    QTest::newRow("cancelled") << std::optional<QString>();
+    QTest::newRow("empty") << std::optional<QString>(QString());
+}
+
+void TestEmployees::findCancelledOrEmptyDoesNothing()
+{
+    QFETCH(std::optional<QString>, answer);
+    EmployeesFixture f;
+    f.clickNext();
+    f.env.dialogs.answerText(answer);
+    f.form->EditFind->trigger();
+    QCOMPARE(f.caption(), QStringLiteral("2 of 5"));
+    QCOMPARE(f.env.dialogs.messages().size(), 0);
+}
+
+void TestEmployees::closeRefillsTheMainWindowsList_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::newRow("close button") << 0;
+    QTest::newRow("file menu") << 1;
+    QTest::newRow("window's close box") << 2;
+    QTest::newRow("escape key") << 3;
+}
+
+void TestEmployees::closeRefillsTheMainWindowsList()
+{
+    QFETCH(int, how);
+    EmployeesFixture f;
+    EmployeesFixture::type(f.box(1), QStringLiteral("Annabel"));
+    switch (how) {
+    case 0: QTest::mouseClick(f.form->SSCommand1[1], Qt::LeftButton); break;
+    case 1: f.form->FileClose->trigger(); break;
+    case 2: f.form->close(); break;
+    case 3: QTest::keyClick(f.form->Text1[1], Qt::Key_Escape); break;
+    }
+    QVERIFY(!f.form->isVisible());
+    QCOMPARE(f.link.calls, QStringList{QStringLiteral("employees")});
+    // Written back before the list is refilled from the table.
+    QCOMPARE(f.rows(QStringLiteral("SELECT COUNT(*) FROM Employees WHERE FirstName = 'Annabel'")),
+             1);
+}
+
+void TestEmployees::closeRefusedByTheNameRuleKeepsTheWindow()
+{
+    EmployeesFixture f;
+    f.form->FileNew->trigger();
+    EmployeesFixture::type(f.box(0), QStringLiteral("Smith"));
+    f.env.dialogs.answer(Answer::Ok);
+    f.form->FileClose->trigger();
+    compareMessage(f.env.dialogs.lastMessage(), kNameRuleBox);
+    QVERIFY(f.form->isVisible());
+    QCOMPARE(f.box(0)->text(), QStringLiteral("Smith"));
+    QVERIFY(f.link.calls.isEmpty());
+
+    EmployeesFixture::type(f.box(1), QStringLiteral("Sam"));
+    f.form->FileClose->trigger();
+    QVERIFY(!f.form->isVisible());
+    QCOMPARE(f.link.calls, QStringList{QStringLiteral("employees")});
+    QCOMPARE(f.rows(QStringLiteral("SELECT COUNT(*) FROM Employees WHERE LastName = 'Smith' AND "
+                                   "FirstName = 'Sam'")),
+             1);
+}
+
+void TestEmployees::refusedWriteIsReportedByTheView()
+{
+    EmployeesFixture f;
+    EmployeesFixture::type(f.box(2), QStringLiteral("2/30/26"));
+    f.env.dialogs.answer(Answer::Ok);
+    f.clickNext();
+    compareMessage(f.env.dialogs.lastMessage(),
+                   {QStringLiteral("Error 3421 has occurred.  The value does not fit the field. "
+                                   "'2/30/26' is not a date.\rContact Arbelon for assistance."),
+                    QStringLiteral("Arbelon"), Icon::Critical, Buttons::Ok, Answer::Ok});
+    QCOMPARE(f.caption(), QStringLiteral("1 of 5"));
+    QCOMPARE(f.box(2)->text(), QStringLiteral("2/30/26"));
+}
+
+void TestEmployees::hints()
+{
+    EmployeesFixture f;
+    EmployeeForm &form = *f.form;
+    auto moveOver = [](QWidget *widget, QPoint at) {
+        QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &move);
+    };
+    const QPoint middle(5, 5);
+    moveOver(form.SSCommand1[0], middle);
+    QCOMPARE(form.StatusBar1->panelText(1), QStringLiteral("Add new employee"));
+    moveOver(form.Data1->NextButton, middle);
+    QCOMPARE(form.StatusBar1->panelText(1), QStringLiteral("Browse employee records"));
+    moveOver(form.SSCommand1[1], middle);
+    QCOMPARE(form.StatusBar1->panelText(1), QStringLiteral("Close"));
+    QWidget *surface = form.findChild<QWidget *>(QStringLiteral("Surface"));
+    moveOver(surface, QPoint(1, 1));
+    QCOMPARE(form.StatusBar1->panelText(1), QString());
+    moveOver(form.Data1, middle);
+    QCOMPARE(form.StatusBar1->panelText(1), QStringLiteral("Browse employee records"));
+    moveOver(form.StatusBar1, middle);
+    QCOMPARE(form.StatusBar1->panelText(1), QString());
+}
+
+void TestEmployees::telephoneCaretStepsPastTheParenthesis()
+{
+    EmployeesFixture f(false);
+    for (int i = 0; i < 3; ++i) {
+        MaskedEdit *box = f.form->MaskEdBox1[i];
+        f.form->Text1[0]->setFocus();
+        box->setCursorPosition(0);
+        box->setFocus();
+        QCOMPARE(box->cursorPosition(), i == 1 ? 1 : 0);
+    }
+    // A number already there keeps the caret where it was.
+    f.form->Text1[0]->setFocus();
+    MaskedEdit *phone = f.form->MaskEdBox1[1];
+    phone->setCursorPosition(1);
+    QTest::keyClicks(phone, QStringLiteral("5"));
+    phone->setCursorPosition(0);
+    f.form->Text1[0]->setFocus();
+    phone->setFocus();
+    QCOMPARE(phone->cursorPosition(), 0);
+}
+
+QTEST_MAIN(TestEmployees)
+#include "tst_employees.moc"

@@ -1,0 +1,88 @@
+#include "support/DamagedFiles.h"
+
+#include "data/Database.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace testing {
+namespace {
+
+void writeSoundDatabase(const QString &path)
+{
+    const auto db = tempolog::Database::create(path);
+    db->transaction();
+    for (int i = 0; i < 300; ++i)
+        db->run(QStringLiteral("INSERT INTO Clients (ClientName, Street) VALUES (?, ?)"),
+                {QStringLiteral("Client %1").arg(i), QString(200, QLatin1Char('x'))});
+    db->commit();
+}
+
+int rootPageOfTimes(const QString &path)
+{
+    const auto db = tempolog::Database::open(path);
+    return db->scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Times'")).toInt();
+}
+
+void overwrite(QByteArray &bytes, qsizetype from, qsizetype length)
+{
+    bytes.replace(from, length, QByteArray(length, '\xA5'));
+}
+
+} // namespace
+
+void writeDamagedDatabase(const QString &path, Damage damage)
+{
+    if (damage == Damage::TextFile) {
+        writeFileContents(path, "Employee;Hours\r\nSmith, Anne;8.00\r\n");
+        return;
+    }
+    if (damage == Damage::EmptyFile) {
+        writeFileContents(path, {});
+        return;
+    }
+    writeSoundDatabase(path);
+    if (damage == Damage::ForeignTables || damage == Damage::NewerSchema) {
+        const auto db = tempolog::Database::open(path);
+        if (damage == Damage::NewerSchema) {
+            db->run(QStringLiteral("PRAGMA user_version = %1").arg(tempolog::Database::kSchemaVersion + 1));
+            return;
+        }
+        for (const char *table : {"Times", "Employees", "Clients", "ALARMS"})
+            db->run(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table)));
+        db->run(QStringLiteral("CREATE TABLE Recipes (Name TEXT)"));
+        return;
+    }
+    const int timesRoot = damage == Damage::GarbledTimes ? rootPageOfTimes(path) : 0;
+    QByteArray bytes = fileContents(path);
+    const int pageSize = (uchar(bytes[16]) << 8) | uchar(bytes[17]);
+    switch (damage) {
+    case Damage::HeaderOnly: bytes.truncate(100); break;
+    case Damage::CutInHalf: bytes.truncate(bytes.size() / 2); break;
+    case Damage::LastPageCut: bytes.chop(100); break;
+    case Damage::GarbledHeader: overwrite(bytes, 16, 84); break;
+    case Damage::GarbledTableList: overwrite(bytes, 100, pageSize - 100); break;
+    case Damage::GarbledTimes: overwrite(bytes, qsizetype(timesRoot - 1) * pageSize, pageSize); break;
+    default: break;
+    }
+    writeFileContents(path, bytes);
+}
+
+QByteArray fileContents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFileContents(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+QStringList directoryEntries(const QString &directory)
+{
+    return QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace testing

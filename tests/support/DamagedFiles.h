@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace testing {
+
+// The ways a database file can be spoilt: not ours at all, cut short, or
+// overwritten in one place.
+enum class Damage {
+    TextFile,        // a text file under the database's name
+    EmptyFile,
+    HeaderOnly,      // the first 100 bytes of a database
+    CutInHalf,
+    LastPageCut,     // only the end of the last page missing
+    GarbledHeader,   // the magic string intact, the rest of the header noise
+    GarbledTableList,// the first page after the header: the list of tables
+    GarbledTimes,    // the Times table's root page
+    ForeignTables,   // a sound database of another program
+    NewerSchema,     // ours, from a later release
+};
+
+// Writes a spoilt database file. Before the damage it holds the full schema,
+// an empty Times table (the load would add its first row) and enough clients
+// to span many pages.
+void writeDamagedDatabase(const QString &path, Damage damage);
+
+QByteArray fileContents(const QString &path);
+bool writeFileContents(const QString &path, const QByteArray &bytes);
+// Every entry of a directory but . and .., hidden ones too, by name.
+QStringList directoryEntries(const QString &directory);
+
+} // namespace testing
