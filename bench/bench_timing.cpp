@@ -83,7 +83,7 @@ Subject openSubject(qint64 rows, const QString &cacheDirectory, QTextStream &log
     return s;
 }
 
-void requireSoundRun(const Subject &s)
+void requireEveryStopSaved(const Subject &s)
 {
     s.program->requireNoMessages();
     if (s.window().isRunning() || highestTimesId(s.program->context()) - s.idBefore != s.pairsDone)
@@ -109,7 +109,7 @@ void timeWorkflow(const bench::BenchCommandLine &options, QTextStream &out)
     QList<QStringList> table;
     for (std::size_t i = 0; i < subjects.size(); ++i) {
         const Subject &s = subjects[i];
-        requireSoundRun(s);
+        requireEveryStopSaved(s);
         table.append(tableRow(QStringLiteral("Start/Stop pair"), s.timesRows, pairs[qsizetype(i)]));
         table.append(
             tableRow(QStringLiteral("Employee selection"), s.timesRows, selections[qsizetype(i)]));

@@ -6,7 +6,6 @@
 #include <QString>
 #include <functional>
 
-class QCoreApplication;
 class QTextStream;
 
 namespace bench {

@@ -27,6 +27,8 @@ QString errorDescription(ErrorCode code)
         return QStringLiteral("The database refused the operation.");
     case ErrorCode::SchemaTooNew:
         return QStringLiteral("The database was made by a newer version of Tempolog.");
+    case ErrorCode::RequiredValue:
+        return QStringLiteral("A value must be entered in this field.");
     case ErrorCode::InvalidValue:
         return QStringLiteral("The value does not fit the field.");
     }

@@ -19,6 +19,7 @@ enum class ErrorCode : int {
     ItemNotFound = 3265,         // a name looked up is not there
     QueryFailed = 3001,          // any other refusal of the database
     SchemaTooNew = 3170,         // the file was written by a newer release
+    RequiredValue = 3314,        // a field that must be filled in is empty
     InvalidValue = 3421,         // a typed value does not fit its field (a date, a number)
 };
 

@@ -36,8 +36,8 @@ QString quoted(const QString &filePath)
 // another tool switched to write-ahead logging keeps its newest pages beside it.
 void verifyComplete(const Database &db, const QString &filePath)
 {
-    if (db.scalar(QStringLiteral("PRAGMA journal_mode")).toString().compare(
-            QLatin1String("wal"), Qt::CaseInsensitive) == 0)
+    const QString journal = db.scalar(QStringLiteral("PRAGMA journal_mode")).toString();
+    if (journal.compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
         return;
     const qint64 pages = db.scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
     const qint64 pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
@@ -45,19 +45,31 @@ void verifyComplete(const Database &db, const QString &filePath)
         throw AppError(ErrorCode::NotADatabase, quoted(filePath));
 }
 
+AppError constraintError(int extendedCode, const QString &detail)
+{
+    switch (extendedCode) {
+    case 1299: return AppError(ErrorCode::RequiredValue); // SQLITE_CONSTRAINT_NOTNULL
+    case 1555:                                             // SQLITE_CONSTRAINT_PRIMARYKEY
+    case 2067: return AppError(ErrorCode::DuplicateValue); // SQLITE_CONSTRAINT_UNIQUE
+    default: return AppError(ErrorCode::QueryFailed, detail);
+    }
+}
+
 } // namespace
 
 AppError toAppError(const QSqlError &error)
 {
-    const int code = error.nativeErrorCode().toInt() & 0xFF;
+    const int extended = error.nativeErrorCode().toInt();
+    const int code = extended & 0xFF;
     const QString detail = error.databaseText();
+    if (code == 19) // SQLITE_CONSTRAINT: the extended code says which rule
+        return constraintError(extended, detail);
     switch (code) {
     case 5: // SQLITE_BUSY
     case 6: // SQLITE_LOCKED
         return AppError(ErrorCode::Locked);
     case 8: return AppError(ErrorCode::ReadOnly);        // SQLITE_READONLY
     case 13: return AppError(ErrorCode::DiskFull);       // SQLITE_FULL
-    case 19: return AppError(ErrorCode::DuplicateValue); // SQLITE_CONSTRAINT
     case 11:                                             // SQLITE_CORRUPT
     case 26: return AppError(ErrorCode::NotADatabase);   // SQLITE_NOTADB
     case 14: return AppError(ErrorCode::CannotOpen);     // SQLITE_CANTOPEN

@@ -44,7 +44,8 @@ void ClientsStore::remove(const QString &name) const
 {
     // The plain comparison is served by the name index; the binary one keeps
     // it to exactly this name.
-    m_db.run(QStringLiteral("DELETE FROM Clients WHERE ClientName = ? AND ClientName = ? COLLATE BINARY"),
+    m_db.run(QStringLiteral("DELETE FROM Clients "
+                            "WHERE ClientName = ? AND ClientName = ? COLLATE BINARY"),
              {name, name});
 }
 

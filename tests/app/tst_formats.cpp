@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QTest>
 #include <QTimeZone>
+#include <ctime>
 
 namespace formats = tempolog::formats;
 
@@ -21,88 +22,87 @@ class FormatsTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
+        // The clock changes below are New York's, whoever runs the test.
+        qputenv("TZ", "America/New_York");
+        tzset();
         // The names must be English whatever the desktop's language.
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     }
 
     void cleanupTestCase() { QLocale::setDefault(QLocale::c()); }
 
+    // "h:mm AM/PM", "h:nn am/pm", "h:mma/p"
     void timeFormats_data()
     {
         QTest::addColumn<QTime>("time");
-        QTest::addColumn<QString>("amPm");
-        QTest::addColumn<QString>("lowerAmPm");
-        QTest::addColumn<QString>("compactAp");
-        QTest::newRow("midnight") << QTime(0, 0) << "12:00 AM" << "12:00 am" << "12:00a";
-        QTest::newRow("just after midnight") << QTime(0, 5) << "12:05 AM" << "12:05 am" << "12:05a";
-        QTest::newRow("morning") << QTime(9, 7, 59) << "9:07 AM" << "9:07 am" << "9:07a";
-        QTest::newRow("before noon") << QTime(11, 59) << "11:59 AM" << "11:59 am" << "11:59a";
-        QTest::newRow("noon") << QTime(12, 0) << "12:00 PM" << "12:00 pm" << "12:00p";
-        QTest::newRow("afternoon") << QTime(16, 50) << "4:50 PM" << "4:50 pm" << "4:50p";
-        QTest::newRow("last minute") << QTime(23, 59, 59) << "11:59 PM" << "11:59 pm" << "11:59p";
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("midnight") << QTime(0, 0) << QStringList{"12:00 AM", "12:00 am", "12:00a"};
+        QTest::newRow("after midnight")
+            << QTime(0, 5) << QStringList{"12:05 AM", "12:05 am", "12:05a"};
+        QTest::newRow("morning") << QTime(9, 7, 59) << QStringList{"9:07 AM", "9:07 am", "9:07a"};
+        QTest::newRow("before noon")
+            << QTime(11, 59) << QStringList{"11:59 AM", "11:59 am", "11:59a"};
+        QTest::newRow("noon") << QTime(12, 0) << QStringList{"12:00 PM", "12:00 pm", "12:00p"};
+        QTest::newRow("afternoon") << QTime(16, 50) << QStringList{"4:50 PM", "4:50 pm", "4:50p"};
+        QTest::newRow("last minute")
+            << QTime(23, 59, 59) << QStringList{"11:59 PM", "11:59 pm", "11:59p"};
     }
 
     void timeFormats()
     {
         QFETCH(QTime, time);
-        QFETCH(QString, amPm);
-        QFETCH(QString, lowerAmPm);
-        QFETCH(QString, compactAp);
-        QCOMPARE(formats::timeAmPm(time), amPm);
-        QCOMPARE(formats::timeLowerAmPm(time), lowerAmPm);
-        QCOMPARE(formats::timeCompactAp(time), compactAp);
+        QFETCH(QStringList, texts);
+        QCOMPARE((QStringList{formats::timeAmPm(time), formats::timeLowerAmPm(time),
+                              formats::timeCompactAp(time)}),
+                 texts);
     }
 
+    // "m/d/yy", "mm/dd/yy", "mmmm d", "mmmm d, yyyy", "d-mmmm-yy", "dddd"
     void dateFormats_data()
     {
         QTest::addColumn<QDate>("date");
-        QTest::addColumn<QString>("shortForm");  // m/d/yy
-        QTest::addColumn<QString>("padded");     // mm/dd/yy
-        QTest::addColumn<QString>("monthDay");   // mmmm d
-        QTest::addColumn<QString>("monthDayYear"); // mmmm d, yyyy
-        QTest::addColumn<QString>("dayMonthYear"); // d-mmmm-yy
-        QTest::addColumn<QString>("dayName");    // dddd
-        QTest::newRow("independence day") << QDate(2026, 7, 4) << "7/4/26" << "07/04/26"
-                                          << "July 4" << "July 4, 2026" << "4-July-26"
-                                          << "Saturday";
-        QTest::newRow("two-digit month and day") << QDate(2026, 12, 18) << "12/18/26" << "12/18/26"
-                                                 << "December 18" << "December 18, 2026"
-                                                 << "18-December-26" << "Friday";
-        QTest::newRow("year 2000") << QDate(2000, 1, 2) << "1/2/00" << "01/02/00" << "January 2"
-                                   << "January 2, 2000" << "2-January-00" << "Sunday";
-        QTest::newRow("last century") << QDate(1996, 3, 1) << "3/1/96" << "03/01/96" << "March 1"
-                                      << "March 1, 1996" << "1-March-96" << "Friday";
-        QTest::newRow("leap day") << QDate(2028, 2, 29) << "2/29/28" << "02/29/28"
-                                  << "February 29" << "February 29, 2028" << "29-February-28"
-                                  << "Tuesday";
-        QTest::newRow("May, Monday") << QDate(2026, 5, 11) << "5/11/26" << "05/11/26" << "May 11"
-                                     << "May 11, 2026" << "11-May-26" << "Monday";
-        QTest::newRow("Wednesday") << QDate(2026, 9, 30) << "9/30/26" << "09/30/26"
-                                   << "September 30" << "September 30, 2026" << "30-September-26"
-                                   << "Wednesday";
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("independence day")
+            << QDate(2026, 7, 4)
+            << QStringList{"7/4/26", "07/04/26", "July 4", "July 4, 2026", "4-July-26", "Saturday"};
+        QTest::newRow("two-digit month and day")
+            << QDate(2026, 12, 18)
+            << QStringList{"12/18/26",          "12/18/26",       "December 18",
+                           "December 18, 2026", "18-December-26", "Friday"};
+        QTest::newRow("year 2000")
+            << QDate(2000, 1, 2) << QStringList{"1/2/00",          "01/02/00",     "January 2",
+                                                "January 2, 2000", "2-January-00", "Sunday"};
+        QTest::newRow("last century")
+            << QDate(1996, 3, 1) << QStringList{"3/1/96",        "03/01/96",   "March 1",
+                                                "March 1, 1996", "1-March-96", "Friday"};
+        QTest::newRow("leap day") << QDate(2028, 2, 29)
+                                  << QStringList{"2/29/28",        "02/29/28",
+                                                 "February 29",    "February 29, 2028",
+                                                 "29-February-28", "Tuesday"};
+        QTest::newRow("May, Monday")
+            << QDate(2026, 5, 11)
+            << QStringList{"5/11/26", "05/11/26", "May 11", "May 11, 2026", "11-May-26", "Monday"};
+        QTest::newRow("Wednesday")
+            << QDate(2026, 9, 30)
+            << QStringList{"9/30/26",         "09/30/26", "September 30", "September 30, 2026",
+                           "30-September-26", "Wednesday"};
     }
 
     void dateFormats()
     {
         QFETCH(QDate, date);
-        QFETCH(QString, shortForm);
-        QFETCH(QString, padded);
-        QFETCH(QString, monthDay);
-        QFETCH(QString, monthDayYear);
-        QFETCH(QString, dayMonthYear);
-        QFETCH(QString, dayName);
-        QCOMPARE(formats::dateShort(date), shortForm);
-        QCOMPARE(formats::datePadded(date), padded);
-        QCOMPARE(formats::monthDay(date), monthDay);
-        QCOMPARE(formats::monthDayYear(date), monthDayYear);
-        QCOMPARE(formats::dayMonthYear(date), dayMonthYear);
-        QCOMPARE(formats::dayName(date), dayName);
+        QFETCH(QStringList, texts);
+        QCOMPARE((QStringList{formats::dateShort(date), formats::datePadded(date),
+                              formats::monthDay(date), formats::monthDayYear(date),
+                              formats::dayMonthYear(date), formats::dayName(date)}),
+                 texts);
     }
 
     void monthNames()
     {
-        const QStringList expected = {"January", "February", "March",     "April",   "May",      "June",
-                                      "July",    "August",   "September", "October", "November", "December"};
+        const QStringList expected = {"January",   "February", "March",    "April",
+                                      "May",       "June",     "July",     "August",
+                                      "September", "October",  "November", "December"};
         for (int month = 1; month <= 12; ++month)
             QCOMPARE(formats::monthName(month), expected[month - 1]);
         QCOMPARE(formats::monthName(0), QString());
@@ -145,29 +145,33 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("minutes");
         QTest::addColumn<QString>("shown");
         const QDate day(2026, 12, 18);
-        QTest::newRow("fifty minutes") << QDateTime(day, QTime(9, 0)) << QDateTime(day, QTime(9, 50))
-                                       << qint64(50) << "0.83";
-        QTest::newRow("same minute") << QDateTime(day, QTime(9, 0, 1)) << QDateTime(day, QTime(9, 0, 59))
-                                     << qint64(0) << "0.00";
-        // Two seconds, but two minute boundaries passed.
+        QTest::newRow("fifty minutes")
+            << QDateTime(day, QTime(9, 0)) << QDateTime(day, QTime(9, 50)) << qint64(50) << "0.83";
+        QTest::newRow("same minute") << QDateTime(day, QTime(9, 0, 1))
+                                     << QDateTime(day, QTime(9, 0, 59)) << qint64(0) << "0.00";
+        // Two seconds apart, but a minute boundary lies between them.
         QTest::newRow("boundaries, not seconds")
-            << QDateTime(day, QTime(10, 0, 59)) << QDateTime(day, QTime(10, 1, 1)) << qint64(1) << "0.02";
+            << QDateTime(day, QTime(10, 0, 59)) << QDateTime(day, QTime(10, 1, 1)) << qint64(1)
+            << "0.02";
         QTest::newRow("59 seconds short of two minutes")
-            << QDateTime(day, QTime(10, 0, 0)) << QDateTime(day, QTime(10, 1, 59)) << qint64(1) << "0.02";
-        QTest::newRow("over midnight") << QDateTime(day, QTime(23, 30)) << QDateTime(day.addDays(1), QTime(0, 15))
-                                       << qint64(45) << "0.75";
-        QTest::newRow("a whole day") << QDateTime(day, QTime(8, 0)) << QDateTime(day.addDays(1), QTime(8, 0))
-                                     << qint64(24 * 60) << "24.00";
+            << QDateTime(day, QTime(10, 0, 0)) << QDateTime(day, QTime(10, 1, 59)) << qint64(1)
+            << "0.02";
+        QTest::newRow("over midnight")
+            << QDateTime(day, QTime(23, 30)) << QDateTime(day.addDays(1), QTime(0, 15))
+            << qint64(45) << "0.75";
+        QTest::newRow("a whole day")
+            << QDateTime(day, QTime(8, 0)) << QDateTime(day.addDays(1), QTime(8, 0))
+            << qint64(24 * 60) << "24.00";
         // Spring forward: 1:30 EST to 3:30 EDT is one real hour.
-        QTest::newRow("clocks go forward") << QDateTime(QDate(2026, 3, 8), QTime(1, 30))
-                                           << QDateTime(QDate(2026, 3, 8), QTime(3, 30)) << qint64(60)
-                                           << "1.00";
+        QTest::newRow("clocks go forward")
+            << QDateTime(QDate(2026, 3, 8), QTime(1, 30))
+            << QDateTime(QDate(2026, 3, 8), QTime(3, 30)) << qint64(60) << "1.00";
         // Fall back: 1:50:30 EDT to 1:30:30 EST is forty real minutes.
         QTest::newRow("clocks go back, inside the repeated hour")
             << utc(2026, 11, 1, 5, 50, 30) << utc(2026, 11, 1, 6, 30, 30) << qint64(40) << "0.67";
         QTest::newRow("clocks go back, across the night")
-            << QDateTime(QDate(2026, 10, 31), QTime(23, 0)) << QDateTime(QDate(2026, 11, 1), QTime(3, 0))
-            << qint64(5 * 60) << "5.00";
+            << QDateTime(QDate(2026, 10, 31), QTime(23, 0))
+            << QDateTime(QDate(2026, 11, 1), QTime(3, 0)) << qint64(5 * 60) << "5.00";
     }
 
     void elapsedHours()
@@ -281,9 +285,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QDateTime>("moment"); // invalid: not a moment
-        QTest::newRow("date and time") << "12/19/26 4:50 PM" << QDateTime(QDate(2026, 12, 19), QTime(16, 50));
-        QTest::newRow("several blanks") << " 7/4   9:05 AM " << QDateTime(QDate(2026, 7, 4), QTime(9, 5));
-        QTest::newRow("four-digit year") << "07/04/2026 12:00 AM" << QDateTime(QDate(2026, 7, 4), QTime(0, 0));
+        QTest::newRow("date and time")
+            << "12/19/26 4:50 PM" << QDateTime(QDate(2026, 12, 19), QTime(16, 50));
+        QTest::newRow("several blanks")
+            << " 7/4   9:05 AM " << QDateTime(QDate(2026, 7, 4), QTime(9, 5));
+        QTest::newRow("four-digit year")
+            << "07/04/2026 12:00 AM" << QDateTime(QDate(2026, 7, 4), QTime(0, 0));
         QTest::newRow("date alone") << "12/19/26" << QDateTime();
         QTest::newRow("time alone") << "4:50 PM" << QDateTime();
         QTest::newRow("bad date") << "2/30/26 4:50 PM" << QDateTime();

@@ -5,6 +5,7 @@
 #include "data/TimesTable.h"
 #include "platform/ui/PanelStatusBar.h"
 #include "platform/ui/Window.h"
+#include "reference/ui/Client.h"
 #include "support/LoadContext.h"
 
 #include <QAction>
@@ -46,9 +47,18 @@ public:
             onMessage(request);
         return m_inner.message(request);
     }
-    std::optional<QString> input(const platform::InputRequest &r) override { return m_inner.input(r); }
-    std::optional<QString> openFile(const platform::FileRequest &r) override { return m_inner.openFile(r); }
-    std::optional<QString> saveFile(const platform::FileRequest &r) override { return m_inner.saveFile(r); }
+    std::optional<QString> input(const platform::InputRequest &r) override
+    {
+        return m_inner.input(r);
+    }
+    std::optional<QString> openFile(const platform::FileRequest &r) override
+    {
+        return m_inner.openFile(r);
+    }
+    std::optional<QString> saveFile(const platform::FileRequest &r) override
+    {
+        return m_inner.saveFile(r);
+    }
     std::optional<QString> chooseDirectory(const platform::FileRequest &r) override
     {
         return m_inner.chooseDirectory(r);
@@ -60,13 +70,16 @@ private:
 
 qint64 addEmployee(const Database &db, const QString &last, const QString &first)
 {
-    return db.run(QStringLiteral("INSERT INTO Employees (LastName, FirstName) VALUES (?, ?)"), {last, first})
+    return db
+        .run(QStringLiteral("INSERT INTO Employees (LastName, FirstName) VALUES (?, ?)"),
+             {last, first})
         .lastInsertId()
         .toLongLong();
 }
 
 TimeEntry entry(std::optional<qint64> employee, const QString &client, const QString &project,
-                const QDateTime &start, const QDateTime &end, std::optional<double> hours, bool billable)
+                const QDateTime &start, const QDateTime &end, std::optional<double> hours,
+                bool billable)
 {
     TimeEntry e;
     e.employeeId = employee;
@@ -79,6 +92,21 @@ TimeEntry entry(std::optional<qint64> employee, const QString &client, const QSt
     e.hours = hours;
     e.billable = billable;
     return e;
+}
+
+// Runs an action on the first modal window that opens, from inside its event loop.
+void onModalWindow(QObject *owner, const std::function<void(QWidget *)> &action)
+{
+    auto *poll = new QTimer(owner);
+    QObject::connect(poll, &QTimer::timeout, owner, [poll, action] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        action(modal);
+    });
+    poll->start(10);
 }
 
 void sendMouseMove(QWidget *widget, const QPoint &pos)
@@ -103,7 +131,8 @@ class MainWindowFixture {
 public:
     using Seed = std::function<void(const Database &)>;
 
-    explicit MainWindowFixture(const Seed &seed = seedStandard, const QString &onTop = QStringLiteral("False"))
+    explicit MainWindowFixture(const Seed &seed = seedStandard,
+                               const QString &onTop = QStringLiteral("False"))
         : dialogs(env.dialogs)
     {
         {
@@ -128,16 +157,20 @@ public:
         const qint64 bob = addEmployee(db, QStringLiteral("Jones"), QStringLiteral("Bob"));
         const qint64 carl = addEmployee(db, QStringLiteral("Adams"), QStringLiteral("Carl"));
         for (const char *client : {"Zeta Corp", "acme", "Beta"})
-            db.run(QStringLiteral("INSERT INTO Clients (ClientName) VALUES (?)"), {QString::fromLatin1(client)});
+            db.run(QStringLiteral("INSERT INTO Clients (ClientName) VALUES (?)"),
+                   {QString::fromLatin1(client)});
         const TimesTable times(db);
-        times.insert(entry(anne, QStringLiteral("acme"), QStringLiteral("Audit"), QDateTime(kDay, QTime(8, 0)),
-                           QDateTime(kDay, QTime(9, 0)), 1.0, false));
-        times.insert(entry(bob, QStringLiteral("Zeta Corp"), QStringLiteral("Old"), QDateTime(kDay, QTime(9, 0)),
-                           QDateTime(kDay, QTime(10, 0)), 1.0, false));
-        times.insert(entry(bob, QStringLiteral("Beta"), QStringLiteral("Launch"), QDateTime(kDay, QTime(16, 50)),
-                           QDateTime(kDay, QTime(17, 40)), 50.0 / 60.0, true));
-        times.insert(entry(carl, QStringLiteral("acme"), QStringLiteral("Review"), QDateTime(kDay, QTime(11, 0)),
-                           QDateTime(kDay, QTime(12, 0)), 1.0, false));
+        times.insert(entry(anne, QStringLiteral("acme"), QStringLiteral("Audit"),
+                           QDateTime(kDay, QTime(8, 0)), QDateTime(kDay, QTime(9, 0)), 1.0, false));
+        times.insert(entry(bob, QStringLiteral("Zeta Corp"), QStringLiteral("Old"),
+                           QDateTime(kDay, QTime(9, 0)), QDateTime(kDay, QTime(10, 0)), 1.0,
+                           false));
+        times.insert(entry(bob, QStringLiteral("Beta"), QStringLiteral("Launch"),
+                           QDateTime(kDay, QTime(16, 50)), QDateTime(kDay, QTime(17, 40)),
+                           50.0 / 60.0, true));
+        times.insert(entry(carl, QStringLiteral("acme"), QStringLiteral("Review"),
+                           QDateTime(kDay, QTime(11, 0)), QDateTime(kDay, QTime(12, 0)), 1.0,
+                           false));
     }
 
     QString hint() const { return form->StatusBar1->panelText(1); }
@@ -152,8 +185,10 @@ public:
     }
     void clickBar(Qt::MouseButton button, int pressPanel, int releasePanel)
     {
-        QTest::mousePress(form->StatusBar1, button, {}, form->StatusBar1->panelRect(pressPanel).center());
-        QTest::mouseRelease(form->StatusBar1, button, {}, form->StatusBar1->panelRect(releasePanel).center());
+        QTest::mousePress(form->StatusBar1, button, {},
+                          form->StatusBar1->panelRect(pressPanel).center());
+        QTest::mouseRelease(form->StatusBar1, button, {},
+                            form->StatusBar1->panelRect(releasePanel).center());
     }
 
     TestEnvironment env;
@@ -191,15 +226,13 @@ private Q_SLOTS:
         QTest::addColumn<bool>("hasDate");
         QTest::addColumn<QTime>("start");
         QTest::addColumn<QTime>("end");
-        QTest::addColumn<QString>("startText");
-        QTest::addColumn<QString>("endText");
-        QTest::addColumn<QString>("dateText");
-        QTest::newRow("employee deleted") << false << true << QTime(9, 5) << QTime(11, 0) << "9:05 AM"
-                                          << "11:00 AM" << "12/18/26";
-        QTest::newRow("no date") << true << false << QTime(0, 5) << QTime(12, 0) << "12:05 AM" << "12:00 PM"
-                                 << "";
-        QTest::newRow("deleted and no date") << false << false << QTime(0, 0) << QTime(23, 59) << "12:00 AM"
-                                             << "11:59 PM" << "";
+        QTest::addColumn<QStringList>("shown"); // StartTime, EndTime, DateToday
+        QTest::newRow("employee deleted") << false << true << QTime(9, 5) << QTime(11, 0)
+                                          << QStringList{"9:05 AM", "11:00 AM", "12/18/26"};
+        QTest::newRow("no date") << true << false << QTime(0, 5) << QTime(12, 0)
+                                 << QStringList{"12:05 AM", "12:00 PM", ""};
+        QTest::newRow("deleted and no date") << false << false << QTime(0, 0) << QTime(23, 59)
+                                             << QStringList{"12:00 AM", "11:59 PM", ""};
     }
 
     void unusualLatestRowsAreShown()
@@ -208,13 +241,12 @@ private Q_SLOTS:
         QFETCH(bool, hasDate);
         QFETCH(QTime, start);
         QFETCH(QTime, end);
-        QFETCH(QString, startText);
-        QFETCH(QString, endText);
-        QFETCH(QString, dateText);
+        QFETCH(QStringList, shown);
         MainWindowFixture f([&](const Database &db) {
             MainWindowFixture::seedStandard(db);
-            TimeEntry e = entry(employeeExists ? 1 : 99, QStringLiteral("acme"), QStringLiteral("Late"),
-                                QDateTime(kDay.addDays(1), start), QDateTime(kDay.addDays(1), end), 2.5, true);
+            TimeEntry e = entry(employeeExists ? 1 : 99, QStringLiteral("acme"),
+                                QStringLiteral("Late"), QDateTime(kDay.addDays(1), start),
+                                QDateTime(kDay.addDays(1), end), 2.5, true);
             if (!hasDate)
                 e.dateToday.reset();
             TimesTable(db).insert(e);
@@ -225,10 +257,10 @@ private Q_SLOTS:
             QCOMPARE(f.form->EmployeeList->currentText(), QString());
             QCOMPARE(f.form->Project->text(), QString());
         }
-        QCOMPARE(f.form->StartTime->text(), startText);
-        QCOMPARE(f.form->EndTime->text(), endText);
+        QCOMPARE((QStringList{f.form->StartTime->text(), f.form->EndTime->text(),
+                              f.form->DateToday->text()}),
+                 shown);
         QCOMPARE(f.form->Hours->text(), QStringLiteral("2.50"));
-        QCOMPARE(f.form->DateToday->text(), dateText);
         QVERIFY(f.form->Billable->isChecked());
     }
 
@@ -288,57 +320,76 @@ private Q_SLOTS:
         TimerForm next(*context);
         next.load();
         QCOMPARE(next.FloatMenuItem->isChecked(), stored == QLatin1String("True"));
-        QCOMPARE(next.windowFlags().testFlag(Qt::WindowStaysOnTopHint), stored == QLatin1String("True"));
+        QCOMPARE(next.windowFlags().testFlag(Qt::WindowStaysOnTopHint),
+                 stored == QLatin1String("True"));
     }
 
+    // How the child window ends: "note" (the Hours note box is answered), "Close"
+    // (the client list's Close command), "close box".
     void onTopIsGivenUpForChildWindows_data()
     {
         QTest::addColumn<int>("button");
         QTest::addColumn<bool>("onTop");
-        QTest::addColumn<QString>("note");
+        QTest::addColumn<QString>("ending");
         QTest::addColumn<bool>("givenUp");
-        QTest::newRow("Clients, on top") << 1 << true << "Clients" << true;
-        QTest::newRow("Hours, on top") << 2 << true << "Hours" << true;
-        QTest::newRow("Employees, on top") << 4 << true << "Employees" << false;
-        QTest::newRow("Clients, not on top") << 1 << false << "Clients" << false;
-        QTest::newRow("Hours, not on top") << 2 << false << "Hours" << false;
+        QTest::addColumn<bool>("takenBack");
+        QTest::newRow("Clients, Close") << 1 << true << "Close" << true << true;
+        // Only the Close command gives On Top back.
+        QTest::newRow("Clients, close box") << 1 << true << "close box" << true << false;
+        QTest::newRow("Hours") << 2 << true << "note" << true << true;
+        QTest::newRow("Employees") << 4 << true << "close box" << false << false;
+        QTest::newRow("Clients, not on top") << 1 << false << "Close" << false << false;
+        QTest::newRow("Hours, not on top") << 2 << false << "note" << false << false;
     }
 
     void onTopIsGivenUpForChildWindows()
     {
         QFETCH(int, button);
         QFETCH(bool, onTop);
-        QFETCH(QString, note);
+        QFETCH(QString, ending);
         QFETCH(bool, givenUp);
+        QFETCH(bool, takenBack);
         MainWindowFixture f(MainWindowFixture::seedStandard, onTop ? "True" : "False");
-        bool pendingMeanwhile = false;
-        bool tickedMeanwhile = false;
-        bool topmostMeanwhile = false;
-        f.dialogs.onMessage = [&](const platform::MessageRequest &) {
-            pendingMeanwhile = f.context->state.onTopPending;
-            tickedMeanwhile = f.form->FloatMenuItem->isChecked();
-            topmostMeanwhile = f.isTopmost();
+        std::optional<QList<bool>> meanwhile; // pending, ticked, topmost while the child is open
+        auto look = [&] {
+            meanwhile = {f.context->state.onTopPending, f.form->FloatMenuItem->isChecked(),
+                         f.isTopmost()};
         };
-        f.env.dialogs.answer(Answer::Ok);
+        if (ending == QLatin1String("note")) {
+            f.dialogs.onMessage = [&](const platform::MessageRequest &) { look(); };
+            f.env.dialogs.answer(Answer::Ok);
+        } else {
+            onModalWindow(this, [&](QWidget *child) {
+                look();
+                if (ending == QLatin1String("Close"))
+                    qobject_cast<Client *>(child)->SSCommand1_Click(3);
+                else
+                    child->close();
+            });
+        }
 
         f.form->SSCommand1_Click(button);
 
-        QCOMPARE(f.env.dialogs.messages().size(), 1);
-        const platform::MessageRequest m = f.env.dialogs.lastMessage();
-        QCOMPARE(m.text, QStringLiteral("%1 is not yet available in this version of Tempolog.").arg(note));
-        QCOMPARE(m.title, QStringLiteral("Tempolog"));
-        QCOMPARE(m.icon, Icon::Information);
-        QCOMPARE(m.buttons, Buttons::Ok);
+        QVERIFY(meanwhile);
+        QCOMPARE(*meanwhile, (QList<bool>{givenUp, onTop && !givenUp, onTop && !givenUp}));
+        const bool stillOnTop = onTop && (!givenUp || takenBack);
+        QCOMPARE(f.context->state.onTopPending, givenUp && !takenBack);
+        QCOMPARE(f.form->FloatMenuItem->isChecked(), stillOnTop);
+        QCOMPARE(f.isTopmost(), stillOnTop);
         QVERIFY(!QApplication::overrideCursor());
-        QCOMPARE(pendingMeanwhile, givenUp);
-        QCOMPARE(tickedMeanwhile, onTop && !givenUp);
-        QCOMPARE(topmostMeanwhile, onTop && !givenUp);
-        // Taken back when the child window closes.
-        QVERIFY(!f.context->state.onTopPending);
-        QCOMPARE(f.form->FloatMenuItem->isChecked(), onTop);
-        QCOMPARE(f.isTopmost(), onTop);
         if (button == 1)
             QCOMPARE(f.context->state.currentClientName, QStringLiteral("Beta"));
+        if (ending == QLatin1String("note")) {
+            QCOMPARE(f.env.dialogs.messages().size(), 1);
+            const platform::MessageRequest m = f.env.dialogs.lastMessage();
+            QCOMPARE(m.text,
+                     QStringLiteral("Hours is not yet available in this version of Tempolog."));
+            QCOMPARE(m.title, QStringLiteral("Tempolog"));
+            QCOMPARE(m.icon, Icon::Information);
+            QCOMPARE(m.buttons, Buttons::Ok);
+        } else {
+            QVERIFY(f.env.dialogs.messages().isEmpty());
+        }
     }
 
     void restoreOnTopTakesBackWhatWasGivenUp()
@@ -361,7 +412,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("button");
         QTest::addColumn<bool>("enter");
         QTest::addColumn<QString>("hint");
-        const char *hints[5] = {"Start/Stop Timer", "Edit Clients", "View Reports", "Exit", "Edit Employees"};
+        const char *hints[5] = {"Start/Stop Timer", "Edit Clients", "View Reports", "Exit",
+                                "Edit Employees"};
         for (int i = 0; i < 5; ++i) {
             QTest::addRow("button %d, move", i) << i << false << hints[i];
             QTest::addRow("button %d, enter", i) << i << true << hints[i];
@@ -468,8 +520,10 @@ private Q_SLOTS:
         const int xTwips = form.LastBarX + platform::pixelsToTwipsX(form.frameGeometry().x()) +
                            platform::pixelsToTwipsX(bar.x());
         const int yTwips = form.LastBarY + platform::pixelsToTwipsY(form.frameGeometry().y()) +
-                           platform::pixelsToTwipsY(bar.y()) + platform::pixelsToTwipsY(bar.height());
-        const QPoint expected(xTwips / platform::twipsPerPixelX() + 5, yTwips / platform::twipsPerPixelY() + 25);
+                           platform::pixelsToTwipsY(bar.y()) +
+                           platform::pixelsToTwipsY(bar.height());
+        const QPoint expected(xTwips / platform::twipsPerPixelX() + 5,
+                              yTwips / platform::twipsPerPixelY() + 25);
         QCOMPARE(form.alarmPopupPosition(), expected);
         QCOMPARE(popup->MenuPopup->pos(), expected);
         popup->MenuPopup->close();

@@ -122,6 +122,7 @@ private Q_SLOTS:
     void carriedOverTheEndAndResumed();
     void sessionEndAnsweredNo_data();
     void sessionEndAnsweredNo();
+    void sessionThatGoesOnKeepsTheCarriedTaskRunning();
     void endWithoutATaskCarriesNothing_data();
     void endWithoutATaskCarriesNothing();
 
@@ -258,11 +259,34 @@ void TestSession::sessionEndAnsweredNo()
     QCOMPARE(allowed, cancelAnswer == Answer::Yes);
     QVERIFY(nothingCarried(t.f));
     QCOMPARE(t.f.rows().size(), 3);
-    QCOMPARE(t.form().isRunning(), !allowed);
-    if (allowed)
+    // The task runs on until the window really closes: the session may yet be cancelled.
+    QVERIFY(t.form().isRunning());
+    if (allowed) {
+        QVERIFY(t.form().close()); // without asking again, recording nothing
+        QCOMPARE(t.f.env.dialogs.messages().size(), 2);
+        QCOMPARE(t.f.rows().size(), 3);
         return;
+    }
     QCOMPARE(t.form().StartTime->text(), QStringLiteral("4:50 PM"));
     QCOMPARE(t.stoppedStart(), QStringLiteral("2026-12-18 16:50:37"));
+}
+
+void TestSession::sessionThatGoesOnKeepsTheCarriedTaskRunning()
+{
+    // Another program cancelled the end of the session after Tempolog carried its task.
+    RunningTask t;
+    t.f.env.dialogs.answer(Answer::Yes);
+    QVERIFY(t.form().sessionEndCheck(true));
+    QVERIFY(t.form().isRunning());
+    QCOMPARE(t.f.env.settings.read(QStringLiteral("Cancelled")).text(), QStringLiteral("True"));
+    t.f.clickStartStopAt(at(17, 30));
+    QCOMPARE(t.f.rows().size(), 4);
+    QCOMPARE(t.f.env.settings.read(QStringLiteral("Cancelled")).text(), QStringLiteral("False"));
+    // A new task is guarded by the question again.
+    t.f.clickStartStopAt(at(17, 31));
+    t.f.env.dialogs.answer(Answer::No);
+    QVERIFY(!t.form().close());
+    QCOMPARE(describe(t.f.env.dialogs.lastMessage()), testing::cancelQuestion());
 }
 
 void TestSession::endWithoutATaskCarriesNothing_data()

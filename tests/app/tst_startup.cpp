@@ -30,9 +30,11 @@ const QString kOnTop = QStringLiteral("OnTop");
 // The report the load shows for an error, as far as its text is fixed.
 void verifyStandardReport(const platform::MessageRequest &m, int number, const QString &description)
 {
-    QVERIFY2(m.text.startsWith(QStringLiteral("Error %1 has occurred.  %2").arg(number).arg(description)),
+    QVERIFY2(m.text.startsWith(
+                 QStringLiteral("Error %1 has occurred.  %2").arg(number).arg(description)),
              qPrintable(m.text));
-    QVERIFY2(m.text.endsWith(QStringLiteral("\rContact Arbelon for assistance.")), qPrintable(m.text));
+    QVERIFY2(m.text.endsWith(QStringLiteral("\rContact Arbelon for assistance.")),
+             qPrintable(m.text));
     QCOMPARE(m.text.count(QLatin1Char('\r')), 1);
     QVERIFY(!m.text.contains(QLatin1Char('\n')));
     QCOMPARE(m.title, QStringLiteral("Arbelon"));
@@ -110,11 +112,13 @@ private Q_SLOTS:
         const auto reopened = Database::open(QDir(current).filePath(Database::kFileName));
         QCOMPARE(reopened->scalar(QStringLiteral("SELECT COUNT(*) FROM Times")).toInt(), 1);
         const std::optional<TimeEntry> row = TimesTable(*reopened).latest();
-        QVERIFY(row && !row->employeeId && !row->start && !row->end && !row->hours && !row->dateToday);
+        QVERIFY(row && !row->employeeId && !row->start && !row->end && !row->hours &&
+                !row->dateToday);
         QVERIFY(row->client.isEmpty() && row->project.isEmpty() && row->task.isEmpty());
         for (const char *table : {"Times", "Employees", "Clients", "ALARMS"})
-            QVERIFY(reopened->scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info(?)"),
-                                     {QString::fromLatin1(table)})
+            QVERIFY(reopened
+                        ->scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info(?)"),
+                                 {QString::fromLatin1(table)})
                         .toInt() > 0);
 
         verifyListsEmpty(form);
@@ -140,14 +144,15 @@ private Q_SLOTS:
         loadIn(form, work.path());
 
         QVERIFY(env.dialogs.messages().isEmpty());
-        QCOMPARE(testing::directoryEntries(work.path()), QStringList{QStringLiteral("Tempodat.mdb")});
+        QCOMPARE(testing::directoryEntries(work.path()),
+                 QStringList{QStringLiteral("Tempodat.mdb")});
         QCOMPARE(context->db().scalar(QStringLiteral("SELECT COUNT(*) FROM Times")).toInt(), 2);
         QCOMPARE(form.ClientList->count(), 1);
     }
 
     void laterRunKeepsItsDataDirectory_data()
     {
-        QTest::addColumn<QString>("written");  // "DataDir" as stored, %1 the data directory
+        QTest::addColumn<QString>("written"); // "DataDir" as stored, %1 the data directory
         QTest::newRow("as written") << "%1";
         QTest::newRow("trailing separator") << "%1/";
     }
@@ -192,7 +197,8 @@ private Q_SLOTS:
         QTemporaryDir data;
         QTemporaryDir work;
         const QString dataDirectory =
-            directoryExists ? data.path() : QDir(data.path()).filePath(QStringLiteral("moved away"));
+            directoryExists ? data.path()
+                            : QDir(data.path()).filePath(QStringLiteral("moved away"));
         env.settings.CreateSettingsKey(SettingsStore::kKeyPath);
         env.settings.write(kDataDir, dataDirectory);
         env.dialogs.answer(Answer::Ok);
@@ -203,10 +209,11 @@ private Q_SLOTS:
 
         QCOMPARE(env.dialogs.messages().size(), 1);
         const QString path = QDir(dataDirectory).filePath(Database::kFileName);
-        QCOMPARE(env.dialogs.lastMessage().text,
-                 QStringLiteral("Error 3024 has occurred.  The database file could not be found. '%1'\r"
-                                "Contact Arbelon for assistance.")
-                     .arg(path));
+        QCOMPARE(
+            env.dialogs.lastMessage().text,
+            QStringLiteral("Error 3024 has occurred.  The database file could not be found. '%1'\r"
+                           "Contact Arbelon for assistance.")
+                .arg(path));
         verifyStandardReport(env.dialogs.lastMessage(), 3024,
                              QStringLiteral("The database file could not be found."));
         QVERIFY(!context->database);
@@ -244,8 +251,9 @@ private Q_SLOTS:
         loadIn(form, work.path());
 
         QCOMPARE(env.dialogs.messages().size(), 1);
-        verifyStandardReport(env.dialogs.lastMessage(), 3343,
-                             QStringLiteral("The file is not a Tempolog database, or it is damaged."));
+        verifyStandardReport(
+            env.dialogs.lastMessage(), 3343,
+            QStringLiteral("The file is not a Tempolog database, or it is damaged."));
         QVERIFY(!context->database);
         verifyListsEmpty(form);
         QCOMPARE(testing::fileContents(env.databasePath()), before);

@@ -17,7 +17,8 @@ namespace {
 
 QStringList fieldsOf(const Database &db, const QString &table)
 {
-    QSqlQuery q = db.run(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table});
+    QSqlQuery q =
+        db.run(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table});
     QStringList names;
     while (q.next())
         names.append(q.value(0).toString());
@@ -26,7 +27,9 @@ QStringList fieldsOf(const Database &db, const QString &table)
 
 qint64 addEmployee(const Database &db, const QString &last, const QString &first)
 {
-    return db.run(QStringLiteral("INSERT INTO Employees (LastName, FirstName) VALUES (?, ?)"), {last, first})
+    return db
+        .run(QStringLiteral("INSERT INTO Employees (LastName, FirstName) VALUES (?, ?)"),
+             {last, first})
         .lastInsertId()
         .toLongLong();
 }
@@ -64,10 +67,11 @@ QString planOf(const Database &db, const QString &sql, const QVariantList &value
 // The statements a cascade trigger runs, with its OLD value as a parameter.
 QStringList triggerStatements(const Database &db, const QString &trigger)
 {
-    const QString sql = db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' "
-                                                 "AND name = ?"),
-                                  {trigger})
-                            .toString();
+    const QString sql =
+        db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' "
+                                 "AND name = ?"),
+                  {trigger})
+            .toString();
     const qsizetype begin = sql.indexOf(QLatin1String("BEGIN"), 0, Qt::CaseInsensitive);
     const qsizetype end = sql.lastIndexOf(QLatin1String("END"), -1, Qt::CaseInsensitive);
     QString body = sql.mid(begin + 5, end - begin - 5);
@@ -95,20 +99,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QStringList>("fields");
         QTest::newRow("Times") << "Times"
-                               << QStringList{"ID", "EmployeeID", "Client", "Project", "Task", "DateToday",
-                                              "Start Time", "End Time", "Hours", "Billable"};
-        QTest::newRow("Employees") << "Employees"
-                                   << QStringList{"EmployeeID", "LastName", "FirstName", "HireDate",
-                                                  "Birthdate", "Street", "City", "State", "ZIP", "Phone",
-                                                  "Social Security", "PayRate", "Notes"};
+                               << QStringList{"ID",    "EmployeeID", "Client",     "Project",
+                                              "Task",  "DateToday",  "Start Time", "End Time",
+                                              "Hours", "Billable"};
+        QTest::newRow("Employees")
+            << "Employees"
+            << QStringList{"EmployeeID",      "LastName", "FirstName", "HireDate", "Birthdate",
+                           "Street",          "City",     "State",     "ZIP",      "Phone",
+                           "Social Security", "PayRate",  "Notes"};
         QTest::newRow("Clients") << "Clients"
-                                 << QStringList{"ClientName", "Street", "Suite", "City", "State", "ZIP",
-                                                "Contact First", "Contact Last", "Voice", "Extension",
-                                                "FAX", "Beeper", "Car", "e-Mail"};
+                                 << QStringList{"ClientName",    "Street",       "Suite",
+                                                "City",          "State",        "ZIP",
+                                                "Contact First", "Contact Last", "Voice",
+                                                "Extension",     "FAX",          "Beeper",
+                                                "Car",           "e-Mail"};
         QTest::newRow("ALARMS") << "ALARMS"
-                                << QStringList{"AlarmID", "EmployeeID", "AlarmDescription", "AlarmTime",
-                                               "AlarmSound", "SoundName", "Recurrence", "WeekDay",
-                                               "MonthDay"};
+                                << QStringList{"AlarmID",    "EmployeeID", "AlarmDescription",
+                                               "AlarmTime",  "AlarmSound", "SoundName",
+                                               "Recurrence", "WeekDay",    "MonthDay"};
     }
 
     void createGivesTheFullSchema()
@@ -121,7 +129,8 @@ private Q_SLOTS:
         actual.sort();
         fields.sort();
         QCOMPARE(actual, fields);
-        QCOMPARE(db->scalar(QStringLiteral("PRAGMA user_version")).toInt(), Database::kSchemaVersion);
+        QCOMPARE(db->scalar(QStringLiteral("PRAGMA user_version")).toInt(),
+                 Database::kSchemaVersion);
     }
 
     void bracketedNamesAreQueried()
@@ -136,11 +145,13 @@ private Q_SLOTS:
                                "('2026-12-18 09:00:00', '2026-12-18 10:00:00')"));
         QCOMPARE(db->scalar(QStringLiteral("SELECT [Social Security] FROM Employees")).toString(),
                  QStringLiteral("123-45-6789"));
-        QCOMPARE(db->scalar(QStringLiteral("SELECT [Contact First] || ' ' || [Contact Last] || ' ' || "
-                                           "[e-Mail] FROM Clients"))
+        QCOMPARE(
+            db->scalar(QStringLiteral("SELECT [Contact First] || ' ' || [Contact Last] || ' ' || "
+                                      "[e-Mail] FROM Clients"))
+                .toString(),
+            QStringLiteral("Bob Jones bob@acme.example"));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT [End Time] FROM Times ORDER BY [Start Time]"))
                      .toString(),
-                 QStringLiteral("Bob Jones bob@acme.example"));
-        QCOMPARE(db->scalar(QStringLiteral("SELECT [End Time] FROM Times ORDER BY [Start Time]")).toString(),
                  QStringLiteral("2026-12-18 10:00:00"));
     }
 
@@ -151,7 +162,8 @@ private Q_SLOTS:
         // A new alarm is saved without its recurrence fields.
         db->run(QStringLiteral("INSERT INTO ALARMS (EmployeeID, AlarmDescription, AlarmTime) "
                                "VALUES (1, 'Call back', '16:50')"));
-        QSqlQuery q = db->run(QStringLiteral("SELECT AlarmID, Recurrence, WeekDay, MonthDay FROM ALARMS"));
+        QSqlQuery q =
+            db->run(QStringLiteral("SELECT AlarmID, Recurrence, WeekDay, MonthDay FROM ALARMS"));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toLongLong(), 1);
         for (int field = 1; field <= 3; ++field) {
@@ -167,7 +179,8 @@ private Q_SLOTS:
         QVERIFY(!times.isEmpty());
         const std::optional<TimeEntry> blank = times.byId(first);
         QVERIFY(blank);
-        QVERIFY(!blank->employeeId && !blank->start && !blank->end && !blank->hours && !blank->dateToday);
+        QVERIFY(!blank->employeeId && !blank->start && !blank->end && !blank->hours &&
+                !blank->dateToday);
         QCOMPARE(blank->billable, false);
     }
 
@@ -198,6 +211,34 @@ private Q_SLOTS:
         QCOMPARE(ClientsTable(*db).names().size(), refused ? 1 : 2);
     }
 
+    void refusedWritesSayWhichRule_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<int>("code");
+        QTest::newRow("name in use") << "INSERT INTO Clients (ClientName) VALUES ('Acme')"
+                                     << int(ErrorCode::DuplicateValue);
+        QTest::newRow("name left empty") << "INSERT INTO Clients (ClientName) VALUES (NULL)"
+                                         << int(ErrorCode::RequiredValue);
+        QTest::newRow("counter in use") << "INSERT INTO Times (ID) VALUES (1)"
+                                        << int(ErrorCode::DuplicateValue);
+    }
+
+    void refusedWritesSayWhichRule()
+    {
+        QFETCH(QString, statement);
+        QFETCH(int, code);
+        QTemporaryDir dir;
+        const auto db = Database::create(pathIn(dir));
+        addClient(*db, QStringLiteral("Acme"));
+        db->run(QStringLiteral("INSERT INTO Times (ID) VALUES (1)"));
+        try {
+            db->run(statement);
+            QFAIL("the write was not refused");
+        } catch (const AppError &error) {
+            QCOMPARE(error.number(), code);
+        }
+    }
+
     void deletingAnEmployeeDeletesTheirTimesAndAlarms()
     {
         QTemporaryDir dir;
@@ -209,14 +250,24 @@ private Q_SLOTS:
             addTime(*db, anne, QStringLiteral("Acme"), start.addSecs(i * 3600));
         addTime(*db, bob, QStringLiteral("Acme"), start);
         for (const qint64 id : {anne, anne, bob})
-            db->run(QStringLiteral("INSERT INTO ALARMS (EmployeeID, AlarmDescription) VALUES (?, 'x')"), {id});
+            db->run(
+                QStringLiteral("INSERT INTO ALARMS (EmployeeID, AlarmDescription) VALUES (?, 'x')"),
+                {id});
 
         db->run(QStringLiteral("DELETE FROM Employees WHERE EmployeeID = ?"), {anne});
 
-        QCOMPARE(countOf(*db, QStringLiteral("SELECT COUNT(*) FROM Times WHERE EmployeeID = ?"), {anne}), 0);
-        QCOMPARE(countOf(*db, QStringLiteral("SELECT COUNT(*) FROM ALARMS WHERE EmployeeID = ?"), {anne}), 0);
-        QCOMPARE(countOf(*db, QStringLiteral("SELECT COUNT(*) FROM Times WHERE EmployeeID = ?"), {bob}), 1);
-        QCOMPARE(countOf(*db, QStringLiteral("SELECT COUNT(*) FROM ALARMS WHERE EmployeeID = ?"), {bob}), 1);
+        QCOMPARE(
+            countOf(*db, QStringLiteral("SELECT COUNT(*) FROM Times WHERE EmployeeID = ?"), {anne}),
+            0);
+        QCOMPARE(countOf(*db, QStringLiteral("SELECT COUNT(*) FROM ALARMS WHERE EmployeeID = ?"),
+                         {anne}),
+                 0);
+        QCOMPARE(
+            countOf(*db, QStringLiteral("SELECT COUNT(*) FROM Times WHERE EmployeeID = ?"), {bob}),
+            1);
+        QCOMPARE(
+            countOf(*db, QStringLiteral("SELECT COUNT(*) FROM ALARMS WHERE EmployeeID = ?"), {bob}),
+            1);
     }
 
     void deletingAClientDeletesTheTimesWithThatClient()
@@ -224,7 +275,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const auto db = Database::create(pathIn(dir));
         const qint64 anne = addEmployee(*db, QStringLiteral("Smith"), QStringLiteral("Anne"));
-        for (const QString &name : {QStringLiteral("Acme"), QStringLiteral("O'Brien, \"Quoted\" & Co")})
+        for (const QString &name :
+             {QStringLiteral("Acme"), QStringLiteral("O'Brien, \"Quoted\" & Co")})
             addClient(*db, name);
         const QDateTime start(QDate(2026, 12, 18), QTime(9, 0));
         addTime(*db, anne, QStringLiteral("Acme"), start);
@@ -235,18 +287,20 @@ private Q_SLOTS:
                 {QStringLiteral("O'Brien, \"Quoted\" & Co")});
 
         QCOMPARE(countOf(*db, QStringLiteral("SELECT COUNT(*) FROM Times")), 1);
-        QCOMPARE(countOf(*db, QStringLiteral("SELECT COUNT(*) FROM Times WHERE Client = 'Acme'")), 1);
+        QCOMPARE(countOf(*db, QStringLiteral("SELECT COUNT(*) FROM Times WHERE Client = 'Acme'")),
+                 1);
         QCOMPARE(ClientsTable(*db).names(), QStringList{QStringLiteral("Acme")});
     }
 
     void lookupsAreServedByAnIndex_data()
     {
         QTest::addColumn<QString>("statement"); // a trigger name, or the SQL itself
-        QTest::newRow("latest row") << "SELECT * FROM Times ORDER BY [Start Time] DESC, ID DESC LIMIT 1";
+        QTest::newRow("latest row")
+            << "SELECT * FROM Times ORDER BY [Start Time] DESC, ID DESC LIMIT 1";
         QTest::newRow("client cascade") << "ClientsCascade";
         QTest::newRow("employee cascade") << "EmployeesCascade";
-        QTest::newRow("an employee's latest")
-            << "SELECT Client FROM Times WHERE EmployeeID = ? ORDER BY [Start Time] DESC, ID DESC LIMIT 1";
+        QTest::newRow("an employee's latest") << "SELECT Client FROM Times WHERE EmployeeID = ? "
+                                                 "ORDER BY [Start Time] DESC, ID DESC LIMIT 1";
         QTest::newRow("an employee's latest for a client")
             << "SELECT Project FROM Times WHERE EmployeeID = ? AND Client = ? "
                "ORDER BY [Start Time] DESC, ID DESC LIMIT 1";
@@ -369,7 +423,8 @@ private Q_SLOTS:
         QVERIFY(latest);
         QCOMPARE(latest->client, QStringLiteral("Beta"));
         QCOMPARE(latest->project, QStringLiteral("Latest"));
-        const std::optional<LatestWork> forAcme = times.latestForEmployeeAndClient(1, QStringLiteral("Acme"));
+        const std::optional<LatestWork> forAcme =
+            times.latestForEmployeeAndClient(1, QStringLiteral("Acme"));
         QVERIFY(forAcme);
         QCOMPARE(forAcme->project, QStringLiteral("New"));
         QCOMPARE(forAcme->task, QStringLiteral("New task"));
@@ -391,21 +446,21 @@ private Q_SLOTS:
         for (const EmployeeName &e : EmployeesTable(*db).names())
             names.append(e.name);
         // By last name, then first name, as a person reads them: case does not sort.
-        QCOMPARE(names, (QStringList{"Adams, Carl", "Brown, ", "de Vries, Jan", "Smith, Anne", "smith, bob",
-                                     "Smith, Zoe"}));
+        QCOMPARE(names, (QStringList{"Adams, Carl", "Brown, ", "de Vries, Jan", "Smith, Anne",
+                                     "smith, bob", "Smith, Zoe"}));
     }
 
     void idForNameIsExact_data()
     {
         QTest::addColumn<QString>("last");
         QTest::addColumn<QString>("first");
-        QTest::newRow("plain") << "Smith" << "Anne";
-        QTest::newRow("apostrophe") << "O'Brien" << "Seán";
-        QTest::newRow("double quote") << "Jones \"Jr\"" << "Bob";
-        QTest::newRow("percent and underscore") << "100%_Sure" << "Al";
-        QTest::newRow("non-ASCII") << "Müller-Lüdenscheidt" << "Jürgen";
-        QTest::newRow("comma in the last name") << "Smith, Jr." << "Anne";
-        QTest::newRow("no first name") << "Cher" << "";
+        QTest::newRow("plain") << "Smith" << QStringLiteral("Anne");
+        QTest::newRow("apostrophe") << "O'Brien" << QStringLiteral("Seán");
+        QTest::newRow("double quote") << "Jones \"Jr\"" << QStringLiteral("Bob");
+        QTest::newRow("percent and underscore") << "100%_Sure" << QStringLiteral("Al");
+        QTest::newRow("non-ASCII") << "Müller-Lüdenscheidt" << QStringLiteral("Jürgen");
+        QTest::newRow("comma in the last name") << "Smith, Jr." << QStringLiteral("Anne");
+        QTest::newRow("no first name") << "Cher" << QString();
     }
 
     void idForNameIsExact()
@@ -454,7 +509,8 @@ private Q_SLOTS:
         QTest::newRow("header garbled") << Damage::GarbledHeader << ErrorCode::NotADatabase;
         QTest::newRow("table list garbled") << Damage::GarbledTableList << ErrorCode::NotADatabase;
         QTest::newRow("Times table garbled") << Damage::GarbledTimes << ErrorCode::NotADatabase;
-        QTest::newRow("another program's database") << Damage::ForeignTables << ErrorCode::NotADatabase;
+        QTest::newRow("another program's database")
+            << Damage::ForeignTables << ErrorCode::NotADatabase;
         QTest::newRow("newer schema") << Damage::NewerSchema << ErrorCode::SchemaTooNew;
     }
 
@@ -488,7 +544,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const auto writer = Database::create(pathIn(dir));
         writer->run(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
-        QCOMPARE(writer->scalar(QStringLiteral("PRAGMA journal_mode = WAL")).toString(), QStringLiteral("wal"));
+        QCOMPARE(writer->scalar(QStringLiteral("PRAGMA journal_mode = WAL")).toString(),
+                 QStringLiteral("wal"));
         writer->transaction();
         for (int i = 0; i < 200; ++i)
             writer->run(QStringLiteral("INSERT INTO Clients (ClientName, Street) VALUES (?, ?)"),

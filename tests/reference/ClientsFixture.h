@@ -20,9 +20,10 @@ public:
     void refillClients() override
     {
         clientList = tempolog::ClientsTable(m_db).names();
-        std::stable_sort(clientList.begin(), clientList.end(), [](const QString &a, const QString &b) {
-            return a.compare(b, Qt::CaseInsensitive) < 0;
-        });
+        std::stable_sort(clientList.begin(), clientList.end(),
+                         [](const QString &a, const QString &b) {
+                             return a.compare(b, Qt::CaseInsensitive) < 0;
+                         });
         calls.append(QStringLiteral("refill"));
     }
     void chooseClient(const QString &clientName) override
@@ -51,7 +52,8 @@ inline void addTimesRow(const tempolog::Database &db, const QString &client)
 
 inline int timesRowsFor(const tempolog::Database &db, const QString &client)
 {
-    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM Times WHERE Client = ?"), {client}).toInt();
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM Times WHERE Client = ?"), {client})
+        .toInt();
 }
 
 inline QStringList listEntries(const QListWidget *list)

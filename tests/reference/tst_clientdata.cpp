@@ -236,7 +236,10 @@ void TestClientData::renameToANameInUseIsRefused()
     QCOMPARE(f.env.dialogs.lastMessage().icon, Icon::Critical);
     // Nothing written, nothing moved, the typed text in place.
     QCOMPARE(f.tableNames(), QStringList({"Adams", "Baker", QStringLiteral("Müller")}));
-    QVERIFY(f.context.db().scalar(QStringLiteral("SELECT COUNT(*) FROM Clients WHERE Street IS NOT NULL")).toInt() == 0);
+    QCOMPARE(f.context.db()
+                 .scalar(QStringLiteral("SELECT COUNT(*) FROM Clients WHERE Street IS NOT NULL"))
+                 .toInt(),
+             0);
     QCOMPARE(f.caption(), QStringLiteral("2 of 3"));
     QCOMPARE(f.shownName(), typed);
     QCOMPARE(w.Text1[1]->text(), QStringLiteral("2 Elm St"));
@@ -422,7 +425,8 @@ void TestClientData::telephoneBoxesStepPastTheParenthesis()
     DetailFixture f({"Adams"});
     ClientData &w = f.open();
     // Tab from the box before each one, as the user moves through the form.
-    QWidget *const before[5] = {w.Text1[4], w.Text1[6], w.Text1[7], w.MaskEdBox1[2], w.MaskEdBox1[3]};
+    QWidget *const before[5] = {w.Text1[4], w.Text1[6], w.Text1[7], w.MaskEdBox1[2],
+                                w.MaskEdBox1[3]};
     for (int i = 0; i < 5; ++i) {
         before[i]->setFocus();
         QTRY_VERIFY(before[i]->hasFocus());

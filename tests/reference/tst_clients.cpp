@@ -96,7 +96,8 @@ void TestClients::quotationMarkTypedIsRefused()
     QCOMPARE(f.window.AddName->text(), QStringLiteral("O'Brien"));
     const auto messages = f.env.dialogs.messages();
     QCOMPARE(messages.size(), 1);
-    QCOMPARE(messages[0].text, QStringLiteral("Quotation marks cannot be entered here.  Use apostrophies."));
+    QCOMPARE(messages[0].text,
+             QStringLiteral("Quotation marks cannot be entered here.  Use apostrophies."));
     QCOMPARE(messages[0].title, QStringLiteral("Arbelon"));
     QCOMPARE(messages[0].icon, Icon::Critical);
     QCOMPARE(messages[0].buttons, platform::Buttons::Ok);
@@ -217,7 +218,8 @@ void TestClients::removeSelectedWithTheirTimes()
     ClientFixture f(clients);
     for (const QString &name : clients)
         testing::addTimesRow(f.context.db(), name);
-    testing::addTimesRow(f.context.db(), QStringLiteral("ADAMS")); // another name to the Times table
+    // Entries under another name stay.
+    testing::addTimesRow(f.context.db(), QStringLiteral("ADAMS"));
     for (int row : {0, 2, 4})
         f.window.ClientList->item(row)->setSelected(true);
 
@@ -329,7 +331,8 @@ void TestClients::commandErrorsAreReported()
     const auto messages = f.env.dialogs.messages();
     QCOMPARE(messages.size(), 3);
     for (const auto &message : messages) {
-        QVERIFY2(message.text.startsWith(QStringLiteral("Error 3001 has occurred.  ")), qPrintable(message.text));
+        QVERIFY2(message.text.startsWith(QStringLiteral("Error 3001 has occurred.  ")),
+                 qPrintable(message.text));
         QVERIFY(message.text.endsWith(QStringLiteral("\rContact Arbelon for assistance.")));
         QCOMPARE(message.title, QStringLiteral("Arbelon"));
         QCOMPARE(message.icon, Icon::Critical);

@@ -156,7 +156,8 @@ private Q_SLOTS:
         QTest::newRow("at sign first") << QStringLiteral("Task") << QStringLiteral("@Variant(x)");
         QTest::newRow("percent") << QStringLiteral("Task") << QStringLiteral("100%20 done");
         QTest::newRow("brackets") << QStringLiteral("Task") << QStringLiteral("[General]");
-        QTest::newRow("start time") << QStringLiteral("StartTime") << QStringLiteral("12/19/26 4:50 PM");
+        QTest::newRow("start time")
+            << QStringLiteral("StartTime") << QStringLiteral("12/19/26 4:50 PM");
         QTest::newRow("value name with a blank")
             << QStringLiteral("Default Sound") << QStringLiteral("BeepBeep.wav");
     }
@@ -182,7 +183,8 @@ private Q_SLOTS:
         store.write(QStringLiteral("Default Sound"), QStringLiteral("BeepBeep.wav"));
         QVERIFY(!store.read(QStringLiteral("Default")).hasValue());
         QVERIFY(!store.read(QStringLiteral("DefaultSound")).hasValue());
-        QCOMPARE(store.read(QStringLiteral("Default Sound")).text(), QStringLiteral("BeepBeep.wav"));
+        QCOMPARE(store.read(QStringLiteral("Default Sound")).text(),
+                 QStringLiteral("BeepBeep.wav"));
     }
 
     void rewritingKeepsTheOtherValues()
@@ -203,7 +205,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<QString>("text");
         QTest::newRow("name") << QByteArray("User=Smith, Anne") << QStringLiteral("Smith, Anne");
-        QTest::newRow("path") << QByteArray("User=/srv/time, old") << QStringLiteral("/srv/time, old");
+        QTest::newRow("path") << QByteArray("User=/srv/time, old")
+                              << QStringLiteral("/srv/time, old");
     }
 
     void handWrittenTextWithCommasIsRead()

@@ -21,7 +21,8 @@ void writeSoundDatabase(const QString &path)
 int rootPageOfTimes(const QString &path)
 {
     const auto db = tempolog::Database::open(path);
-    return db->scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Times'")).toInt();
+    return db->scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Times'"))
+        .toInt();
 }
 
 void overwrite(QByteArray &bytes, qsizetype from, qsizetype length)
@@ -45,7 +46,8 @@ void writeDamagedDatabase(const QString &path, Damage damage)
     if (damage == Damage::ForeignTables || damage == Damage::NewerSchema) {
         const auto db = tempolog::Database::open(path);
         if (damage == Damage::NewerSchema) {
-            db->run(QStringLiteral("PRAGMA user_version = %1").arg(tempolog::Database::kSchemaVersion + 1));
+            db->run(QStringLiteral("PRAGMA user_version = %1")
+                        .arg(tempolog::Database::kSchemaVersion + 1));
             return;
         }
         for (const char *table : {"Times", "Employees", "Clients", "ALARMS"})
@@ -62,7 +64,9 @@ void writeDamagedDatabase(const QString &path, Damage damage)
     case Damage::LastPageCut: bytes.chop(100); break;
     case Damage::GarbledHeader: overwrite(bytes, 16, 84); break;
     case Damage::GarbledTableList: overwrite(bytes, 100, pageSize - 100); break;
-    case Damage::GarbledTimes: overwrite(bytes, qsizetype(timesRoot - 1) * pageSize, pageSize); break;
+    case Damage::GarbledTimes:
+        overwrite(bytes, qsizetype(timesRoot - 1) * pageSize, pageSize);
+        break;
     default: break;
     }
     writeFileContents(path, bytes);
@@ -77,12 +81,14 @@ QByteArray fileContents(const QString &path)
 bool writeFileContents(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
 }
 
 QStringList directoryEntries(const QString &directory)
 {
-    return QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    return QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                     QDir::Name);
 }
 
 } // namespace testing

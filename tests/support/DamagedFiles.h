@@ -9,16 +9,16 @@ namespace testing {
 // The ways a database file can be spoilt: not ours at all, cut short, or
 // overwritten in one place.
 enum class Damage {
-    TextFile,        // a text file under the database's name
+    TextFile, // a text file under the database's name
     EmptyFile,
-    HeaderOnly,      // the first 100 bytes of a database
+    HeaderOnly, // the first 100 bytes of a database
     CutInHalf,
-    LastPageCut,     // only the end of the last page missing
-    GarbledHeader,   // the magic string intact, the rest of the header noise
-    GarbledTableList,// the first page after the header: the list of tables
-    GarbledTimes,    // the Times table's root page
-    ForeignTables,   // a sound database of another program
-    NewerSchema,     // ours, from a later release
+    LastPageCut,      // only the end of the last page missing
+    GarbledHeader,    // the magic string intact, the rest of the header noise
+    GarbledTableList, // the first page after the header: the list of tables
+    GarbledTimes,     // the Times table's root page
+    ForeignTables,    // a sound database of another program
+    NewerSchema,      // ours, from a later release
 };
 
 // Writes a spoilt database file. Before the damage it holds the full schema,

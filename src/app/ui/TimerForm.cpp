@@ -14,6 +14,8 @@
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/PanelStatusBar.h"
 #include "platform/ui/Window.h"
+#include "reference/ui/Client.h"
+#include "reference/ui/EmployeeForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -467,6 +469,10 @@ void TimerForm::stopTask()
     }
     m_pendingStart.reset();
     SSCommand1[0]->setIcon(QIcon(QStringLiteral(":/icons/start.svg")));
+    // The session went on after all and the carried task is saved: nothing to resume.
+    if (m_sessionEnd == SessionEnd::Carried)
+        clearCarriedTask(m_context.settings);
+    m_sessionEnd = SessionEnd::Undecided;
 }
 
 bool TimerForm::askCancelTiming()
@@ -515,13 +521,17 @@ void TimerForm::openClients()
 {
     giveUpOnTop();
     m_context.state.currentClientName = ClientList->currentText();
-    notYetAvailable(tr("Clients"));
-    restoreOnTop();
+    Client clients(m_context, *this, this);
+    clients.exec(); // its Close command takes On Top back; its close box does not
 }
 
 void TimerForm::openEmployees()
 {
-    notYetAvailable(tr("Employees"));
+    // The employee window makes itself topmost; On Top is left as it is.
+    QApplication::restoreOverrideCursor();
+    EmployeeForm employees(m_context, *this, this);
+    employees.exec();
+    QApplication::setOverrideCursor(Qt::WaitCursor); // the click's busy pointer ends as usual
 }
 
 void TimerForm::openHours()
@@ -636,7 +646,8 @@ void TimerForm::closingSteps()
 void TimerForm::closeEvent(QCloseEvent *event)
 {
     if (!m_closing) {
-        if (isRunning() && !askCancelTiming()) {
+        const bool decided = m_sessionEnd != SessionEnd::Undecided;
+        if (isRunning() && !decided && !askCancelTiming()) {
             event->ignore();
             return;
         }
@@ -661,7 +672,7 @@ void TimerForm::carryTaskOver()
 
 bool TimerForm::sessionEndCheck(bool canAsk)
 {
-    if (!isRunning() || m_closing)
+    if (!isRunning() || m_sessionEnd != SessionEnd::Undecided)
         return true;
     const bool carry =
         !canAsk || m_context.services.dialogs.message({kSessionQuestion, kStandardErrorTitle,
@@ -671,8 +682,9 @@ bool TimerForm::sessionEndCheck(bool canAsk)
         carryTaskOver();
     else if (!askCancelTiming())
         return false; // the window stays, and so does the session
-    m_pendingStart.reset();
-    closingSteps();
+    // The task keeps running until the window really closes: another program
+    // may still cancel the end of the session.
+    m_sessionEnd = carry ? SessionEnd::Carried : SessionEnd::Dropped;
     return true;
 }
 
@@ -688,7 +700,7 @@ void TimerForm::sessionEnding(QSessionManager &manager)
 
 void TimerForm::terminationRequested()
 {
-    if (isRunning() && !m_closing)
+    if (isRunning() && m_sessionEnd == SessionEnd::Undecided)
         carryTaskOver();
     m_pendingStart.reset();
     if (!m_closing)

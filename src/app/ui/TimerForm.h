@@ -152,6 +152,9 @@ private:
     std::optional<QDateTime> m_pendingStart; // the pending, unsaved Times row
     QDate m_pendingDate;                     // its date, shown in DateToday
     bool m_closing = false;       // closing steps done; no more questions
+    // What the end of the desktop session decided for the running task.
+    enum class SessionEnd { Undecided, Carried, Dropped };
+    SessionEnd m_sessionEnd = SessionEnd::Undecided;
     bool m_inActivation = false;
     AlarmPopup *m_popup = nullptr;
 };

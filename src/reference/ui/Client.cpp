@@ -95,7 +95,8 @@ void Client::buildControls()
         const char *caption;
         int top;
     };
-    const ButtonPlace places[4] = {{"&Add", 120}, {"&Edit", 600}, {"&Remove", 1080}, {"&Close", 2700}};
+    const ButtonPlace places[4] = {
+        {"&Add", 120}, {"&Edit", 600}, {"&Remove", 1080}, {"&Close", 2700}};
     for (int i = 0; i < 4; ++i) {
         SSCommand1[i] = new QPushButton(tr(places[i].caption), surface);
         SSCommand1[i]->setObjectName(QStringLiteral("SSCommand1_%1").arg(i));
