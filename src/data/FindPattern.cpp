@@ -6,16 +6,22 @@ namespace {
 QString toRegularExpression(const QString &text)
 {
     QString pattern;
+    QString literal; // escaped as a whole, so a character outside the basic plane stays one
+    auto flush = [&] {
+        pattern += QRegularExpression::escape(literal);
+        literal.clear();
+    };
     for (const QChar c : text) {
-        if (c == QLatin1Char('*'))
-            pattern += QStringLiteral(".*");
-        else if (c == QLatin1Char('?'))
-            pattern += QLatin1Char('.');
-        else if (c == QLatin1Char('#'))
-            pattern += QStringLiteral("[0-9]");
-        else
-            pattern += QRegularExpression::escape(QString(c));
+        if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('#')) {
+            flush();
+            pattern += c == QLatin1Char('*')   ? QStringLiteral(".*")
+                       : c == QLatin1Char('?') ? QStringLiteral(".") // one whole character
+                                               : QStringLiteral("[0-9]");
+        } else {
+            literal += c;
+        }
     }
+    flush();
     return pattern;
 }
 

@@ -395,12 +395,12 @@ private Q_SLOTS:
     void restoreOnTopTakesBackWhatWasGivenUp()
     {
         MainWindowFixture f;
-        f.form->restoreOnTop(); // nothing given up: nothing happens
+        f.form->RestoreOnTop(); // nothing given up: nothing happens
         QVERIFY(!f.isTopmost());
         QVERIFY(!f.form->FloatMenuItem->isChecked());
 
         f.context->state.onTopPending = true;
-        f.form->restoreOnTop();
+        f.form->RestoreOnTop();
         QVERIFY(f.isTopmost());
         QVERIFY(f.form->FloatMenuItem->isChecked());
         QVERIFY(!f.context->state.onTopPending);

@@ -30,7 +30,7 @@ public:
     {
         calls.append(QStringLiteral("choose:") + clientName);
     }
-    void restoreOnTop() override { calls.append(QStringLiteral("restoreOnTop")); }
+    void RestoreOnTop() override { calls.append(QStringLiteral("RestoreOnTop")); }
     void refillEmployeesKeepingPosition() override { calls.append(QStringLiteral("employees")); }
 
     QStringList clientList; // the drop-down's entries, in shown order

@@ -34,7 +34,7 @@ class RecordingLink final : public MainWindowLink {
 public:
     void refillClients() override { calls.append(QStringLiteral("clients")); }
     void chooseClient(const QString &name) override { calls.append(QStringLiteral("choose:") + name); }
-    void restoreOnTop() override { calls.append(QStringLiteral("restoreOnTop")); }
+    void RestoreOnTop() override { calls.append(QStringLiteral("RestoreOnTop")); }
     void refillEmployeesKeepingPosition() override { calls.append(QStringLiteral("employees")); }
     QStringList calls;
 };

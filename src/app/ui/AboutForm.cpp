@@ -69,7 +69,7 @@ AboutForm::AboutForm(QWidget *parent) : QDialog(parent)
 void AboutForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    platform::centerForm(this);
+    platform::CenterForm(this);
 }
 
 } // namespace tempolog

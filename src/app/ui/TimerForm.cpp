@@ -13,6 +13,7 @@
 #include "platform/ErrorReport.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/PanelStatusBar.h"
+#include "platform/ui/StatusHints.h"
 #include "platform/ui/Window.h"
 #include "reference/ui/Client.h"
 #include "reference/ui/EmployeeForm.h"
@@ -132,8 +133,6 @@ void TimerForm::buildControls()
     QPalette pal = surface->palette();
     pal.setColor(QPalette::Window, QColor(0, 192, 192));
     surface->setPalette(pal);
-    surface->setMouseTracking(true);
-    surface->installEventFilter(this);
     surface->setFont(platform::designFont(platform::FontFace::SansSerif, 8.25, true));
     surface->setMinimumHeight(platform::twipsToPixelsY(kSurfaceHeightTwips));
     layout->addWidget(surface, 1);
@@ -194,8 +193,6 @@ void TimerForm::buildControls()
         SSCommand1[i] = new QPushButton(tr(places[i].caption));
         onSurface(SSCommand1[i]);
         SSCommand1[i]->setObjectName(QStringLiteral("SSCommand1_%1").arg(i));
-        SSCommand1[i]->setMouseTracking(true);
-        SSCommand1[i]->installEventFilter(this);
         placeTwips(SSCommand1[i], places[i].left, places[i].top, places[i].width,
                    places[i].height);
         connect(SSCommand1[i], &QPushButton::clicked, this, [this, i] { SSCommand1_Click(i); });
@@ -270,6 +267,9 @@ void TimerForm::buildStatusBar()
          Panel{Kind::Date, 900, false, Qt::AlignHCenter, QString()}},
         centralWidget());
     centralWidget()->layout()->addWidget(StatusBar1);
+    auto *hints = new platform::StatusHints(StatusBar1, m_surface);
+    for (int i = 0; i < 5; ++i)
+        hints->show(SSCommand1[i], tr(kButtonHints[i]));
 
     connect(StatusBar1, &platform::PanelStatusBar::pressed, this, [this](int button, int x, int y) {
         LastBarButton = button;
@@ -291,7 +291,7 @@ void TimerForm::load()
 {
     const platform::BusyPointer busy;
     m_context.state.startupDirectory = QDir::currentPath();
-    platform::centerForm(this);
+    platform::CenterForm(this);
     try {
         openDataDirectory(m_context, m_context.state.startupDirectory);
         fillLists();
@@ -538,7 +538,7 @@ void TimerForm::openHours()
 {
     giveUpOnTop();
     notYetAvailable(tr("Hours"));
-    restoreOnTop();
+    RestoreOnTop();
 }
 
 void TimerForm::notYetAvailable(const QString &what)
@@ -570,7 +570,7 @@ void TimerForm::giveUpOnTop()
     m_context.state.onTopPending = true;
 }
 
-void TimerForm::restoreOnTop()
+void TimerForm::RestoreOnTop()
 {
     if (!m_context.state.onTopPending)
         return;
@@ -592,16 +592,6 @@ void TimerForm::setAlarmPanel(const QString &text)
 
 bool TimerForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
-        for (int i = 0; i < 5; ++i)
-            if (watched == SSCommand1[i])
-                setHint(tr(kButtonHints[i]));
-        if (watched == m_surface && event->type() == QEvent::MouseMove) {
-            const auto *move = static_cast<QMouseEvent *>(event);
-            if (!m_surface->childAt(move->position().toPoint()))
-                setHint(QString());
-        }
-    }
     if (event->type() == QEvent::FocusIn && (watched == Project || watched == Task)) {
         auto *box = static_cast<QLineEdit *>(watched);
         // After the focus change settles, or a mouse click would undo the selection.

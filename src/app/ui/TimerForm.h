@@ -46,7 +46,7 @@ public:
     // MainWindowLink
     void refillClients() override;
     void chooseClient(const QString &clientName) override;
-    void restoreOnTop() override;
+    void RestoreOnTop() override;
     void refillEmployeesKeepingPosition() override;
 
     // Status panel 2: the alarm state.

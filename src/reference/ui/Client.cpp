@@ -62,7 +62,7 @@ Client::Client(AppContext &context, MainWindowLink &link, QWidget *parent)
     buildMenus();
     giveMenuShortcutsPrecedence(this);
     setFixedSize(platform::twipsSize(kWindowWidthTwips, kWindowHeightTwips));
-    platform::centerForm(this);
+    platform::CenterForm(this);
 }
 
 Client::~Client() = default;
@@ -254,7 +254,7 @@ void Client::closeCommand()
 {
     reject(); // unloads
     m_link.chooseClient(m_context.state.currentClientName);
-    m_link.restoreOnTop();
+    m_link.RestoreOnTop();
 }
 
 void Client::done(int result)

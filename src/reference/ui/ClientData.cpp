@@ -206,7 +206,7 @@ void ClientData::bindBoxes()
 
 void ClientData::load()
 {
-    platform::centerForm(this);
+    platform::CenterForm(this);
     try {
         m_view->setRecordSource(kRecordSource);
         m_view->refresh();

@@ -225,7 +225,7 @@ void EmployeeForm::bindFields()
 void EmployeeForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    platform::centerForm(this);
+    platform::CenterForm(this);
 }
 
 // ---- The navigator's events -------------------------------------------------
