@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/Seed.h"
 #include "app/AppContext.h"
 #include "app/ui/TimerForm.h"
 #include "data/StoredForms.h"
@@ -178,16 +179,9 @@ public:
 
     qint64 addEmployee(const QString &lastName, const QString &firstName) const
     {
-        return context.db()
-            .run(QStringLiteral("INSERT INTO Employees (LastName, FirstName) VALUES (?, ?)"),
-                 {lastName, firstName})
-            .lastInsertId()
-            .toLongLong();
+        return testing::addEmployee(context.db(), lastName, firstName);
     }
-    void addClient(const QString &name) const
-    {
-        context.db().run(QStringLiteral("INSERT INTO Clients (ClientName) VALUES (?)"), {name});
-    }
+    void addClient(const QString &name) const { testing::addClient(context.db(), name); }
     // A stopped task of an employee, one hour long.
     void addWork(qint64 employeeId, const QString &client, const QString &project,
                  const QString &task, const QDateTime &start) const

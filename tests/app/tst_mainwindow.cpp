@@ -1,3 +1,4 @@
+#include "support/Seed.h"
 #include "alarms/ui/AlarmPopup.h"
 #include "app/ui/AboutForm.h"
 #include "app/ui/TimerForm.h"
@@ -68,14 +69,7 @@ private:
     testing::FakeDialogs &m_inner;
 };
 
-qint64 addEmployee(const Database &db, const QString &last, const QString &first)
-{
-    return db
-        .run(QStringLiteral("INSERT INTO Employees (LastName, FirstName) VALUES (?, ?)"),
-             {last, first})
-        .lastInsertId()
-        .toLongLong();
-}
+using testing::addEmployee;
 
 TimeEntry entry(std::optional<qint64> employee, const QString &client, const QString &project,
                 const QDateTime &start, const QDateTime &end, std::optional<double> hours,

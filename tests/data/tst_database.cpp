@@ -1,3 +1,4 @@
+#include "support/Seed.h"
 #include "data/ClientsTable.h"
 #include "data/Database.h"
 #include "data/EmployeesTable.h"
@@ -25,19 +26,9 @@ QStringList fieldsOf(const Database &db, const QString &table)
     return names;
 }
 
-qint64 addEmployee(const Database &db, const QString &last, const QString &first)
-{
-    return db
-        .run(QStringLiteral("INSERT INTO Employees (LastName, FirstName) VALUES (?, ?)"),
-             {last, first})
-        .lastInsertId()
-        .toLongLong();
-}
+using testing::addEmployee;
 
-void addClient(const Database &db, const QString &name)
-{
-    db.run(QStringLiteral("INSERT INTO Clients (ClientName) VALUES (?)"), {name});
-}
+using testing::addClient;
 
 qint64 addTime(const Database &db, std::optional<qint64> employee, const QString &client,
                const std::optional<QDateTime> &start)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/Seed.h"
 #include "app/ui/MainWindowLink.h"
 #include "data/ClientsTable.h"
 #include "data/Database.h"
@@ -39,11 +40,6 @@ public:
 private:
     const tempolog::Database &m_db;
 };
-
-inline void addClientRow(const tempolog::Database &db, const QString &name)
-{
-    db.run(QStringLiteral("INSERT INTO Clients (ClientName) VALUES (?)"), {name});
-}
 
 inline void addTimesRow(const tempolog::Database &db, const QString &client)
 {

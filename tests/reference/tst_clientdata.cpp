@@ -30,7 +30,7 @@ public:
     explicit DetailFixture(const QStringList &clients) : context(env.context())
     {
         for (const QString &name : clients)
-            testing::addClientRow(context.db(), name);
+            testing::addClient(context.db(), name);
     }
 
     ClientData &open(std::optional<QString> listEntry = std::nullopt)

@@ -27,7 +27,7 @@ public:
         : context(env.context()), link(context.db()), window(context, link)
     {
         for (const QString &name : clients)
-            testing::addClientRow(context.db(), name);
+            testing::addClient(context.db(), name);
         window.show();
         if (!QTest::qWaitFor([this] { return window.isActiveWindow(); }))
             qWarning("the client list window did not become active");
@@ -82,7 +82,7 @@ void TestClients::activationShowsTheTable()
     ClientFixture f({QStringLiteral("Clark"), QStringLiteral("Adams")});
     QCOMPARE(listEntries(f.window.ClientList), QStringList({"Adams", "Clark"}));
     // Rows added elsewhere show at the next activation.
-    testing::addClientRow(f.context.db(), QStringLiteral("Baker"));
+    testing::addClient(f.context.db(), QStringLiteral("Baker"));
     f.window.Form_Activate();
     QCOMPARE(listEntries(f.window.ClientList), QStringList({"Adams", "Baker", "Clark"}));
     QVERIFY(f.link.calls.isEmpty());
