@@ -8,6 +8,7 @@
 
 #include <QListWidget>
 #include <QStringList>
+#include <QTest>
 #include <algorithm>
 
 namespace testing {
@@ -50,6 +51,15 @@ inline int timesRowsFor(const tempolog::Database &db, const QString &client)
 {
     return db.scalar(QStringLiteral("SELECT COUNT(*) FROM Times WHERE Client = ?"), {client})
         .toInt();
+}
+
+// Waits until the window is active and its activation step, which runs once
+// the activation is over, has run.
+inline void waitForActivation(const QWidget &window, const char *what)
+{
+    if (!QTest::qWaitFor([&window] { return window.isActiveWindow(); }))
+        qWarning("the %s did not become active", what);
+    QTest::qWait(10);
 }
 
 inline QStringList listEntries(const QListWidget *list)

@@ -37,8 +37,7 @@ public:
     {
         window = std::make_unique<ClientData>(context, std::move(listEntry));
         window->show();
-        if (!QTest::qWaitFor([this] { return window->isActiveWindow(); }))
-            qWarning("the client detail window did not become active");
+        testing::waitForActivation(*window, "client detail window");
         return *window;
     }
 

@@ -29,8 +29,7 @@ public:
         for (const QString &name : clients)
             testing::addClient(context.db(), name);
         window.show();
-        if (!QTest::qWaitFor([this] { return window.isActiveWindow(); }))
-            qWarning("the client list window did not become active");
+        testing::waitForActivation(window, "client list window");
     }
 
     QStringList tableNames() const { return ClientsStore(context.db()).names(); }
@@ -40,8 +39,7 @@ public:
     {
         QTimer::singleShot(0, &window, [this, inDetail] {
             ClientData *detail = window.findChild<ClientData *>();
-            if (!QTest::qWaitFor([detail] { return detail->isActiveWindow(); }))
-                qWarning("the detail window did not become active");
+            testing::waitForActivation(*detail, "detail window");
             inDetail(*detail);
             detail->SSCommand1_Click(1);
         });

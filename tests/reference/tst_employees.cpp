@@ -11,15 +11,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <memory>
+#include <optional>
 
 using namespace tempolog;
 using platform::Answer;
@@ -45,6 +47,59 @@ void settle()
     QTest::qWait(10);
 }
 
+// Waits until the window is the program's active one (QTest's own wait
+// takes a window for active while its transient parent has the focus).
+void waitUntilActive(const QWidget *window)
+{
+    if (!QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }))
+        qWarning("%s did not become active", window->metaObject()->className());
+}
+
+// Waits until the window is active again and has run whatever its
+// activation brings.
+void waitForActivation(const QWidget *window)
+{
+    waitUntilActive(window);
+    settle();
+}
+
+// Has a box answered as the platform shows one: the window loses the focus
+// while the box is open and gets it back once it has closed.
+template<typename Call>
+auto whileBoxTakesTheFocus(Call answer)
+{
+    QWidget *window = QApplication::activeWindow();
+    QDialog box(window);
+    box.show();
+    waitUntilActive(&box);
+    auto answered = answer();
+    box.close();
+    window->activateWindow(); // what the window system does once the box has gone
+    return answered;
+}
+
+// The fake's answers from boxes that take the focus.
+class FocusTakingDialogs final : public platform::Dialogs {
+public:
+    explicit FocusTakingDialogs(platform::Dialogs &answers) : m_answers(answers) {}
+
+    Answer message(const platform::MessageRequest &request) override
+    {
+        return whileBoxTakesTheFocus([&] { return m_answers.message(request); });
+    }
+    std::optional<QString> input(const platform::InputRequest &request) override
+    {
+        return whileBoxTakesTheFocus([&] { return m_answers.input(request); });
+    }
+    // The window shows no file dialog.
+    std::optional<QString> openFile(const platform::FileRequest &) override { return {}; }
+    std::optional<QString> saveFile(const platform::FileRequest &) override { return {}; }
+    std::optional<QString> chooseDirectory(const platform::FileRequest &) override { return {}; }
+
+private:
+    platform::Dialogs &m_answers;
+};
+
 struct Employee {
     const char *last, *first, *city, *street, *phone, *notes;
 };
@@ -65,8 +120,11 @@ const platform::MessageRequest kNameRuleBox{EmployeeForm::kNameRule, QStringLite
 class EmployeesFixture {
 public:
     enum class Show { Now, Later };
-    explicit EmployeesFixture(bool withEmployees = true, Show when = Show::Now)
-        : context(env.context())
+    // Whether the window's boxes only answer, or also take the focus from it.
+    enum class Boxes { AnswerOnly, TakeTheFocus };
+    explicit EmployeesFixture(bool withEmployees = true, Show when = Show::Now,
+                              Boxes boxes = Boxes::AnswerOnly)
+        : context(boxes == Boxes::AnswerOnly ? env.context() : focusTakingContext())
     {
         if (withEmployees)
             seed();
@@ -78,9 +136,7 @@ public:
     void show()
     {
         form->show();
-        if (!QTest::qWaitForWindowActive(&*form))
-            qWarning("the employee window did not become active");
-        settle();
+        waitForActivation(&*form);
     }
 
     void seed() const
@@ -116,7 +172,18 @@ public:
             clickNext();
     }
 
+    // A context like the environment's whose boxes take the focus.
+    AppContext &focusTakingContext()
+    {
+        focusTaking.reset(new AppContext{
+            platform::Services{env.clock, focusTakingBoxes, env.sound, env.processes},
+            env.settings, env.createDatabase(), {}});
+        return *focusTaking;
+    }
+
     testing::TestEnvironment env;
+    FocusTakingDialogs focusTakingBoxes{env.dialogs};
+    std::unique_ptr<AppContext> focusTaking; // made only for Boxes::TakeTheFocus
     AppContext &context;
     RecordingLink link;
     std::optional<EmployeeForm> form;
@@ -127,13 +194,10 @@ public:
 void returnFrom(QWidget *other, QWidget *form)
 {
     other->show();
-    if (!QTest::qWaitForWindowActive(other))
-        qWarning("the other window did not become active");
+    waitUntilActive(other);
     other->close();
     form->activateWindow();
-    if (!QTest::qWaitForWindowActive(form))
-        qWarning("the form did not become active again");
-    settle();
+    waitForActivation(form);
 }
 
 } // namespace
@@ -228,7 +292,7 @@ void TestEmployees::menus()
 
 void TestEmployees::activationShowsTheFirstOfAll()
 {
-    EmployeesFixture f(true, EmployeesFixture::Show::Later);
+    EmployeesFixture f(true, EmployeesFixture::Show::Later, EmployeesFixture::Boxes::TakeTheFocus);
     QVector<DataAction> moves;
     QObject::connect(&f.form->view(), &DataView::validating, &*f.form,
                      [&](ValidateEvent &event) { moves.append(event.action); });
@@ -239,13 +303,12 @@ void TestEmployees::activationShowsTheFirstOfAll()
     QCOMPARE(f.form->MaskEdBox1[1]->displayText(), QStringLiteral("(555) 100-2000"));
     QCOMPARE(QApplication::focusWidget(), f.form->Text1[0]);
 
-    // Coming back from another of the program's windows is an activation
-    // again; coming back from a message box is none.
-    f.clickNext();
-    QMessageBox box(QMessageBox::Information, QStringLiteral("t"), QStringLiteral("x"),
-                    QMessageBox::Ok, &*f.form);
-    returnFrom(&box, &*f.form);
-    QCOMPARE(f.caption(), QStringLiteral("2 of 5"));
+    // Coming back from one of the window's own boxes is no activation: the
+    // Find stays; coming back from another of the program's windows is one.
+    f.env.dialogs.answerText(QStringLiteral("Clark"));
+    f.form->EditFind_Click();
+    waitForActivation(&*f.form);
+    QCOMPARE(f.caption(), QStringLiteral("3 of 5"));
     QDialog about(&*f.form);
     returnFrom(&about, &*f.form);
     QCOMPARE(f.caption(), QStringLiteral("1 of 5"));

@@ -82,7 +82,8 @@ TimerForm::TimerForm(AppContext &context, QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint),
-      m_context(context)
+      m_context(context),
+      m_boxes(context.services.dialogs, platform::ActivationFilter::Returns::FromAnyWindow)
 {
     setObjectName(QStringLiteral("TimerForm"));
     setWindowTitle(kTimerCaption);
@@ -477,9 +478,8 @@ void TimerForm::stopTask()
 
 bool TimerForm::askCancelTiming()
 {
-    return m_context.services.dialogs.message({kCancelQuestion, kStandardErrorTitle,
-                                               Icon::Critical, Buttons::YesNo, Answer::No}) ==
-           Answer::Yes;
+    return m_boxes.message({kCancelQuestion, kStandardErrorTitle, Icon::Critical, Buttons::YesNo,
+                            Answer::No}) == Answer::Yes;
 }
 
 void TimerForm::exitClicked()
@@ -543,7 +543,7 @@ void TimerForm::openHours()
 
 void TimerForm::notYetAvailable(const QString &what)
 {
-    m_context.services.dialogs.message(
+    m_boxes.message(
         {tr("%1 is not yet available in this version of Tempolog.").arg(what), platform::kProgramTitle,
          Icon::Information, Buttons::Ok, Answer::Ok});
 }
@@ -665,9 +665,8 @@ bool TimerForm::sessionEndCheck(bool canAsk)
     if (!isRunning() || m_sessionEnd != SessionEnd::Undecided)
         return true;
     const bool carry =
-        !canAsk || m_context.services.dialogs.message({kSessionQuestion, kStandardErrorTitle,
-                                                       Icon::Question, Buttons::YesNo,
-                                                       Answer::Yes}) == Answer::Yes;
+        !canAsk || m_boxes.message({kSessionQuestion, kStandardErrorTitle, Icon::Question,
+                                    Buttons::YesNo, Answer::Yes}) == Answer::Yes;
     if (carry)
         carryTaskOver();
     else if (!askCancelTiming())
@@ -701,23 +700,20 @@ void TimerForm::terminationRequested()
 
 bool TimerForm::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate)
-        // Outside the activation itself: the question's own box re-activates the window.
+    if (m_boxes.isActivation(*event, QApplication::activeWindow()))
         QTimer::singleShot(0, this, &TimerForm::Form_Activate);
     return QMainWindow::event(event);
 }
 
 void TimerForm::Form_Activate()
 {
-    if (m_inActivation || !carriedTaskPending(m_context.settings))
+    if (!carriedTaskPending(m_context.settings))
         return;
-    m_inActivation = true;
-    const Answer answer = m_context.services.dialogs.message(
+    const Answer answer = m_boxes.message(
         {kResumeQuestion, kTimerCaption, Icon::Question, Buttons::YesNo, Answer::Yes});
     if (answer == Answer::Yes)
         resumeCarriedTask();
     clearCarriedTask(m_context.settings);
-    m_inActivation = false;
 }
 
 void TimerForm::resumeCarriedTask()
@@ -760,7 +756,7 @@ void TimerForm::resumeCarriedTask()
     Billable->setChecked(carried.isBillable());
 
     if (!notFound.isEmpty())
-        m_context.services.dialogs.message(
+        m_boxes.message(
             {tr("The task was resumed, but %1 could not be found.  Please check the task before you stop it.")
                  .arg(notFound.join(tr(" and "))),
              kTimerCaption, Icon::Information, Buttons::Ok, Answer::Ok});
@@ -768,7 +764,7 @@ void TimerForm::resumeCarriedTask()
 
 void TimerForm::showError(const AppError &error)
 {
-    platform::showStandardError(m_context.services.dialogs, error);
+    platform::showStandardError(m_boxes, error);
 }
 
 } // namespace tempolog

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ui/MainWindowLink.h"
+#include "platform/ActivationFilter.h"
 
 #include <QDateTime>
 #include <QMainWindow>
@@ -148,6 +149,7 @@ private:
     void resumeCarriedTask();
 
     AppContext &m_context;
+    platform::ActivationFilter m_boxes; // every box of this window passes through it
     QWidget *m_surface = nullptr; // the window's own background, where the controls sit
     std::optional<QDateTime> m_pendingStart; // the pending, unsaved Times row
     QDate m_pendingDate;                     // its date, shown in DateToday
@@ -155,7 +157,6 @@ private:
     // What the end of the desktop session decided for the running task.
     enum class SessionEnd { Undecided, Carried, Dropped };
     SessionEnd m_sessionEnd = SessionEnd::Undecided;
-    bool m_inActivation = false;
     AlarmPopup *m_popup = nullptr;
 };
 

@@ -10,11 +10,13 @@
 #include "reference/ui/DialogMenus.h"
 #include "reference/ui/MenuShortcuts.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tempolog {
@@ -52,7 +54,8 @@ void paintBackground(QWidget *widget, const QColor &colour, QPalette::ColorRole 
 Client::Client(AppContext &context, MainWindowLink &link, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_context(context), m_link(link), m_boxes(context.services.dialogs)
+      m_context(context), m_link(link),
+      m_boxes(context.services.dialogs, platform::ActivationFilter::Returns::FromProgramWindows)
 {
     setObjectName(QStringLiteral("Client"));
     setWindowTitle(tr("Clients"));
@@ -130,8 +133,8 @@ void Client::buildMenus()
 
 bool Client::event(QEvent *event)
 {
-    if (m_boxes.isActivation(*event))
-        Form_Activate();
+    if (m_boxes.isActivation(*event, QApplication::activeWindow()))
+        QTimer::singleShot(0, this, &Client::Form_Activate);
     return QDialog::event(event);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reference/ActivationFilter.h"
+#include "platform/ActivationFilter.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -70,7 +70,7 @@ private:
 
     AppContext &m_context;
     MainWindowLink &m_link;
-    ActivationFilter m_boxes; // every box of this window passes through it
+    platform::ActivationFilter m_boxes; // every box of this window passes through it
 };
 
 } // namespace tempolog

@@ -14,6 +14,7 @@
 #include "reference/ui/DialogMenus.h"
 #include "reference/ui/MenuShortcuts.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSqlRecord>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -86,7 +88,8 @@ void placeBox(QLineEdit *box, const QString &name, const BoxPlace &place)
 ClientData::ClientData(AppContext &context, std::optional<QString> listEntry, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_context(context), m_listEntry(std::move(listEntry)), m_boxes(context.services.dialogs),
+      m_context(context), m_listEntry(std::move(listEntry)),
+      m_boxes(context.services.dialogs, platform::ActivationFilter::Returns::FromProgramWindows),
       m_services{context.services.clock, m_boxes, context.services.sound,
                  context.services.processes}
 {
@@ -220,8 +223,8 @@ void ClientData::load()
 
 bool ClientData::event(QEvent *event)
 {
-    if (m_boxes.isActivation(*event))
-        Form_Activate();
+    if (m_boxes.isActivation(*event, QApplication::activeWindow()))
+        QTimer::singleShot(0, this, &ClientData::Form_Activate);
     return QDialog::event(event);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/ActivationFilter.h"
 #include "platform/Services.h"
-#include "reference/ActivationFilter.h"
 
 #include <QDialog>
 #include <optional>
@@ -89,8 +89,8 @@ private:
 
     AppContext &m_context;
     std::optional<QString> m_listEntry;
-    ActivationFilter m_boxes;      // every box of this window passes through it
-    platform::Services m_services; // the context's, with the boxes above
+    platform::ActivationFilter m_boxes; // every box of this window passes through it
+    platform::Services m_services;      // the context's, with the boxes above
     BoundDataView *m_view = nullptr;
     QWidget *m_surface = nullptr;
     bool m_loaded = false;

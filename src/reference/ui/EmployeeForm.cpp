@@ -11,7 +11,6 @@
 #include "platform/ui/PanelStatusBar.h"
 #include "platform/ui/StatusHints.h"
 #include "platform/ui/Window.h"
-#include "reference/ui/FormActivation.h"
 #include "reference/ui/MenuShortcuts.h"
 
 #include <QAction>
@@ -21,6 +20,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tempolog {
@@ -82,9 +82,12 @@ bool isEmptyName(const QWidget *box)
 EmployeeForm::EmployeeForm(AppContext &context, MainWindowLink &link, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_context(context), m_link(link)
+      m_context(context), m_link(link),
+      m_boxes(context.services.dialogs, platform::ActivationFilter::Returns::FromProgramWindows),
+      m_services{context.services.clock, m_boxes, context.services.sound,
+                 context.services.processes}
 {
-    m_view = new BoundDataView(context.db(), context.services, this);
+    m_view = new BoundDataView(context.db(), m_services, this);
     m_view->setRecordSource(kRecordSource);
     setObjectName(QStringLiteral("EmployeeForm"));
     setWindowTitle(tr("Employees"));
@@ -100,7 +103,6 @@ EmployeeForm::EmployeeForm(AppContext &context, MainWindowLink &link, QWidget *p
     connect(m_view, &DataView::repositioned, this, &EmployeeForm::Data1_Reposition);
     bindFields();
     m_view->refresh();
-    new FormActivation(this, [this] { Form_Activate(); });
 }
 
 EmployeeForm::~EmployeeForm() = default;
@@ -237,9 +239,8 @@ void EmployeeForm::Data1_Validate(ValidateEvent &event)
         return;
     if (isEmptyName(Text1[0]) == isEmptyName(Text1[1]))
         return;
-    m_context.services.dialogs.message({kNameRule, platform::kProgramTitle,
-                                        platform::Icon::Information, platform::Buttons::Ok,
-                                        platform::Answer::Ok});
+    m_boxes.message({kNameRule, platform::kProgramTitle, platform::Icon::Information,
+                     platform::Buttons::Ok, platform::Answer::Ok});
     event.cancelAction = true;
 }
 
@@ -250,6 +251,13 @@ void EmployeeForm::Data1_Reposition()
     } catch (const AppError &) {
         // The caption is only a help; the record shows all the same.
     }
+}
+
+bool EmployeeForm::event(QEvent *event)
+{
+    if (m_boxes.isActivation(*event, QApplication::activeWindow()))
+        QTimer::singleShot(0, this, &EmployeeForm::Form_Activate);
+    return QDialog::event(event);
 }
 
 void EmployeeForm::Form_Activate()
@@ -289,7 +297,7 @@ void EmployeeForm::newRecord()
 
 void EmployeeForm::EditDelete_Click()
 {
-    const platform::Answer answer = m_context.services.dialogs.message(
+    const platform::Answer answer = m_boxes.message(
         {kDeleteQuestion, platform::kProgramTitle, platform::Icon::Exclamation,
          platform::Buttons::YesNo, platform::Answer::No});
     if (answer == platform::Answer::No)
@@ -318,7 +326,7 @@ int EmployeeForm::focusedBoxLabel() const
 void EmployeeForm::EditFind_Click()
 {
     const int index = focusedBoxLabel();
-    const std::optional<QString> text = m_context.services.dialogs.input(
+    const std::optional<QString> text = m_boxes.input(
         {tr("Enter all or part of %1.").arg(Label1[index]->text()), kFindTitle, QString()});
     if (!text || text->isEmpty())
         return;
@@ -346,7 +354,7 @@ void EmployeeForm::done(int result)
 
 void EmployeeForm::showError(const AppError &error)
 {
-    platform::showStandardError(m_context.services.dialogs, error);
+    platform::showStandardError(m_boxes, error);
 }
 
 } // namespace tempolog

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/ActivationFilter.h"
+#include "platform/Services.h"
+
 #include <QDialog>
 
 class QAction;
@@ -64,6 +67,7 @@ public:
     QAction *EditFind = nullptr;
 
 protected:
+    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     // Every way of closing ends here: write back, then refill the main window's list.
     void done(int result) override;
@@ -84,6 +88,8 @@ private:
 
     AppContext &m_context;
     MainWindowLink &m_link;
+    platform::ActivationFilter m_boxes; // every box of this window passes through it
+    platform::Services m_services;      // the context's, with the boxes above
     BoundDataView *m_view = nullptr;
     QWidget *m_surface = nullptr;
     bool m_unloaded = false;

@@ -1,0 +1,58 @@
+#include "platform/ActivationFilter.h"
+
+#include <QEvent>
+
+namespace platform {
+
+bool ActivationFilter::isActivation(const QEvent &event, const QObject *activeWindow)
+{
+    if (event.type() == QEvent::WindowDeactivate) {
+        const bool stillInProgram = activeWindow != nullptr;
+        m_nextActivationCounts =
+            m_openBoxes == 0 && (m_returns == Returns::FromAnyWindow || stillInProgram);
+        return false;
+    }
+    if (event.type() != QEvent::WindowActivate)
+        return false;
+    const bool counts = m_nextActivationCounts;
+    m_nextActivationCounts = false;
+    return counts;
+}
+
+template<typename Call>
+auto ActivationFilter::whileBoxOpen(Call call)
+{
+    struct Open {
+        int &count;
+        explicit Open(int &c) : count(c) { ++count; }
+        ~Open() { --count; }
+    } open(m_openBoxes);
+    return call();
+}
+
+Answer ActivationFilter::message(const MessageRequest &request)
+{
+    return whileBoxOpen([&] { return m_dialogs.message(request); });
+}
+
+std::optional<QString> ActivationFilter::input(const InputRequest &request)
+{
+    return whileBoxOpen([&] { return m_dialogs.input(request); });
+}
+
+std::optional<QString> ActivationFilter::openFile(const FileRequest &request)
+{
+    return whileBoxOpen([&] { return m_dialogs.openFile(request); });
+}
+
+std::optional<QString> ActivationFilter::saveFile(const FileRequest &request)
+{
+    return whileBoxOpen([&] { return m_dialogs.saveFile(request); });
+}
+
+std::optional<QString> ActivationFilter::chooseDirectory(const FileRequest &request)
+{
+    return whileBoxOpen([&] { return m_dialogs.chooseDirectory(request); });
+}
+
+} // namespace platform

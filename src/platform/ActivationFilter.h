@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+
+class QEvent;
+class QObject;
+
+namespace platform {
+
+// Tells a window's activations (it opens, or comes back to the front) from
+// the focus merely coming back when one of its own message or input boxes
+// closes, which must not redo the activation's work: a Find would be undone,
+// a failing step would fail again, a question would be asked again. The
+// window's boxes pass through here, so it knows when one is open.
+class ActivationFilter final : public Dialogs {
+public:
+    // Which returns to the front, after the window's first activation, are
+    // activations again.
+    enum class Returns {
+        FromAnyWindow,      // also from another program's window
+        FromProgramWindows, // only from another of the program's windows
+    };
+
+    ActivationFilter(Dialogs &dialogs, Returns returns) : m_dialogs(dialogs), m_returns(returns) {}
+
+    // Give it every event of the window, with the program's active window
+    // as the event arrives (at a deactivation, the one that took the focus;
+    // none when another program took it): true for an activation the window
+    // is to handle. The window runs its step once the event is handled
+    // (QTimer::singleShot(0)): a box the step shows must not open inside the
+    // platform's activation.
+    bool isActivation(const QEvent &event, const QObject *activeWindow);
+
+    Answer message(const MessageRequest &request) override;
+    std::optional<QString> input(const InputRequest &request) override;
+    std::optional<QString> openFile(const FileRequest &request) override;
+    std::optional<QString> saveFile(const FileRequest &request) override;
+    std::optional<QString> chooseDirectory(const FileRequest &request) override;
+
+private:
+    template<typename Call>
+    auto whileBoxOpen(Call call);
+
+    Dialogs &m_dialogs;
+    Returns m_returns;
+    int m_openBoxes = 0;
+    bool m_nextActivationCounts = true; // the first one always does
+};
+
+} // namespace platform
