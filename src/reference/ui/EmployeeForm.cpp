@@ -56,10 +56,10 @@ const BoxPlace kBoxes[12] = {
     {"City", "City", 120, 1440, 2280, &FieldFormat::text, -1, nullptr},
     {"State", "State", 2520, 1440, 600, &FieldFormat::text, -1, nullptr},
     {"ZIP", "Zip", 3240, 1440, 1560, nullptr, 0, "#####-####"},
-    {"Phone", "Telephone", 120, 2100, 1380, nullptr, 1, "(###) ###-####"},
-    {"Birthdate", "Birthdate", 1620, 2100, 1080, &FieldFormat::date, -1, nullptr},
-    {"Social Security", "Soc. Sec. #", 2820, 2100, 1140, nullptr, 2, "###-##-####"},
-    {"PayRate", "Pay Rate", 4080, 2100, 720, &FieldFormat::number, -1, nullptr},
+    {"Phone", "Telephone", 120, 2100, 1560, nullptr, 1, "(###) ###-####"},
+    {"Birthdate", "Birthdate", 1770, 2100, 1080, &FieldFormat::date, -1, nullptr},
+    {"Social Security", "Soc. Sec. #", 2940, 2100, 1140, nullptr, 2, "###-##-####"},
+    {"PayRate", "Pay Rate", 4170, 2100, 690, &FieldFormat::number, -1, nullptr},
     {"Notes", "Notes", 120, 2760, 4680, &FieldFormat::text, -1, nullptr},
 };
 constexpr int kNotesIndex = 11;
