@@ -31,8 +31,11 @@ void openDataDirectory(AppContext &context, const QString &currentDirectory)
         context.database = Database::create(file);
     else
         context.database = Database::open(file);
+}
 
-    const TimesTable times(*context.database);
+void addFirstTimesRow(const Database &db)
+{
+    const TimesTable times(db);
     if (times.isEmpty())
         times.insertBlank();
 }

@@ -12,6 +12,10 @@ namespace tempolog {
 // Fills context.state.dataDirectory and context.database; throws AppError.
 void openDataDirectory(AppContext &context, const QString &currentDirectory);
 
+// A Times table without rows gains one blank row, the row the window then
+// shows. The load does this after filling its lists.
+void addFirstTimesRow(const Database &db);
+
 // "OnTop" as the load reads it: an empty value is written as "False" first.
 bool readOnTopSetting(SettingsStore &settings);
 

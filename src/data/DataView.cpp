@@ -144,6 +144,7 @@ bool DataView::writeBack()
         }
         m_edits.clear();
         settleOn(key);
+        Q_EMIT written();
         return true;
     });
 }

@@ -35,8 +35,9 @@ struct ValidateEvent {
 // A window's view of one record source: a current record, the moves between
 // records, the values typed into its bound fields and their write-back.
 // Before every move and write-back it raises validating(); after arriving on
-// a row, repositioned(). Typed values are written back when the view leaves
-// the record (a move, a find, a new record), on update() and on close(). A
+// a row, repositioned(); once typed values are in the table, written(). Typed
+// values are written back when the view leaves the record (a move, a find, a
+// new record), on update() and on close(). A
 // write the database refuses is reported here with the standard error report
 // and refuses the action, keeping every typed value. The moves and commands
 // report their own errors and return false when they did not happen.
@@ -104,6 +105,8 @@ Q_SIGNALS:
     void currentChanged();
     // A move has arrived on a stored row.
     void repositioned();
+    // Typed values have gone into the table (the view may not have moved).
+    void written();
 
 protected:
     const Database &database() const { return m_db; }

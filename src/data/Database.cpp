@@ -144,9 +144,17 @@ std::unique_ptr<Database> Database::open(const QString &filePath)
 
 std::unique_ptr<Database> Database::create(const QString &filePath)
 {
-    std::unique_ptr<Database> database = connect(filePath);
-    schema::create(*database);
-    return database;
+    const bool existed = QFileInfo::exists(filePath);
+    try {
+        std::unique_ptr<Database> database = connect(filePath);
+        schema::create(*database);
+        return database;
+    } catch (const AppError &) {
+        // A file left without its schema would read as damaged at every later start.
+        if (!existed)
+            QFile::remove(filePath);
+        throw;
+    }
 }
 
 QSqlQuery Database::run(const QString &sql, const QVariantList &values) const

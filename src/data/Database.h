@@ -25,7 +25,8 @@ public:
     // Opens an existing database file; throws AppError when it is missing,
     // is not a database of ours, or is damaged. Never creates a file.
     static std::unique_ptr<Database> open(const QString &filePath);
-    // Creates a new, empty database with the full schema (first run only).
+    // Creates a new, empty database with the full schema (first run only);
+    // a new file that cannot be given its schema is removed again.
     static std::unique_ptr<Database> create(const QString &filePath);
 
     ~Database();

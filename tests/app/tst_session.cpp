@@ -123,6 +123,7 @@ private Q_SLOTS:
     void sessionEndAnsweredNo_data();
     void sessionEndAnsweredNo();
     void sessionThatGoesOnKeepsTheCarriedTaskRunning();
+    void carriedTaskCancelledWhileTheSessionGoesOn();
     void endWithoutATaskCarriesNothing_data();
     void endWithoutATaskCarriesNothing();
 
@@ -287,6 +288,33 @@ void TestSession::sessionThatGoesOnKeepsTheCarriedTaskRunning()
     t.f.env.dialogs.answer(Answer::No);
     QVERIFY(!t.form().close());
     QCOMPARE(describe(t.f.env.dialogs.lastMessage()), testing::cancelQuestion());
+}
+
+void TestSession::carriedTaskCancelledWhileTheSessionGoesOn()
+{
+    RunningTask t;
+    t.f.env.dialogs.answer(Answer::Yes);
+    QVERIFY(t.form().sessionEndCheck(true));
+    t.f.env.dialogs.clear();
+
+    // Back at the window: the carried task is the one still running here.
+    t.form().Form_Activate();
+    QVERIFY(t.f.env.dialogs.messages().isEmpty());
+    QVERIFY(t.form().isRunning());
+    QCOMPARE(t.f.setting(QStringLiteral("Cancelled")), QStringLiteral("True"));
+
+    t.f.env.dialogs.answer(Answer::Yes);
+    t.form().SSCommand1_Click(3);
+    QCOMPARE(describeAll(t.f.env.dialogs.messages()), QStringList{testing::cancelQuestion()});
+    QCOMPARE(t.f.setting(QStringLiteral("Cancelled")), QStringLiteral("False"));
+    QCOMPARE(t.f.rows().size(), 3);
+
+    // What was cancelled is not offered at the next start.
+    TimerForm &form = t.restart(at(8, 30, 0, 1));
+    t.f.env.dialogs.clear();
+    form.Form_Activate();
+    QVERIFY(t.f.env.dialogs.messages().isEmpty());
+    QVERIFY(!form.isRunning());
 }
 
 void TestSession::endWithoutATaskCarriesNothing_data()

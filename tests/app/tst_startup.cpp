@@ -1,3 +1,4 @@
+#include "support/Seed.h"
 #include "app/DataStartup.h"
 #include "app/ui/TimerForm.h"
 #include "data/Database.h"
@@ -43,6 +44,13 @@ void verifyStandardReport(const platform::MessageRequest &m, int number, const Q
     QCOMPARE(m.defaultButton, Answer::Ok);
 }
 
+// The settings an earlier run left: its key, and the data directory it chose.
+void settingsOfAnEarlierRun(TestEnvironment &env, const QString &dataDirectory)
+{
+    env.settings.CreateSettingsKey(SettingsStore::kKeyPath);
+    env.settings.write(kDataDir, dataDirectory);
+}
+
 } // namespace
 
 class StartupTest : public QObject {
@@ -57,6 +65,14 @@ class StartupTest : public QObject {
         form.load();
         // However the load ended, the normal pointer is back.
         QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // A later start on the environment's data directory, whose load reports an error.
+    std::unique_ptr<AppContext> laterRunAnsweringOneReport(TestEnvironment &env)
+    {
+        settingsOfAnEarlierRun(env, env.dataDirectory());
+        env.dialogs.answer(Answer::Ok);
+        return testing::contextBeforeLoad(env);
     }
 
     void verifyListsEmpty(const TimerForm &form)
@@ -199,8 +215,7 @@ private Q_SLOTS:
         const QString dataDirectory =
             directoryExists ? data.path()
                             : QDir(data.path()).filePath(QStringLiteral("moved away"));
-        env.settings.CreateSettingsKey(SettingsStore::kKeyPath);
-        env.settings.write(kDataDir, dataDirectory);
+        settingsOfAnEarlierRun(env, dataDirectory);
         env.dialogs.answer(Answer::Ok);
         const auto context = testing::contextBeforeLoad(env);
         TimerForm form(*context);
@@ -242,10 +257,7 @@ private Q_SLOTS:
         QTemporaryDir work;
         testing::writeDamagedDatabase(env.databasePath(), damage);
         const QByteArray before = testing::fileContents(env.databasePath());
-        env.settings.CreateSettingsKey(SettingsStore::kKeyPath);
-        env.settings.write(kDataDir, env.dataDirectory());
-        env.dialogs.answer(Answer::Ok);
-        const auto context = testing::contextBeforeLoad(env);
+        const auto context = laterRunAnsweringOneReport(env);
         TimerForm form(*context);
 
         loadIn(form, work.path());
@@ -260,6 +272,39 @@ private Q_SLOTS:
         QCOMPARE(testing::directoryEntries(env.dataDirectory()),
                  (QStringList{Database::kFileName, QStringLiteral("config")}));
         QVERIFY(testing::directoryEntries(work.path()).isEmpty());
+    }
+
+    void refusedFirstRowIsReportedAfterTheLists()
+    {
+        TestEnvironment env;
+        QTemporaryDir work;
+        {
+            const auto db = env.createDatabase();
+            testing::addEmployee(*db, QStringLiteral("Lee"), QStringLiteral("Ann"));
+            testing::addClient(*db, QStringLiteral("Acme"));
+            // A rule another tool left on the file: no new Times rows.
+            db->run(QStringLiteral("CREATE TRIGGER RefuseTimes BEFORE INSERT ON Times "
+                                   "BEGIN SELECT RAISE(ABORT, 'no new rows'); END"));
+        }
+        const auto context = laterRunAnsweringOneReport(env);
+        TimerForm form(*context);
+
+        loadIn(form, work.path());
+
+        QCOMPARE(env.dialogs.messages().size(), 1);
+        QCOMPARE(env.dialogs.lastMessage().text,
+                 QStringLiteral("Error 3001 has occurred.  The database refused the operation. "
+                                "no new rows\rContact Arbelon for assistance."));
+        verifyStandardReport(env.dialogs.lastMessage(), 3001,
+                             QStringLiteral("The database refused the operation."));
+        // The lists were filled before the first row was asked for; the steps after it did not run.
+        QCOMPARE(form.EmployeeList->count(), 1);
+        QCOMPARE(form.EmployeeList->itemText(0), QStringLiteral("Lee, Ann"));
+        QCOMPARE(form.ClientList->count(), 1);
+        QCOMPARE(form.ClientList->itemText(0), QStringLiteral("Acme"));
+        QCOMPARE(form.EmployeeList->currentIndex(), -1);
+        QVERIFY(!env.settings.read(kOnTop).hasValue());
+        QCOMPARE(context->db().scalar(QStringLiteral("SELECT COUNT(*) FROM Times")).toInt(), 0);
     }
 
     void onTopSetting_data()

@@ -65,6 +65,7 @@ private Q_SLOTS:
     void employeeWithoutRowsChangesNothingElse();
     void employeeBringsTheirLatestWork();
     void clientWithoutRowsKeepsProjectAndTask();
+    void workTimedWithoutAClientIsShownWithNone();
     void namesAreMatchedExactly_data();
     void namesAreMatchedExactly();
     void selectionErrorsAreReported_data();
@@ -235,6 +236,29 @@ void TestTiming::clientWithoutRowsKeepsProjectAndTask()
     QCOMPARE(form.ClientList->currentText(), QStringLiteral("Gamma"));
     QCOMPARE(form.Project->text(), QStringLiteral("Build"));
     QCOMPARE(form.Task->text(), QStringLiteral("Walls"));
+    QVERIFY(f.env.dialogs.messages().isEmpty());
+}
+
+void TestTiming::workTimedWithoutAClientIsShownWithNone()
+{
+    // A new office: an employee, no client yet.
+    TimerFixture f;
+    f.addEmployee("Moss", "Kim");
+    TimerForm &form = f.open();
+    f.selectEmployee("Moss, Kim");
+    form.Project->setText(QStringLiteral("Setup"));
+    form.Task->setText(QStringLiteral("Desk"));
+    f.clickStartStopAt(at(8, 0));
+    f.clickStartStopAt(at(9, 0));
+    QCOMPARE(f.rows().last().client, QString());
+    f.addClient("Acme");
+
+    // The next start chooses her again, with her latest work.
+    TimerForm &next = f.open();
+    QCOMPARE(next.EmployeeList->currentText(), QStringLiteral("Moss, Kim"));
+    QCOMPARE(next.ClientList->currentIndex(), -1);
+    QCOMPARE(next.Project->text(), QStringLiteral("Setup"));
+    QCOMPARE(next.Task->text(), QStringLiteral("Desk"));
     QVERIFY(f.env.dialogs.messages().isEmpty());
 }
 

@@ -488,6 +488,20 @@ private Q_SLOTS:
         QVERIFY(testing::directoryEntries(dir.path()).isEmpty());
     }
 
+    void createThatFailsLeavesNoFile()
+    {
+        QTemporaryDir dir;
+        // The directory takes the file but not the journal its first write needs.
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("TEMPODAT.MDB-journal")));
+        try {
+            Database::create(pathIn(dir));
+            QFAIL("a database was created without its journal");
+        } catch (const AppError &error) {
+            QCOMPARE(error.code(), ErrorCode::CannotOpen);
+        }
+        QCOMPARE(testing::directoryEntries(dir.path()), QStringList{"TEMPODAT.MDB-journal"});
+    }
+
     void openOfABadFileLeavesItUntouched_data()
     {
         QTest::addColumn<Damage>("damage");

@@ -1,14 +1,19 @@
 #pragma once
 
 #include "support/Seed.h"
+#include "app/ui/HelpViewer.h"
 #include "app/ui/MainWindowLink.h"
 #include "data/ClientsTable.h"
 #include "data/Database.h"
 #include "support/TestEnvironment.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QListWidget>
+#include <QMenu>
 #include <QStringList>
 #include <QTest>
+#include <QTextBrowser>
 #include <algorithm>
 
 namespace testing {
@@ -68,6 +73,45 @@ inline QStringList listEntries(const QListWidget *list)
     for (int row = 0; row < list->count(); ++row)
         result.append(list->item(row)->text());
     return result;
+}
+
+// The columns of a table of a window's menu items.
+inline void menuItemColumns()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QKeySequence>("shortcut");
+}
+
+// The window's menu bar offers the row's item, captioned and with its shortcut.
+inline void compareMenuItem(const QWidget &window)
+{
+    QFETCH(QString, menu);
+    QFETCH(QString, item);
+    const auto *found = window.findChild<QMenu *>(menu);
+    const auto *action = window.findChild<QAction *>(item);
+    QVERIFY(found && action);
+    QTEST(found->title(), "title");
+    QVERIFY(found->actions().contains(action));
+    QTEST(action->text(), "text");
+    QTEST(action->shortcut(), "shortcut");
+}
+
+// Runs the window's Help > Help; the manual page the viewer then shows.
+inline QString helpPageShownBy(const QWidget &window)
+{
+    window.findChild<QAction *>(QStringLiteral("HelpMenuItem"))->trigger();
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        auto *viewer = qobject_cast<tempolog::HelpViewer *>(top);
+        if (viewer && viewer->isVisible()) {
+            const QString page = viewer->browser()->source().fileName();
+            viewer->close();
+            return page;
+        }
+    }
+    return {};
 }
 
 } // namespace testing

@@ -4,6 +4,7 @@
 #include "data/ui/DataNavigator.h"
 #include "data/ui/MaskedEdit.h"
 #include "platform/ui/PanelStatusBar.h"
+#include "platform/ui/Window.h"
 #include "reference/ClientsStore.h"
 #include "reference/ui/ClientData.h"
 
@@ -77,12 +78,17 @@ QStringList twelveClients()
 class TestClientData : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void windowAndControls();
+    void menus_data();
+    void menus();
     void opensOnTheListEntry_data();
     void opensOnTheListEntry();
     void captionCountsInNameOrder();
     void boxesShowTheirFields();
     void editsAreWrittenBackOnClose();
     void renameOfTheChosenClientFollows();
+    void renameWrittenByAFindFollows_data();
+    void renameWrittenByAFindFollows();
     void renameToANameInUseIsRefused_data();
     void renameToANameInUseIsRefused();
     void findGoesToTheFirstInNameOrder();
@@ -97,6 +103,55 @@ private Q_SLOTS:
     void telephoneBoxesStepPastTheParenthesis();
     void loadErrorIsReportedPlainly();
 };
+
+void TestClientData::windowAndControls()
+{
+    DetailFixture f({"Adams"});
+    const ClientData &w = f.open();
+    QCOMPARE(w.objectName(), QStringLiteral("ClientData"));
+    QVERIFY(w.isModal());
+    QCOMPARE(w.size(), platform::twipsSize(6270, 5775));
+    QCOMPARE(w.ContactHeading->font(),
+             platform::designFont(platform::FontFace::SansSerif, 9.75, true));
+    for (int i = 0; i < 9; ++i)
+        QCOMPARE(w.Text1[i]->objectName(), QStringLiteral("Text1_%1").arg(i));
+    const QStringList masks({"#####-####", "(###) ###-####", "(###) ###-####", "(###) ###-####",
+                             "(###) ###-####"});
+    for (int i = 0; i < 5; ++i) {
+        QCOMPARE(w.MaskEdBox1[i]->objectName(), QStringLiteral("MaskEdBox1_%1").arg(i));
+        QCOMPARE(w.MaskEdBox1[i]->inputFormat().pattern(), masks[i]);
+    }
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(w.SSCommand1[i]->objectName(), QStringLiteral("SSCommand1_%1").arg(i));
+        QVERIFY(!w.SSCommand1[i]->icon().isNull());
+        QCOMPARE(w.SSCommand1[i]->width(), w.SSCommand1[i]->height());
+    }
+    QCOMPARE(w.Data1->objectName(), QStringLiteral("Data1"));
+    QCOMPARE(w.StatusBar1->objectName(), QStringLiteral("StatusBar1"));
+}
+
+void TestClientData::menus_data()
+{
+    testing::menuItemColumns();
+    const auto ctrl = [](Qt::Key key) { return QKeySequence(Qt::CTRL | key); };
+    QTest::newRow("close") << "FileMenu" << "&File" << "FileClose" << "&Close" << ctrl(Qt::Key_F4);
+    QTest::newRow("delete") << "EditMenu" << "&Edit" << "EditDelete" << "&Delete"
+                            << ctrl(Qt::Key_D);
+    QTest::newRow("find") << "EditMenu" << "&Edit" << "EditFind" << "&Find" << ctrl(Qt::Key_F);
+    QTest::newRow("help") << "HelpMenu" << "&Help" << "HelpMenuItem" << "&Help"
+                          << QKeySequence(Qt::Key_F1);
+    QTest::newRow("about") << "HelpMenu" << "&Help" << "AboutMenuItem" << "&About Tempolog..."
+                           << QKeySequence();
+}
+
+void TestClientData::menus()
+{
+    DetailFixture f({"Adams"});
+    ClientData &w = f.open();
+    testing::compareMenuItem(w);
+    if (QTest::currentDataTag() == QByteArray("help"))
+        QCOMPARE(testing::helpPageShownBy(w), QStringLiteral("clients.html"));
+}
 
 void TestClientData::opensOnTheListEntry_data()
 {
@@ -199,6 +254,36 @@ void TestClientData::renameOfTheChosenClientFollows()
     w.SSCommand1_Click(1);
     QCOMPARE(f.context.state.currentClientName, QStringLiteral("Zed & Co"));
     QCOMPARE(f.tableNames(), QStringList({"Zed & Co", "Baker Bros"}));
+}
+
+void TestClientData::renameWrittenByAFindFollows_data()
+{
+    QTest::addColumn<QString>("findText");
+    QTest::addColumn<QString>("shownAfter");
+    QTest::newRow("another client found") << "bak" << "Baker";
+    QTest::newRow("nothing found") << "zzz" << "Zed & Co";
+}
+
+// The Find writes the new name without the view moving off the record, or
+// moving to another: the chosen client follows all the same, also when the
+// window goes on to other records before it closes.
+void TestClientData::renameWrittenByAFindFollows()
+{
+    QFETCH(QString, findText);
+    DetailFixture f({"Adams", "Baker"});
+    f.context.state.currentClientName = QStringLiteral("Adams");
+    ClientData &w = f.open(QStringLiteral("Adams"));
+    f.typeName(QStringLiteral("Zed & Co"));
+    f.env.dialogs.answerText(findText);
+    w.SSCommand1_Click(0);
+    QTEST(f.shownName(), "shownAfter");
+    QCOMPARE(f.tableNames(), QStringList({"Zed & Co", "Baker"}));
+    QCOMPARE(f.context.state.currentClientName, QStringLiteral("Zed & Co"));
+
+    w.Data1->FirstButton->click();
+    w.Data1->LastButton->click();
+    w.SSCommand1_Click(1);
+    QCOMPARE(f.context.state.currentClientName, QStringLiteral("Zed & Co"));
 }
 
 void TestClientData::renameToANameInUseIsRefused_data()
@@ -456,6 +541,7 @@ void TestClientData::loadErrorIsReportedPlainly()
     QVERIFY(!messages[0].text.contains(QStringLiteral("Contact")));
     QCOMPARE(messages[0].title, QStringLiteral("Tempolog"));
     QCOMPARE(messages[0].icon, Icon::None);
+    QCOMPARE(messages[0].buttons, platform::Buttons::Ok);
     w.SSCommand1_Click(1);
     QVERIFY(!w.isVisible());
 }

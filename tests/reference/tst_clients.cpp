@@ -1,6 +1,7 @@
 #include "reference/ClientsFixture.h"
 
 #include "app/AppContext.h"
+#include "platform/ui/Window.h"
 #include "reference/ClientsStore.h"
 #include "reference/ui/Client.h"
 #include "reference/ui/ClientData.h"
@@ -55,6 +56,9 @@ public:
 class TestClients : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void windowAndControls();
+    void menus_data();
+    void menus();
     void activationShowsTheTable();
     void quotationMarkTypedIsRefused();
     void quotationMarkPastedIsTakenOut();
@@ -74,6 +78,56 @@ private Q_SLOTS:
     void closeBoxOnlyRefills();
     void commandErrorsAreReported();
 };
+
+void TestClients::windowAndControls()
+{
+    ClientFixture f;
+    const Client &w = f.window;
+    QCOMPARE(w.objectName(), QStringLiteral("Client"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Clients"));
+    QVERIFY(w.isModal());
+    QCOMPARE(w.size(), platform::twipsSize(5385, 3705));
+    QVERIFY(!(w.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QCOMPARE(w.font(), platform::designFont(platform::FontFace::SansSerif, 8.25, true));
+    const QWidget *surface = w.findChild<QWidget *>(QStringLiteral("Surface"));
+    QVERIFY(surface);
+    QCOMPARE(surface->palette().color(QPalette::Window), QColor(0, 128, 128));
+
+    QCOMPARE(w.AddName->objectName(), QStringLiteral("AddName"));
+    QCOMPARE(w.ClientList->objectName(), QStringLiteral("ClientList"));
+    for (const QWidget *box : {static_cast<const QWidget *>(w.AddName),
+                               static_cast<const QWidget *>(w.ClientList)})
+        QCOMPARE(box->palette().color(QPalette::Base), QColor(192, 192, 192));
+    QCOMPARE(w.ClientList->selectionMode(), QAbstractItemView::ExtendedSelection);
+    const QStringList captions({"&Add", "&Edit", "&Remove", "&Close"});
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(w.SSCommand1[i]->objectName(), QStringLiteral("SSCommand1_%1").arg(i));
+        QCOMPARE(w.SSCommand1[i]->text(), captions[i]);
+    }
+}
+
+void TestClients::menus_data()
+{
+    testing::menuItemColumns();
+    const auto ctrl = [](Qt::Key key) { return QKeySequence(Qt::CTRL | key); };
+    QTest::newRow("close") << "FileMenu" << "&File" << "FileClose" << "&Close" << ctrl(Qt::Key_F4);
+    QTest::newRow("add") << "ClientMenu" << "&Client" << "ClientAdd" << "&Add" << ctrl(Qt::Key_A);
+    QTest::newRow("edit") << "ClientMenu" << "&Client" << "ClientEdit" << "&Edit" << ctrl(Qt::Key_E);
+    QTest::newRow("remove") << "ClientMenu" << "&Client" << "ClientRemove" << "&Remove"
+                            << ctrl(Qt::Key_R);
+    QTest::newRow("help") << "HelpMenu" << "&Help" << "HelpMenuItem" << "&Help"
+                          << QKeySequence(Qt::Key_F1);
+    QTest::newRow("about") << "HelpMenu" << "&Help" << "AboutMenuItem" << "&About Tempolog..."
+                           << QKeySequence();
+}
+
+void TestClients::menus()
+{
+    ClientFixture f;
+    testing::compareMenuItem(f.window);
+    if (QTest::currentDataTag() == QByteArray("help"))
+        QCOMPARE(testing::helpPageShownBy(f.window), QStringLiteral("clients.html"));
+}
 
 void TestClients::activationShowsTheTable()
 {
@@ -321,13 +375,14 @@ void TestClients::commandErrorsAreReported()
     f.context.db().run(QStringLiteral("DROP TABLE Clients"));
     f.window.ClientList->item(0)->setSelected(true);
     QTest::keyClicks(f.window.AddName, QStringLiteral("Baker"));
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 4; ++i)
         f.env.dialogs.answer(Answer::Ok);
     f.window.SSCommand1_Click(0);
     f.window.SSCommand1_Click(2);
     f.window.Form_Activate();
+    f.window.SSCommand1_Click(3);
     const auto messages = f.env.dialogs.messages();
-    QCOMPARE(messages.size(), 3);
+    QCOMPARE(messages.size(), 4);
     for (const auto &message : messages) {
         QVERIFY2(message.text.startsWith(QStringLiteral("Error 3001 has occurred.  ")),
                  qPrintable(message.text));
@@ -335,8 +390,10 @@ void TestClients::commandErrorsAreReported()
         QCOMPARE(message.title, QStringLiteral("Arbelon"));
         QCOMPARE(message.icon, Icon::Critical);
     }
-    // Each ended at its failing step: nothing refilled.
+    // Each ended at its failing step: nothing refilled, and the Close that
+    // could not refill chose no client and kept On Top off (the window is gone).
     QVERIFY(f.link.calls.isEmpty());
+    QVERIFY(!f.window.isVisible());
     QCOMPARE(listEntries(f.window.ClientList), QStringList({"Adams"}));
     QCOMPARE(f.window.AddName->text(), QStringLiteral("Baker"));
 }

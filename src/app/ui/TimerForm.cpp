@@ -173,7 +173,7 @@ void TimerForm::buildControls()
     Billable = new QCheckBox(tr("Billable"));
     Billable->setObjectName(QStringLiteral("Billable"));
     onSurface(Billable);
-    placeTwips(Billable, 2040, 2040, 975, 195 + 60);
+    placeTwips(Billable, 2040, 2040, 975, 195);
     DateLabel = addLabel(QStringLiteral("DateLabel"), tr("Date"), 2880, 2040, 615);
     DateToday = addShownBox(QStringLiteral("DateToday"), 3600, 2040, 1000);
     Label2 = addLabel(QStringLiteral("Label2"), tr("End"), 240, 2520, 615);
@@ -296,6 +296,7 @@ void TimerForm::load()
     try {
         openDataDirectory(m_context, m_context.state.startupDirectory);
         fillLists();
+        addFirstTimesRow(m_context.db());
         showLatestRow();
         setOnTop(readOnTopSetting(m_context.settings));
     } catch (const AppError &error) {
@@ -349,11 +350,24 @@ void TimerForm::employeeSelected(int index)
             throw AppError(ErrorCode::ItemNotFound, QStringLiteral("Employee '%1'.").arg(name));
         m_context.state.currentEmployeeId = *id;
         const std::optional<LatestWork> latest = TimesTable(m_context.db()).latestForEmployee(*id);
-        if (latest)
+        if (!latest)
+            return;
+        if (latest->client.isEmpty())
+            showWorkWithoutClient(*latest);
+        else
             selectClientByName(latest->client);
     } catch (const AppError &error) {
         showError(error);
     }
+}
+
+void TimerForm::showWorkWithoutClient(const LatestWork &work)
+{
+    // A task timed with no client chosen: no client to show, and none missing
+    // from the list to report.
+    ClientList->setCurrentIndex(-1);
+    Project->setText(work.project);
+    Task->setText(work.task);
 }
 
 void TimerForm::selectClientByName(const QString &name)
@@ -491,6 +505,9 @@ void TimerForm::exitClicked()
     if (!askCancelTiming())
         return;
     // Ends at once: the pending row is dropped and the closing steps do not run.
+    // A task carried over a session end that did not come is cancelled too.
+    if (m_sessionEnd == SessionEnd::Carried)
+        clearCarriedTask(m_context.settings);
     m_closing = true;
     m_pendingStart.reset();
     Q_EMIT programEnding();
@@ -501,7 +518,8 @@ void TimerForm::exitClicked()
 
 void TimerForm::SSCommand1_Click(int index)
 {
-    const platform::BusyPointer busy;
+    // Over this window only: the windows and boxes the click opens keep the normal pointer.
+    platform::BusyWindowPointer busy(this);
     QCoreApplication::processEvents();
     try {
         switch (index) {
@@ -509,7 +527,7 @@ void TimerForm::SSCommand1_Click(int index)
         case 1: openClients(); break;
         case 2: openHours(); break;
         case 3: exitClicked(); break;
-        case 4: openEmployees(); break;
+        case 4: openEmployees(busy); break;
         default: break;
         }
     } catch (const AppError &error) {
@@ -525,13 +543,12 @@ void TimerForm::openClients()
     clients.exec(); // its Close command takes On Top back; its close box does not
 }
 
-void TimerForm::openEmployees()
+void TimerForm::openEmployees(platform::BusyWindowPointer &busy)
 {
     // The employee window makes itself topmost; On Top is left as it is.
-    QApplication::restoreOverrideCursor();
+    busy.release();
     EmployeeForm employees(m_context, *this, this);
     employees.exec();
-    QApplication::setOverrideCursor(Qt::WaitCursor); // the click's busy pointer ends as usual
 }
 
 void TimerForm::openHours()
@@ -707,7 +724,8 @@ bool TimerForm::event(QEvent *event)
 
 void TimerForm::Form_Activate()
 {
-    if (!carriedTaskPending(m_context.settings))
+    // The task this window carried is still running here: nothing to resume.
+    if (m_sessionEnd == SessionEnd::Carried || !carriedTaskPending(m_context.settings))
         return;
     const Answer answer = m_boxes.message(
         {kResumeQuestion, kTimerCaption, Icon::Question, Buttons::YesNo, Answer::Yes});

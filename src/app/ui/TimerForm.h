@@ -17,6 +17,7 @@ class QPushButton;
 class QSessionManager;
 
 namespace platform {
+class BusyWindowPointer;
 class PanelStatusBar;
 }
 
@@ -25,6 +26,7 @@ namespace tempolog {
 struct AppContext;
 class AlarmPopup;
 class AppError;
+struct LatestWork;
 
 // The main window "Tempolog 96": the stopwatch, the lists and the frame.
 class TimerForm : public QMainWindow, public MainWindowLink {
@@ -137,9 +139,10 @@ private:
     void employeeSelected(int index);
     void clientSelected(int index);
     void selectClientByName(const QString &name);
+    void showWorkWithoutClient(const LatestWork &work);
 
     void openClients();
-    void openEmployees();
+    void openEmployees(platform::BusyWindowPointer &busy);
     void openHours();
     void notYetAvailable(const QString &what);
     void showPopupForPress(int panel);

@@ -126,7 +126,7 @@ void Client::buildMenus()
         ClientMenuItem[i] = addMenuItem(ClientMenu, tr(items[i].caption), items[i].name,
                                         QKeySequence(Qt::CTRL | items[i].key),
                                         [this, i] { SSCommand1_Click(i); });
-    addHelpMenu(bar, m_context, this);
+    addHelpMenu(bar, m_context, this, "AboutMenuItem", "clients");
 }
 
 // ---- Showing the list ------------------------------------------------------
@@ -256,15 +256,19 @@ void Client::removeClients()
 void Client::closeCommand()
 {
     reject(); // unloads
+    if (m_unloadFailed)
+        return; // reported; the command ends there
     m_link.chooseClient(m_context.state.currentClientName);
     m_link.RestoreOnTop();
 }
 
 void Client::done(int result)
 {
+    m_unloadFailed = false;
     try {
         m_link.refillClients();
     } catch (const AppError &error) {
+        m_unloadFailed = true;
         showError(error); // the window closes all the same
     }
     QDialog::done(result);

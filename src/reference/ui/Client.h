@@ -71,6 +71,7 @@ private:
     AppContext &m_context;
     MainWindowLink &m_link;
     platform::ActivationFilter m_boxes; // every box of this window passes through it
+    bool m_unloadFailed = false;        // the last unload could not refill the main window
 };
 
 } // namespace tempolog

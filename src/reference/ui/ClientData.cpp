@@ -9,6 +9,7 @@
 #include "platform/ErrorReport.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/PanelStatusBar.h"
+#include "platform/ui/StatusHints.h"
 #include "platform/ui/Window.h"
 #include "reference/ClientsStore.h"
 #include "reference/ui/DialogMenus.h"
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QTimer>
@@ -103,8 +103,6 @@ ClientData::ClientData(AppContext &context, std::optional<QString> listEntry, QW
     layout->setSpacing(0);
     m_surface = new QWidget(this);
     m_surface->setObjectName(QStringLiteral("Surface"));
-    m_surface->setMouseTracking(true);
-    m_surface->installEventFilter(this);
     m_surface->setFixedHeight(platform::twipsToPixelsY(kSurfaceHeightTwips));
     layout->addWidget(m_surface, 1);
 
@@ -152,8 +150,6 @@ void ClientData::buildControls(QWidget *surface)
         SSCommand1[i]->setIcon(QIcon(QString::fromLatin1(icons[i])));
         SSCommand1[i]->setAccessibleName(tr(names[i]));
         SSCommand1[i]->setAutoDefault(false);
-        SSCommand1[i]->setMouseTracking(true);
-        SSCommand1[i]->installEventFilter(this);
         placeTwips(SSCommand1[i], lefts[i], 4590, 480, 480);
         SSCommand1[i]->setIconSize(SSCommand1[i]->size() * 3 / 4);
         connect(SSCommand1[i], &QPushButton::clicked, this, [this, i] { SSCommand1_Click(i); });
@@ -175,12 +171,9 @@ void ClientData::buildMenus()
 {
     QMenuBar *bar = addMenuBar(this);
     addFileMenu(bar, FileMenu, FileClose, [this] { SSCommand1_Click(1); });
-    EditMenu = addMenu(bar, tr("&Edit"), "EditMenu");
-    EditDelete = addMenuItem(EditMenu, tr("&Delete"), "EditDelete",
-                             QKeySequence(Qt::CTRL | Qt::Key_D), [this] { deleteClient(); });
-    EditFind = addMenuItem(EditMenu, tr("&Find"), "EditFind", QKeySequence(Qt::CTRL | Qt::Key_F),
-                           [this] { SSCommand1_Click(0); });
-    addHelpMenu(bar, m_context, this);
+    addEditMenu(bar, EditMenu, EditDelete, EditFind, [this] { deleteClient(); },
+                [this] { SSCommand1_Click(0); });
+    addHelpMenu(bar, m_context, this, "AboutMenuItem", "clients");
 }
 
 void ClientData::buildStatusBar()
@@ -195,6 +188,10 @@ void ClientData::buildStatusBar()
         this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     layout()->addWidget(StatusBar1);
+
+    auto *hints = new platform::StatusHints(StatusBar1, m_surface);
+    hints->show(SSCommand1[0], kFindHint);
+    hints->show(SSCommand1[1], kCloseHint);
 }
 
 void ClientData::bindBoxes()
@@ -204,7 +201,8 @@ void ClientData::bindBoxes()
     for (int i = 0; i < 5; ++i)
         m_view->bind(MaskEdBox1[i], QString::fromLatin1(kMaskedPlaces[i].field));
     connect(m_view, &DataView::validating, this, &ClientData::Data1_Validate);
-    connect(m_view, &DataView::currentChanged, this, &ClientData::Data1_CurrentChanged);
+    connect(m_view, &DataView::currentChanged, this, &ClientData::showRecordCaption);
+    connect(m_view, &DataView::written, this, &ClientData::keepChosenClientRenamed);
 }
 
 void ClientData::load()
@@ -278,12 +276,6 @@ void ClientData::Data1_Validate(ValidateEvent &event)
         m_chosenClientRenamedTo = typed;
 }
 
-void ClientData::Data1_CurrentChanged()
-{
-    keepChosenClientRenamed();
-    showRecordCaption();
-}
-
 void ClientData::keepChosenClientRenamed()
 {
     if (m_chosenClientRenamedTo)
@@ -346,30 +338,7 @@ void ClientData::done(int result)
 {
     if (m_loaded && !m_view->close())
         return; // a refused write-back keeps the window open with the typed text
-    keepChosenClientRenamed();
     QDialog::done(result);
-}
-
-// ---- Hints -----------------------------------------------------------------
-
-bool ClientData::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::MouseMove) {
-        if (watched == SSCommand1[0])
-            setHint(kFindHint);
-        else if (watched == SSCommand1[1])
-            setHint(kCloseHint);
-        // Moves over the controls reach the surface too; only its free part empties the hint.
-        else if (watched == m_surface &&
-                 !m_surface->childAt(static_cast<QMouseEvent *>(event)->position().toPoint()))
-            setHint(QString());
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void ClientData::setHint(const QString &hint)
-{
-    StatusBar1->setPanelText(1, hint); // writes only when the text differs
 }
 
 } // namespace tempolog

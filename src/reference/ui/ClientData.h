@@ -65,7 +65,6 @@ public:
 
 protected:
     bool event(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     // Every way of closing ends here: the typed values are written back first.
     void done(int result) override;
 
@@ -81,11 +80,9 @@ private:
     void moveToListEntry();
 
     void Data1_Validate(ValidateEvent &event);
-    void Data1_CurrentChanged();
     // A write-back went through: the main window's client takes its new name.
     void keepChosenClientRenamed();
     void showRecordCaption();
-    void setHint(const QString &hint);
 
     AppContext &m_context;
     std::optional<QString> m_listEntry;

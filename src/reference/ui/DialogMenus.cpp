@@ -39,4 +39,14 @@ void addFileMenu(QMenuBar *bar, QMenu *&fileMenu, QAction *&fileClose,
                             QKeySequence(Qt::CTRL | Qt::Key_F4), close);
 }
 
+void addEditMenu(QMenuBar *bar, QMenu *&editMenu, QAction *&editDelete, QAction *&editFind,
+                 const std::function<void()> &deleteRecord, const std::function<void()> &find)
+{
+    editMenu = addMenu(bar, QObject::tr("&Edit"), "EditMenu");
+    editDelete = addMenuItem(editMenu, QObject::tr("&Delete"), "EditDelete",
+                             QKeySequence(Qt::CTRL | Qt::Key_D), deleteRecord);
+    editFind = addMenuItem(editMenu, QObject::tr("&Find"), "EditFind",
+                           QKeySequence(Qt::CTRL | Qt::Key_F), find);
+}
+
 } // namespace tempolog

@@ -20,5 +20,8 @@ QAction *addMenuItem(QMenu *menu, const QString &caption, const char *objectName
 // "&File" with "&Close" (Ctrl+F4), which runs `close`.
 void addFileMenu(QMenuBar *bar, QMenu *&fileMenu, QAction *&fileClose,
                  const std::function<void()> &close);
+// "&Edit" with "&Delete" (Ctrl+D) and "&Find" (Ctrl+F).
+void addEditMenu(QMenuBar *bar, QMenu *&editMenu, QAction *&editDelete, QAction *&editFind,
+                 const std::function<void()> &deleteRecord, const std::function<void()> &find);
 
 } // namespace tempolog

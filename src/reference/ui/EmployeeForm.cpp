@@ -11,9 +11,9 @@
 #include "platform/ui/PanelStatusBar.h"
 #include "platform/ui/StatusHints.h"
 #include "platform/ui/Window.h"
+#include "reference/ui/DialogMenus.h"
 #include "reference/ui/MenuShortcuts.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -166,29 +166,15 @@ void EmployeeForm::buildControls()
 
 void EmployeeForm::buildMenus()
 {
-    auto *bar = new QMenuBar(this);
-    layout()->setMenuBar(bar);
-    auto item = [this](QMenu *menu, const char *name, const QString &caption, QKeyCombination key) {
-        QAction *action = menu->addAction(caption);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setShortcut(QKeySequence(key));
-        return action;
-    };
-
-    FileMenu = bar->addMenu(tr("&File"));
-    FileMenu->setObjectName(QStringLiteral("FileMenu"));
-    FileNew = item(FileMenu, "FileNew", tr("&New"), Qt::CTRL | Qt::Key_N);
-    FileClose = item(FileMenu, "FileClose", tr("&Close"), Qt::CTRL | Qt::Key_F4);
-    EditMenu = bar->addMenu(tr("&Edit"));
-    EditMenu->setObjectName(QStringLiteral("EditMenu"));
-    EditDelete = item(EditMenu, "EditDelete", tr("&Delete"), Qt::CTRL | Qt::Key_D);
-    EditFind = item(EditMenu, "EditFind", tr("&Find"), Qt::CTRL | Qt::Key_F);
+    QMenuBar *bar = addMenuBar(this);
+    FileMenu = addMenu(bar, tr("&File"), "FileMenu");
+    FileNew = addMenuItem(FileMenu, tr("&New"), "FileNew", QKeySequence(Qt::CTRL | Qt::Key_N),
+                          [this] { SSCommand1_Click(0); });
+    FileClose = addMenuItem(FileMenu, tr("&Close"), "FileClose",
+                            QKeySequence(Qt::CTRL | Qt::Key_F4), [this] { SSCommand1_Click(1); });
+    addEditMenu(bar, EditMenu, EditDelete, EditFind, [this] { EditDelete_Click(); },
+                [this] { EditFind_Click(); });
     addHelpMenu(bar, m_context, this, "AboutMenuItem", "employees");
-
-    connect(FileNew, &QAction::triggered, this, [this] { SSCommand1_Click(0); });
-    connect(FileClose, &QAction::triggered, this, [this] { SSCommand1_Click(1); });
-    connect(EditDelete, &QAction::triggered, this, &EmployeeForm::EditDelete_Click);
-    connect(EditFind, &QAction::triggered, this, &EmployeeForm::EditFind_Click);
 }
 
 void EmployeeForm::buildStatusBar()
