@@ -37,6 +37,15 @@ PanelStatusBar::PanelStatusBar(const Clock &clock, QVector<Panel> panels, QWidge
     m_tick.start();
 }
 
+PanelStatusBar *PanelStatusBar::withHintsTimeAndDate(const Clock &clock, QWidget *parent)
+{
+    return new PanelStatusBar(clock,
+                              {Panel{Kind::Text, 2700, true, Qt::AlignLeft, QString()},
+                               Panel{Kind::Time, 900, false, Qt::AlignHCenter, QString()},
+                               Panel{Kind::Date, 900, false, Qt::AlignHCenter, QString()}},
+                              parent);
+}
+
 QString PanelStatusBar::panelText(int panel) const
 {
     if (panel < 1 || panel > m_panels.size())

@@ -25,6 +25,9 @@ public:
     };
 
     PanelStatusBar(const Clock &clock, QVector<Panel> panels, QWidget *parent = nullptr);
+    // The bar of the record windows: hints (2700 twips at least, taking the
+    // spare width), then the time and the date.
+    static PanelStatusBar *withHintsTimeAndDate(const Clock &clock, QWidget *parent);
 
     // Panels are numbered from 1, left to right.
     QString panelText(int panel) const;

@@ -178,15 +178,7 @@ void ClientData::buildMenus()
 
 void ClientData::buildStatusBar()
 {
-    using Panel = platform::PanelStatusBar::Panel;
-    using Kind = platform::PanelStatusBar::Kind;
-    StatusBar1 = new platform::PanelStatusBar(
-        m_context.services.clock,
-        {Panel{Kind::Text, 2700, true, Qt::AlignLeft, {}},
-         Panel{Kind::Time, 900, false, Qt::AlignCenter, {}},
-         Panel{Kind::Date, 900, false, Qt::AlignCenter, {}}},
-        this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1 = platform::PanelStatusBar::withHintsTimeAndDate(m_context.services.clock, this);
     layout()->addWidget(StatusBar1);
 
     auto *hints = new platform::StatusHints(StatusBar1, m_surface);

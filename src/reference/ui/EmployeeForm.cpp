@@ -179,14 +179,7 @@ void EmployeeForm::buildMenus()
 
 void EmployeeForm::buildStatusBar()
 {
-    using Panel = platform::PanelStatusBar::Panel;
-    using Kind = platform::PanelStatusBar::Kind;
-    StatusBar1 = new platform::PanelStatusBar(
-        m_context.services.clock,
-        {Panel{Kind::Text, 2700, true, Qt::AlignLeft, QString()},
-         Panel{Kind::Time, 900, false, Qt::AlignHCenter, QString()},
-         Panel{Kind::Date, 900, false, Qt::AlignHCenter, QString()}},
-        this);
+    StatusBar1 = platform::PanelStatusBar::withHintsTimeAndDate(m_context.services.clock, this);
     layout()->addWidget(StatusBar1);
 
     auto *hints = new platform::StatusHints(StatusBar1, m_surface);
