@@ -487,8 +487,7 @@ GeneratedDatabase writeRows(const Database &db, const GeneratorOptions &options)
     // The Times indexes are written in key order only for the start; a big
     // cache keeps the others from spilling to the file inside the transaction.
     db.run(QStringLiteral("PRAGMA cache_size = -262144"));
-    db.transaction();
-    try {
+    return db.inTransaction([&] {
         GeneratedDatabase result;
         QVector<Employee> employees = writeEmployees(db, random, options.employees, days.first());
         const QVector<Client> clients = writeClients(db, random, options.clients);
@@ -497,16 +496,12 @@ GeneratedDatabase writeRows(const Database &db, const GeneratorOptions &options)
         IndexesDeferred timesIndexes(db, QStringLiteral("Times"));
         result.timesRows = writeTimes(db, options.timesRows, days, employees, clients, random);
         timesIndexes.rebuild();
-        db.commit();
         result.employees = employees.size();
         result.clients = clients.size();
         result.firstDay = days.first();
         result.lastDay = days.last();
         return result;
-    } catch (...) {
-        db.rollback();
-        throw;
-    }
+    });
 }
 
 } // namespace

@@ -47,4 +47,9 @@ bool readOnTopSetting(SettingsStore &settings)
     return settings.read(kOnTop).isTrue();
 }
 
+void writeOnTopSetting(SettingsStore &settings, bool onTop)
+{
+    settings.write(kOnTop, onTop ? QStringLiteral("True") : QStringLiteral("False"));
+}
+
 } // namespace tempolog

@@ -18,5 +18,7 @@ void addFirstTimesRow(const Database &db);
 
 // "OnTop" as the load reads it: an empty value is written as "False" first.
 bool readOnTopSetting(SettingsStore &settings);
+// "OnTop" as the main window stores it when it closes: "True" or "False".
+void writeOnTopSetting(SettingsStore &settings, bool onTop);
 
 } // namespace tempolog

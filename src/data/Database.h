@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariantList>
 #include <memory>
+#include <type_traits>
 
 namespace tempolog {
 
@@ -44,6 +45,26 @@ public:
     void transaction() const;
     void commit() const;
     void rollback() const;
+    // Runs the work as one transaction: committed when it returns, rolled
+    // back when it throws, so nothing is half-written.
+    template<typename Work>
+    auto inTransaction(Work work) const
+    {
+        transaction();
+        try {
+            if constexpr (std::is_void_v<decltype(work())>) {
+                work();
+                commit();
+            } else {
+                auto result = work();
+                commit();
+                return result;
+            }
+        } catch (...) {
+            rollback();
+            throw;
+        }
+    }
 
 private:
     Database(QString connectionName, QString filePath);

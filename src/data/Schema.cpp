@@ -52,16 +52,11 @@ const QStringList kCreate = {
 
 void create(const Database &db)
 {
-    db.transaction();
-    try {
+    db.inTransaction([&db] {
         for (const QString &statement : kCreate)
             db.run(statement);
         db.run(QStringLiteral("PRAGMA user_version = %1").arg(Database::kSchemaVersion));
-        db.commit();
-    } catch (...) {
-        db.rollback();
-        throw;
-    }
+    });
 }
 
 void verify(const Database &db)

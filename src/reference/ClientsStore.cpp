@@ -5,18 +5,13 @@
 
 namespace tempolog {
 
-QStringList ClientsStore::names() const
-{
-    return ClientsTable(m_db).names();
-}
-
 void ClientsStore::checkName(const QString &name, const QString *except) const
 {
     // The store keeps an empty name as none at all, and a client is found by its name.
     if (name.isEmpty())
         throw AppError(ErrorCode::InvalidValue, QStringLiteral("A client must have a name."));
     // The list is an office's clients, read whole by the client list anyway.
-    for (const QString &existing : names()) {
+    for (const QString &existing : ClientsTable(m_db).names()) {
         if (except && existing == *except)
             continue;
         if (existing.compare(name, Qt::CaseInsensitive) == 0)
@@ -29,15 +24,10 @@ void ClientsStore::add(const QString &name) const
 {
     // Check and insert in one transaction, so another copy of the program on
     // the same file cannot slip the same name in between.
-    m_db.transaction();
-    try {
+    m_db.inTransaction([&] {
         checkNewName(name);
         m_db.run(QStringLiteral("INSERT INTO Clients (ClientName) VALUES (?)"), {name});
-        m_db.commit();
-    } catch (...) {
-        m_db.rollback();
-        throw;
-    }
+    });
 }
 
 void ClientsStore::remove(const QString &name) const

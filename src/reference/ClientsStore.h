@@ -15,9 +15,6 @@ class ClientsStore {
 public:
     explicit ClientsStore(const Database &db) : m_db(db) {}
 
-    // Every ClientName, in the order the rows were added.
-    QStringList names() const;
-
     // Adds a client under the name exactly as given. Throws as checkNewName
     // does, and nothing is written then.
     void add(const QString &name) const;

@@ -1,3 +1,4 @@
+#include "data/ClientsTable.h"
 #include "reference/ClientsFixture.h"
 
 #include "app/AppContext.h"
@@ -44,7 +45,7 @@ public:
 
     QString shownName() const { return window->Text1[0]->text(); }
     QString caption() const { return window->Data1->caption(); }
-    QStringList tableNames() const { return ClientsStore(context.db()).names(); }
+    QStringList tableNames() const { return ClientsTable(context.db()).names(); }
 
     void typeName(const QString &name)
     {

@@ -1,3 +1,4 @@
+#include "data/ClientsTable.h"
 #include "reference/ClientsFixture.h"
 
 #include "app/AppContext.h"
@@ -33,7 +34,7 @@ public:
         testing::waitForActivation(window, "client list window");
     }
 
-    QStringList tableNames() const { return ClientsStore(context.db()).names(); }
+    QStringList tableNames() const { return ClientsTable(context.db()).names(); }
 
     // Runs Edit; `inDetail` acts in the detail window once it is active, then it is closed.
     void edit(const std::function<void(ClientData &)> &inDetail)

@@ -19,9 +19,7 @@ AboutForm::AboutForm(QWidget *parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowStaysOnTopHint);
     setFixedSize(platform::twipsSize(5175, 2220));
-    QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, QColor(0, 0, 192));
-    setPalette(pal);
+    platform::paintColour(this, QColor(0, 0, 192), QPalette::WindowText);
     setFont(platform::designFont(platform::FontFace::SansSerif, 8.25));
 
     auto *frame = new QFrame(this);
@@ -29,10 +27,7 @@ AboutForm::AboutForm(QWidget *parent) : QDialog(parent)
     placeTwips(frame, 240, 120, 4695, 1280);
     auto *picture = new QLabel(frame);
     picture->setObjectName(QStringLiteral("Picture1"));
-    picture->setAutoFillBackground(true);
-    QPalette grey = picture->palette();
-    grey.setColor(QPalette::Window, QColor(192, 192, 192));
-    picture->setPalette(grey);
+    platform::paintColour(picture, QColor(192, 192, 192));
     picture->setAlignment(Qt::AlignCenter);
     picture->setPixmap(QIcon(QStringLiteral(":/icons/tempolog.svg")).pixmap(32, 32));
     placeTwips(picture, 120, 240, 705, 900);
@@ -54,9 +49,7 @@ AboutForm::AboutForm(QWidget *parent) : QDialog(parent)
         Label2[i]->setObjectName(QStringLiteral("Label2_%1").arg(i));
         placeTwips(Label2[i], left[i], top[i], i == 2 ? 1500 : 2040, 255);
     }
-    QPalette phone = Label2[2]->palette();
-    phone.setColor(QPalette::WindowText, QColor(0, 0, 128));
-    Label2[2]->setPalette(phone);
+    platform::paintColour(Label2[2], QColor(0, 0, 128), QPalette::WindowText);
     Label2[2]->setFont(platform::designFont(platform::FontFace::SansSerif, 8.25, true));
 
     Command1 = new QPushButton(tr("&OK"), this);

@@ -2,8 +2,8 @@
 
 #include "app/ui/AboutForm.h"
 #include "app/ui/HelpViewer.h"
+#include "platform/ui/Menus.h"
 
-#include <QAction>
 #include <QMenuBar>
 
 namespace tempolog {
@@ -11,15 +11,11 @@ namespace tempolog {
 void addHelpMenu(QMenuBar *menuBar, AppContext &, QWidget *owner, const char *aboutObjectName,
                  const char *page)
 {
-    QMenu *menu = menuBar->addMenu(QObject::tr("&Help"));
-    menu->setObjectName(QStringLiteral("HelpMenu"));
-    QAction *help = menu->addAction(QObject::tr("&Help"));
-    help->setObjectName(QStringLiteral("HelpMenuItem"));
-    help->setShortcut(QKeySequence(Qt::Key_F1));
-    QObject::connect(help, &QAction::triggered, owner, [owner, page] { showHelp(owner, page); });
-    QAction *about = menu->addAction(QObject::tr("&About Tempolog..."));
-    about->setObjectName(QString::fromLatin1(aboutObjectName));
-    QObject::connect(about, &QAction::triggered, owner, [owner] { showAbout(owner); });
+    QMenu *menu = platform::addMenu(menuBar, QObject::tr("&Help"), "HelpMenu");
+    platform::addMenuItem(menu, QObject::tr("&Help"), "HelpMenuItem", QKeySequence(Qt::Key_F1),
+                          [owner, page] { showHelp(owner, page); });
+    platform::addMenuItem(menu, QObject::tr("&About Tempolog..."), aboutObjectName, QKeySequence(),
+                          [owner] { showAbout(owner); });
 }
 
 void showHelp(QWidget *owner, const char *page)

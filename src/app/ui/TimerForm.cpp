@@ -12,6 +12,7 @@
 #include "data/TimesTable.h"
 #include "platform/ErrorReport.h"
 #include "platform/ui/BusyPointer.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/PanelStatusBar.h"
 #include "platform/ui/StatusHints.h"
 #include "platform/ui/Window.h"
@@ -27,7 +28,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QSessionManager>
 #include <QTimer>
@@ -68,12 +68,12 @@ QStringList sortedCaseInsensitive(QStringList names)
     return names;
 }
 
-void fillCombo(QComboBox *combo, const QStringList &items)
+// Each entry carries its EmployeeID, so the latest row's employee is found
+// in the list without asking the database again.
+void addEmployees(QComboBox *list, const Database &db)
 {
-    const QSignalBlocker blocker(combo);
-    combo->clear();
-    combo->addItems(items);
-    combo->setCurrentIndex(-1); // refilled lists show no choice until one is made
+    for (const EmployeeName &e : EmployeesTable(db).names())
+        list->addItem(e.name, e.id);
 }
 
 } // namespace
@@ -130,10 +130,7 @@ void TimerForm::buildControls()
     layout->setSpacing(0);
     auto *surface = new QWidget(outer);
     surface->setObjectName(QStringLiteral("Surface"));
-    surface->setAutoFillBackground(true);
-    QPalette pal = surface->palette();
-    pal.setColor(QPalette::Window, QColor(0, 192, 192));
-    surface->setPalette(pal);
+    platform::paintColour(surface, QColor(0, 192, 192));
     surface->setFont(platform::designFont(platform::FontFace::SansSerif, 8.25, true));
     surface->setMinimumHeight(platform::twipsToPixelsY(kSurfaceHeightTwips));
     layout->addWidget(surface, 1);
@@ -208,52 +205,45 @@ void TimerForm::buildControls()
 
 void TimerForm::buildMenus()
 {
+    using platform::addMenu;
     auto item = [this](QMenu *menu, const char *name, const QString &caption,
-                       const QKeySequence &shortcut) {
-        QAction *action = menu->addAction(caption);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setShortcut(shortcut);
-        return action;
+                       const QKeySequence &shortcut, const std::function<void()> &run) {
+        return platform::addMenuItem(menu, caption, name, shortcut, run);
     };
+    auto click = [this](int button) { return [this, button] { SSCommand1_Click(button); }; };
+    auto later = [this](const QString &what) { return [this, what] { notYetAvailable(what); }; };
     auto separator = [](QMenu *menu, const char *name) {
         menu->addSeparator()->setObjectName(QString::fromLatin1(name));
     };
 
-    FileMenu = menuBar()->addMenu(tr("&File"));
-    FileMenu->setObjectName(QStringLiteral("FileMenu"));
-    ImportMenuItem = item(FileMenu, "ImportMenuItem", tr("&Import"), QKeySequence(Qt::CTRL | Qt::Key_I));
-    FloatMenuItem = item(FileMenu, "FloatMenuItem", tr("&On Top"), QKeySequence(Qt::CTRL | Qt::Key_F));
+    FileMenu = addMenu(menuBar(), tr("&File"), "FileMenu");
+    ImportMenuItem = item(FileMenu, "ImportMenuItem", tr("&Import"),
+                          QKeySequence(Qt::CTRL | Qt::Key_I), later(tr("Import")));
+    FloatMenuItem = item(FileMenu, "FloatMenuItem", tr("&On Top"),
+                         QKeySequence(Qt::CTRL | Qt::Key_F), [this] { toggleOnTop(); });
     FloatMenuItem->setCheckable(true);
     separator(FileMenu, "Separator");
-    FileExit = item(FileMenu, "FileExit", tr("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_F4));
+    FileExit = item(FileMenu, "FileExit", tr("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_F4), click(3));
 
-    EditMenu = menuBar()->addMenu(tr("&Edit"));
-    EditMenu->setObjectName(QStringLiteral("EditMenu"));
-    EmployeeMenuItem = item(EditMenu, "EmployeeMenuItem", tr("&Employees"), QKeySequence(Qt::CTRL | Qt::Key_E));
-    ClientMenuItem = item(EditMenu, "ClientMenuItem", tr("&Clients"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    EditMenu = addMenu(menuBar(), tr("&Edit"), "EditMenu");
+    EmployeeMenuItem = item(EditMenu, "EmployeeMenuItem", tr("&Employees"),
+                            QKeySequence(Qt::CTRL | Qt::Key_E), click(4));
+    ClientMenuItem = item(EditMenu, "ClientMenuItem", tr("&Clients"),
+                          QKeySequence(Qt::CTRL | Qt::Key_C), click(1));
     separator(EditMenu, "Separator2");
-    AlarmMenuItem = item(EditMenu, "AlarmMenuItem", tr("&Alarms"), QKeySequence(Qt::CTRL | Qt::Key_A));
+    AlarmMenuItem = item(EditMenu, "AlarmMenuItem", tr("&Alarms"),
+                         QKeySequence(Qt::CTRL | Qt::Key_A), later(tr("Alarms")));
 
-    ViewMenu = menuBar()->addMenu(tr("&View"));
-    ViewMenu->setObjectName(QStringLiteral("ViewMenu"));
-    HoursMenuItem = item(ViewMenu, "HoursMenuItem", tr("&Hours"), QKeySequence(Qt::CTRL | Qt::Key_H));
+    ViewMenu = addMenu(menuBar(), tr("&View"), "ViewMenu");
+    HoursMenuItem = item(ViewMenu, "HoursMenuItem", tr("&Hours"), QKeySequence(Qt::CTRL | Qt::Key_H),
+                         click(2));
     separator(ViewMenu, "Separator3");
     OptionsMenuItem = ViewMenu->addMenu(tr("&Options"));
     OptionsMenuItem->setObjectName(QStringLiteral("OptionsMenuItem"));
     OptionsSubMenu = item(OptionsMenuItem, "OptionsSubMenu", tr("Data &Location"),
-                          QKeySequence(Qt::CTRL | Qt::Key_L));
+                          QKeySequence(Qt::CTRL | Qt::Key_L), later(tr("Data Location")));
 
     addHelpMenu(menuBar(), m_context, this, "AboutTimer", "main");
-
-    connect(FloatMenuItem, &QAction::triggered, this, &TimerForm::toggleOnTop);
-    connect(FileExit, &QAction::triggered, this, [this] { SSCommand1_Click(3); });
-    connect(EmployeeMenuItem, &QAction::triggered, this, [this] { SSCommand1_Click(4); });
-    connect(ClientMenuItem, &QAction::triggered, this, [this] { SSCommand1_Click(1); });
-    connect(HoursMenuItem, &QAction::triggered, this, [this] { SSCommand1_Click(2); });
-    connect(ImportMenuItem, &QAction::triggered, this, [this] { notYetAvailable(tr("Import")); });
-    connect(AlarmMenuItem, &QAction::triggered, this, [this] { notYetAvailable(tr("Alarms")); });
-    connect(OptionsSubMenu, &QAction::triggered, this,
-            [this] { notYetAvailable(tr("Data Location")); });
 }
 
 void TimerForm::buildStatusBar()
@@ -307,11 +297,13 @@ void TimerForm::load()
 
 void TimerForm::fillLists()
 {
-    QStringList employees;
-    for (const EmployeeName &e : EmployeesTable(m_context.db()).names())
-        employees.append(e.name);
-    fillCombo(EmployeeList, employees);
-    fillCombo(ClientList, sortedCaseInsensitive(ClientsTable(m_context.db()).names()));
+    {
+        const QSignalBlocker blocker(EmployeeList);
+        EmployeeList->clear();
+        addEmployees(EmployeeList, m_context.db());
+        EmployeeList->setCurrentIndex(-1);
+    }
+    refillClients();
 }
 
 void TimerForm::showLatestRow()
@@ -320,12 +312,9 @@ void TimerForm::showLatestRow()
     if (!row)
         return;
     if (row->employeeId) {
-        const QVector<EmployeeName> names = EmployeesTable(m_context.db()).names();
-        const auto found = std::find_if(names.begin(), names.end(), [&](const EmployeeName &e) {
-            return e.id == *row->employeeId;
-        });
-        if (found != names.end())
-            EmployeeList->setCurrentIndex(int(found - names.begin()));
+        const int employee = EmployeeList->findData(*row->employeeId);
+        if (employee >= 0)
+            EmployeeList->setCurrentIndex(employee);
     }
     StartTime->setText(row->start ? formats::timeAmPm(row->start->time()) : QString());
     EndTime->setText(row->end ? formats::timeAmPm(row->end->time()) : QString());
@@ -372,13 +361,26 @@ void TimerForm::showWorkWithoutClient(const LatestWork &work)
 
 void TimerForm::selectClientByName(const QString &name)
 {
-    const int index = ClientList->findText(name, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    const int index = indexOfName(ClientList, name);
     if (index < 0)
         throw AppError(ErrorCode::ItemNotFound, QStringLiteral("Client '%1'.").arg(name));
-    if (index == ClientList->currentIndex())
-        clientSelected(index); // choosing the shown client again still fills project and task
+    choose(ClientList, index);
+}
+
+int TimerForm::indexOfName(const QComboBox *list, const QString &name)
+{
+    return list->findText(name, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+}
+
+void TimerForm::choose(QComboBox *list, int index)
+{
+    // Choosing the entry already shown is still a choice: its cascade runs.
+    if (index != list->currentIndex())
+        list->setCurrentIndex(index);
+    else if (list == EmployeeList)
+        employeeSelected(index);
     else
-        ClientList->setCurrentIndex(index);
+        clientSelected(index);
 }
 
 void TimerForm::clientSelected(int index)
@@ -399,32 +401,28 @@ void TimerForm::clientSelected(int index)
 
 void TimerForm::refillClients()
 {
-    fillCombo(ClientList, sortedCaseInsensitive(ClientsTable(m_context.db()).names()));
+    const QSignalBlocker blocker(ClientList);
+    ClientList->clear();
+    ClientList->addItems(sortedCaseInsensitive(ClientsTable(m_context.db()).names()));
+    ClientList->setCurrentIndex(-1); // a refilled list shows no client until one is chosen
 }
 
 void TimerForm::chooseClient(const QString &clientName)
 {
-    const int index = ClientList->findText(clientName, Qt::MatchFixedString | Qt::MatchCaseSensitive);
-    if (index < 0) {
+    const int index = indexOfName(ClientList, clientName);
+    if (index < 0)
         // The client is gone or was never chosen: show no client rather than a wrong one.
         ClientList->setCurrentIndex(-1);
-        return;
-    }
-    if (index == ClientList->currentIndex())
-        clientSelected(index);
     else
-        ClientList->setCurrentIndex(index);
+        choose(ClientList, index);
 }
 
 void TimerForm::refillEmployeesKeepingPosition()
 {
     const int position = EmployeeList->currentIndex();
-    QStringList employees;
-    for (const EmployeeName &e : EmployeesTable(m_context.db()).names())
-        employees.append(e.name);
     EmployeeList->setEnabled(false);
     EmployeeList->clear();
-    EmployeeList->addItems(employees);
+    addEmployees(EmployeeList, m_context.db());
     // A position past the end (the last employees were deleted) selects nothing.
     EmployeeList->setCurrentIndex(position < EmployeeList->count() ? position : -1);
     EmployeeList->setEnabled(true);
@@ -510,6 +508,11 @@ void TimerForm::exitClicked()
         clearCarriedTask(m_context.settings);
     m_closing = true;
     m_pendingStart.reset();
+    endProgram();
+}
+
+void TimerForm::endProgram()
+{
     Q_EMIT programEnding();
     QCoreApplication::exit(0);
 }
@@ -644,9 +647,7 @@ void TimerForm::showPopupForPress(int panel)
 void TimerForm::closingSteps()
 {
     m_closing = true;
-    m_context.settings.write(QStringLiteral("OnTop"),
-                             FloatMenuItem->isChecked() ? QStringLiteral("True")
-                                                        : QStringLiteral("False"));
+    writeOnTopSetting(m_context.settings, FloatMenuItem->isChecked());
     delete m_popup;
 }
 
@@ -711,8 +712,7 @@ void TimerForm::terminationRequested()
     m_pendingStart.reset();
     if (!m_closing)
         closingSteps();
-    Q_EMIT programEnding();
-    QCoreApplication::exit(0);
+    endProgram();
 }
 
 bool TimerForm::event(QEvent *event)
@@ -740,25 +740,22 @@ void TimerForm::resumeCarriedTask()
     QStringList notFound;
     // An empty name was no choice when the task was carried: nothing to restore or report.
     if (!carried.user.isEmpty()) {
-        const int employee =
-            EmployeeList->findText(carried.user, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+        const int employee = indexOfName(EmployeeList, carried.user);
         if (employee < 0)
             notFound.append(tr("the employee \"%1\"").arg(carried.user));
-        else if (employee == EmployeeList->currentIndex())
-            employeeSelected(employee);
         else
-            EmployeeList->setCurrentIndex(employee);
+            choose(EmployeeList, employee);
     }
     if (!carried.client.isEmpty()) {
-        if (ClientList->findText(carried.client, Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0)
+        const int client = indexOfName(ClientList, carried.client);
+        if (client < 0)
             notFound.append(tr("the client \"%1\"").arg(carried.client));
         else
-            chooseClient(carried.client);
+            choose(ClientList, client);
     }
     Project->setText(carried.project);
     Task->setText(carried.task);
 
-    m_pendingStart.reset();
     startTask();
     const QDate today = m_context.services.clock.today();
     if (const auto start = carried.start(today)) {

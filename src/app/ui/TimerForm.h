@@ -139,6 +139,10 @@ private:
     void employeeSelected(int index);
     void clientSelected(int index);
     void selectClientByName(const QString &name);
+    static int indexOfName(const QComboBox *list, const QString &name);
+    // Selects an entry of the employee or client list as a user's choice would.
+    void choose(QComboBox *list, int index);
+    void endProgram();
     void showWorkWithoutClient(const LatestWork &work);
 
     void openClients();

@@ -1,5 +1,6 @@
 #include "data/ui/DataNavigator.h"
 
+#include "app/Errors.h"
 #include "data/DataView.h"
 #include "platform/ui/Window.h"
 
@@ -59,6 +60,21 @@ QString DataNavigator::caption() const
 void DataNavigator::setCaption(const QString &caption)
 {
     m_caption->setText(caption);
+}
+
+void DataNavigator::showPosition(const DataView &view)
+{
+    try {
+        if (view.isNewRecord()) {
+            const int rows = view.count() + 1;
+            setCaption(tr("%1 of %2").arg(rows).arg(rows));
+        } else if (view.hasStoredRow()) {
+            setCaption(tr("%1 of %2").arg(view.absolutePosition() + 1).arg(view.count()));
+        } else {
+            setCaption(QString());
+        }
+    } catch (const AppError &) {
+    }
 }
 
 } // namespace tempolog

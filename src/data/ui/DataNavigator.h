@@ -20,6 +20,10 @@ public:
 
     QString caption() const;
     void setCaption(const QString &caption);
+    // The record caption: "3 of 12" on a stored row, "6 of 6" on a new
+    // record among five, empty with no record. A count that fails leaves the
+    // caption as it was: it is only a help.
+    void showPosition(const DataView &view);
 
     QToolButton *FirstButton = nullptr;
     QToolButton *PreviousButton = nullptr;

@@ -77,6 +77,15 @@ bool isTopmost(const QWidget *window)
     return window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
 }
 
+void paintColour(QWidget *widget, const QColor &colour, QPalette::ColorRole role)
+{
+    if (role == QPalette::Window)
+        widget->setAutoFillBackground(true);
+    QPalette pal = widget->palette();
+    pal.setColor(role, colour);
+    widget->setPalette(pal);
+}
+
 QFont designFont(FontFace face, double pointSize, bool bold)
 {
     QString family;

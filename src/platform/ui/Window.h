@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
+#include <QPalette>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -30,6 +32,11 @@ void CenterForm(QWidget *window);
 // Keeps the window above all others, or stops doing so, without moving it.
 void setTopmost(QWidget *window, bool topmost);
 bool isTopmost(const QWidget *window);
+
+// Gives a widget one colour of its palette (the background by default),
+// painted even where the style would leave it transparent.
+void paintColour(QWidget *widget, const QColor &colour,
+                 QPalette::ColorRole role = QPalette::Window);
 
 enum class FontFace { SansSerif, Serif, Monospace };
 // "MS Sans Serif", "Times New Roman" and "Courier New" map to the installed

@@ -4,10 +4,12 @@
 #include "app/ui/HelpMenu.h"
 #include "app/ui/MainWindowLink.h"
 #include "platform/ErrorReport.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/Window.h"
+#include "data/ClientsTable.h"
 #include "reference/ClientsStore.h"
 #include "reference/ui/ClientData.h"
-#include "reference/ui/DialogMenus.h"
+#include "reference/ui/DialogFrame.h"
 #include "reference/ui/MenuShortcuts.h"
 
 #include <QApplication>
@@ -17,7 +19,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace tempolog {
 
@@ -41,19 +42,10 @@ public:
     }
 };
 
-void paintBackground(QWidget *widget, const QColor &colour, QPalette::ColorRole role)
-{
-    widget->setAutoFillBackground(true);
-    QPalette pal = widget->palette();
-    pal.setColor(role, colour);
-    widget->setPalette(pal);
-}
-
 } // namespace
 
 Client::Client(AppContext &context, MainWindowLink &link, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, kDialogFlags),
       m_context(context), m_link(link),
       m_boxes(context.services.dialogs, platform::ActivationFilter::Returns::FromProgramWindows)
 {
@@ -72,17 +64,12 @@ Client::~Client() = default;
 
 void Client::buildControls()
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    auto *surface = new QWidget(this);
-    surface->setObjectName(QStringLiteral("Surface"));
-    paintBackground(surface, kTeal, QPalette::Window);
-    layout->addWidget(surface, 1);
+    QWidget *surface = addSurface(this);
+    platform::paintColour(surface, kTeal);
 
     AddName = new QLineEdit(surface);
     AddName->setObjectName(QStringLiteral("AddName"));
-    paintBackground(AddName, kLightGrey, QPalette::Base);
+    platform::paintColour(AddName, kLightGrey, QPalette::Base);
     AddName->installEventFilter(this);
     placeTwips(AddName, 120, 120, 3960, 315);
     connect(AddName, &QLineEdit::textEdited, this, &Client::stripQuotationMarks);
@@ -91,7 +78,7 @@ void Client::buildControls()
     ClientList->setObjectName(QStringLiteral("ClientList"));
     ClientList->setSortingEnabled(true);
     ClientList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    paintBackground(ClientList, kLightGrey, QPalette::Base);
+    platform::paintColour(ClientList, kLightGrey, QPalette::Base);
     placeTwips(ClientList, 120, 555, 3960, 2520);
 
     struct ButtonPlace {
@@ -113,7 +100,7 @@ void Client::buildMenus()
 {
     QMenuBar *bar = addMenuBar(this);
     addFileMenu(bar, FileMenu, FileClose, [this] { SSCommand1_Click(3); });
-    ClientMenu = addMenu(bar, tr("&Client"), "ClientMenu");
+    ClientMenu = platform::addMenu(bar, tr("&Client"), "ClientMenu");
     struct Item {
         const char *caption;
         const char *name;
@@ -123,7 +110,7 @@ void Client::buildMenus()
                            {"&Edit", "ClientEdit", Qt::Key_E},
                            {"&Remove", "ClientRemove", Qt::Key_R}};
     for (int i = 0; i < 3; ++i)
-        ClientMenuItem[i] = addMenuItem(ClientMenu, tr(items[i].caption), items[i].name,
+        ClientMenuItem[i] = platform::addMenuItem(ClientMenu, tr(items[i].caption), items[i].name,
                                         QKeySequence(Qt::CTRL | items[i].key),
                                         [this, i] { SSCommand1_Click(i); });
     addHelpMenu(bar, m_context, this, "AboutMenuItem", "clients");
@@ -141,7 +128,7 @@ bool Client::event(QEvent *event)
 void Client::Form_Activate()
 {
     try {
-        showNames(ClientsStore(m_context.db()).names());
+        showNames(ClientsTable(m_context.db()).names());
     } catch (const AppError &error) {
         showError(error);
     }
@@ -156,7 +143,7 @@ void Client::showNames(const QStringList &names)
 
 void Client::refillBothLists()
 {
-    showNames(ClientsStore(m_context.db()).names());
+    showNames(ClientsTable(m_context.db()).names());
     m_link.refillClients();
 }
 

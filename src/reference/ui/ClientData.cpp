@@ -8,22 +8,23 @@
 #include "data/ui/MaskedEdit.h"
 #include "platform/ErrorReport.h"
 #include "platform/ui/BusyPointer.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/PanelStatusBar.h"
 #include "platform/ui/StatusHints.h"
 #include "platform/ui/Window.h"
 #include "reference/ClientsStore.h"
-#include "reference/ui/DialogMenus.h"
+#include "reference/ui/DialogFrame.h"
 #include "reference/ui/MenuShortcuts.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <utility>
 
 namespace tempolog {
@@ -86,8 +87,7 @@ void placeBox(QLineEdit *box, const QString &name, const BoxPlace &place)
 } // namespace
 
 ClientData::ClientData(AppContext &context, std::optional<QString> listEntry, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, kDialogFlags),
       m_context(context), m_listEntry(std::move(listEntry)),
       m_boxes(context.services.dialogs, platform::ActivationFilter::Returns::FromProgramWindows),
       m_services{context.services.clock, m_boxes, context.services.sound,
@@ -98,13 +98,8 @@ ClientData::ClientData(AppContext &context, std::optional<QString> listEntry, QW
     setModal(true);
     setFont(platform::designFont(platform::FontFace::SansSerif, 8.25, true));
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_surface = new QWidget(this);
-    m_surface->setObjectName(QStringLiteral("Surface"));
+    m_surface = addSurface(this);
     m_surface->setFixedHeight(platform::twipsToPixelsY(kSurfaceHeightTwips));
-    layout->addWidget(m_surface, 1);
 
     m_view = new BoundDataView(context.db(), m_services, this);
     m_view->setObjectName(QStringLiteral("Data1View"));
@@ -113,7 +108,7 @@ ClientData::ClientData(AppContext &context, std::optional<QString> listEntry, QW
     buildStatusBar();
     bindBoxes();
     giveMenuShortcutsPrecedence(this);
-    setFixedSize(layout->sizeHint().expandedTo(
+    setFixedSize(layout()->sizeHint().expandedTo(
         platform::twipsSize(kWindowWidthTwips, kWindowHeightTwips)));
     load();
 }
@@ -193,7 +188,7 @@ void ClientData::bindBoxes()
     for (int i = 0; i < 5; ++i)
         m_view->bind(MaskEdBox1[i], QString::fromLatin1(kMaskedPlaces[i].field));
     connect(m_view, &DataView::validating, this, &ClientData::Data1_Validate);
-    connect(m_view, &DataView::currentChanged, this, &ClientData::showRecordCaption);
+    connect(m_view, &DataView::currentChanged, Data1, [this] { Data1->showPosition(*m_view); });
     connect(m_view, &DataView::written, this, &ClientData::keepChosenClientRenamed);
 }
 
@@ -272,18 +267,6 @@ void ClientData::keepChosenClientRenamed()
 {
     if (m_chosenClientRenamedTo)
         m_context.state.currentClientName = *std::exchange(m_chosenClientRenamedTo, std::nullopt);
-}
-
-void ClientData::showRecordCaption()
-{
-    try {
-        const int position = m_view->absolutePosition();
-        Data1->setCaption(position < 0
-                              ? QString()
-                              : tr("%1 of %2").arg(position + 1).arg(m_view->count()));
-    } catch (const AppError &) {
-        // The caption is a convenience; a failed count leaves it as it was.
-    }
 }
 
 // ---- Commands --------------------------------------------------------------

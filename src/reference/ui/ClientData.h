@@ -82,7 +82,6 @@ private:
     void Data1_Validate(ValidateEvent &event);
     // A write-back went through: the main window's client takes its new name.
     void keepChosenClientRenamed();
-    void showRecordCaption();
 
     AppContext &m_context;
     std::optional<QString> m_listEntry;

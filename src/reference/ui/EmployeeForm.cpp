@@ -8,20 +8,21 @@
 #include "data/ui/DataNavigator.h"
 #include "data/ui/MaskedEdit.h"
 #include "platform/ErrorReport.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/PanelStatusBar.h"
 #include "platform/ui/StatusHints.h"
 #include "platform/ui/Window.h"
-#include "reference/ui/DialogMenus.h"
+#include "reference/ui/DialogFrame.h"
 #include "reference/ui/MenuShortcuts.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace tempolog {
 
@@ -67,11 +68,6 @@ constexpr int kTelephoneBox = 1; // MaskEdBox1(1)
 constexpr int kButtonsTopTwips = 3840;
 constexpr int kButtonSideTwips = 360;
 
-QString recordCaption(int position, int rows)
-{
-    return QObject::tr("%1 of %2").arg(position).arg(rows);
-}
-
 bool isEmptyName(const QWidget *box)
 {
     return static_cast<const QLineEdit *>(box)->text().trimmed().isEmpty();
@@ -80,8 +76,7 @@ bool isEmptyName(const QWidget *box)
 } // namespace
 
 EmployeeForm::EmployeeForm(AppContext &context, MainWindowLink &link, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, kDialogFlags),
       m_context(context), m_link(link),
       m_boxes(context.services.dialogs, platform::ActivationFilter::Returns::FromProgramWindows),
       m_services{context.services.clock, m_boxes, context.services.sound,
@@ -109,12 +104,7 @@ EmployeeForm::~EmployeeForm() = default;
 
 void EmployeeForm::buildControls()
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_surface = new QWidget(this);
-    m_surface->setObjectName(QStringLiteral("Surface"));
-    layout->addWidget(m_surface, 1);
+    m_surface = addSurface(this);
 
     const QFont labelFont = platform::designFont(platform::FontFace::SansSerif, 8.25, true);
     for (int i = 0; i < 12; ++i) {
@@ -167,10 +157,10 @@ void EmployeeForm::buildControls()
 void EmployeeForm::buildMenus()
 {
     QMenuBar *bar = addMenuBar(this);
-    FileMenu = addMenu(bar, tr("&File"), "FileMenu");
-    FileNew = addMenuItem(FileMenu, tr("&New"), "FileNew", QKeySequence(Qt::CTRL | Qt::Key_N),
+    FileMenu = platform::addMenu(bar, tr("&File"), "FileMenu");
+    FileNew = platform::addMenuItem(FileMenu, tr("&New"), "FileNew", QKeySequence(Qt::CTRL | Qt::Key_N),
                           [this] { SSCommand1_Click(0); });
-    FileClose = addMenuItem(FileMenu, tr("&Close"), "FileClose",
+    FileClose = platform::addMenuItem(FileMenu, tr("&Close"), "FileClose",
                             QKeySequence(Qt::CTRL | Qt::Key_F4), [this] { SSCommand1_Click(1); });
     addEditMenu(bar, EditMenu, EditDelete, EditFind, [this] { EditDelete_Click(); },
                 [this] { EditFind_Click(); });
@@ -225,11 +215,7 @@ void EmployeeForm::Data1_Validate(ValidateEvent &event)
 
 void EmployeeForm::Data1_Reposition()
 {
-    try {
-        Data1->setCaption(recordCaption(m_view->absolutePosition() + 1, m_view->count()));
-    } catch (const AppError &) {
-        // The caption is only a help; the record shows all the same.
-    }
+    Data1->showPosition(*m_view);
 }
 
 bool EmployeeForm::event(QEvent *event)
@@ -263,14 +249,9 @@ void EmployeeForm::SSCommand1_Click(int index)
 
 void EmployeeForm::newRecord()
 {
-    try {
-        if (!m_view->addNew())
-            return;
-        const int rows = m_view->count() + 1;
-        Data1->setCaption(recordCaption(rows, rows));
-    } catch (const AppError &error) {
-        showError(error);
-    }
+    if (!m_view->addNew())
+        return;
+    Data1->showPosition(*m_view);
     Text1[0]->setFocus();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QKeySequence>
+#include <Qt>
 #include <QString>
 #include <functional>
 
@@ -11,12 +12,15 @@ class QWidget;
 
 namespace tempolog {
 
-// Menus of the reference windows: dialogs laid out by a box layout, whose
-// menu bar sits above the surface.
+// The frame of the reference windows: a fixed dialog with a close box and
+// no minimise or maximise button, laid out top to bottom: the menu bar, the
+// surface that holds the controls (placed in twips), then a status bar if any.
+inline constexpr Qt::WindowFlags kDialogFlags = Qt::Dialog | Qt::CustomizeWindowHint |
+                                                Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                                Qt::WindowCloseButtonHint;
+// Lays the dialog out and returns its surface ("Surface").
+QWidget *addSurface(QWidget *dialog);
 QMenuBar *addMenuBar(QWidget *dialog);
-QMenu *addMenu(QMenuBar *bar, const QString &caption, const char *objectName);
-QAction *addMenuItem(QMenu *menu, const QString &caption, const char *objectName,
-                     const QKeySequence &shortcut, const std::function<void()> &run);
 // "&File" with "&Close" (Ctrl+F4), which runs `close`.
 void addFileMenu(QMenuBar *bar, QMenu *&fileMenu, QAction *&fileClose,
                  const std::function<void()> &close);

@@ -1,34 +1,34 @@
-#include "reference/ui/DialogMenus.h"
+#include "reference/ui/DialogFrame.h"
+
+#include "platform/ui/Menus.h"
 
 #include <QAction>
 #include <QLayout>
 #include <QMenuBar>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace tempolog {
+
+using platform::addMenu;
+using platform::addMenuItem;
+
+QWidget *addSurface(QWidget *dialog)
+{
+    auto *layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto *surface = new QWidget(dialog);
+    surface->setObjectName(QStringLiteral("Surface"));
+    layout->addWidget(surface, 1);
+    return surface;
+}
 
 QMenuBar *addMenuBar(QWidget *dialog)
 {
     auto *bar = new QMenuBar(dialog);
     dialog->layout()->setMenuBar(bar);
     return bar;
-}
-
-QMenu *addMenu(QMenuBar *bar, const QString &caption, const char *objectName)
-{
-    QMenu *menu = bar->addMenu(caption);
-    menu->setObjectName(QString::fromLatin1(objectName));
-    return menu;
-}
-
-QAction *addMenuItem(QMenu *menu, const QString &caption, const char *objectName,
-                     const QKeySequence &shortcut, const std::function<void()> &run)
-{
-    QAction *item = menu->addAction(caption);
-    item->setObjectName(QString::fromLatin1(objectName));
-    item->setShortcut(shortcut);
-    QObject::connect(item, &QAction::triggered, menu, run);
-    return item;
 }
 
 void addFileMenu(QMenuBar *bar, QMenu *&fileMenu, QAction *&fileClose,
