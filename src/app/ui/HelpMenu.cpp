@@ -8,8 +8,8 @@
 
 namespace tempolog {
 
-void addHelpMenu(QMenuBar *menuBar, AppContext &, QWidget *owner, const char *aboutObjectName,
-                 const char *page)
+void addHelpMenu(QMenuBar *menuBar, QWidget *owner, const char *page,
+                 const char *aboutObjectName)
 {
     QMenu *menu = platform::addMenu(menuBar, QObject::tr("&Help"), "HelpMenu");
     platform::addMenuItem(menu, QObject::tr("&Help"), "HelpMenuItem", QKeySequence(Qt::Key_F1),

@@ -243,7 +243,7 @@ void TimerForm::buildMenus()
     OptionsSubMenu = item(OptionsMenuItem, "OptionsSubMenu", tr("Data &Location"),
                           QKeySequence(Qt::CTRL | Qt::Key_L), later(tr("Data Location")));
 
-    addHelpMenu(menuBar(), m_context, this, "AboutTimer", "main");
+    addHelpMenu(menuBar(), this, "main", "AboutTimer");
 }
 
 void TimerForm::buildStatusBar()

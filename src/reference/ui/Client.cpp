@@ -113,7 +113,7 @@ void Client::buildMenus()
         ClientMenuItem[i] = platform::addMenuItem(ClientMenu, tr(items[i].caption), items[i].name,
                                         QKeySequence(Qt::CTRL | items[i].key),
                                         [this, i] { SSCommand1_Click(i); });
-    addHelpMenu(bar, m_context, this, "AboutMenuItem", "clients");
+    addHelpMenu(bar, this, "clients");
 }
 
 // ---- Showing the list ------------------------------------------------------

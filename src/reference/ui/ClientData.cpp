@@ -168,7 +168,7 @@ void ClientData::buildMenus()
     addFileMenu(bar, FileMenu, FileClose, [this] { SSCommand1_Click(1); });
     addEditMenu(bar, EditMenu, EditDelete, EditFind, [this] { deleteClient(); },
                 [this] { SSCommand1_Click(0); });
-    addHelpMenu(bar, m_context, this, "AboutMenuItem", "clients");
+    addHelpMenu(bar, this, "clients");
 }
 
 void ClientData::buildStatusBar()

@@ -164,7 +164,7 @@ void EmployeeForm::buildMenus()
                             QKeySequence(Qt::CTRL | Qt::Key_F4), [this] { SSCommand1_Click(1); });
     addEditMenu(bar, EditMenu, EditDelete, EditFind, [this] { EditDelete_Click(); },
                 [this] { EditFind_Click(); });
-    addHelpMenu(bar, m_context, this, "AboutMenuItem", "employees");
+    addHelpMenu(bar, this, "employees");
 }
 
 void EmployeeForm::buildStatusBar()
