@@ -1,7 +1,7 @@
 // bench_generate <file> <times-rows> [--employees N] [--clients N] [--years N] [--seed S]
 // Writes a new database file with realistic employees, clients, alarms and
 // Times rows, the same rows for the same options.
-#include "app/Errors.h"
+#include "common/Errors.h"
 #include "lib/BenchProgram.h"
 #include "lib/DatabaseGenerator.h"
 

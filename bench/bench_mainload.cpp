@@ -1,6 +1,6 @@
 // The main window's load (construction and load()) on databases of 0, 10,000
 // and 1,000,000 Times rows. Its cost must not grow with the table.
-#include "app/ui/TimerForm.h"
+#include "timing/ui/TimerForm.h"
 #include "lib/BenchProgram.h"
 #include "lib/DatabaseCache.h"
 #include "lib/MainWindowRun.h"

@@ -1,6 +1,6 @@
 #include "lib/BenchProgram.h"
 
-#include "app/Errors.h"
+#include "common/Errors.h"
 #include "app/ui/Resources.h"
 #include "lib/DatabaseCache.h"
 

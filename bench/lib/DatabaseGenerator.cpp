@@ -1,6 +1,6 @@
 #include "lib/DatabaseGenerator.h"
 
-#include "app/Formats.h"
+#include "common/Formats.h"
 #include "data/Database.h"
 #include "data/StoredForms.h"
 #include "platform/ProgramFiles.h"

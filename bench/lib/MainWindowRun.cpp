@@ -1,6 +1,6 @@
 #include "lib/MainWindowRun.h"
 
-#include "app/ui/TimerForm.h"
+#include "timing/ui/TimerForm.h"
 
 #include <QDir>
 #include <stdexcept>
@@ -13,7 +13,7 @@ MainWindowRun::MainWindowRun(const QString &dataDirectory, const QDateTime &now)
     , m_context { platform::Services { clock, dialogs, m_sound, m_processes }, m_settings, nullptr,
         {} }
 {
-    m_settings.CreateSettingsKey(tempolog::SettingsStore::kKeyPath);
+    m_settings.createSettingsKey(tempolog::SettingsStore::kKeyPath);
     m_settings.write(QStringLiteral("DataDir"), dataDirectory);
 }
 

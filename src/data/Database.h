@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Errors.h"
+#include "common/Errors.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

@@ -1,7 +1,7 @@
 #include "data/FieldFormat.h"
 
-#include "app/Errors.h"
-#include "app/Formats.h"
+#include "common/Errors.h"
+#include "common/Formats.h"
 #include "data/StoredForms.h"
 
 #include <QLocale>

@@ -14,7 +14,7 @@ void showPlainError(Dialogs &dialogs, const tempolog::AppError &error)
                      Answer::Ok});
 }
 
-void ShowErrorMessage(Dialogs &dialogs, const tempolog::AppError &error)
+void showErrorMessage(Dialogs &dialogs, const tempolog::AppError &error)
 {
     dialogs.message({error.description(), kProgramTitle, Icon::None, Buttons::Ok, Answer::Ok});
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Errors.h"
+#include "common/Errors.h"
 #include "platform/Dialogs.h"
 
 namespace platform {
@@ -10,6 +10,6 @@ void showStandardError(Dialogs &dialogs, const tempolog::AppError &error);
 // The plain variant: no icon, no contact line, the program's title.
 void showPlainError(Dialogs &dialogs, const tempolog::AppError &error);
 // Only the description, OK, no icon, the program's title.
-void ShowErrorMessage(Dialogs &dialogs, const tempolog::AppError &error);
+void showErrorMessage(Dialogs &dialogs, const tempolog::AppError &error);
 
 } // namespace platform

@@ -36,7 +36,7 @@ bool SettingsStore::isOurKey(const QString &keyPath) const
     return keyPath.compare(kKeyPath, Qt::CaseInsensitive) == 0;
 }
 
-void SettingsStore::CreateSettingsKey(const QString &keyPath)
+void SettingsStore::createSettingsKey(const QString &keyPath)
 {
     if (!isOurKey(keyPath) || keyExists())
         return;
@@ -46,7 +46,7 @@ void SettingsStore::CreateSettingsKey(const QString &keyPath)
         file.close(); // failures are silent, as with every settings call
 }
 
-void SettingsStore::WriteSetting(const QString &keyPath, const QString &valueName,
+void SettingsStore::writeSetting(const QString &keyPath, const QString &valueName,
                                  const QString &value)
 {
     if (!isOurKey(keyPath) || !keyExists())
@@ -56,7 +56,7 @@ void SettingsStore::WriteSetting(const QString &keyPath, const QString &valueNam
     settings.sync();
 }
 
-SettingValue SettingsStore::ReadSetting(const QString &keyPath, const QString &valueName) const
+SettingValue SettingsStore::readSetting(const QString &keyPath, const QString &valueName) const
 {
     if (!isOurKey(keyPath) || !keyExists())
         return {};

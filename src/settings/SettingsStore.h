@@ -34,13 +34,13 @@ public:
     QString filePath() const { return m_filePath; }
     bool keyExists() const;
 
-    void CreateSettingsKey(const QString &keyPath);
-    void WriteSetting(const QString &keyPath, const QString &valueName, const QString &value);
-    SettingValue ReadSetting(const QString &keyPath, const QString &valueName) const;
+    void createSettingsKey(const QString &keyPath);
+    void writeSetting(const QString &keyPath, const QString &valueName, const QString &value);
+    SettingValue readSetting(const QString &keyPath, const QString &valueName) const;
 
     // The same on the program's one key.
-    void write(const QString &valueName, const QString &value) { WriteSetting(kKeyPath, valueName, value); }
-    SettingValue read(const QString &valueName) const { return ReadSetting(kKeyPath, valueName); }
+    void write(const QString &valueName, const QString &value) { writeSetting(kKeyPath, valueName, value); }
+    SettingValue read(const QString &valueName) const { return readSetting(kKeyPath, valueName); }
 
 private:
     bool isOurKey(const QString &keyPath) const;

@@ -1,4 +1,4 @@
-#include "app/AppContext.h"
+#include "shell/AppContext.h"
 #include "data/DataView.h"
 #include "data/FindPattern.h"
 #include "data/InputMask.h"

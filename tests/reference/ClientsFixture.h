@@ -1,8 +1,8 @@
 #pragma once
 
 #include "support/Seed.h"
-#include "app/ui/HelpViewer.h"
-#include "app/ui/MainWindowLink.h"
+#include "shell/ui/HelpViewer.h"
+#include "shell/ui/MainWindowLink.h"
 #include "data/ClientsTable.h"
 #include "data/Database.h"
 #include "support/TestEnvironment.h"
@@ -37,8 +37,9 @@ public:
     {
         calls.append(QStringLiteral("choose:") + clientName);
     }
-    void RestoreOnTop() override { calls.append(QStringLiteral("RestoreOnTop")); }
+    void restoreOnTop() override { calls.append(QStringLiteral("restoreOnTop")); }
     void refillEmployeesKeepingPosition() override { calls.append(QStringLiteral("employees")); }
+    void setAlarmPanel(const QString &text) override { calls.append(QStringLiteral("alarm:") + text); }
 
     QStringList clientList; // the drop-down's entries, in shown order
     QStringList calls;

@@ -1,7 +1,7 @@
 #include "data/ClientsTable.h"
 #include "reference/ClientsFixture.h"
 
-#include "app/AppContext.h"
+#include "shell/AppContext.h"
 #include "data/ui/DataNavigator.h"
 #include "data/ui/MaskedEdit.h"
 #include "platform/ui/PanelStatusBar.h"

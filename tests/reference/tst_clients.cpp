@@ -1,7 +1,7 @@
 #include "data/ClientsTable.h"
 #include "reference/ClientsFixture.h"
 
-#include "app/AppContext.h"
+#include "shell/AppContext.h"
 #include "platform/ui/Window.h"
 #include "reference/ClientsStore.h"
 #include "reference/ui/Client.h"
@@ -347,7 +347,7 @@ void TestClients::renameInTheDetailKeepsTheClientChosen()
     f.window.activateWindow(); // what the window manager does when the detail window closes
     QTRY_COMPARE(listEntries(f.window.ClientList), QStringList({"Adams", "Baker Bros"}));
     f.window.SSCommand1_Click(3);
-    QCOMPARE(f.link.calls, QStringList({"refill", "choose:Baker Bros", "RestoreOnTop"}));
+    QCOMPARE(f.link.calls, QStringList({"refill", "choose:Baker Bros", "restoreOnTop"}));
     QCOMPARE(f.link.clientList, QStringList({"Adams", "Baker Bros"}));
 }
 
@@ -357,7 +357,7 @@ void TestClients::closeRestoresTheMainWindow()
     f.context.state.currentClientName = QStringLiteral("Adams");
     f.window.SSCommand1_Click(3);
     QVERIFY(!f.window.isVisible());
-    QCOMPARE(f.link.calls, QStringList({"refill", "choose:Adams", "RestoreOnTop"}));
+    QCOMPARE(f.link.calls, QStringList({"refill", "choose:Adams", "restoreOnTop"}));
     QCOMPARE(f.link.clientList, QStringList({"Adams"}));
 }
 

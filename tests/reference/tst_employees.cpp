@@ -1,5 +1,5 @@
-#include "app/AppContext.h"
-#include "app/ui/MainWindowLink.h"
+#include "shell/AppContext.h"
+#include "shell/ui/MainWindowLink.h"
 #include "data/ui/BoundDataView.h"
 #include "data/ui/DataNavigator.h"
 #include "data/ui/MaskedEdit.h"
@@ -36,8 +36,9 @@ class RecordingLink final : public MainWindowLink {
 public:
     void refillClients() override { calls.append(QStringLiteral("clients")); }
     void chooseClient(const QString &name) override { calls.append(QStringLiteral("choose:") + name); }
-    void RestoreOnTop() override { calls.append(QStringLiteral("RestoreOnTop")); }
+    void restoreOnTop() override { calls.append(QStringLiteral("restoreOnTop")); }
     void refillEmployeesKeepingPosition() override { calls.append(QStringLiteral("employees")); }
+    void setAlarmPanel(const QString &text) override { calls.append(QStringLiteral("alarm:") + text); }
     QStringList calls;
 };
 

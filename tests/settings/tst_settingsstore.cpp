@@ -21,7 +21,7 @@ class SettingsStoreTest : public QObject {
     SettingsStore createdStore(const QTemporaryDir &dir) const
     {
         SettingsStore store(storePath(dir));
-        store.CreateSettingsKey(SettingsStore::kKeyPath);
+        store.createSettingsKey(SettingsStore::kKeyPath);
         return store;
     }
 
@@ -39,7 +39,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         SettingsStore store(storePath(dir));
         if (keyCreated)
-            store.CreateSettingsKey(SettingsStore::kKeyPath);
+            store.createSettingsKey(SettingsStore::kKeyPath);
 
         const SettingValue value = store.read(QStringLiteral("Cancelled"));
         QVERIFY(!value.hasValue());
@@ -64,7 +64,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         SettingsStore store(storePath(dir));
-        store.CreateSettingsKey(SettingsStore::kKeyPath);
+        store.createSettingsKey(SettingsStore::kKeyPath);
         QVERIFY(store.keyExists());
 
         store.write(QStringLiteral("User"), QStringLiteral("Smith, Anne"));
@@ -79,11 +79,11 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         SettingsStore store = createdStore(dir);
-        store.WriteSetting(QStringLiteral("Software\\Other"), QStringLiteral("OnTop"),
+        store.writeSetting(QStringLiteral("Software\\Other"), QStringLiteral("OnTop"),
                            QStringLiteral("True"));
         QVERIFY(!store.read(QStringLiteral("OnTop")).hasValue());
         // The key path compares without regard to case, as registry paths do.
-        store.WriteSetting(QStringLiteral("software\\tempolog"), QStringLiteral("OnTop"),
+        store.writeSetting(QStringLiteral("software\\tempolog"), QStringLiteral("OnTop"),
                            QStringLiteral("True"));
         QCOMPARE(store.read(QStringLiteral("OnTop")).text(), QStringLiteral("True"));
     }

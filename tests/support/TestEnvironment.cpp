@@ -30,7 +30,7 @@ std::unique_ptr<tempolog::Database> TestEnvironment::createDatabase() const
 tempolog::AppContext &TestEnvironment::context()
 {
     if (!m_context) {
-        settings.CreateSettingsKey(tempolog::SettingsStore::kKeyPath);
+        settings.createSettingsKey(tempolog::SettingsStore::kKeyPath);
         settings.write(QStringLiteral("DataDir"), dataDirectory());
         m_context.reset(new tempolog::AppContext{
             platform::Services{clock, dialogs, sound, processes}, settings, createDatabase(), {}});

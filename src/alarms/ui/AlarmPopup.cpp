@@ -1,6 +1,6 @@
 #include "alarms/ui/AlarmPopup.h"
 
-#include "app/AppContext.h"
+#include "shell/AppContext.h"
 
 #include <QMenu>
 

@@ -1,11 +1,11 @@
 #include "alarms/ui/AlarmSwitch.h"
 
-#include "app/AppContext.h"
-#include "app/ui/TimerForm.h"
+#include "shell/AppContext.h"
+#include "shell/ui/MainWindowLink.h"
 
 namespace tempolog {
 
-void ToggleAlarms(AppContext &context, TimerForm &mainWindow)
+void toggleAlarms(AppContext &context, MainWindowLink &mainWindow)
 {
     context.state.alarmsOn = !context.state.alarmsOn;
     mainWindow.setAlarmPanel(context.state.alarmsOn ? QStringLiteral("Alarm: On")

@@ -3,10 +3,10 @@
 namespace tempolog {
 
 struct AppContext;
-class TimerForm;
+class MainWindowLink;
 
 // Flips alarm monitoring and shows the state in the main window's alarm
 // panel; the only place that changes AlarmsOn.
-void ToggleAlarms(AppContext &context, TimerForm &mainWindow);
+void toggleAlarms(AppContext &context, MainWindowLink &mainWindow);
 
 } // namespace tempolog

@@ -1,9 +1,9 @@
 #include "app/ui/Startup.h"
 
-#include "app/AppContext.h"
-#include "app/ui/AboutForm.h"
+#include "shell/AppContext.h"
+#include "shell/ui/AboutForm.h"
 #include "app/ui/Resources.h"
-#include "app/ui/TimerForm.h"
+#include "timing/ui/TimerForm.h"
 #include "platform/SignalWatcher.h"
 #include "platform/ui/QtDialogs.h"
 #include "platform/ui/QtSound.h"

@@ -1,6 +1,6 @@
 #include "data/ui/DataNavigator.h"
 
-#include "app/Errors.h"
+#include "common/Errors.h"
 #include "data/DataView.h"
 #include "platform/ui/Window.h"
 

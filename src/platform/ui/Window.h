@@ -27,7 +27,7 @@ QSize twipsSize(int width, int height);
 void placeTwips(QWidget *widget, int left, int top, int width, int height);
 
 // Centres a window on its screen (halves kept).
-void CenterForm(QWidget *window);
+void centerForm(QWidget *window);
 
 // Keeps the window above all others, or stops doing so, without moving it.
 void setTopmost(QWidget *window, bool topmost);

@@ -1,16 +1,16 @@
 #include "reference/ui/Client.h"
 
-#include "app/AppContext.h"
-#include "app/ui/HelpMenu.h"
-#include "app/ui/MainWindowLink.h"
+#include "shell/AppContext.h"
+#include "shell/ui/HelpMenu.h"
+#include "shell/ui/MainWindowLink.h"
 #include "platform/ErrorReport.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Window.h"
 #include "data/ClientsTable.h"
 #include "reference/ClientsStore.h"
 #include "reference/ui/ClientData.h"
-#include "reference/ui/DialogFrame.h"
-#include "reference/ui/MenuShortcuts.h"
+#include "platform/ui/DialogFrame.h"
+#include "platform/ui/MenuShortcuts.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -57,7 +57,7 @@ Client::Client(AppContext &context, MainWindowLink &link, QWidget *parent)
     buildMenus();
     giveMenuShortcutsPrecedence(this);
     setFixedSize(platform::twipsSize(kWindowWidthTwips, kWindowHeightTwips));
-    platform::CenterForm(this);
+    platform::centerForm(this);
 }
 
 Client::~Client() = default;
@@ -246,7 +246,7 @@ void Client::closeCommand()
     if (m_unloadFailed)
         return; // reported; the command ends there
     m_link.chooseClient(m_context.state.currentClientName);
-    m_link.RestoreOnTop();
+    m_link.restoreOnTop();
 }
 
 void Client::done(int result)

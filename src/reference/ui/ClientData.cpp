@@ -1,7 +1,7 @@
 #include "reference/ui/ClientData.h"
 
-#include "app/AppContext.h"
-#include "app/ui/HelpMenu.h"
+#include "shell/AppContext.h"
+#include "shell/ui/HelpMenu.h"
 #include "data/FindPattern.h"
 #include "data/ui/BoundDataView.h"
 #include "data/ui/DataNavigator.h"
@@ -13,8 +13,8 @@
 #include "platform/ui/StatusHints.h"
 #include "platform/ui/Window.h"
 #include "reference/ClientsStore.h"
-#include "reference/ui/DialogFrame.h"
-#include "reference/ui/MenuShortcuts.h"
+#include "platform/ui/DialogFrame.h"
+#include "platform/ui/MenuShortcuts.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -194,7 +194,7 @@ void ClientData::bindBoxes()
 
 void ClientData::load()
 {
-    platform::CenterForm(this);
+    platform::centerForm(this);
     try {
         m_view->setRecordSource(kRecordSource);
         m_view->refresh();

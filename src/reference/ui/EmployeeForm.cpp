@@ -1,8 +1,8 @@
 #include "reference/ui/EmployeeForm.h"
 
-#include "app/AppContext.h"
-#include "app/ui/HelpMenu.h"
-#include "app/ui/MainWindowLink.h"
+#include "shell/AppContext.h"
+#include "shell/ui/HelpMenu.h"
+#include "shell/ui/MainWindowLink.h"
 #include "data/FindPattern.h"
 #include "data/ui/BoundDataView.h"
 #include "data/ui/DataNavigator.h"
@@ -12,8 +12,8 @@
 #include "platform/ui/PanelStatusBar.h"
 #include "platform/ui/StatusHints.h"
 #include "platform/ui/Window.h"
-#include "reference/ui/DialogFrame.h"
-#include "reference/ui/MenuShortcuts.h"
+#include "platform/ui/DialogFrame.h"
+#include "platform/ui/MenuShortcuts.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -196,7 +196,7 @@ void EmployeeForm::bindFields()
 void EmployeeForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    platform::CenterForm(this);
+    platform::centerForm(this);
 }
 
 // ---- The navigator's events -------------------------------------------------

@@ -1,6 +1,6 @@
-#include "app/CarriedTask.h"
+#include "timing/CarriedTask.h"
 
-#include "app/Formats.h"
+#include "common/Formats.h"
 #include "settings/SettingsStore.h"
 
 namespace tempolog {

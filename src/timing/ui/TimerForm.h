@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/MainWindowLink.h"
+#include "shell/ui/MainWindowLink.h"
 #include "platform/ActivationFilter.h"
 
 #include <QDateTime>
@@ -49,11 +49,9 @@ public:
     // MainWindowLink
     void refillClients() override;
     void chooseClient(const QString &clientName) override;
-    void RestoreOnTop() override;
+    void restoreOnTop() override;
     void refillEmployeesKeepingPosition() override;
-
-    // Status panel 2: the alarm state.
-    void setAlarmPanel(const QString &text);
+    void setAlarmPanel(const QString &text) override;
 
     // The end of the desktop session: ask when the session manager allows it,
     // carry the task over without asking when it does not.

@@ -1,7 +1,7 @@
-#include "app/ui/HelpMenu.h"
+#include "shell/ui/HelpMenu.h"
 
-#include "app/ui/AboutForm.h"
-#include "app/ui/HelpViewer.h"
+#include "shell/ui/AboutForm.h"
+#include "shell/ui/HelpViewer.h"
 #include "platform/ui/Menus.h"
 
 #include <QMenuBar>

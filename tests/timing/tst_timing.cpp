@@ -1,4 +1,4 @@
-#include "app/TimingFixture.h"
+#include "timing/TimingFixture.h"
 
 #include "alarms/ui/AlarmSwitch.h"
 #include "platform/ui/PanelStatusBar.h"
@@ -351,7 +351,7 @@ void TestTiming::disabledEmployeeListIgnoresChanges()
     TimerFixture f;
     const Staff staff = seedStaff(f);
     TimerForm &form = f.open();
-    ToggleAlarms(f.context, form);
+    toggleAlarms(f.context, form);
 
     form.EmployeeList->setEnabled(false);
     f.selectEmployee("Lee, Ann");
@@ -366,7 +366,7 @@ void TestTiming::choosingAnEmployeeSwitchesAlarmsOff()
     TimerFixture f;
     seedStaff(f);
     TimerForm &form = f.open();
-    ToggleAlarms(f.context, form);
+    toggleAlarms(f.context, form);
     QCOMPARE(form.StatusBar1->panelText(2), QStringLiteral("Alarm: On"));
 
     f.selectEmployee("Moss, Kim");

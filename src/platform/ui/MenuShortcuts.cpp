@@ -1,4 +1,4 @@
-#include "reference/ui/MenuShortcuts.h"
+#include "platform/ui/MenuShortcuts.h"
 
 #include <QAction>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "reference/ui/DialogFrame.h"
+#include "platform/ui/DialogFrame.h"
 
 #include "platform/ui/Menus.h"
 

@@ -1,4 +1,4 @@
-#include "app/DataStartup.h"
+#include "timing/DataStartup.h"
 
 #include "data/TimesTable.h"
 
@@ -17,7 +17,7 @@ void openDataDirectory(AppContext &context, const QString &currentDirectory)
     QString dataDirectory = settings.read(kDataDir).text();
     const bool firstRun = dataDirectory.isEmpty();
     if (firstRun) {
-        settings.CreateSettingsKey(SettingsStore::kKeyPath);
+        settings.createSettingsKey(SettingsStore::kKeyPath);
         settings.write(kDataDir, QDir::toNativeSeparators(currentDirectory));
         dataDirectory = settings.read(kDataDir).text();
     }

@@ -1,4 +1,4 @@
-#include "app/Formats.h"
+#include "common/Formats.h"
 
 #include <QRegularExpression>
 #include <QStringList>

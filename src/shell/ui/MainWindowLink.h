@@ -15,10 +15,12 @@ public:
     // the client selection (latest project and task).
     virtual void chooseClient(const QString &clientName) = 0;
     // Takes back On Top if it was given up for a child window.
-    virtual void RestoreOnTop() = 0;
+    virtual void restoreOnTop() = 0;
     // Refills the employee drop-down and selects the same position again
     // without running the employee selection.
     virtual void refillEmployeesKeepingPosition() = 0;
+    // Status panel 2: the alarm state.
+    virtual void setAlarmPanel(const QString &text) = 0;
 };
 
 } // namespace tempolog

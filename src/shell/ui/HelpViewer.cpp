@@ -1,4 +1,4 @@
-#include "app/ui/HelpViewer.h"
+#include "shell/ui/HelpViewer.h"
 
 #include "platform/ProgramFiles.h"
 

@@ -1,6 +1,6 @@
-#include "app/TimingFixture.h"
+#include "timing/TimingFixture.h"
 
-#include "app/CarriedTask.h"
+#include "timing/CarriedTask.h"
 
 #include <QCheckBox>
 #include <QFile>

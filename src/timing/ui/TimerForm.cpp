@@ -1,12 +1,12 @@
-#include "app/ui/TimerForm.h"
+#include "timing/ui/TimerForm.h"
 
 #include "alarms/ui/AlarmPopup.h"
 #include "alarms/ui/AlarmSwitch.h"
-#include "app/AppContext.h"
-#include "app/CarriedTask.h"
-#include "app/DataStartup.h"
-#include "app/Formats.h"
-#include "app/ui/HelpMenu.h"
+#include "shell/AppContext.h"
+#include "timing/CarriedTask.h"
+#include "timing/DataStartup.h"
+#include "common/Formats.h"
+#include "shell/ui/HelpMenu.h"
 #include "data/ClientsTable.h"
 #include "data/EmployeesTable.h"
 #include "data/TimesTable.h"
@@ -282,7 +282,7 @@ void TimerForm::load()
 {
     const platform::BusyPointer busy;
     m_context.state.startupDirectory = QDir::currentPath();
-    platform::CenterForm(this);
+    platform::centerForm(this);
     try {
         openDataDirectory(m_context, m_context.state.startupDirectory);
         fillLists();
@@ -332,7 +332,7 @@ void TimerForm::employeeSelected(int index)
         return;
     try {
         if (m_context.state.alarmsOn)
-            ToggleAlarms(m_context, *this);
+            toggleAlarms(m_context, *this);
         const QString name = EmployeeList->itemText(index);
         const std::optional<qint64> id = EmployeesTable(m_context.db()).idForName(name);
         if (!id)
@@ -558,7 +558,7 @@ void TimerForm::openHours()
 {
     giveUpOnTop();
     notYetAvailable(tr("Hours"));
-    RestoreOnTop();
+    restoreOnTop();
 }
 
 void TimerForm::notYetAvailable(const QString &what)
@@ -590,7 +590,7 @@ void TimerForm::giveUpOnTop()
     m_context.state.onTopPending = true;
 }
 
-void TimerForm::RestoreOnTop()
+void TimerForm::restoreOnTop()
 {
     if (!m_context.state.onTopPending)
         return;

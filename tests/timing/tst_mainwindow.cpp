@@ -1,7 +1,7 @@
 #include "support/Seed.h"
 #include "alarms/ui/AlarmPopup.h"
-#include "app/ui/AboutForm.h"
-#include "app/ui/TimerForm.h"
+#include "shell/ui/AboutForm.h"
+#include "timing/ui/TimerForm.h"
 #include "data/Database.h"
 #include "data/TimesTable.h"
 #include "platform/ui/PanelStatusBar.h"
@@ -133,7 +133,7 @@ public:
             const auto db = env.createDatabase();
             seed(*db);
         }
-        env.settings.CreateSettingsKey(SettingsStore::kKeyPath);
+        env.settings.createSettingsKey(SettingsStore::kKeyPath);
         env.settings.write(QStringLiteral("DataDir"), env.dataDirectory());
         env.settings.write(kOnTop, onTop);
         context = testing::contextBeforeLoad(env, dialogs);
@@ -470,12 +470,12 @@ private Q_SLOTS:
     void restoreOnTopTakesBackWhatWasGivenUp()
     {
         MainWindowFixture f;
-        f.form->RestoreOnTop(); // nothing given up: nothing happens
+        f.form->restoreOnTop(); // nothing given up: nothing happens
         QVERIFY(!f.isTopmost());
         QVERIFY(!f.form->FloatMenuItem->isChecked());
 
         f.context->state.onTopPending = true;
-        f.form->RestoreOnTop();
+        f.form->restoreOnTop();
         QVERIFY(f.isTopmost());
         QVERIFY(f.form->FloatMenuItem->isChecked());
         QVERIFY(!f.context->state.onTopPending);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "support/Seed.h"
-#include "app/AppContext.h"
-#include "app/ui/TimerForm.h"
+#include "shell/AppContext.h"
+#include "timing/ui/TimerForm.h"
 #include "data/StoredForms.h"
 #include "support/TestEnvironment.h"
 

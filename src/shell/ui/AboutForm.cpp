@@ -1,4 +1,4 @@
-#include "app/ui/AboutForm.h"
+#include "shell/ui/AboutForm.h"
 
 #include "platform/ui/Window.h"
 
@@ -62,7 +62,7 @@ AboutForm::AboutForm(QWidget *parent) : QDialog(parent)
 void AboutForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    platform::CenterForm(this);
+    platform::centerForm(this);
 }
 
 } // namespace tempolog

@@ -1,6 +1,6 @@
 #include "support/Seed.h"
-#include "app/DataStartup.h"
-#include "app/ui/TimerForm.h"
+#include "timing/DataStartup.h"
+#include "timing/ui/TimerForm.h"
 #include "data/Database.h"
 #include "data/TimesTable.h"
 #include "support/DamagedFiles.h"
@@ -47,7 +47,7 @@ void verifyStandardReport(const platform::MessageRequest &m, int number, const Q
 // The settings an earlier run left: its key, and the data directory it chose.
 void settingsOfAnEarlierRun(TestEnvironment &env, const QString &dataDirectory)
 {
-    env.settings.CreateSettingsKey(SettingsStore::kKeyPath);
+    env.settings.createSettingsKey(SettingsStore::kKeyPath);
     env.settings.write(kDataDir, dataDirectory);
 }
 
@@ -179,7 +179,7 @@ private Q_SLOTS:
         TestEnvironment env;
         env.createDatabase();
         QTemporaryDir work;
-        env.settings.CreateSettingsKey(SettingsStore::kKeyPath);
+        env.settings.createSettingsKey(SettingsStore::kKeyPath);
         env.settings.write(kDataDir, written.arg(env.dataDirectory()));
         env.settings.write(kOnTop, QStringLiteral("True"));
         const auto context = testing::contextBeforeLoad(env);
@@ -325,7 +325,7 @@ private Q_SLOTS:
         QFETCH(bool, onTop);
         QFETCH(QString, afterLoad);
         TestEnvironment env;
-        env.settings.CreateSettingsKey(SettingsStore::kKeyPath);
+        env.settings.createSettingsKey(SettingsStore::kKeyPath);
         if (stored != QLatin1String("-"))
             env.settings.write(kOnTop, stored);
         QCOMPARE(readOnTopSetting(env.settings), onTop);

@@ -1,4 +1,4 @@
-#include "app/Errors.h"
+#include "common/Errors.h"
 
 namespace tempolog {
 
