@@ -19,40 +19,43 @@ bool ActivationFilter::isActivation(const QEvent &event, const QObject *activeWi
     return counts;
 }
 
-template<typename Call>
-auto ActivationFilter::whileBoxOpen(Call call)
+template<typename Request, typename Call>
+auto ActivationFilter::whileBoxOpen(const Request &request, Call call)
 {
     struct Open {
         int &count;
         explicit Open(int &c) : count(c) { ++count; }
         ~Open() { --count; }
     } open(m_openBoxes);
-    return call();
+    Request owned = request;
+    if (!owned.owner)
+        owned.owner = m_owner;
+    return call(owned);
 }
 
 Answer ActivationFilter::message(const MessageRequest &request)
 {
-    return whileBoxOpen([&] { return m_dialogs.message(request); });
+    return whileBoxOpen(request, [&](const auto &owned) { return m_dialogs.message(owned); });
 }
 
 std::optional<QString> ActivationFilter::input(const InputRequest &request)
 {
-    return whileBoxOpen([&] { return m_dialogs.input(request); });
+    return whileBoxOpen(request, [&](const auto &owned) { return m_dialogs.input(owned); });
 }
 
 std::optional<QString> ActivationFilter::openFile(const FileRequest &request)
 {
-    return whileBoxOpen([&] { return m_dialogs.openFile(request); });
+    return whileBoxOpen(request, [&](const auto &owned) { return m_dialogs.openFile(owned); });
 }
 
 std::optional<QString> ActivationFilter::saveFile(const FileRequest &request)
 {
-    return whileBoxOpen([&] { return m_dialogs.saveFile(request); });
+    return whileBoxOpen(request, [&](const auto &owned) { return m_dialogs.saveFile(owned); });
 }
 
 std::optional<QString> ActivationFilter::chooseDirectory(const FileRequest &request)
 {
-    return whileBoxOpen([&] { return m_dialogs.chooseDirectory(request); });
+    return whileBoxOpen(request, [&](const auto &owned) { return m_dialogs.chooseDirectory(owned); });
 }
 
 } // namespace platform

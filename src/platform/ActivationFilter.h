@@ -21,7 +21,9 @@ public:
         FromProgramWindows, // only from another of the program's windows
     };
 
-    ActivationFilter(Dialogs &dialogs, Returns returns) : m_dialogs(dialogs), m_returns(returns) {}
+    // Every box that passes through opens over `owner`, the window.
+    ActivationFilter(Dialogs &dialogs, Returns returns, QObject *owner)
+        : m_dialogs(dialogs), m_returns(returns), m_owner(owner) {}
 
     // Give it every event of the window, with the program's active window
     // as the event arrives (at a deactivation, the one that took the focus;
@@ -38,11 +40,12 @@ public:
     std::optional<QString> chooseDirectory(const FileRequest &request) override;
 
 private:
-    template<typename Call>
-    auto whileBoxOpen(Call call);
+    template<typename Request, typename Call>
+    auto whileBoxOpen(const Request &request, Call call);
 
     Dialogs &m_dialogs;
     Returns m_returns;
+    QObject *m_owner;
     int m_openBoxes = 0;
     bool m_nextActivationCounts = true; // the first one always does
 };

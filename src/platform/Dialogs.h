@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <optional>
 
+class QObject;
+
 namespace platform {
 
 enum class Icon { None, Critical, Question, Exclamation, Information };
@@ -11,18 +13,22 @@ enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class Answer { Ok, Cancel, Yes, No };
 
 // One message box as the caller asked for it; the fake records these verbatim.
+// Every request names its owning window (a QWidget), over which the box opens
+// and stays; the window's ActivationFilter fills it in.
 struct MessageRequest {
     QString text;
     QString title;
     Icon icon = Icon::None;
     Buttons buttons = Buttons::Ok;
     Answer defaultButton = Answer::Ok;
+    QObject *owner = nullptr;
 };
 
 struct InputRequest {
     QString prompt;
     QString title;
     QString defaultText;
+    QObject *owner = nullptr;
 };
 
 struct FileRequest {
@@ -30,6 +36,7 @@ struct FileRequest {
     QString directory;
     QString filter;        // "Databases (*.mdb *.MDB)"; empty for a directory choice
     QString defaultName;
+    QObject *owner = nullptr;
 };
 
 // The program's title, shown by boxes that name no title of their own.

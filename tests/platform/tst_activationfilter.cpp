@@ -54,13 +54,14 @@ private Q_SLOTS:
     void otherWindowsDo();
     void backFromAnotherProgram_data();
     void backFromAnotherProgram();
+    void everyBoxNamesItsWindow();
 };
 
 void TestActivationFilter::ownBoxesDoNotCountAsActivation()
 {
     QFETCH(Returns, returns);
     DeactivatingDialogs platform;
-    ActivationFilter filter(platform, returns);
+    ActivationFilter filter(platform, returns, nullptr);
     const QObject window, box;
     platform.whileOpen = [&] { QVERIFY(!filter.isActivation(kDeactivate, &box)); };
     QVERIFY(filter.isActivation(kActivate, &window)); // the window opens
@@ -76,7 +77,7 @@ void TestActivationFilter::otherWindowsDo()
 {
     QFETCH(Returns, returns);
     DeactivatingDialogs platform;
-    ActivationFilter filter(platform, returns);
+    ActivationFilter filter(platform, returns, nullptr);
     const QObject window, box, about;
     platform.whileOpen = [&] { filter.isActivation(kDeactivate, &box); };
     filter.message({});
@@ -103,7 +104,7 @@ void TestActivationFilter::backFromAnotherProgram()
 {
     QFETCH(Returns, returns);
     DeactivatingDialogs platform;
-    ActivationFilter filter(platform, returns);
+    ActivationFilter filter(platform, returns, nullptr);
     const QObject window, about;
     QVERIFY(filter.isActivation(kActivate, &window));
     QVERIFY(!filter.isActivation(kDeactivate, nullptr)); // no window of the program is active
@@ -114,4 +115,33 @@ void TestActivationFilter::backFromAnotherProgram()
 }
 
 QTEST_MAIN(TestActivationFilter)
+// Each box opens over the window it belongs to, whichever window is active
+// (a topmost window re-created a moment ago may be none).
+void TestActivationFilter::everyBoxNamesItsWindow()
+{
+    testing::FakeDialogs dialogs;
+    QObject window, otherWindow;
+    ActivationFilter filter(dialogs, Returns::FromAnyWindow, &window);
+    dialogs.answer(Answer::Ok);
+    dialogs.answerText(QStringLiteral("x"));
+    dialogs.answerText(std::nullopt);
+    dialogs.answerText(std::nullopt);
+    dialogs.answerText(std::nullopt);
+    filter.message({});
+    filter.input({});
+    filter.openFile({});
+    filter.saveFile({});
+    platform::FileRequest named;
+    named.owner = &otherWindow; // a caller that names another owner keeps it
+    filter.chooseDirectory(named);
+
+    const auto &calls = dialogs.calls();
+    QCOMPARE(calls.size(), 5);
+    QCOMPARE(calls[0].message.owner, &window);
+    QCOMPARE(calls[1].input.owner, &window);
+    QCOMPARE(calls[2].file.owner, &window);
+    QCOMPARE(calls[3].file.owner, &window);
+    QCOMPARE(calls[4].file.owner, &otherWindow);
+}
+
 #include "tst_activationfilter.moc"

@@ -52,6 +52,14 @@ Answer fromQt(int button)
     }
 }
 
+// The box's owning window; the active one only when the caller named none.
+QWidget *ownerWindow(QObject *owner)
+{
+    if (auto *widget = qobject_cast<QWidget *>(owner))
+        return widget->window();
+    return QApplication::activeWindow();
+}
+
 QString titleOrProgram(const QString &title)
 {
     return title.isEmpty() ? kProgramTitle : title;
@@ -65,7 +73,7 @@ Answer QtDialogs::message(const MessageRequest &request)
     QString text = request.text;
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QMessageBox box(toQt(request.icon), titleOrProgram(request.title), text,
-                    toQt(request.buttons), QApplication::activeWindow());
+                    toQt(request.buttons), ownerWindow(request.owner));
     box.setDefaultButton(toQt(request.defaultButton));
     const int result = box.exec();
     if (request.buttons == Buttons::YesNo && result != QMessageBox::Yes)
@@ -76,7 +84,7 @@ Answer QtDialogs::message(const MessageRequest &request)
 std::optional<QString> QtDialogs::input(const InputRequest &request)
 {
     bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(),
+    const QString text = QInputDialog::getText(ownerWindow(request.owner),
                                                titleOrProgram(request.title), request.prompt,
                                                QLineEdit::Normal, request.defaultText, &ok);
     if (!ok)
@@ -86,7 +94,7 @@ std::optional<QString> QtDialogs::input(const InputRequest &request)
 
 std::optional<QString> QtDialogs::openFile(const FileRequest &request)
 {
-    const QString file = QFileDialog::getOpenFileName(QApplication::activeWindow(), request.title,
+    const QString file = QFileDialog::getOpenFileName(ownerWindow(request.owner), request.title,
                                                       request.directory, request.filter);
     if (file.isEmpty())
         return std::nullopt;
@@ -98,7 +106,7 @@ std::optional<QString> QtDialogs::saveFile(const FileRequest &request)
     QString start = request.directory;
     if (!request.defaultName.isEmpty())
         start += QLatin1Char('/') + request.defaultName;
-    const QString file = QFileDialog::getSaveFileName(QApplication::activeWindow(), request.title,
+    const QString file = QFileDialog::getSaveFileName(ownerWindow(request.owner), request.title,
                                                       start, request.filter);
     if (file.isEmpty())
         return std::nullopt;
@@ -107,7 +115,7 @@ std::optional<QString> QtDialogs::saveFile(const FileRequest &request)
 
 std::optional<QString> QtDialogs::chooseDirectory(const FileRequest &request)
 {
-    const QString dir = QFileDialog::getExistingDirectory(QApplication::activeWindow(),
+    const QString dir = QFileDialog::getExistingDirectory(ownerWindow(request.owner),
                                                           request.title, request.directory);
     if (dir.isEmpty())
         return std::nullopt;

@@ -47,7 +47,7 @@ public:
 Client::Client(AppContext &context, MainWindowLink &link, QWidget *parent)
     : QDialog(parent, kDialogFlags),
       m_context(context), m_link(link),
-      m_boxes(context.services.dialogs, platform::ActivationFilter::Returns::FromProgramWindows)
+      m_boxes(context.services.dialogs, platform::ActivationFilter::Returns::FromProgramWindows, this)
 {
     setObjectName(QStringLiteral("Client"));
     setWindowTitle(tr("Clients"));

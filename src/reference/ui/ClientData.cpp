@@ -89,7 +89,7 @@ void placeBox(QLineEdit *box, const QString &name, const BoxPlace &place)
 ClientData::ClientData(AppContext &context, std::optional<QString> listEntry, QWidget *parent)
     : QDialog(parent, kDialogFlags),
       m_context(context), m_listEntry(std::move(listEntry)),
-      m_boxes(context.services.dialogs, platform::ActivationFilter::Returns::FromProgramWindows),
+      m_boxes(context.services.dialogs, platform::ActivationFilter::Returns::FromProgramWindows, this),
       m_services{context.services.clock, m_boxes, context.services.sound,
                  context.services.processes}
 {

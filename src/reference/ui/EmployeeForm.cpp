@@ -78,7 +78,7 @@ bool isEmptyName(const QWidget *box)
 EmployeeForm::EmployeeForm(AppContext &context, MainWindowLink &link, QWidget *parent)
     : QDialog(parent, kDialogFlags),
       m_context(context), m_link(link),
-      m_boxes(context.services.dialogs, platform::ActivationFilter::Returns::FromProgramWindows),
+      m_boxes(context.services.dialogs, platform::ActivationFilter::Returns::FromProgramWindows, this),
       m_services{context.services.clock, m_boxes, context.services.sound,
                  context.services.processes}
 {

@@ -83,7 +83,7 @@ TimerForm::TimerForm(AppContext &context, QWidget *parent)
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint),
       m_context(context),
-      m_boxes(context.services.dialogs, platform::ActivationFilter::Returns::FromAnyWindow)
+      m_boxes(context.services.dialogs, platform::ActivationFilter::Returns::FromAnyWindow, this)
 {
     setObjectName(QStringLiteral("TimerForm"));
     setWindowTitle(kTimerCaption);
