@@ -1,0 +1,26 @@
+#include "data/TimesSelection.h"
+
+#include "data/StoredForms.h"
+
+namespace tempolog {
+
+SelectionCondition conditionFor(const TimesSelection &selection)
+{
+    SelectionCondition c;
+    c.sql = QStringLiteral("DateToday >= ? AND DateToday < ?");
+    c.values = {stored::fromDate(selection.start.date()),
+                stored::fromDate(selection.end.date().addDays(1))};
+    if (selection.employeeId) {
+        c.sql += QStringLiteral(" AND EmployeeID = ?");
+        c.values.append(*selection.employeeId);
+    }
+    if (selection.billableOnly)
+        c.sql += QStringLiteral(" AND Billable <> 0");
+    if (!selection.client.isEmpty()) {
+        c.sql += QStringLiteral(" AND Client = ?");
+        c.values.append(selection.client);
+    }
+    return c;
+}
+
+} // namespace tempolog
