@@ -10,7 +10,7 @@ QStringList ClientsTable::names() const
 {
     QSqlQuery q = m_db.run(QStringLiteral("SELECT ClientName FROM Clients ORDER BY rowid"));
     QStringList result;
-    while (q.next())
+    while (nextRow(q))
         result.append(q.value(0).toString());
     return result;
 }

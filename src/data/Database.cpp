@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
+#include <utility>
 
 namespace tempolog {
 namespace {
@@ -72,6 +73,11 @@ AppError toAppError(const QSqlError &error)
     case 13: return AppError(ErrorCode::DiskFull);       // SQLITE_FULL
     case 11:                                             // SQLITE_CORRUPT
     case 26: return AppError(ErrorCode::NotADatabase);   // SQLITE_NOTADB
+    case 10:                                             // SQLITE_IOERR
+        // A page that ends early: the file was cut short while open.
+        if (extended == 522) // SQLITE_IOERR_SHORT_READ
+            return AppError(ErrorCode::NotADatabase);
+        return AppError(ErrorCode::QueryFailed, detail);
     case 14: return AppError(ErrorCode::CannotOpen);     // SQLITE_CANTOPEN
     default: return AppError(ErrorCode::QueryFailed, detail);
     }
@@ -98,12 +104,7 @@ Database::Database(QString connectionName, QString filePath)
 
 Database::~Database()
 {
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-        if (db.isOpen())
-            db.close();
-    }
-    QSqlDatabase::removeDatabase(m_connectionName);
+    removeConnection(m_connectionName);
 }
 
 QSqlDatabase Database::connection() const
@@ -111,20 +112,48 @@ QSqlDatabase Database::connection() const
     return QSqlDatabase::database(m_connectionName, false);
 }
 
-std::unique_ptr<Database> Database::connect(const QString &filePath)
+// A new, not yet opened connection on the file.
+QString Database::addConnection(const QString &filePath)
 {
     const QString name = nextConnectionName();
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(filePath);
+    // Two copies of the program on one shared file wait for each other's
+    // writes instead of failing at once.
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+    return name;
+}
+
+void Database::removeConnection(const QString &connectionName)
+{
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(filePath);
-        // Two copies of the program on one shared file wait for each other's
-        // writes instead of failing at once.
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+        QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+        if (db.isOpen())
+            db.close();
     }
-    std::unique_ptr<Database> database(new Database(name, filePath));
+    QSqlDatabase::removeDatabase(connectionName);
+}
+
+std::unique_ptr<Database> Database::connect(const QString &filePath)
+{
+    std::unique_ptr<Database> database(new Database(addConnection(filePath), filePath));
     if (!database->connection().open())
         throw toAppError(database->connection().lastError());
     return database;
+}
+
+// SQLite opens a file it may not write read-only and keeps it so; a new
+// connection sees the file as it is now. The old one goes only once the new
+// one is open, so a failure leaves everything as it was.
+bool Database::reconnect() const
+{
+    const QString name = addConnection(m_filePath);
+    if (!QSqlDatabase::database(name, true).isOpen()) {
+        removeConnection(name);
+        return false;
+    }
+    removeConnection(std::exchange(m_connectionName, name));
+    return true;
 }
 
 std::unique_ptr<Database> Database::open(const QString &filePath)
@@ -159,6 +188,18 @@ std::unique_ptr<Database> Database::create(const QString &filePath)
 
 QSqlQuery Database::run(const QString &sql, const QVariantList &values) const
 {
+    try {
+        return execute(sql, values);
+    } catch (const AppError &error) {
+        // Inside a transaction the connection has already written: it is not read-only.
+        if (error.code() != ErrorCode::ReadOnly || m_inTransaction || !reconnect())
+            throw;
+    }
+    return execute(sql, values);
+}
+
+QSqlQuery Database::execute(const QString &sql, const QVariantList &values) const
+{
     QSqlQuery query(connection());
     query.setForwardOnly(true);
     if (!query.prepare(sql))
@@ -173,24 +214,34 @@ QSqlQuery Database::run(const QString &sql, const QVariantList &values) const
 QVariant Database::scalar(const QString &sql, const QVariantList &values) const
 {
     QSqlQuery query = run(sql, values);
-    return query.next() ? query.value(0) : QVariant();
+    return nextRow(query) ? query.value(0) : QVariant();
 }
 
 void Database::transaction() const
 {
-    if (!connection().transaction())
-        throw toAppError(connection().lastError());
+    run(QStringLiteral("BEGIN IMMEDIATE"));
+    m_inTransaction = true;
 }
 
 void Database::commit() const
 {
-    if (!connection().commit())
-        throw toAppError(connection().lastError());
+    run(QStringLiteral("COMMIT"));
+    m_inTransaction = false;
 }
 
 void Database::rollback() const
 {
-    connection().rollback();
+    m_inTransaction = false;
+    QSqlQuery(connection()).exec(QStringLiteral("ROLLBACK"));
+}
+
+bool nextRow(QSqlQuery &query)
+{
+    if (query.next())
+        return true;
+    if (query.lastError().isValid())
+        throw toAppError(query.lastError());
+    return false;
 }
 
 } // namespace tempolog

@@ -38,10 +38,15 @@ public:
     QSqlDatabase connection() const;
 
     // Prepares, binds the values in order, executes; throws AppError on failure.
+    // A write refused because the file was read-only when it was opened is
+    // tried once more on a new connection: the file may be writable by now.
     QSqlQuery run(const QString &sql, const QVariantList &values = {}) const;
     // The first column of the first row, or an invalid value when there is none.
     QVariant scalar(const QString &sql, const QVariantList &values = {}) const;
 
+    // A write transaction from its first statement (BEGIN IMMEDIATE): it
+    // waits for another copy's write like a single statement does, instead
+    // of failing when a read inside it would have to become a write.
     void transaction() const;
     void commit() const;
     void rollback() const;
@@ -69,11 +74,20 @@ public:
 private:
     Database(QString connectionName, QString filePath);
     static std::unique_ptr<Database> connect(const QString &filePath);
-    QString m_connectionName;
+    static QString addConnection(const QString &filePath);
+    static void removeConnection(const QString &connectionName);
+    QSqlQuery execute(const QString &sql, const QVariantList &values) const;
+    bool reconnect() const;
+    mutable QString m_connectionName;
     QString m_filePath;
+    mutable bool m_inTransaction = false;
 };
 
 // The catalogue error for a refusal of the SQL driver.
 AppError toAppError(const class QSqlError &error);
+
+// Moves to the query's next row: false after the last one; throws AppError
+// when the database fails to read it (a damaged page, a lost file).
+bool nextRow(QSqlQuery &query);
 
 } // namespace tempolog

@@ -17,7 +17,7 @@ QVector<EmployeeName> EmployeesTable::names() const
                                           "FirstName COLLATE NOCASE, EmployeeID")
                                .arg(kNameExpression));
     QVector<EmployeeName> result;
-    while (q.next())
+    while (nextRow(q))
         result.append({q.value(0).toLongLong(), q.value(1).toString()});
     return result;
 }

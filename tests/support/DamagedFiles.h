@@ -17,6 +17,8 @@ enum class Damage {
     GarbledHeader,    // the magic string intact, the rest of the header noise
     GarbledTableList, // the first page after the header: the list of tables
     GarbledTimes,     // the Times table's root page
+    GarbledClientsPage, // a page of clients far from the first, which the open does not read
+    GarbledTimesIndex,  // the root page of an index of Times, which only a write or a lookup reads
     ForeignTables,    // a sound database of another program
     NewerSchema,      // ours, from a later release
 };
