@@ -8,7 +8,9 @@ namespace tempolog {
 // Reads "DataDir"; on the very first run (no value) creates the settings
 // key, writes the current directory and creates a new database there,
 // standing in for the installer. Later runs only open the file, so a missing
-// or damaged file is reported and nothing is created.
+// or damaged file is reported and nothing is created. A settings file that
+// cannot be read, or a "DataDir" too long to be a path, is reported the same
+// way: it is no first run.
 // Fills context.state.dataDirectory and context.database; throws AppError.
 void openDataDirectory(AppContext &context, const QString &currentDirectory);
 

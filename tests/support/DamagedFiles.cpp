@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace testing {
 namespace {
@@ -94,6 +95,31 @@ void writeDamagedDatabase(const QString &path, Damage damage)
     default: break;
     }
     writeFileContents(path, bytes);
+}
+
+void writeUnreadableSettings(const QString &path, Unreadable how)
+{
+    const QByteArray good = "[General]\nDataDir=/srv/office\nOnTop=True\n";
+    QByteArray bytes;
+    switch (how) {
+    case Unreadable::Directory:
+        QFile::remove(path);
+        QDir().mkpath(path);
+        return;
+    case Unreadable::NoPermission: bytes = good; break;
+    case Unreadable::RandomBytes:
+        for (int i = 0; i < 2048; ++i)
+            bytes.append(char((i * 7919 + 13) % 256));
+        bytes += "\n" + good;
+        break;
+    case Unreadable::NulBytes: bytes = QByteArray(64, '\0') + "\n" + good; break;
+    case Unreadable::UnclosedSection: bytes = "[Gener\nDataDir=/srv/office\n"; break;
+    }
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!writeFileContents(path, bytes))
+        qFatal("cannot write %s", qPrintable(path));
+    if (how == Unreadable::NoPermission)
+        QFile::setPermissions(path, QFile::Permissions());
 }
 
 QByteArray fileContents(const QString &path)
