@@ -33,6 +33,25 @@ public:
     // platform's activation.
     bool isActivation(const QEvent &event, const QObject *activeWindow);
 
+    // For as long as it lives, the boxes open over another window: the
+    // main window's load reports over the splash, which would hide them.
+    class OwnerScope {
+    public:
+        OwnerScope(ActivationFilter &filter, QObject *owner)
+            : m_filter(filter), m_previous(filter.m_owner)
+        {
+            if (owner)
+                filter.m_owner = owner;
+        }
+        ~OwnerScope() { m_filter.m_owner = m_previous; }
+        OwnerScope(const OwnerScope &) = delete;
+        OwnerScope &operator=(const OwnerScope &) = delete;
+
+    private:
+        ActivationFilter &m_filter;
+        QObject *m_previous;
+    };
+
     Answer message(const MessageRequest &request) override;
     std::optional<QString> input(const InputRequest &request) override;
     std::optional<QString> openFile(const FileRequest &request) override;

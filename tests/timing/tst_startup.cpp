@@ -6,6 +6,8 @@
 #include "support/DamagedFiles.h"
 #include "support/LoadContext.h"
 #include "support/OrdinaryUser.h"
+#include "shell/ui/AboutForm.h"
+#include "platform/ui/Window.h"
 #include "timing/TimingFixture.h"
 
 #include <QAction>
@@ -469,6 +471,43 @@ private Q_SLOTS:
             // The task still runs, to be saved by a later Stop.
             QCOMPARE(form.findChild<QLineEdit *>(QStringLiteral("EndTime"))->text(), QString());
         }
+    }
+
+    // The splash stays on top while the main window loads: the load's report
+    // opens over it (a topmost owner gives a topmost box), or it would be
+    // hidden beneath it; without a splash, over the main window.
+    void loadReportOpensOverTheSplash_data()
+    {
+        QTest::addColumn<bool>("splash");
+        QTest::newRow("under the splash") << true;
+        QTest::newRow("no splash") << false;
+    }
+
+    void loadReportOpensOverTheSplash()
+    {
+        QFETCH(bool, splash);
+        TestEnvironment env;
+        QTemporaryDir work;
+        const auto context = laterRunAnsweringOneReport(env); // no database file: 3024
+        AboutForm about;
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        TimerForm form(*context);
+
+        QVERIFY(QDir::setCurrent(work.path()));
+        form.load(splash ? &about : nullptr);
+
+        QCOMPARE(env.dialogs.messages().size(), 1);
+        QObject *owner = env.dialogs.lastMessage().owner;
+        QCOMPARE(owner, splash ? static_cast<QObject *>(&about) : &form);
+        if (splash)
+            QVERIFY(platform::isTopmost(&about));
+        // Later boxes are the main window's own again.
+        env.dialogs.answer(Answer::Ok);
+        QPushButton *startStop = form.findChild<QPushButton *>(QStringLiteral("SSCommand1_0"));
+        startStop->click();
+        startStop->click();
+        QCOMPARE(env.dialogs.lastMessage().owner, &form);
     }
 
     void onTopSetting_data()

@@ -45,7 +45,7 @@ int Main(int argc, char *argv[])
     QApplication::processEvents();
 
     TimerForm mainWindow(context);
-    mainWindow.load();
+    mainWindow.load(splash); // the splash stays on top: its reports must open over it
     QObject::connect(&signals, &platform::SignalWatcher::terminationRequested, &mainWindow,
                      &TimerForm::terminationRequested);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &mainWindow,

@@ -278,8 +278,9 @@ void TimerForm::buildStatusBar()
 
 // ---- Loading ------------------------------------------------------------
 
-void TimerForm::load()
+void TimerForm::load(QWidget *reportOver)
 {
+    const platform::ActivationFilter::OwnerScope reports(m_boxes, reportOver);
     const platform::BusyPointer busy;
     m_context.state.startupDirectory = QDir::currentPath();
     platform::centerForm(this);
