@@ -10,6 +10,8 @@
 #include "data/ClientsTable.h"
 #include "data/EmployeesTable.h"
 #include "data/TimesTable.h"
+#include "maintenance/DataLocation.h"
+#include "maintenance/ui/ImportCommand.h"
 #include "platform/ErrorReport.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/Menus.h"
@@ -218,7 +220,8 @@ void TimerForm::buildMenus()
 
     FileMenu = addMenu(menuBar(), tr("&File"), "FileMenu");
     ImportMenuItem = item(FileMenu, "ImportMenuItem", tr("&Import"),
-                          QKeySequence(Qt::CTRL | Qt::Key_I), later(tr("Import")));
+                          QKeySequence(Qt::CTRL | Qt::Key_I),
+                          [this] { importDatabase(m_context, m_boxes, this); });
     FloatMenuItem = item(FileMenu, "FloatMenuItem", tr("&On Top"),
                          QKeySequence(Qt::CTRL | Qt::Key_F), [this] { toggleOnTop(); });
     FloatMenuItem->setCheckable(true);
@@ -241,7 +244,9 @@ void TimerForm::buildMenus()
     OptionsMenuItem = ViewMenu->addMenu(tr("&Options"));
     OptionsMenuItem->setObjectName(QStringLiteral("OptionsMenuItem"));
     OptionsSubMenu = item(OptionsMenuItem, "OptionsSubMenu", tr("Data &Location"),
-                          QKeySequence(Qt::CTRL | Qt::Key_L), later(tr("Data Location")));
+                          QKeySequence(Qt::CTRL | Qt::Key_L), [this] {
+                              changeDataLocation(m_context, m_boxes, [this] { endAtOnce(); });
+                          });
 
     addHelpMenu(menuBar(), this, "main", "AboutTimer");
 }
@@ -502,6 +507,11 @@ void TimerForm::exitClicked()
     }
     if (!askCancelTiming())
         return;
+    endAtOnce();
+}
+
+void TimerForm::endAtOnce()
+{
     // Ends at once: the pending row is dropped and the closing steps do not run.
     // A task carried over a session end that did not come is cancelled too.
     if (m_sessionEnd == SessionEnd::Carried)
