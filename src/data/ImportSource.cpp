@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QUrl>
+#include <algorithm>
 
 namespace tempolog {
 namespace {
@@ -28,6 +29,11 @@ QString readOnlyUri(const QString &filePath)
                .toString(QUrl::FullyEncoded) +
            QStringLiteral("?mode=ro");
 }
+
+// The pages of our file kept in memory while the Times rows go into its
+// indexes, in KiB (a negative cache size): a million new entries land all over
+// years of entries, and the default cache would read most pages many times.
+constexpr int kImportCacheSize = -65536;
 
 struct Column {
     QString name;
@@ -59,6 +65,8 @@ ImportSource::ImportSource(const Database &db, const QString &filePath) : m_db(d
     try {
         // Reading the list of tables tells a database from any other file.
         m_db.scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(kAttached));
+        m_cacheSize = m_db.scalar(QStringLiteral("PRAGMA main.cache_size")).toLongLong();
+        m_db.run(QStringLiteral("PRAGMA main.cache_size = %1").arg(kImportCacheSize));
         m_db.run(QStringLiteral("DROP TABLE IF EXISTS %1").arg(kClientMap));
         m_db.run(QStringLiteral("DROP TABLE IF EXISTS %1").arg(kEmployeeMap));
         m_db.run(QStringLiteral("CREATE TABLE %1 (Source TEXT PRIMARY KEY, Target TEXT NOT NULL)")
@@ -78,6 +86,7 @@ ImportSource::~ImportSource()
     try {
         m_db.run(QStringLiteral("DROP TABLE IF EXISTS %1").arg(kClientMap));
         m_db.run(QStringLiteral("DROP TABLE IF EXISTS %1").arg(kEmployeeMap));
+        m_db.run(QStringLiteral("PRAGMA main.cache_size = %1").arg(m_cacheSize));
         m_db.run(QStringLiteral("DETACH DATABASE %1").arg(kAttached));
     } catch (const AppError &) {
     }

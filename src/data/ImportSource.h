@@ -74,6 +74,7 @@ private:
     QString copyStatement(const QString &table, const QString &where) const;
 
     const Database &m_db;
+    qint64 m_cacheSize = 0; // our connection's own, given back at the end
 };
 
 } // namespace tempolog

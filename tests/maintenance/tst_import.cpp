@@ -2,6 +2,7 @@
 #include "maintenance/ui/ImportCommand.h"
 #include "support/DamagedFiles.h"
 #include "support/MessageChecks.h"
+#include "support/ObservingDialogs.h"
 #include "support/OfficeFile.h"
 #include "support/Seed.h"
 #include "support/TestEnvironment.h"
@@ -10,8 +11,10 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
+#include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace tempolog;
 using platform::Answer;
@@ -128,34 +131,6 @@ const QStringList kMerged = {
     QStringLiteral("|Initech|Web|Orphan|2026-11-03 12:00:00|2026-11-03 13:00:00"),
 };
 
-// Records whether the busy pointer was up at each box.
-class PointerAtBoxes final : public platform::Dialogs {
-public:
-    explicit PointerAtBoxes(platform::Dialogs &inner) : m_inner(inner) {}
-    Answer message(const platform::MessageRequest &request) override
-    {
-        busyAtMessage.append(QApplication::overrideCursor() != nullptr);
-        return m_inner.message(request);
-    }
-    std::optional<QString> input(const platform::InputRequest &r) override { return m_inner.input(r); }
-    std::optional<QString> openFile(const platform::FileRequest &r) override
-    {
-        return m_inner.openFile(r);
-    }
-    std::optional<QString> saveFile(const platform::FileRequest &r) override
-    {
-        return m_inner.saveFile(r);
-    }
-    std::optional<QString> chooseDirectory(const platform::FileRequest &r) override
-    {
-        return m_inner.chooseDirectory(r);
-    }
-    QVector<bool> busyAtMessage;
-
-private:
-    platform::Dialogs &m_inner;
-};
-
 } // namespace
 
 class TestImport : public QObject {
@@ -165,6 +140,7 @@ private Q_SLOTS:
     void sameEntriesAgainAddNothing_data();
     void sameEntriesAgainAddNothing();
     void equalRowsOfTheFileBothArriveAcrossSteps();
+    void largeImportShowsItsProgressAndStaysResponsive();
     void failingFileKeepsTheTablesBefore_data();
     void failingFileKeepsTheTablesBefore();
     void awkwardPathsImportAndTheFileStaysUnchanged_data();
@@ -251,6 +227,51 @@ void TestImport::equalRowsOfTheFileBothArriveAcrossSteps()
                  .count(QStringLiteral(
                      "Clark, Cy|Initech|Web|Build|2026-11-03 09:00:00|2026-11-03 10:00:00")),
              2);
+}
+
+void TestImport::largeImportShowsItsProgressAndStaysResponsive()
+{
+    Office office;
+    Colleague colleague;
+    testing::addEntries(colleague.file.db(), 1, QStringLiteral("Initech"), at(10, 8),
+                        int(kImportBatchRows));
+    colleague.file.close();
+    const qint64 total = 6 + kImportBatchRows;
+
+    // A timer of the event loop sees the progress window between the steps.
+    QWidget window;
+    QStringList seen;
+    int ticks = 0;
+    QTimer sampler;
+    sampler.setInterval(0);
+    connect(&sampler, &QTimer::timeout, [&] {
+        ++ticks;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *progress = qobject_cast<QProgressDialog *>(w);
+            if (progress && progress->isVisible() &&
+                progress->objectName() == QLatin1String("ImportProgress")) {
+                QCOMPARE(progress->windowModality(), Qt::ApplicationModal);
+                QCOMPARE(progress->parentWidget(), &window);
+                if (!seen.contains(progress->labelText()))
+                    seen.append(progress->labelText());
+            }
+        }
+    });
+    sampler.start();
+    office.env.dialogs.answerText(colleague.path());
+    office.env.dialogs.answer(Answer::Ok);
+    importDatabase(office.context, office.env.dialogs, &window);
+    sampler.stop();
+
+    auto line = [total](qint64 done) {
+        return QStringLiteral("Importing Times: %1 of %2 rows").arg(done).arg(total);
+    };
+    QCOMPARE(seen, (QStringList{line(0), line(kImportBatchRows), line(total)}));
+    QVERIFY(ticks >= 3);
+    testing::compareMessage(office.env.dialogs.lastMessage(),
+                            summaryBox(1, 1, int(total) - 2, 2));
+    // Gone with the import.
+    QVERIFY(window.findChildren<QProgressDialog *>().isEmpty());
 }
 
 void TestImport::failingFileKeepsTheTablesBefore_data()
@@ -379,14 +400,18 @@ void TestImport::pointerIsNormalAtEveryBox()
     Office office;
     Colleague colleague;
     colleague.file.close();
-    PointerAtBoxes boxes(office.env.dialogs);
+    testing::ObservingDialogs boxes(office.env.dialogs);
+    QVector<bool> busyAtBoxes;
+    boxes.onMessage = [&](const platform::MessageRequest &) {
+        busyAtBoxes.append(QApplication::overrideCursor() != nullptr);
+    };
     const QString missing = QDir(colleague.dir.path()).filePath(QStringLiteral("gone/Tempodat.mdb"));
     for (const QString &file : {colleague.path(), missing, office.env.databasePath()}) {
         office.env.dialogs.answerText(file);
         office.env.dialogs.answer(Answer::Ok);
         importDatabase(office.context, boxes, nullptr);
     }
-    QCOMPARE(boxes.busyAtMessage, (QVector<bool>{false, false, false}));
+    QCOMPARE(busyAtBoxes, (QVector<bool>{false, false, false}));
     QCOMPARE(QApplication::overrideCursor(), nullptr);
     QCOMPARE(office.env.dialogs.messages().at(1).text,
              QStringLiteral("The database file could not be found. '%1'").arg(missing));

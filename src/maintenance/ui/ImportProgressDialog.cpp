@@ -1,5 +1,6 @@
 #include "maintenance/ui/ImportProgressDialog.h"
 
+#include "maintenance/ImportMerge.h"
 #include "platform/Dialogs.h"
 
 #include <QCoreApplication>
@@ -7,39 +8,34 @@
 
 namespace tempolog {
 namespace {
-constexpr int kShowAfterMs = 1000;
+const QString kProgressText = QStringLiteral("Importing %1: %2 of %3 rows");
 // QProgressDialog counts in int; a table's rows are counted in thousandths.
 constexpr int kSteps = 1000;
 } // namespace
 
-ImportProgressDialog::ImportProgressDialog(QWidget *window)
-    : m_dialog(new QProgressDialog(window))
-{
-    m_dialog->setObjectName(QStringLiteral("ImportProgress"));
-    m_dialog->setWindowTitle(platform::kProgramTitle);
-    m_dialog->setWindowModality(Qt::ApplicationModal);
-    // A table's append cannot be stopped halfway, so there is nothing to cancel.
-    m_dialog->setCancelButton(nullptr);
-    m_dialog->setAutoClose(false);
-    m_dialog->setAutoReset(false);
-    m_dialog->setMinimumDuration(kShowAfterMs);
-    m_dialog->setRange(0, kSteps);
-}
+ImportProgressDialog::ImportProgressDialog(QWidget *window) : m_window(window) {}
 
-ImportProgressDialog::~ImportProgressDialog()
-{
-    delete m_dialog;
-}
-
-QString ImportProgressDialog::labelText(const QString &table, qint64 done, qint64 total)
-{
-    return QStringLiteral("Importing %1: %2 of %3 rows").arg(table).arg(done).arg(total);
-}
+ImportProgressDialog::~ImportProgressDialog() = default;
 
 void ImportProgressDialog::show(const QString &table, qint64 done, qint64 total)
 {
-    m_dialog->setLabelText(labelText(table, done, total));
-    m_dialog->setValue(total > 0 ? int(done * kSteps / total) : kSteps);
+    if (!m_dialog && total > kImportBatchRows) {
+        m_dialog = std::make_unique<QProgressDialog>(m_window);
+        m_dialog->setObjectName(QStringLiteral("ImportProgress"));
+        m_dialog->setWindowTitle(platform::kProgramTitle);
+        m_dialog->setWindowModality(Qt::ApplicationModal);
+        // A table's append cannot be stopped halfway, so there is nothing to cancel.
+        m_dialog->setCancelButton(nullptr);
+        m_dialog->setAutoClose(false);
+        m_dialog->setAutoReset(false);
+        m_dialog->setMinimumDuration(0);
+        m_dialog->setRange(0, kSteps);
+        m_dialog->show();
+    }
+    if (m_dialog) {
+        m_dialog->setLabelText(kProgressText.arg(table).arg(done).arg(total));
+        m_dialog->setValue(total > 0 ? int(done * kSteps / total) : kSteps);
+    }
     QCoreApplication::processEvents();
 }
 
