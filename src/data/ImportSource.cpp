@@ -75,20 +75,30 @@ ImportSource::ImportSource(const Database &db, const QString &filePath) : m_db(d
                      "CREATE TABLE %1 (Source INTEGER PRIMARY KEY, Target INTEGER NOT NULL)")
                      .arg(kEmployeeMap));
     } catch (const AppError &) {
-        m_db.run(QStringLiteral("DETACH DATABASE %1").arg(kAttached));
+        release();
         throw;
     }
 }
 
 ImportSource::~ImportSource()
 {
-    // Nothing here may throw; a failure leaves only temporary tables behind.
-    try {
-        m_db.run(QStringLiteral("DROP TABLE IF EXISTS %1").arg(kClientMap));
-        m_db.run(QStringLiteral("DROP TABLE IF EXISTS %1").arg(kEmployeeMap));
-        m_db.run(QStringLiteral("PRAGMA main.cache_size = %1").arg(m_cacheSize));
-        m_db.run(QStringLiteral("DETACH DATABASE %1").arg(kAttached));
-    } catch (const AppError &) {
+    release();
+}
+
+void ImportSource::release() const noexcept
+{
+    // Each step on its own: one failing must not keep the file attached.
+    const QStringList steps = {
+        QStringLiteral("DROP TABLE IF EXISTS %1").arg(kClientMap),
+        QStringLiteral("DROP TABLE IF EXISTS %1").arg(kEmployeeMap),
+        QStringLiteral("PRAGMA main.cache_size = %1").arg(m_cacheSize),
+        QStringLiteral("DETACH DATABASE %1").arg(kAttached),
+    };
+    for (const QString &step : steps) {
+        try {
+            m_db.run(step);
+        } catch (const AppError &) {
+        }
     }
 }
 

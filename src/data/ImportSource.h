@@ -72,9 +72,11 @@ private:
     // Our columns of a table, its integer key (the counter) left out where it has one.
     QStringList copiedColumns(const QString &table) const;
     QString copyStatement(const QString &table, const QString &where) const;
+    // Drops the mappings, gives the cache back and detaches the file; never throws.
+    void release() const noexcept;
 
     const Database &m_db;
-    qint64 m_cacheSize = 0; // our connection's own, given back at the end
+    qint64 m_cacheSize = -2000; // our connection's own (SQLite's default until read)
 };
 
 } // namespace tempolog
