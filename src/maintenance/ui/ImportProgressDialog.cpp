@@ -24,8 +24,10 @@ void ImportProgressDialog::show(const QString &table, qint64 done, qint64 total)
         m_dialog->setObjectName(QStringLiteral("ImportProgress"));
         m_dialog->setWindowTitle(platform::kProgramTitle);
         m_dialog->setWindowModality(Qt::ApplicationModal);
-        // A table's append cannot be stopped halfway, so there is nothing to cancel.
+        // A table's append cannot be stopped halfway, so there is nothing to
+        // cancel or close.
         m_dialog->setCancelButton(nullptr);
+        m_dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
         m_dialog->setAutoClose(false);
         m_dialog->setAutoReset(false);
         m_dialog->setMinimumDuration(0);
