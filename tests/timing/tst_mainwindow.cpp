@@ -392,7 +392,7 @@ private Q_SLOTS:
             onModalWindow(this, [&](QWidget *child) {
                 look();
                 if (ending == QLatin1String("Close"))
-                    qobject_cast<Client *>(child)->SSCommand1_Click(3);
+                    qobject_cast<Client *>(child)->closeWindow();
                 else
                     child->close();
             });
