@@ -1,3 +1,4 @@
+#include "support/MainWindowControls.h"
 #include "support/OfficeFile.h"
 #include "timing/TimingFixture.h"
 
@@ -39,7 +40,7 @@ void TestMaintenanceMenus::moveWhileATaskRunsEndsAtOnceUnrecorded()
     TimerForm &form = f.open();
     f.selectEmployee(QStringLiteral("Lee, Ann"));
     f.selectClient(QStringLiteral("Acme"));
-    form.FloatMenuItem->trigger();
+    testing::ui(form).onTop->trigger();
     f.clickStartStopAt(at(9, 0));
     QVERIFY(form.isRunning());
     const auto rows = f.rows();
@@ -50,7 +51,7 @@ void TestMaintenanceMenus::moveWhileATaskRunsEndsAtOnceUnrecorded()
     f.env.dialogs.answer(Answer::Yes);
     f.env.dialogs.answer(Answer::Ok);
     f.env.clock.set(at(9, 30));
-    form.OptionsSubMenu->trigger();
+    testing::control<QAction>(form, QStringLiteral("OptionsSubMenu"))->trigger();
 
     // The question and the notice only: nothing about the running task.
     QCOMPARE(f.env.dialogs.messages().size(), 2);
@@ -68,8 +69,8 @@ void TestMaintenanceMenus::importLeavesTheListsAsTheyAre()
     f.addEmployee(QStringLiteral("Lee"), QStringLiteral("Ann"));
     f.addClient(QStringLiteral("Acme"));
     TimerForm &form = f.open();
-    const QStringList employees = items(form.EmployeeList);
-    const QStringList clients = items(form.ClientList);
+    const QStringList employees = items(testing::ui(form).employeeList);
+    const QStringList clients = items(testing::ui(form).clientList);
 
     QTemporaryDir dir;
     testing::OfficeFile theirs(QDir(dir.path()).filePath(QStringLiteral("Tempodat.mdb")));
@@ -82,15 +83,15 @@ void TestMaintenanceMenus::importLeavesTheListsAsTheyAre()
     f.env.dialogs.clear();
     f.env.dialogs.answerText(theirs.filePath());
     f.env.dialogs.answer(Answer::Ok);
-    form.ImportMenuItem->trigger();
+    testing::control<QAction>(form, QStringLiteral("ImportMenuItem"))->trigger();
 
     QCOMPARE(f.env.dialogs.lastMessage().icon, platform::Icon::Information);
     QCOMPARE(f.env.dialogs.calls().first().file.owner, &form);
     QVERIFY(testing::entriesByName(f.context.db())
                 .contains(QStringLiteral("Moss, Kim|Initech|Web|Build|2026-12-17 08:00:00|"
                                          "2026-12-17 09:00:00")));
-    QCOMPARE(items(form.EmployeeList), employees);
-    QCOMPARE(items(form.ClientList), clients);
+    QCOMPARE(items(testing::ui(form).employeeList), employees);
+    QCOMPARE(items(testing::ui(form).clientList), clients);
 }
 
 QTEST_MAIN(TestMaintenanceMenus)
