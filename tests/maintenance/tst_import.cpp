@@ -251,6 +251,8 @@ void TestImport::largeImportShowsItsProgressAndStaysResponsive()
             if (progress && progress->isVisible() &&
                 progress->objectName() == QLatin1String("ImportProgress")) {
                 QCOMPARE(progress->windowModality(), Qt::ApplicationModal);
+                QVERIFY(QApplication::overrideCursor());
+                QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
                 QCOMPARE(progress->parentWidget(), &window);
                 if (!seen.contains(progress->labelText()))
                     seen.append(progress->labelText());
