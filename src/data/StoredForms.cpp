@@ -27,8 +27,16 @@ std::optional<QDate> toDate(const QVariant &value)
     if (value.isNull())
         return std::nullopt;
     // Tolerate a moment written where a date belongs: the day is what counts.
-    const QDate date = QDate::fromString(value.toString().left(10), kDate);
-    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+    // Read digit by digit: the hours list reads this for every row of years.
+    const QString text = value.toString();
+    if (text.size() < 10 || text[4] != u'-' || text[7] != u'-')
+        return std::nullopt;
+    bool yearOk = false, monthOk = false, dayOk = false;
+    const QDate date(QStringView(text).left(4).toInt(&yearOk),
+                     QStringView(text).mid(5, 2).toInt(&monthOk),
+                     QStringView(text).mid(8, 2).toInt(&dayOk));
+    return yearOk && monthOk && dayOk && date.isValid() ? std::optional<QDate>(date)
+                                                        : std::nullopt;
 }
 
 std::optional<QDateTime> toDateTime(const QVariant &value)

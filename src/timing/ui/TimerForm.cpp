@@ -18,6 +18,7 @@
 #include "platform/ui/Window.h"
 #include "reference/ui/Client.h"
 #include "reference/ui/EmployeeForm.h"
+#include "reports/ui/ReportOption.h"
 
 #include <QAction>
 #include <QApplication>
@@ -557,8 +558,8 @@ void TimerForm::openEmployees(platform::BusyWindowPointer &busy)
 void TimerForm::openHours()
 {
     giveUpOnTop();
-    notYetAvailable(tr("Hours"));
-    restoreOnTop();
+    ReportOption options(m_context, *this, this);
+    options.exec(); // its Close command takes On Top back; its close box does not
 }
 
 void TimerForm::notYetAvailable(const QString &what)
