@@ -3,6 +3,7 @@
 #include "shell/AppContext.h"
 #include "shell/ui/HelpMenu.h"
 #include "common/Formats.h"
+#include "data/ClientsTable.h"
 #include "data/EmployeesTable.h"
 #include "data/HoursQuery.h"
 #include "data/StoredForms.h"
@@ -39,7 +40,6 @@ const QColor kGrey(128, 128, 128);
 const QColor kHoursGrey(224, 224, 224);
 
 const QString kRecordSource = QStringLiteral("SELECT * FROM Times WHERE ID = ?");
-const QString kClientsQuery = QStringLiteral("SELECT ClientName FROM Clients ORDER BY ClientName");
 const QString kStartField = QStringLiteral("Start Time");
 const QString kEndField = QStringLiteral("End Time");
 const QString kDateField = QStringLiteral("DateToday");
@@ -193,7 +193,7 @@ void EditForm::bindFields()
                  ListSource{EmployeesTable::namesQuery(), {}, QStringLiteral("EmployeeName"),
                             QStringLiteral("EmployeeID")});
     m_view->bind(m_clientCombo, QStringLiteral("Client"),
-                 ListSource{kClientsQuery, {}, QStringLiteral("ClientName"),
+                 ListSource{ClientsTable::namesByNameQuery(), {}, QStringLiteral("ClientName"),
                             QStringLiteral("ClientName")});
     m_view->bind(m_projectBox, QStringLiteral("Project"));
     m_view->bind(m_taskBox, QStringLiteral("Task"));

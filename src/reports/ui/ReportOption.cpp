@@ -129,7 +129,7 @@ void ReportOption::fillClients()
 {
     m_clientCombo->addItem(kAllClients);
     try {
-        m_clientCombo->addItems(ClientsTable(m_context.db()).names());
+        m_clientCombo->addItems(ClientsTable(m_context.db()).namesByName());
     } catch (const AppError &error) {
         showError(error);
     }
