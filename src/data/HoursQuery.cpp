@@ -5,6 +5,7 @@
 #include "data/TimesSelection.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace tempolog {
 
@@ -42,13 +43,23 @@ void HoursEntries::replace(int row, const HoursEntry &entry)
     m_rows[std::size_t(row)] = rowOf(entry);
 }
 
+void HoursEntries::sortById()
+{
+    std::sort(m_rows.begin(), m_rows.end(), [](const Row &a, const Row &b) { return a.id < b.id; });
+}
+
+SelectionCondition hoursQuery(const TimesSelection &selection)
+{
+    SelectionCondition condition = conditionFor(selection);
+    condition.sql = QStringLiteral("SELECT ID, DateToday, Hours, Client FROM Times WHERE %1")
+                        .arg(condition.sql);
+    return condition;
+}
+
 HoursEntries readHoursEntries(const Database &db, const TimesSelection &selection)
 {
-    const SelectionCondition condition = conditionFor(selection);
-    QSqlQuery q = db.run(QStringLiteral("SELECT ID, DateToday, Hours, Client FROM Times WHERE %1 "
-                                        "ORDER BY ID")
-                             .arg(condition.sql),
-                         condition.values);
+    const SelectionCondition query = hoursQuery(selection);
+    QSqlQuery q = db.run(query.sql, query.values);
     HoursEntries entries;
     while (q.next()) {
         const QVariant hours = q.value(2);
@@ -56,6 +67,7 @@ HoursEntries readHoursEntries(const Database &db, const TimesSelection &selectio
                         hours.isNull() ? std::nullopt : std::optional<double>(hours.toDouble()),
                         q.value(3).toString()});
     }
+    entries.sortById();
     return entries;
 }
 

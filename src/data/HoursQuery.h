@@ -10,6 +10,7 @@
 namespace tempolog {
 
 class Database;
+struct SelectionCondition;
 struct TimesSelection;
 
 // What one line of the hours list shows of its Times row.
@@ -33,6 +34,8 @@ public:
 
     void append(const HoursEntry &entry);
     void replace(int row, const HoursEntry &entry);
+    // Into ascending ID, the order in which the entries were recorded.
+    void sortById();
 
 private:
     struct Row {
@@ -49,8 +52,13 @@ private:
     QHash<QString, int> m_clientIndex;
 };
 
+// The query the hours list runs for a selection, with its bound values.
+SelectionCondition hoursQuery(const TimesSelection &selection);
+
 // The Times rows the selection picks, by ascending ID: only the rows of the
-// range are read, through the index on DateToday. Throws AppError.
+// range are read, through the index on DateToday, in the index's order; they
+// are put in ID order here, which costs far less than a sort in the query.
+// Throws AppError.
 HoursEntries readHoursEntries(const Database &db, const TimesSelection &selection);
 
 } // namespace tempolog

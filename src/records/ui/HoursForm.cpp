@@ -287,9 +287,11 @@ void HoursForm::showTotal()
 {
     if (m_lines->entries().isEmpty())
         return;
+    // By the selection's ranges: a run of 100,000 selected lines is one range.
     QVector<int> rows;
-    for (const QModelIndex &selected : m_timeList->selectionModel()->selectedRows())
-        rows.append(selected.row());
+    for (const QItemSelectionRange &range : m_timeList->selectionModel()->selection())
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.append(row);
     m_boxes.message({formats::hours(totalHours(m_lines->entries(), rows)), kTotalTitle, Icon::None,
                      Buttons::Ok, Answer::Ok});
     m_totalButton->setFocus();
