@@ -34,6 +34,7 @@ constexpr int kWindowWidthTwips = 6270;
 constexpr int kWindowHeightTwips = 3195;
 constexpr int kLabelHeightTwips = 255;
 constexpr int kBoxHeightTwips = 315;
+constexpr int kWideBoxTwips = 2880;
 constexpr int kGroupWidthTwips = 1515;
 constexpr int kSpinWidthTwips = 240;
 const QColor kGrey(128, 128, 128);
@@ -115,24 +116,18 @@ void EditForm::buildControls()
         l->setAlignment(alignment | Qt::AlignBottom);
         placeTwips(l, left, top, width, kLabelHeightTwips);
     };
-
-    label("Employee", 120, 60, 2880);
-    m_employeeCombo = new QComboBox(m_surface);
-    m_employeeCombo->setObjectName(QStringLiteral("DBCombo1"));
-    placeTwips(m_employeeCombo, 120, 315, 2880, kBoxHeightTwips);
-    label("Client", 3180, 60, 2880);
-    m_clientCombo = new QComboBox(m_surface);
-    m_clientCombo->setObjectName(QStringLiteral("DBCombo2"));
-    placeTwips(m_clientCombo, 3180, 315, 2880, kBoxHeightTwips);
-
-    label("Project", 120, 690, 2880);
-    m_projectBox = new QLineEdit(m_surface);
-    m_projectBox->setObjectName(QStringLiteral("Text1_0"));
-    placeTwips(m_projectBox, 120, 945, 2880, kBoxHeightTwips);
-    label("Task", 3180, 690, 2880);
-    m_taskBox = new QLineEdit(m_surface);
-    m_taskBox->setObjectName(QStringLiteral("Text1_1"));
-    placeTwips(m_taskBox, 3180, 945, 2880, kBoxHeightTwips);
+    // The two upper rows: a caption above each box, the left one and the right one.
+    auto labelled = [this, &label](auto *box, const char *caption, const char *name, int left,
+                                   int top) {
+        label(caption, left, top, kWideBoxTwips);
+        box->setObjectName(QString::fromLatin1(name));
+        placeTwips(box, left, top + kLabelHeightTwips, kWideBoxTwips, kBoxHeightTwips);
+        return box;
+    };
+    m_employeeCombo = labelled(new QComboBox(m_surface), "Employee", "DBCombo1", 120, 60);
+    m_clientCombo = labelled(new QComboBox(m_surface), "Client", "DBCombo2", 3180, 60);
+    m_projectBox = labelled(new QLineEdit(m_surface), "Project", "Text1_0", 120, 690);
+    m_taskBox = labelled(new QLineEdit(m_surface), "Task", "Text1_1", 3180, 690);
     m_projectBox->installEventFilter(this);
     m_taskBox->installEventFilter(this);
 
