@@ -124,7 +124,7 @@ void timeHoursList(const bench::BenchCommandLine &options, QTextStream &out)
     std::vector<Subject> totalled{large};
     const QVector<QVector<double>> totals =
         bench::timeRounds(totalled, kWarmUpRounds, options.runs, [&form](Subject &, int) {
-            return bench::millisecondsOf([&] { form->SSCommand1_Click(1); });
+            return bench::millisecondsOf([&] { form->showTotal(); });
         });
     const QString shownTotal = large.program->dialogs.shown.value(0);
     large.program->dialogs.shown.clear();

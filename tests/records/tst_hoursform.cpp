@@ -364,13 +364,13 @@ private Q_SLOTS:
         QVERIFY(!QApplication::overrideCursor());
     }
 
-    void closeCommands_data()
+    void closeWindows_data()
     {
         QTest::addColumn<QString>("how");
         QTest::newRow("button") << "button";
         QTest::newRow("menu") << "menu";
     }
-    void closeCommands()
+    void closeWindows()
     {
         QFETCH(QString, how);
         HoursFixture f(seedThree);

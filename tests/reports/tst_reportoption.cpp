@@ -235,7 +235,7 @@ private Q_SLOTS:
         QWidget *hoursWindow = nullptr;
         testing::onModal<HoursForm>(f.form.get(), [&](HoursForm *hours) {
             hoursWindow = hours;
-            hours->SSCommand1_Click(0);
+            hours->openReport();
             hours->close();
         });
         f.option(1)->click();

@@ -158,16 +158,18 @@ void HoursForm::buildControls()
         const char *caption;
         int left;
         QPushButton *HoursForm::*member;
+        void (HoursForm::*command)();
     };
-    const ButtonPlace buttons[3] = {{"&Report", 240, &HoursForm::m_reportButton},
-                                    {"&Total", 2040, &HoursForm::m_totalButton},
-                                    {"&Close", 3900, &HoursForm::m_closeButton}};
+    const ButtonPlace buttons[3] = {
+        {"&Report", 240, &HoursForm::m_reportButton, &HoursForm::openReport},
+        {"&Total", 2040, &HoursForm::m_totalButton, &HoursForm::showTotal},
+        {"&Close", 3900, &HoursForm::m_closeButton, &HoursForm::closeWindow}};
     for (int i = 0; i < 3; ++i) {
         auto *button = new QPushButton(tr(buttons[i].caption), surface);
         button->setObjectName(QStringLiteral("SSCommand1_%1").arg(i));
         button->setAutoDefault(false);
         placeTwips(button, buttons[i].left, 3960, 1155, 375);
-        connect(button, &QPushButton::clicked, this, [this, i] { SSCommand1_Click(i); });
+        connect(button, &QPushButton::clicked, this, buttons[i].command);
         this->*buttons[i].member = button;
     }
 }
@@ -179,7 +181,7 @@ void HoursForm::buildMenus()
     QMenuBar *bar = addMenuBar(this);
     QMenu *file = addMenu(bar, tr("&File"), "FileMenu");
     addMenuItem(file, tr("&Close"), "CloseMenuItem", QKeySequence(Qt::CTRL | Qt::Key_F4),
-                [this] { SSCommand1_Click(2); });
+                [this] { closeWindow(); });
     QMenu *edit = addMenu(bar, tr("&Edit"), "EditMenu");
     addMenuItem(edit, tr("&Delete"), "DeleteMenuItem", QKeySequence(Qt::CTRL | Qt::Key_D),
                 [this] { deleteEntry(); });
@@ -188,9 +190,9 @@ void HoursForm::buildMenus()
                 [this] { editEntry(); });
     QMenu *view = addMenu(bar, tr("&View"), "ViewMenu");
     addMenuItem(view, tr("&Report"), "ViewMenuItem_0", QKeySequence(Qt::CTRL | Qt::Key_R),
-                [this] { SSCommand1_Click(0); });
+                [this] { openReport(); });
     addMenuItem(view, tr("&Total"), "ViewMenuItem_1", QKeySequence(Qt::CTRL | Qt::Key_T),
-                [this] { SSCommand1_Click(1); });
+                [this] { showTotal(); });
     addHelpMenu(bar, this, "hours");
 }
 
@@ -244,15 +246,10 @@ void HoursForm::rewriteLine(int line, const HoursEntry &entry)
 
 // ---- Commands ----------------------------------------------------------------
 
-void HoursForm::SSCommand1_Click(int index)
+void HoursForm::reportingErrors(const std::function<void()> &command)
 {
     try {
-        switch (index) {
-        case 0: openReport(); break;
-        case 1: showTotal(); break;
-        case 2: reject(); break;
-        default: break;
-        }
+        command();
     } catch (const AppError &error) {
         showError(error);
     }
@@ -260,27 +257,22 @@ void HoursForm::SSCommand1_Click(int index)
 
 void HoursForm::position()
 {
-    try {
-        currentEntry();
-    } catch (const AppError &error) {
-        showError(error);
-    }
+    reportingErrors([this] { currentEntry(); });
 }
 
 void HoursForm::showDetails()
 {
-    try {
+    reportingErrors([this] {
         const std::optional<TimeEntry> entry = currentEntry();
         if (!entry)
             return;
         const QString employee =
-            entry->employeeId ? EmployeesTable(m_context.db()).nameOf(*entry->employeeId).value_or(QString())
-                              : QString();
+            entry->employeeId
+                ? EmployeesTable(m_context.db()).nameOf(*entry->employeeId).value_or(QString())
+                : QString();
         m_boxes.message({detailsText(*entry, employee), kDetailTitle, Icon::None, Buttons::Ok,
                          Answer::Ok});
-    } catch (const AppError &error) {
-        showError(error);
-    }
+    });
 }
 
 void HoursForm::showTotal()
@@ -297,9 +289,14 @@ void HoursForm::showTotal()
     m_totalButton->setFocus();
 }
 
+void HoursForm::closeWindow()
+{
+    reject();
+}
+
 void HoursForm::deleteEntry()
 {
-    try {
+    reportingErrors([this] {
         if (m_lines->entries().isEmpty()) {
             information(kNoTasksToDelete);
             return;
@@ -307,20 +304,18 @@ void HoursForm::deleteEntry()
         const int line = currentLine();
         if (line < 0)
             return; // lines, but none current: nothing to delete
-        if (m_boxes.message({kDeleteQuestion, platform::kProgramTitle, Icon::Question, Buttons::YesNo,
-                             Answer::No}) != Answer::Yes)
+        if (m_boxes.message({kDeleteQuestion, platform::kProgramTitle, Icon::Question,
+                             Buttons::YesNo, Answer::No}) != Answer::Yes)
             return;
         if (!TimesTable(m_context.db()).remove(m_lines->entries().idAt(line)))
             information(kEntryGone);
         refill();
-    } catch (const AppError &error) {
-        showError(error);
-    }
+    });
 }
 
 void HoursForm::editEntry()
 {
-    try {
+    reportingErrors([this] {
         if (m_lines->entries().isEmpty()) {
             information(kNoTasksToEdit);
             return;
@@ -331,15 +326,15 @@ void HoursForm::editEntry()
         EditForm editor(m_context, m_lines->entries().idAt(line),
                         [this, line](const HoursEntry &entry) { rewriteLine(line, entry); }, this);
         editor.exec();
-    } catch (const AppError &error) {
-        showError(error);
-    }
+    });
 }
 
 void HoursForm::openReport()
 {
-    platform::BusyPointer busy;
-    m_openReport(this);
+    reportingErrors([this] {
+        platform::BusyPointer busy;
+        m_openReport(this);
+    });
 }
 
 bool HoursForm::eventFilter(QObject *watched, QEvent *event)

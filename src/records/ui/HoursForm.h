@@ -42,8 +42,12 @@ public:
         "This entry is no longer in the file: another copy of Tempolog has changed or deleted "
         "it.") + QLatin1Char('\r') + QStringLiteral("The list is shown afresh.");
 
-    // The buttons and the menu items standing for them: 0 Report, 1 Total, 2 Close.
-    void SSCommand1_Click(int index);
+    // The buttons' commands; the View and File menus' items run them too.
+    // An error is reported with the standard error report.
+    void openReport();
+    // The raw hours of the selected lines added up.
+    void showTotal();
+    void closeWindow();
     // Edit > Delete: the entry of the current line, after a question.
     void deleteEntry();
     // An Alt+left click on a line, or Edit > Task: the entry editor.
@@ -65,10 +69,10 @@ private:
     // so and shows the list afresh. No value then, or with no current line.
     std::optional<TimeEntry> currentEntry();
     int currentLine() const;
+    // Runs a command; an AppError it throws is reported.
+    void reportingErrors(const std::function<void()> &command);
     void position();
     void showDetails();
-    void showTotal();
-    void openReport();
     void rewriteLine(int line, const HoursEntry &entry);
     void showError(const AppError &error);
     void information(const QString &text);

@@ -122,7 +122,7 @@ void ReportOption::buildControls()
     m_closeButton->setObjectName(QStringLiteral("Command1"));
     m_closeButton->setAutoDefault(false);
     placeTwips(m_closeButton, 1920, 5160, 975, 375);
-    connect(m_closeButton, &QPushButton::clicked, this, &ReportOption::closeCommand);
+    connect(m_closeButton, &QPushButton::clicked, this, &ReportOption::closeWindow);
 }
 
 void ReportOption::fillClients()
@@ -223,7 +223,7 @@ void ReportOption::clearRange()
     m_rangeOptions[0]->setChecked(true); // no click: starts no range
 }
 
-void ReportOption::closeCommand()
+void ReportOption::closeWindow()
 {
     m_link.restoreOnTop();
     reject();

@@ -39,7 +39,7 @@ public:
     // Option1(option) clicked and now selected.
     void pickRange(RangeOption option);
     // Command1: On Top back to the main window, then close.
-    void closeCommand();
+    void closeWindow();
 
     // What the hours list and the report read while a range is in use.
     TimesSelection selection() const;
