@@ -52,7 +52,8 @@ inline QStringList viewLines(const QAbstractItemView *view)
     return lines;
 }
 
-// Runs an action on the next modal window of the given class, from inside its event loop.
+// Runs an action on the next modal window of the given class, from inside its
+// event loop. The owner ends the wait: give the window the case opens it from.
 template<typename Window>
 void onModal(QObject *owner, std::function<void(Window *)> action)
 {

@@ -1,5 +1,6 @@
 #include "records/ui/EditForm.h"
 #include "records/ui/HoursForm.h"
+#include "platform/ui/SpinButton.h"
 #include "reports/ReportRange.h"
 #include "shell/AppContext.h"
 #include "support/MessageChecks.h"
@@ -13,6 +14,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
 
 using namespace tempolog;
@@ -237,7 +239,7 @@ private Q_SLOTS:
         QFETCH(bool, edits);
         HoursFixture f(seedThree);
         QString opened;
-        testing::onModal<EditForm>(this, [&](EditForm *editor) {
+        testing::onModal<EditForm>(f.form.get(), [&](EditForm *editor) {
             opened = editor->findChild<QLineEdit *>(QStringLiteral("Text1_2"))->text();
             editor->close();
         });
@@ -245,6 +247,27 @@ private Q_SLOTS:
                           Qt::KeyboardModifiers(modifiers), f.lineCentre(1));
         QTest::qWait(50);
         QCOMPARE(opened, edits ? QStringLiteral("1/10/96") : QString());
+    }
+
+    // The editor's close rewrites the line it was opened on, in the list's layout.
+    void editedEntryRewritesItsLine()
+    {
+        HoursFixture f([](const Database &db) {
+            addDayEntry(db, kDay, 1, QStringLiteral("Acme"));
+            testing::addEntry(db, QDateTime(QDate(1996, 1, 31), QTime(9, 0)),
+                              QDateTime(QDate(1996, 3, 4), QTime(17, 0)), 800, QStringLiteral("Beta"));
+        });
+        testing::onModal<EditForm>(f.form.get(), [](EditForm *editor) {
+            editor->findChild<platform::SpinButton *>(QStringLiteral("SpinButton0_0"))->upArrow()->click();
+            editor->close();
+        });
+        QTest::mouseClick(f.list->viewport(), Qt::LeftButton, Qt::AltModifier, f.lineCentre(1));
+        QTest::qWait(50);
+        QCOMPARE(f.lines(), (QStringList{QStringLiteral("01/09/96    1.00\t Acme"),
+                                         QStringLiteral("02/29/96    104.00\t Beta")}));
+        QCOMPARE(f.list->currentIndex().row(), 1);
+        QCOMPARE(f.db().scalar(QStringLiteral("SELECT DateToday FROM Times WHERE Client = 'Beta'")).toString(),
+                 QStringLiteral("1996-02-29"));
     }
 
     void clientChoiceMatchedExactly_data()
