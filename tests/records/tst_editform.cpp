@@ -45,8 +45,8 @@ public:
         testing::addClient(db(), QStringLiteral("Beta"));
         id = testing::addEntry(db(), start, end, formats::hoursAsShown(start, end),
                                QStringLiteral("Acme"), adams);
-        form = std::make_unique<EditForm>(*context, id, [this](const HoursEntry &entry) {
-            lines.append(entry);
+        form = std::make_unique<EditForm>(*context, id, [this](const std::optional<HoursEntry> &entry) {
+            lines.append(entry.value_or(HoursEntry{}));
         });
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));

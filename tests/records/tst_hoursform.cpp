@@ -377,6 +377,25 @@ private Q_SLOTS:
         QVERIFY(f.env.dialogs.scriptUsedUp());
     }
 
+    // Deleted by another copy while the editor had it open: nothing is written
+    // in its place, and the list is shown afresh.
+    void entryGoneWhileEdited()
+    {
+        HoursFixture f(seedThree);
+        f.env.dialogs.answer(Answer::Ok);
+        testing::onModal<EditForm>(f.form.get(), [&f](EditForm *editor) {
+            f.db().run(QStringLiteral("DELETE FROM Times WHERE Client = 'Beta'"));
+            editor->findChild<platform::SpinButton *>(QStringLiteral("SpinButton3_1"))->downArrow()->click();
+            editor->close();
+        });
+        QTest::mouseClick(f.list->viewport(), Qt::LeftButton, Qt::AltModifier, f.lineCentre(1));
+        QTest::qWait(50);
+        compareMessage(f.env.dialogs.lastMessage(), kEntryGoneBox);
+        QCOMPARE(f.lines(), (QStringList{QStringLiteral("01/09/96    1.50\t Acme"),
+                                         QStringLiteral("01/11/96    2.00\t Acme")}));
+        QCOMPARE(f.entries(), 2);
+    }
+
     void reportOpensOverTheList()
     {
         HoursFixture f(seedThree);

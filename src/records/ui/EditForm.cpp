@@ -244,8 +244,11 @@ void EditForm::setMoment(Moment which, const QDateTime &moment)
 
 void EditForm::showStart()
 {
-    if (!m_start)
+    if (!m_start) {
+        if (const auto day = stored::toDate(m_view->value(kDateField)))
+            m_startDateBox->setText(formats::dateShort(*day));
         return;
+    }
     m_startDateBox->setText(formats::dateShort(m_start->date()));
     m_startTimeBox->setText(formats::timeAmPm(m_start->time()));
 }
@@ -281,8 +284,10 @@ void EditForm::done(int result)
     if (!m_view->close())
         return; // the refusal is reported; the values stay for another try
     try {
-        if (const std::optional<TimeEntry> written = TimesTable(m_context.db()).byId(m_entryId))
-            m_lineWritten({written->id, written->dateToday, written->hours, written->client});
+        const std::optional<TimeEntry> written = TimesTable(m_context.db()).byId(m_entryId);
+        m_lineWritten(written ? std::optional<HoursEntry>({written->id, written->dateToday,
+                                                           written->hours, written->client})
+                              : std::nullopt);
     } catch (const AppError &error) {
         platform::showStandardError(m_boxes, error); // written, but the line stays as it was
     }

@@ -24,11 +24,12 @@ struct HoursEntry;
 // "Edit Form": one recorded entry corrected in place. Start and end move by
 // spin steps only, the start never after the end; the hours follow them.
 // Closing writes every changed field, then hands the written entry back for
-// the hours list's line.
+// the hours list's line (no value when another copy of the program deleted
+// the entry meanwhile).
 class EditForm : public QDialog {
     Q_OBJECT
 public:
-    using LineWritten = std::function<void(const HoursEntry &)>;
+    using LineWritten = std::function<void(const std::optional<HoursEntry> &)>;
 
     // Throws AppError when the entry or the lists cannot be read, or the entry is gone.
     EditForm(AppContext &context, qint64 entryId, LineWritten lineWritten,

@@ -231,16 +231,24 @@ std::optional<TimeEntry> HoursForm::currentEntry()
     if (line < 0)
         return std::nullopt;
     std::optional<TimeEntry> entry = TimesTable(m_context.db()).byId(m_lines->entries().idAt(line));
-    if (!entry) {
-        information(kEntryGone);
-        refill();
-    }
+    if (!entry)
+        entryGone();
     return entry;
 }
 
-void HoursForm::rewriteLine(int line, const HoursEntry &entry)
+void HoursForm::entryGone()
 {
-    m_lines->replaceEntry(line, entry);
+    information(kEntryGone);
+    refill();
+}
+
+void HoursForm::rewriteLine(int line, const std::optional<HoursEntry> &entry)
+{
+    if (!entry) {
+        entryGone();
+        return;
+    }
+    m_lines->replaceEntry(line, *entry);
     m_timeList->setCurrentIndex(m_lines->index(line));
 }
 
@@ -307,9 +315,10 @@ void HoursForm::deleteEntry()
         if (m_boxes.message({kDeleteQuestion, platform::kProgramTitle, Icon::Question,
                              Buttons::YesNo, Answer::No}) != Answer::Yes)
             return;
-        if (!TimesTable(m_context.db()).remove(m_lines->entries().idAt(line)))
-            information(kEntryGone);
-        refill();
+        if (TimesTable(m_context.db()).remove(m_lines->entries().idAt(line)))
+            refill();
+        else
+            entryGone();
     });
 }
 
@@ -324,7 +333,7 @@ void HoursForm::editEntry()
         if (line < 0 || !currentEntry())
             return;
         EditForm editor(m_context, m_lines->entries().idAt(line),
-                        [this, line](const HoursEntry &entry) { rewriteLine(line, entry); }, this);
+                        [this, line](const std::optional<HoursEntry> &entry) { rewriteLine(line, entry); }, this);
         editor.exec();
     });
 }

@@ -38,9 +38,10 @@ public:
     static inline const QString kNoTasksToEdit = QStringLiteral("No tasks to edit.");
     static inline const QString kDeleteQuestion =
         QStringLiteral("Are you sure you wish to delete this record?");
-    static inline const QString kEntryGone = QStringLiteral(
-        "This entry is no longer in the file: another copy of Tempolog has changed or deleted "
-        "it.") + QLatin1Char('\r') + QStringLiteral("The list is shown afresh.");
+    static inline const QString kEntryGone =
+        QStringLiteral("This entry is no longer in the file: it was deleted in another copy of "
+                       "Tempolog.") +
+        QLatin1Char('\r') + QStringLiteral("The list is shown afresh.");
 
     // The buttons' commands; the View and File menus' items run them too.
     // An error is reported with the standard error report.
@@ -73,7 +74,9 @@ private:
     void reportingErrors(const std::function<void()> &command);
     void position();
     void showDetails();
-    void rewriteLine(int line, const HoursEntry &entry);
+    // The editor's entry as written; none when it was gone.
+    void rewriteLine(int line, const std::optional<HoursEntry> &entry);
+    void entryGone();
     void showError(const AppError &error);
     void information(const QString &text);
 
