@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/HoursQuery.h"
 #include "platform/ActivationFilter.h"
 #include "platform/Services.h"
 #include "records/EntryTimes.h"
@@ -19,7 +20,6 @@ namespace tempolog {
 struct AppContext;
 class AppError;
 class BoundDataView;
-struct HoursEntry;
 
 // "Edit Form": one recorded entry corrected in place. Start and end move by
 // spin steps only, the start never after the end; the hours follow them.

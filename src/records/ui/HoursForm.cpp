@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QListView>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -96,7 +97,9 @@ HoursForm::HoursForm(AppContext &context, const TimesSelection &selection, OpenR
     buildControls();
     buildMenus();
     giveMenuShortcutsPrecedence(this);
-    setFixedSize(platform::twipsSize(kWindowWidthTwips, kWindowHeightTwips));
+    // The designed height is the surface's: the buttons stand at its foot, under the menu bar.
+    setFixedSize(platform::twipsSize(kWindowWidthTwips, kWindowHeightTwips) +
+                 QSize(0, layout()->menuBar()->sizeHint().height()));
     platform::centerForm(this);
     fillHoursList();
 }
