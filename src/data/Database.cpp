@@ -119,8 +119,10 @@ QString Database::addConnection(const QString &filePath)
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     db.setDatabaseName(filePath);
     // Two copies of the program on one shared file wait for each other's
-    // writes instead of failing at once.
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+    // writes instead of failing at once. URI names let an import attach
+    // another file read-only; our own path is a plain name all the same.
+    db.setConnectOptions(
+        QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1;QSQLITE_OPEN_URI").arg(kBusyTimeoutMs));
     return name;
 }
 
