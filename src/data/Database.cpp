@@ -144,6 +144,20 @@ std::unique_ptr<Database> Database::connect(const QString &filePath)
     return database;
 }
 
+// Only a connection that holds nothing but the file may be replaced: an
+// attached file or temporary tables (an import's) would be lost.
+bool Database::reconnectForWrite() const
+{
+    if (m_inTransaction)
+        return false; // the connection has already written: it is not read-only
+    const bool holdsMore =
+        scalar(QStringLiteral("SELECT count(*) FROM pragma_database_list "
+                              "WHERE name NOT IN ('main', 'temp')"))
+                .toInt() > 0 ||
+        scalar(QStringLiteral("SELECT count(*) FROM temp.sqlite_master")).toInt() > 0;
+    return !holdsMore && reconnect();
+}
+
 // SQLite opens a file it may not write read-only and keeps it so; a new
 // connection sees the file as it is now. The old one goes only once the new
 // one is open, so a failure leaves everything as it was.
@@ -193,8 +207,7 @@ QSqlQuery Database::run(const QString &sql, const QVariantList &values) const
     try {
         return execute(sql, values);
     } catch (const AppError &error) {
-        // Inside a transaction the connection has already written: it is not read-only.
-        if (error.code() != ErrorCode::ReadOnly || m_inTransaction || !reconnect())
+        if (error.code() != ErrorCode::ReadOnly || !reconnectForWrite())
             throw;
     }
     return execute(sql, values);

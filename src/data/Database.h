@@ -52,8 +52,30 @@ public:
     void rollback() const;
     // Runs the work as one transaction: committed when it returns, rolled
     // back when it throws, so nothing is half-written.
+    // A transaction refused because the file was read-only when it was
+    // opened is run once more on a new connection, like a single statement.
     template<typename Work>
     auto inTransaction(Work work) const
+    {
+        try {
+            return transactionOnce(work);
+        } catch (const AppError &error) {
+            if (error.code() != ErrorCode::ReadOnly || !reconnectForWrite())
+                throw;
+        }
+        return transactionOnce(work);
+    }
+
+private:
+    Database(QString connectionName, QString filePath);
+    static std::unique_ptr<Database> connect(const QString &filePath);
+    static QString addConnection(const QString &filePath);
+    static void removeConnection(const QString &connectionName);
+    QSqlQuery execute(const QString &sql, const QVariantList &values) const;
+    bool reconnectForWrite() const;
+    bool reconnect() const;
+    template<typename Work>
+    auto transactionOnce(Work &work) const
     {
         transaction();
         try {
@@ -70,14 +92,6 @@ public:
             throw;
         }
     }
-
-private:
-    Database(QString connectionName, QString filePath);
-    static std::unique_ptr<Database> connect(const QString &filePath);
-    static QString addConnection(const QString &filePath);
-    static void removeConnection(const QString &connectionName);
-    QSqlQuery execute(const QString &sql, const QVariantList &values) const;
-    bool reconnect() const;
     mutable QString m_connectionName;
     QString m_filePath;
     mutable bool m_inTransaction = false;

@@ -659,8 +659,9 @@ private Q_SLOTS:
             testing::setPermissionsAsOwner(pathIn(dir),
                                            testing::kReadableByAll | testing::kWritableByAll);
         try {
-            addTime(*db, 1, QStringLiteral("Acme"), QDateTime(QDate(2026, 12, 18), QTime(10, 0)));
+            // A transaction first: its BEGIN succeeds on a read-only file, its write does not.
             ClientsStore(*db).add(QStringLiteral("Acme"));
+            addTime(*db, 1, QStringLiteral("Acme"), QDateTime(QDate(2026, 12, 18), QTime(10, 0)));
             QVERIFY(madeWritable);
         } catch (const AppError &error) {
             QVERIFY(!madeWritable);

@@ -643,6 +643,11 @@ QPoint TimerForm::alarmPopupPosition() const
     return QPoint(x / platform::twipsPerPixelX() + 5, y / platform::twipsPerPixelY() + 25);
 }
 
+AlarmPopup *TimerForm::alarmPopup() const
+{
+    return m_popup;
+}
+
 void TimerForm::showPopupForPress(int panel)
 {
     if (panel != 2 || m_lastBarPress.button != 2)
@@ -651,7 +656,6 @@ void TimerForm::showPopupForPress(int panel)
         m_popup = new AlarmPopup(m_context, this);
         connect(m_popup, &AlarmPopup::onOffChosen, this, [this] { notYetAvailable(tr("Alarms")); });
         connect(m_popup, &AlarmPopup::editChosen, this, [this] { notYetAvailable(tr("Alarms")); });
-        connect(m_popup, &QObject::destroyed, this, [this] { m_popup = nullptr; });
     }
     m_popup->popup(alarmPopupPosition());
 }

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <optional>
 
@@ -78,7 +79,7 @@ public:
     BarPress lastBarPress() const { return m_lastBarPress; }
     // Where the alarm popup opens for the last press, in screen pixels.
     QPoint alarmPopupPosition() const;
-    AlarmPopup *alarmPopup() const { return m_popup; }
+    AlarmPopup *alarmPopup() const;
 
 Q_SIGNALS:
     // The program ends now (Exit with a cancelled task, or a termination signal).
@@ -137,7 +138,9 @@ private:
     // What the end of the desktop session decided for the running task.
     enum class SessionEnd { Undecided, Carried, Dropped };
     SessionEnd m_sessionEnd = SessionEnd::Undecided;
-    AlarmPopup *m_popup = nullptr;
+    // Cleared by Qt itself when the popup goes, also while this window is
+    // being destroyed (a handler of ours would then run on a dead window).
+    QPointer<AlarmPopup> m_popup;
     BarPress m_lastBarPress;
 
     QComboBox *m_employeeList = nullptr;
