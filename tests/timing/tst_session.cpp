@@ -478,6 +478,13 @@ void TestSession::resumesWhatCanBeRestored_data()
     QTest::newRow("both gone")
         << "Gone, Al" << "Acme Inc." << start << date << "Ross, Bob" << "Beta" << "4:50 PM" << date
         << QStringList{resumedMessage(QStringLiteral("the employee \"Gone, Al\" and the client \"Acme Inc.\""))};
+    // A hand-edited value as long as the store reads is quoted by its start and its end.
+    const QString longName = QStringLiteral("Gone, ") + QString(3990, QLatin1Char('x')) +
+                             QStringLiteral(" Al");
+    QTest::newRow("employee gone, a very long name")
+        << longName << "Acme" << start << date << "Ross, Bob" << "Acme" << "4:50 PM" << date
+        << QStringList{resumedMessage(QStringLiteral("the employee \"%1\u2026%2\"")
+                                          .arg(longName.left(80), longName.right(79)))};
     QTest::newRow("no employee or client had been chosen")
         << "" << "" << start << date << "Ross, Bob" << "Beta" << "4:50 PM" << date << QStringList();
     QTest::newRow("start time unreadable: starts now, today")

@@ -760,14 +760,14 @@ void TimerForm::resumeCarriedTask()
     if (!carried.user.isEmpty()) {
         const int employee = indexOfName(m_employeeList, carried.user);
         if (employee < 0)
-            notFound.append(tr("the employee \"%1\"").arg(carried.user));
+            notFound.append(tr("the employee \"%1\"").arg(shortenedForDisplay(carried.user)));
         else
             choose(m_employeeList, employee);
     }
     if (!carried.client.isEmpty()) {
         const int client = indexOfName(m_clientList, carried.client);
         if (client < 0)
-            notFound.append(tr("the client \"%1\"").arg(carried.client));
+            notFound.append(tr("the client \"%1\"").arg(shortenedForDisplay(carried.client)));
         else
             choose(m_clientList, client);
     }
@@ -784,7 +784,7 @@ void TimerForm::resumeCarriedTask()
         m_pendingDate = carried.date(today).value_or(start->date());
         m_dateToday->setText(formats::dateShort(m_pendingDate));
     } else {
-        notFound.append(tr("the start time \"%1\"").arg(carried.startTime));
+        notFound.append(tr("the start time \"%1\"").arg(shortenedForDisplay(carried.startTime)));
     }
     m_billable->setChecked(carried.isBillable());
 
