@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -605,6 +606,19 @@ private Q_SLOTS:
         QCOMPARE(form.alarmPopupPosition(), expected);
         QCOMPARE(control<QMenu>(form, "MenuPopup")->pos(), expected);
         control<QMenu>(form, "MenuPopup")->close();
+    }
+
+    // The popup goes with the window; nothing of the gone window is called
+    // (a sanitizer build reports a call into a window being destroyed).
+    void windowClosedWhileItsAlarmPopupLives()
+    {
+        MainWindowFixture f;
+        f.clickBar(Qt::RightButton, 2, 2);
+        const QPointer<AlarmPopup> popup = f.form->alarmPopup();
+        QVERIFY(popup);
+        f.form.reset();
+        QVERIFY(!popup);
+        QVERIFY(!QApplication::activePopupWidget());
     }
 
     void otherBarClicksDoNothing_data()
