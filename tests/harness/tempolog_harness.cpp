@@ -8,6 +8,7 @@
 // After each command it writes "state: running" or "state: idle".
 #include "app/ui/Startup.h"
 #include "shell/AppContext.h"
+#include "support/Fakes.h"
 #include "timing/ui/TimerForm.h"
 
 #include <QApplication>
@@ -116,17 +117,6 @@ private:
     std::optional<Answer> m_answer;
 };
 
-class NoSound final : public platform::Sound {
-public:
-    void play(const QString &) override {}
-    void stop() override {}
-};
-
-class NoProcesses final : public platform::Processes {
-public:
-    bool startDetached(const QString &, const QStringList &) override { return false; }
-};
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -135,8 +125,8 @@ int main(int argc, char *argv[])
     tempolog::setUpApplication();
     platform::SystemClock clock;
     StdioDriver driver;
-    NoSound sound;
-    NoProcesses processes;
+    testing::FakeSound sound; // nothing played, nothing started
+    testing::FakeProcesses processes;
     tempolog::SettingsStore settings;
     tempolog::AppContext context{platform::Services{clock, driver, sound, processes}, settings,
                                  nullptr, {}};

@@ -471,6 +471,43 @@ private Q_SLOTS:
         QVERIFY(!QApplication::overrideCursor());
     }
 
+    void menuShortcutsWinOverTheBoxes_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("opens"); // the modal window's class, or the note's text
+        for (const char *box : {"Project", "Task"}) {
+            QTest::addRow("%s, Ctrl+C", box) << box << int(Qt::Key_C) << "tempolog::Client";
+            QTest::addRow("%s, Ctrl+E", box) << box << int(Qt::Key_E) << "tempolog::EmployeeForm";
+            QTest::addRow("%s, Ctrl+A", box)
+                << box << int(Qt::Key_A) << "Alarms is not yet available in this version of Tempolog.";
+        }
+    }
+
+    void menuShortcutsWinOverTheBoxes()
+    {
+        QFETCH(QString, box);
+        QFETCH(int, key);
+        QFETCH(QString, opens);
+        MainWindowFixture f;
+        QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+        auto *edit = control<QLineEdit>(*f.form, box);
+        edit->setFocus();
+        edit->selectAll();
+        const QString typed = edit->text();
+        QString opened;
+        onModalWindow(this, [&](QWidget *child) {
+            opened = QString::fromLatin1(child->metaObject()->className());
+            child->close();
+        });
+        f.dialogs.onMessage = [&](const platform::MessageRequest &m) { opened = m.text; };
+        f.env.dialogs.answer(Answer::Ok);
+
+        QTest::keyClick(edit, Qt::Key(key), Qt::ControlModifier);
+        QTRY_COMPARE(opened, opens);
+        QCOMPARE(edit->text(), typed); // not cut, moved or selected by the box
+    }
+
     void restoreOnTopTakesBackWhatWasGivenUp()
     {
         MainWindowFixture f;

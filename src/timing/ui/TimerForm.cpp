@@ -12,6 +12,7 @@
 #include "data/TimesTable.h"
 #include "platform/ErrorReport.h"
 #include "platform/ui/BusyPointer.h"
+#include "platform/ui/MenuShortcuts.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/PanelStatusBar.h"
 #include "platform/ui/StatusHints.h"
@@ -121,6 +122,8 @@ TimerForm::TimerForm(AppContext &context, QWidget *parent)
     platform::StatusHints *hints = buildStatusBar();
     buildControls(*hints);
     buildMenus();
+    // Ctrl+C, Ctrl+E and Ctrl+A in Project or Task are the menu's, not copy or select-all.
+    giveMenuShortcutsPrecedence(this);
     resize(platform::twipsToPixelsX(kWindowWidthTwips),
            menuBar()->sizeHint().height() + platform::twipsToPixelsY(kSurfaceHeightTwips) +
                m_statusBar->sizeHint().height());
