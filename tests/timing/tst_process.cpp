@@ -1,5 +1,5 @@
-// The program as a process: killed while it times a task, or sent a signal
-// while a box of its load is open. The main window's process is the harness
+// The program as a process: killed or left without its display while it
+// times a task, or sent a signal while a box of its load is open. The main window's process is the harness
 // (the program's start-up driven over stdin and stdout, see
 // tests/harness/tempolog_harness.cpp) or, where no box needs an answer, the
 // program itself.
@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -61,9 +62,14 @@ private:
 // One start of a program in the home, read line by line.
 class Run {
 public:
-    Run(const Home &home, const QString &program)
+    Run(const Home &home, const QString &program, const QString &display = QString())
     {
-        m_process.setProcessEnvironment(home.environment());
+        QProcessEnvironment env = home.environment();
+        if (!display.isEmpty()) {
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            env.insert(QStringLiteral("DISPLAY"), display);
+        }
+        m_process.setProcessEnvironment(env);
         m_process.setWorkingDirectory(home.dataDirectory());
         m_process.setProgram(program);
         m_process.start();
@@ -114,19 +120,51 @@ QString truncatedToSeconds(const QDateTime &moment)
 class TestProcess : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void killedWhileTimingIsOfferedWithItsStart()
+    void endedWhileTimingIsOfferedWithItsStart_data()
     {
+        QTest::addColumn<bool>("displayLost"); // else killed
+        QTest::newRow("kill -9") << false;
+        QTest::newRow("the display goes away") << true;
+    }
+
+    void endedWhileTimingIsOfferedWithItsStart()
+    {
+        QFETCH(bool, displayLost);
         Home home;
+        // A display of its own to lose; the machine's is never touched.
+        QProcess xserver;
+        QString display;
+        if (displayLost) {
+            const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+            if (xvfb.isEmpty())
+                QSKIP("no Xvfb here to start a display and lose it");
+            xserver.start(xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"});
+            QVERIFY(xserver.waitForStarted(kWaitMs));
+            QElapsedTimer timer;
+            timer.start();
+            while (!xserver.canReadLine() && timer.elapsed() < kWaitMs)
+                xserver.waitForReadyRead(100);
+            display = QLatin1Char(':') + QString::fromLatin1(xserver.readLine()).trimmed();
+            QVERIFY(display.size() > 1);
+        }
         QDateTime before, after;
         {
-            Run first(home, QStringLiteral(TEMPOLOG_HARNESS));
+            Run first(home, QStringLiteral(TEMPOLOG_HARNESS), display);
             QVERIFY(first.started());
             before = QDateTime::currentDateTime();
             first.send(QStringLiteral("click SSCommand1_0"));
             QCOMPARE(first.waitFor(QStringLiteral("state:")), QStringLiteral("state: running"));
             after = QDateTime::currentDateTime();
-            first.process().kill(); // SIGKILL: nothing of the program runs any more
+            if (displayLost) {
+                xserver.kill();
+                xserver.waitForFinished(kWaitMs);
+            } else {
+                first.process().kill(); // SIGKILL: nothing of the program runs any more
+            }
             QVERIFY(first.process().waitForFinished(kWaitMs));
+            // Ended by the loss, not by the program's own end.
+            QVERIFY(first.process().exitStatus() == QProcess::CrashExit ||
+                    first.process().exitCode() != 0);
         }
         QVERIFY(testing::storedRows(home.databasePath()).isEmpty());
         // A start from now would be seconds later than the original one.
