@@ -54,8 +54,14 @@ const QString kSessionQuestion = QStringLiteral(
 const QString kResumeQuestion = QStringLiteral(
     "A task was cancelled when Windows was last ended.  Do you wish to continue the timing of "
     "the task?");
+// The note after a resumption that could not restore everything; its parts are joined by "; ".
 const QString kResumedWithProblems = QStringLiteral(
     "The task was resumed, but %1.  Please check the task before you stop it.");
+const QString kEmployeeNotFound = QStringLiteral("the employee \"%1\" could not be found");
+const QString kClientNotFound =
+    QStringLiteral("the client \"%1\" could not be found, so no client is chosen");
+const QString kStartUnreadable =
+    QStringLiteral("its start \"%1\" could not be read, so it was restarted from now");
 const QString kTimerCaption = QStringLiteral("Tempolog 96");
 
 // The surface's layout is in twips; the status bar sits below it.
@@ -848,7 +854,7 @@ void TimerForm::resume(const TaskToResume &task)
     if (!task.employee.isEmpty()) {
         const int employee = indexOfName(m_employeeList, task.employee);
         if (employee < 0)
-            problems.append(tr("the employee \"%1\" could not be found").arg(task.employee));
+            problems.append(kEmployeeNotFound.arg(task.employee));
         else
             choose(m_employeeList, employee);
     }
@@ -857,8 +863,7 @@ void TimerForm::resume(const TaskToResume &task)
         if (client < 0) {
             // No client rather than the employee's latest one: the Stop would save it there.
             m_clientList->setCurrentIndex(-1);
-            problems.append(
-                tr("the client \"%1\" could not be found, so no client is chosen").arg(task.client));
+            problems.append(kClientNotFound.arg(task.client));
         } else {
             choose(m_clientList, client);
         }
@@ -872,8 +877,7 @@ void TimerForm::resume(const TaskToResume &task)
         beginTask(*task.start, task.date.value_or(task.start->date()));
     } else {
         startTask();
-        problems.append(
-            tr("its start \"%1\" could not be read, so it was restarted from now").arg(task.startText));
+        problems.append(kStartUnreadable.arg(task.startText));
     }
 
     if (!problems.isEmpty())
