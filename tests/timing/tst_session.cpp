@@ -265,7 +265,8 @@ void TestSession::endWithoutATaskCarriesNothing()
     QVERIFY(nothingCarried(t.f));
 }
 
-// Answers: "Yes", "No"; an empty list is a request that allows no questions.
+// Answers: "Yes", "No"; an empty list is a request that allows no questions;
+// "signal" is a termination signal instead of a request.
 void TestSession::everySessionEndDecidesAfresh_data()
 {
     QTest::addColumn<QStringList>("first");
@@ -285,6 +286,8 @@ void TestSession::everySessionEndDecidesAfresh_data()
         << QStringList{"Yes"} << QStringList{"No", "Yes"} << both << true << "False";
     QTest::newRow("checkpoints ask nothing and carry what is shown")
         << QStringList() << QStringList() << QStringList() << true << "True";
+    QTest::newRow("a signal after a carry carries what is shown")
+        << QStringList{"Yes"} << QStringList{"signal"} << QStringList() << true << "True";
 }
 
 void TestSession::everySessionEndDecidesAfresh()
@@ -296,6 +299,10 @@ void TestSession::everySessionEndDecidesAfresh()
     QFETCH(QString, cancelled);
     RunningTask t;
     const auto request = [&t](const QStringList &answers) {
+        if (answers == QStringList{"signal"}) {
+            t.form().terminationRequested();
+            return true;
+        }
         for (const QString &a : answers)
             t.f.env.dialogs.answer(a == QLatin1String("Yes") ? Answer::Yes : Answer::No);
         return t.form().sessionEndCheck(!answers.isEmpty());
@@ -306,7 +313,7 @@ void TestSession::everySessionEndDecidesAfresh()
 
     QCOMPARE(request(second), allowed);
     QCOMPARE(describeAll(t.f.env.dialogs.messages()), questions);
-    QVERIFY(t.form().isRunning()); // until the window really closes
+    QCOMPARE(t.form().isRunning(), !second.contains("signal")); // until the window really closes
     QCOMPARE(t.f.setting(QStringLiteral("Cancelled")), cancelled);
     if (cancelled == QLatin1String("True"))
         QCOMPARE(t.f.setting(QStringLiteral("Project")), QStringLiteral("Second draft"));

@@ -761,9 +761,11 @@ void TimerForm::sessionEnding(QSessionManager &manager)
 
 void TimerForm::terminationRequested()
 {
-    if (isRunning() && m_sessionEnd == SessionEnd::Undecided)
+    // Carried as it is now, also when an earlier end of the session carried it;
+    // a task the user chose to cancel at that end stays cancelled.
+    if (isRunning() && m_sessionEnd != SessionEnd::Dropped)
         carryTaskOver();
-    else if (isRunning() && m_sessionEnd == SessionEnd::Dropped)
+    else if (isRunning())
         m_records.remove();
     m_pendingStart.reset();
     // Before the load has read On Top there is nothing to store.
