@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 
 using namespace tempolog;
 
@@ -110,6 +111,19 @@ private:
     QStringList m_seen;
 };
 
+// Whether the process has a handler of its own for SIGTERM ("SigCgt" of /proc/<pid>/status).
+bool catchesSigterm(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("SigCgt:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
+    }
+    return false;
+}
+
 QString truncatedToSeconds(const QDateTime &moment)
 {
     return moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -199,7 +213,10 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(home.databasePath())); // the load reports the missing file and waits
         Run program(home, QStringLiteral(TEMPOLOG_PROGRAM));
         QVERIFY(program.started());
-        QTest::qWait(1500); // the error box of the load is up by now
+        // Once the program handles SIGTERM itself, the signal reaches it wherever
+        // the start-up is; a little later the load's error box is up.
+        QTRY_VERIFY_WITH_TIMEOUT(catchesSigterm(program.process().processId()), kWaitMs);
+        QTest::qWait(500);
         QCOMPARE(program.process().state(), QProcess::Running);
         program.process().terminate(); // SIGTERM
         QVERIFY(program.process().waitForFinished(kWaitMs));
