@@ -49,7 +49,7 @@ QVector<RunningTaskRecords::Record> records(const testing::TimerFixture &f)
     return RunningTaskRecords(RunningTaskRecords::directoryBeside(f.env.settings)).all();
 }
 
-enum class End { Stop, ExitYes, CloseBoxYes, ExitNo, Signal };
+enum class End { Stop, ExitYes, CloseBoxYes, ExitNo, Signal, DataLocation };
 
 enum class Copy { ThisWindow, GoneWindow, OtherProcess, ReusedId, EarlierBoot, OtherMachine, EndedProcess };
 
@@ -89,6 +89,8 @@ private Q_SLOTS:
         QTest::newRow("close box, Yes to the cancel question") << End::CloseBoxYes << 0 << false;
         QTest::newRow("Exit, No: the task runs on") << End::ExitNo << 1 << false;
         QTest::newRow("a signal carries the task") << End::Signal << 1 << true;
+        // Confirmed as "restarted without regard to any current tasks".
+        QTest::newRow("Data Location restarts the program") << End::DataLocation << 0 << false;
     }
 
     void recordLivesWhileTheTaskRuns()
@@ -119,6 +121,13 @@ private Q_SLOTS:
         case End::CloseBoxYes: t.f.env.dialogs.answer(Answer::Yes); t.form().close(); break;
         case End::ExitNo: t.f.env.dialogs.answer(Answer::No); t.form().exitProgram(); break;
         case End::Signal: t.form().terminationRequested(); break;
+        case End::DataLocation:
+            t.f.env.dialogs.answerText(t.f.env.databasePath());
+            t.f.env.dialogs.answer(Answer::Yes); // the change and its restart
+            t.f.env.dialogs.answer(Answer::Ok);  // "The data location has been changed."
+            testing::control<QAction>(t.form(), QStringLiteral("OptionsSubMenu"))->trigger();
+            QCOMPARE(t.f.env.processes.started.size(), 1);
+            break;
         }
         QCOMPARE(recordFiles(t.f).size(), recordsAfter);
         if (recordsAfter)
