@@ -6,6 +6,7 @@
 #include "support/Seed.h"
 #include "data/Database.h"
 #include "settings/SettingsStore.h"
+#include "timing/CarriedTask.h"
 #include "timing/TimingFixture.h"
 
 #include <QDir>
@@ -205,6 +206,31 @@ private Q_SLOTS:
         third.send(QStringLiteral("click SSCommand1_3"));
         QCOMPARE(third.waitFor(QStringLiteral("state:")), QStringLiteral("state: idle"));
         QVERIFY(third.process().waitForFinished(kWaitMs));
+    }
+
+    // The box comes back as a No when the program ends under it: that is no answer.
+    void signalWhileTheResumeQuestionIsOpenKeepsTheCarry()
+    {
+        Home home;
+        SettingsStore settings = home.settings();
+        CarriedTask{"Lee, Ann", "Acme", "Audit", "Ledgers", "12/18/26 4:50 PM", "12/18/26", "1"}
+            .write(settings);
+        Run program(home, QStringLiteral(TEMPOLOG_HARNESS));
+        QVERIFY(program.started());
+        QCOMPARE(program.waitFor(QStringLiteral("box:")), QStringLiteral("box: ") + kResumeQuestion);
+        program.process().terminate(); // SIGTERM
+        QVERIFY(program.process().waitForFinished(kWaitMs));
+        QCOMPARE(program.process().exitCode(), 0);
+        QCOMPARE(settings.read(QStringLiteral("Cancelled")).text(), QStringLiteral("True"));
+
+        Run next(home, QStringLiteral(TEMPOLOG_HARNESS));
+        QVERIFY(next.started());
+        QCOMPARE(next.waitFor(QStringLiteral("box:")), QStringLiteral("box: ") + kResumeQuestion);
+        next.send(QStringLiteral("answer No"));
+        next.send(QStringLiteral("click SSCommand1_3"));
+        QCOMPARE(next.waitFor(QStringLiteral("state:")), QStringLiteral("state: idle"));
+        QVERIFY(next.process().waitForFinished(kWaitMs));
+        QCOMPARE(settings.read(QStringLiteral("Cancelled")).text(), QStringLiteral("False"));
     }
 
     void signalDuringTheLoadEndsTheProgram()
