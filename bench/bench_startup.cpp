@@ -1,6 +1,8 @@
 // From exec to the main window shown on an X server: Tempolog on databases of
 // 0, 10,000 and 1,000,000 Times rows, side by side with a bare QMainWindow
-// program, started the same way.
+// program, started the same way. Shown is the window's first paint; the
+// time it was mapped is printed beside it, since a window can be mapped
+// long before its program has drawn anything into it.
 #include "lib/BenchProgram.h"
 #include "lib/DatabaseCache.h"
 #include "lib/Measurements.h"
@@ -30,6 +32,7 @@ struct Subject {
     QString title;
     std::unique_ptr<bench::DataDirectoryCopy> data;
     std::unique_ptr<QTemporaryDir> configHome;
+    QVector<double> mappedMs = {}; // of the kept rounds
 };
 
 Subject bareWindow()
@@ -49,7 +52,7 @@ Subject tempolog(qint64 timesRows, const QString &database)
 }
 
 // Starts the program, times it to its window, and ends it as a session's end would.
-double timedStart(bench::XServer &server, const Subject &subject)
+bench::XServer::Shown timedStart(bench::XServer &server, const Subject &subject)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
@@ -66,14 +69,14 @@ double timedStart(bench::XServer &server, const Subject &subject)
     QElapsedTimer since;
     since.start();
     process.start(subject.program);
-    const double ms = server.waitForWindow(subject.title, since, kShowTimeoutMs);
+    const bench::XServer::Shown shown = server.waitForWindow(subject.title, since, kShowTimeoutMs);
     ::kill(pid_t(process.processId()), SIGTERM);
     if (!process.waitForFinished(10000)) {
         process.kill();
         process.waitForFinished();
         throw std::runtime_error(subject.name.toStdString() + " did not end on SIGTERM");
     }
-    return ms;
+    return shown;
 }
 
 void timeStarts(const bench::BenchCommandLine &options, QTextStream &out)
@@ -84,21 +87,28 @@ void timeStarts(const bench::BenchCommandLine &options, QTextStream &out)
     for (const qint64 rows : {qint64(0), qint64(10'000), qint64(1'000'000)})
         subjects.push_back(tempolog(rows, bench::cachedDatabase(options.cacheDirectory, bench::benchDatabase(rows), out)));
     const QVector<QVector<double>> times = bench::timeRounds(subjects, kWarmUpRounds, options.runs,
-        [&](const Subject &subject, int) { return timedStart(server, subject); });
+        [&](Subject &subject, int round) {
+            const bench::XServer::Shown shown = timedStart(server, subject);
+            if (round >= kWarmUpRounds)
+                subject.mappedMs.append(shown.mappedMs);
+            return shown.paintedMs;
+        });
 
     const bench::Summary bare = bench::summarize(times.first());
     QList<QStringList> table;
     for (std::size_t i = 0; i < subjects.size(); ++i) {
         const bench::Summary s = bench::summarize(times[qsizetype(i)]);
-        table.append({subjects[i].name, QString::number(s.runs), bench::milliseconds(s.medianMs),
-            bench::milliseconds(s.minMs), QString::number(s.medianMs / bare.medianMs, 'f', 2),
-            QString::number(s.minMs / bare.minMs, 'f', 2)});
+        const bench::Summary mapped = bench::summarize(subjects[i].mappedMs);
+        table.append({subjects[i].name, QString::number(s.runs), bench::milliseconds(mapped.medianMs),
+            bench::milliseconds(s.medianMs), bench::milliseconds(s.minMs),
+            QString::number(s.medianMs / bare.medianMs, 'f', 2), QString::number(s.minMs / bare.minMs, 'f', 2)});
     }
-    out << "\nFrom exec to the main window mapped on " << server.display()
+    out << "\nFrom exec to the main window shown (first painted) on " << server.display()
         << (server.hasWindowManager() ? " (with openbox)" : " (no window manager)") << "\n\n";
     bench::printTable(out,
-        {QStringLiteral("program"), QStringLiteral("runs"), QStringLiteral("median ms"), QStringLiteral("min ms"),
-         QStringLiteral("median / bare"), QStringLiteral("min / bare")},
+        {QStringLiteral("program"), QStringLiteral("runs"), QStringLiteral("mapped, median ms"),
+         QStringLiteral("painted, median ms"), QStringLiteral("painted, min ms"), QStringLiteral("median / bare"),
+         QStringLiteral("min / bare")},
         table);
 }
 

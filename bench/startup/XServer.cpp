@@ -6,6 +6,7 @@
 #include <cstring>
 #include <poll.h>
 #include <stdexcept>
+#include <xcb/damage.h>
 #include <xcb/xcb.h>
 
 namespace bench {
@@ -64,6 +65,16 @@ XServer::XServer()
     xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &mask);
     m_netWmName = internAtom(m_connection, "_NET_WM_NAME");
     m_utf8String = internAtom(m_connection, "UTF8_STRING");
+    const xcb_query_extension_reply_t *damage = xcb_get_extension_data(m_connection, &xcb_damage_id);
+    const ReplyPtr<xcb_damage_query_version_reply_t> version(
+        xcb_damage_query_version_reply(m_connection, xcb_damage_query_version(m_connection, 1, 1), nullptr),
+        &std::free);
+    if (!damage || !damage->present || !version) {
+        xcb_disconnect(m_connection);
+        stop(m_xvfb.get());
+        throw std::runtime_error("the X server has no DAMAGE extension");
+    }
+    m_damageEvent = damage->first_event + XCB_DAMAGE_NOTIFY;
     xcb_flush(m_connection);
     if (m_xvfb)
         startWindowManager();
@@ -137,6 +148,9 @@ void XServer::watch(unsigned window)
     // event is reported to whoever listens on the window itself.
     const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(m_connection, window, XCB_CW_EVENT_MASK, &mask);
+    // One report when the window is first drawn into; it is never reset.
+    xcb_damage_create(m_connection, xcb_generate_id(m_connection), window,
+                      XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
     xcb_flush(m_connection);
 }
 
@@ -146,10 +160,12 @@ void XServer::discardEvents()
         std::free(event);
 }
 
-double XServer::waitForWindow(const QString &title, const QElapsedTimer &since, int timeoutMs)
+XServer::Shown XServer::waitForWindow(const QString &title, const QElapsedTimer &since, int timeoutMs)
 {
     const auto elapsed = [&] { return double(since.nsecsElapsed()) / 1e6; };
     pollfd server{xcb_get_file_descriptor(m_connection), POLLIN, 0};
+    unsigned shownWindow = 0;
+    Shown shown;
     while (elapsed() < timeoutMs) {
         const ReplyPtr<xcb_generic_event_t> event(xcb_poll_for_event(m_connection), &std::free);
         if (!event) {
@@ -163,10 +179,18 @@ double XServer::waitForWindow(const QString &title, const QElapsedTimer &since, 
             const auto *created = reinterpret_cast<const xcb_create_notify_event_t *>(event.get());
             if (created->parent == m_root)
                 watch(created->window);
-        } else if (type == XCB_MAP_NOTIFY) {
+        } else if (type == XCB_MAP_NOTIFY && !shownWindow) {
             const auto *mapped = reinterpret_cast<const xcb_map_notify_event_t *>(event.get());
-            if (titleOf(mapped->window) == title)
-                return elapsed();
+            if (titleOf(mapped->window) == title) {
+                shownWindow = mapped->window;
+                shown.mappedMs = elapsed();
+            }
+        } else if (type == m_damageEvent && shownWindow) {
+            const auto *damaged = reinterpret_cast<const xcb_damage_notify_event_t *>(event.get());
+            if (damaged->drawable == shownWindow) {
+                shown.paintedMs = elapsed();
+                return shown;
+            }
         }
     }
     throw std::runtime_error("no window titled \"" + title.toStdString() + "\" was shown");
