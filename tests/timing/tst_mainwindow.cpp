@@ -8,6 +8,7 @@
 #include "platform/ui/Window.h"
 #include "reference/ui/Client.h"
 #include "support/LoadContext.h"
+#include "support/ObservingDialogs.h"
 #include "support/MainWindowControls.h"
 
 #include <QAction>
@@ -37,40 +38,6 @@ namespace {
 
 const QString kOnTop = QStringLiteral("OnTop");
 const QDate kDay(2026, 12, 17);
-
-// The environment's scripted dialogs, with a look at the program's state at
-// the moment each message box is up (while a child window would be open).
-class ObservingDialogs final : public platform::Dialogs {
-public:
-    explicit ObservingDialogs(testing::FakeDialogs &inner) : m_inner(inner) {}
-    std::function<void(const platform::MessageRequest &)> onMessage;
-
-    Answer message(const platform::MessageRequest &request) override
-    {
-        if (onMessage)
-            onMessage(request);
-        return m_inner.message(request);
-    }
-    std::optional<QString> input(const platform::InputRequest &r) override
-    {
-        return m_inner.input(r);
-    }
-    std::optional<QString> openFile(const platform::FileRequest &r) override
-    {
-        return m_inner.openFile(r);
-    }
-    std::optional<QString> saveFile(const platform::FileRequest &r) override
-    {
-        return m_inner.saveFile(r);
-    }
-    std::optional<QString> chooseDirectory(const platform::FileRequest &r) override
-    {
-        return m_inner.chooseDirectory(r);
-    }
-
-private:
-    testing::FakeDialogs &m_inner;
-};
 
 using testing::addEmployee;
 
@@ -189,7 +156,7 @@ public:
     }
 
     TestEnvironment env;
-    ObservingDialogs dialogs;
+    testing::ObservingDialogs dialogs;
     std::unique_ptr<AppContext> context;
     std::unique_ptr<TimerForm> form;
 };

@@ -10,6 +10,8 @@
 #include "data/ClientsTable.h"
 #include "data/EmployeesTable.h"
 #include "data/TimesTable.h"
+#include "maintenance/DataLocation.h"
+#include "maintenance/ui/ImportCommand.h"
 #include "platform/ErrorReport.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/Menus.h"
@@ -224,7 +226,7 @@ void TimerForm::buildMenus()
 
     QMenu *file = addMenu(menuBar(), tr("&File"), "FileMenu");
     item(file, "ImportMenuItem", tr("&Import"), QKeySequence(Qt::CTRL | Qt::Key_I),
-         later(tr("Import")));
+         [this] { importDatabase(m_context, m_boxes, this); });
     m_onTopItem = item(file, "FloatMenuItem", tr("&On Top"), QKeySequence(Qt::CTRL | Qt::Key_F),
                        [this] { toggleOnTop(); });
     m_onTopItem->setCheckable(true);
@@ -248,7 +250,7 @@ void TimerForm::buildMenus()
     QMenu *options = view->addMenu(tr("&Options"));
     options->setObjectName(QStringLiteral("OptionsMenuItem"));
     item(options, "OptionsSubMenu", tr("Data &Location"), QKeySequence(Qt::CTRL | Qt::Key_L),
-         later(tr("Data Location")));
+         [this] { changeDataLocation(m_context, m_boxes, [this] { endAtOnce(); }); });
 
     addHelpMenu(menuBar(), this, "main", "AboutTimer");
 }
@@ -520,16 +522,20 @@ void TimerForm::exitProgram()
             close();
             return;
         }
-        if (!askCancelTiming())
-            return;
-        // Ends at once: the pending row is dropped and the closing steps do not run.
-        // A task carried over a session end that did not come is cancelled too.
-        if (m_sessionEnd == SessionEnd::Carried)
-            clearCarriedTask(m_context.settings);
-        m_closing = true;
-        m_pendingStart.reset();
-        endProgram();
+        if (askCancelTiming())
+            endAtOnce();
     });
+}
+
+void TimerForm::endAtOnce()
+{
+    // Ends at once: the pending row is dropped and the closing steps do not run.
+    // A task carried over a session end that did not come is cancelled too.
+    if (m_sessionEnd == SessionEnd::Carried)
+        clearCarriedTask(m_context.settings);
+    m_closing = true;
+    m_pendingStart.reset();
+    endProgram();
 }
 
 void TimerForm::endProgram()

@@ -116,6 +116,8 @@ private:
     // Selects an entry of the employee or client list as a user's choice would.
     void choose(QComboBox *list, int index);
     void endProgram();
+    // Drops a running task unasked and ends without the closing steps.
+    void endAtOnce();
     void showWorkWithoutClient(const LatestWork &work);
 
     void notYetAvailable(const QString &what);
