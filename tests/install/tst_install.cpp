@@ -114,6 +114,15 @@ class InstallTest : public QObject {
 
     QString installed(const QString &relative) const { return QDir(m_prefix.path()).filePath(relative); }
 
+    // As the desktop menu starts it, by the installed entry's command.
+    void startThroughLauncher(QProcess &program, const FreshUser &user, bool withDataHome) const
+    {
+        QStringList command = launcherCommand(m_prefix.path());
+        program.setProcessEnvironment(user.environment(withDataHome));
+        program.setWorkingDirectory(user.path(QStringLiteral("cwd")));
+        program.start(command.takeFirst(), command);
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -207,11 +216,8 @@ private Q_SLOTS:
         FreshUser user;
         user.makeFolders();
 
-        QStringList command = launcherCommand(m_prefix.path());
         QProcess program;
-        program.setProcessEnvironment(user.environment(withDataHome));
-        program.setWorkingDirectory(user.path(QStringLiteral("cwd")));
-        program.start(command.takeFirst(), command);
+        startThroughLauncher(program, user, withDataHome);
         QVERIFY(program.waitForStarted());
         // Wherever it chose to keep its data, wait for the database there.
         const tempolog::SettingsStore settings(user.path(kSettingsFile));
@@ -221,8 +227,8 @@ private Q_SLOTS:
         };
         QTRY_VERIFY_WITH_TIMEOUT(databaseMade() || program.state() == QProcess::NotRunning,
                                  kStartTimeoutMs);
-        // Ask it to end as a session's end would; a signal that lands while it
-        // still loads is read before it listens, so ask again until it ends.
+        // Ask it to end as a session's end would; a signal that lands before
+        // the main window listens is lost, so ask again until it ends.
         for (int i = 0; i < 10 && !program.waitForFinished(1000); ++i)
             ::kill(pid_t(program.processId()), SIGTERM);
         const Finished finished = runToEnd(program);
@@ -241,11 +247,8 @@ private Q_SLOTS:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
 
-        QStringList command = launcherCommand(m_prefix.path());
         QProcess program;
-        program.setProcessEnvironment(user.environment(true));
-        program.setWorkingDirectory(user.path(QStringLiteral("cwd")));
-        program.start(command.takeFirst(), command);
+        startThroughLauncher(program, user, true);
         const Finished finished = runToEnd(program);
         QCOMPARE(finished.exitCode, 1);
         QCOMPARE(finished.errors, QStringLiteral("tempolog: cannot use the data directory %1.\n")
