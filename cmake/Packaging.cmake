@@ -8,9 +8,9 @@ set(CPACK_PACKAGE_VENDOR "Tempolog")
 set(CPACK_PACKAGE_CONTACT "Tempolog developers <tempolog@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "time work for clients in a small office")
 set(CPACK_PACKAGE_DESCRIPTION
-    "The employees of a small office pick their name and a client, type a project and a task, "
-    "and start and stop a stopwatch. Every stopped task is saved, with its hours, in the "
-    "office's database file.")
+    "The employees of a small office pick their name and a client, type a project\n"
+    "and a task, and start and stop a stopwatch. Every stopped task is saved, with\n"
+    "its hours, in the office's database file.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

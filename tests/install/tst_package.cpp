@@ -1,6 +1,6 @@
 // The Debian package: its files and the dependencies it declares. Building
-// it takes a while, so a package newer than the program and the resources
-// it carries is taken as it is.
+// it takes a while, so a package newer than the program, the resources it
+// carries and the packaging settings is taken as it is.
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
@@ -16,10 +16,11 @@ namespace {
 const QString kPackageDirectory = QStringLiteral(TEMPOLOG_BUILD_DIR "/packages");
 constexpr int kPackageTimeoutMs = 300000;
 
-// The newest of the files the package is made of.
+// The newest of the files the package is made of, and of its description.
 QDateTime newestInput()
 {
-    QDateTime newest = QFileInfo(QStringLiteral(TEMPOLOG_PROGRAM)).lastModified();
+    QDateTime newest = std::max(QFileInfo(QStringLiteral(TEMPOLOG_PROGRAM)).lastModified(),
+                                QFileInfo(QStringLiteral(TEMPOLOG_BUILD_DIR "/CPackConfig.cmake")).lastModified());
     QDirIterator it(QStringLiteral(TEMPOLOG_SOURCE_DIR "/resources"), QDir::Files,
                     QDirIterator::Subdirectories);
     while (it.hasNext())
