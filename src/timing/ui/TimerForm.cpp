@@ -20,6 +20,7 @@
 #include "platform/ui/Window.h"
 #include "reference/ui/Client.h"
 #include "reference/ui/EmployeeForm.h"
+#include "reports/ui/ReportOption.h"
 
 #include <QAction>
 #include <QApplication>
@@ -568,8 +569,8 @@ void TimerForm::openHours()
 {
     runCommand([this](platform::BusyWindowPointer &) {
         giveUpOnTop();
-        notYetAvailable(tr("Hours"));
-        restoreOnTop();
+        ReportOption options(m_context, *this, this);
+        options.exec(); // its Close command takes On Top back; its close box does not
     });
 }
 
