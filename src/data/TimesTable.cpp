@@ -1,5 +1,6 @@
 #include "data/TimesTable.h"
 
+#include "data/ClientKey.h"
 #include "data/Database.h"
 #include "data/StoredForms.h"
 
@@ -93,9 +94,9 @@ std::optional<LatestWork> TimesTable::latestForEmployeeAndClient(qint64 employee
                                                                  const QString &client) const
 {
     return workFrom(m_db.run(QStringLiteral("SELECT Client, Project, Task FROM Times "
-                                            "WHERE EmployeeID = ? AND Client = ? "
+                                            "WHERE EmployeeID = ? AND ClientKey = ? "
                                             "ORDER BY [Start Time] DESC, ID DESC LIMIT 1"),
-                             {employeeId, client}));
+                             {employeeId, clientKey(client)}));
 }
 
 } // namespace tempolog

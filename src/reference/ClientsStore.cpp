@@ -1,5 +1,6 @@
 #include "reference/ClientsStore.h"
 
+#include "data/ClientKey.h"
 #include "data/ClientsTable.h"
 #include "data/Database.h"
 
@@ -14,7 +15,7 @@ void ClientsStore::checkName(const QString &name, const QString *except) const
     for (const QString &existing : ClientsTable(m_db).names()) {
         if (except && existing == *except)
             continue;
-        if (existing.compare(name, Qt::CaseInsensitive) == 0)
+        if (sameClient(existing, name))
             throw AppError(ErrorCode::DuplicateValue,
                            QStringLiteral("There is already a client named '%1'.").arg(existing));
     }
@@ -33,7 +34,8 @@ void ClientsStore::add(const QString &name) const
 void ClientsStore::remove(const QString &name) const
 {
     // The plain comparison is served by the name index; the binary one keeps
-    // it to exactly this name.
+    // it to exactly this name. Its Times rows go in any case (the cascade
+    // compares client keys).
     m_db.run(QStringLiteral("DELETE FROM Clients "
                             "WHERE ClientName = ? AND ClientName = ? COLLATE BINARY"),
              {name, name});

@@ -20,7 +20,8 @@ public:
     void add(const QString &name) const;
 
     // Deletes the client of exactly this name; the store's cascade deletes
-    // its Times rows with it. A name that is not there deletes nothing.
+    // its Times rows with it, whatever the case of their Client. A name that
+    // is not there deletes nothing.
     void remove(const QString &name) const;
 
     // Throws InvalidValue for an empty name, DuplicateValue when a new

@@ -2,6 +2,7 @@
 
 #include "shell/AppContext.h"
 #include "shell/ui/HelpMenu.h"
+#include "data/ClientKey.h"
 #include "data/FindPattern.h"
 #include "data/ui/BoundDataView.h"
 #include "data/ui/DataNavigator.h"
@@ -260,7 +261,7 @@ void ClientData::validateRecord(ValidateEvent &event)
     }
     // The main window's client keeps being chosen under its new name, once
     // that name is written.
-    if (m_view->hasStoredRow() && stored == m_context.state.currentClientName)
+    if (m_view->hasStoredRow() && sameClient(stored, m_context.state.currentClientName))
         m_chosenClientRenamedTo = typed;
 }
 

@@ -7,6 +7,7 @@
 #include "timing/DataStartup.h"
 #include "common/Formats.h"
 #include "shell/ui/HelpMenu.h"
+#include "data/ClientKey.h"
 #include "data/ClientsTable.h"
 #include "data/EmployeesTable.h"
 #include "data/TimesTable.h"
@@ -361,7 +362,7 @@ void TimerForm::showWorkWithoutClient(const LatestWork &work)
 
 void TimerForm::selectClientByName(const QString &name)
 {
-    const int index = indexOfName(ClientList, name);
+    const int index = indexOfClient(name);
     if (index < 0)
         throw AppError(ErrorCode::ItemNotFound, QStringLiteral("Client '%1'.").arg(name));
     choose(ClientList, index);
@@ -370,6 +371,14 @@ void TimerForm::selectClientByName(const QString &name)
 int TimerForm::indexOfName(const QComboBox *list, const QString &name)
 {
     return list->findText(name, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+}
+
+int TimerForm::indexOfClient(const QString &name) const
+{
+    for (int index = 0; index < ClientList->count(); ++index)
+        if (sameClient(ClientList->itemText(index), name))
+            return index;
+    return -1;
 }
 
 void TimerForm::choose(QComboBox *list, int index)
@@ -409,7 +418,7 @@ void TimerForm::refillClients()
 
 void TimerForm::chooseClient(const QString &clientName)
 {
-    const int index = indexOfName(ClientList, clientName);
+    const int index = indexOfClient(clientName);
     if (index < 0)
         // The client is gone or was never chosen: show no client rather than a wrong one.
         ClientList->setCurrentIndex(-1);
@@ -747,7 +756,7 @@ void TimerForm::resumeCarriedTask()
             choose(EmployeeList, employee);
     }
     if (!carried.client.isEmpty()) {
-        const int client = indexOfName(ClientList, carried.client);
+        const int client = indexOfClient(carried.client);
         if (client < 0)
             notFound.append(tr("the client \"%1\"").arg(carried.client));
         else
