@@ -227,6 +227,8 @@ private Q_SLOTS:
     void closeRefillsTheMainWindowsList_data();
     void closeRefillsTheMainWindowsList();
     void closeRefusedByTheNameRuleKeepsTheWindow();
+    void birthAndHireDatesAreNeverAhead_data();
+    void birthAndHireDatesAreNeverAhead();
     void refusedWriteIsReportedByTheView();
     void hints();
     void telephoneCaretStepsPastTheParenthesis();
@@ -583,6 +585,39 @@ void TestEmployees::closeRefusedByTheNameRuleKeepsTheWindow()
     QCOMPARE(f.rows(QStringLiteral("SELECT COUNT(*) FROM Employees WHERE LastName = 'Smith' AND "
                                    "FirstName = 'Sam'")),
              1);
+}
+
+void TestEmployees::birthAndHireDatesAreNeverAhead_data()
+{
+    QTest::addColumn<QString>("hired");
+    QTest::addColumn<QString>("born");
+    QTest::addColumn<QString>("storedHired");
+    QTest::addColumn<QString>("storedBorn");
+    QTest::addColumn<QString>("shownHired");
+    QTest::newRow("two-digit years") << "7/1/76" << "3/4/60" << "1976-07-01" << "1960-03-04"
+                                     << "7/1/1976";
+    QTest::newRow("this year, and one still to come")
+        << "3/4/26" << "12/19/26" << "2026-03-04" << "1926-12-19" << "3/4/2026";
+    QTest::newRow("other forms") << "2020-01-15" << "Mar 4, 60" << "2020-01-15" << "1960-03-04"
+                                 << "1/15/2020";
+}
+
+void TestEmployees::birthAndHireDatesAreNeverAhead()
+{
+    QFETCH(QString, hired);
+    QFETCH(QString, born);
+    EmployeesFixture f; // today is 12/18/26
+    EmployeesFixture::type(f.box(2), hired);
+    EmployeesFixture::type(f.box(8), born);
+    f.clickNext();
+    QVERIFY(f.env.dialogs.messages().isEmpty());
+    const QString stored = QStringLiteral("SELECT COUNT(*) FROM Employees WHERE LastName = 'Adams' "
+                                          "AND HireDate = ? AND Birthdate = ?");
+    QFETCH(QString, storedHired);
+    QFETCH(QString, storedBorn);
+    QCOMPARE(f.rows(stored, {storedHired, storedBorn}), 1);
+    QTest::mouseClick(testing::navigatorButton(*f.form, "MoveFirst"), Qt::LeftButton);
+    QTEST(f.box(2)->text(), "shownHired");
 }
 
 void TestEmployees::refusedWriteIsReportedByTheView()
