@@ -543,6 +543,9 @@ void TestClientData::loadErrorIsReportedPlainly()
     QCOMPARE(messages[0].title, QStringLiteral("Tempolog"));
     QCOMPARE(messages[0].icon, Icon::None);
     QCOMPARE(messages[0].buttons, platform::Buttons::Ok);
+    // No record to type into: the boxes take no typing.
+    QVERIFY(testing::textBox(w, 0)->isReadOnly());
+    QVERIFY(testing::maskedBox(w, 1)->isReadOnly());
     testing::button(w, 1)->click();
     QVERIFY(!w.isVisible());
 }

@@ -662,6 +662,7 @@ void TestEmployees::hints()
 void TestEmployees::telephoneCaretStepsPastTheParenthesis()
 {
     EmployeesFixture f(false);
+    testing::menuItem(*f.form, "FileNew")->trigger(); // a record to type into
     for (int i = 0; i < 3; ++i) {
         MaskedEdit *box = testing::maskedBox(*f.form, i);
         testing::textBox(*f.form, 0)->setFocus();

@@ -30,6 +30,7 @@ struct ListSource {
 // A data view with bound controls: every control shows one field of the
 // current record, is filled afresh on every move, and what the user changes
 // in it is written back when the view leaves the record, commits or closes.
+// While no record is current the controls take no typing.
 class BoundDataView : public DataView {
     Q_OBJECT
 public:
@@ -52,9 +53,11 @@ private:
         QPointer<QWidget> control;
         QString field;
         std::function<void(const QVariant &)> show;
+        std::function<void(bool)> setEditable;
     };
     void add(QWidget *control, const QString &field, const FieldFormat &format,
-             std::function<void(const QVariant &)> show);
+             std::function<void(const QVariant &)> show, std::function<void(bool)> setEditable);
+    void showIn(const Binding &binding) const;
     // Calls `each(text, boundValue)` for every row of the list's query.
     void readList(const ListSource &list,
                   const std::function<void(const QString &, const QVariant &)> &each) const;
