@@ -10,7 +10,7 @@ void ClientsStore::checkName(const QString &name, const QString *except) const
 {
     // The store keeps an empty name as none at all, and a client is found by its name.
     if (name.isEmpty())
-        throw AppError(ErrorCode::InvalidValue, QStringLiteral("A client must have a name."));
+        throw AppError(ErrorCode::RequiredValue, QStringLiteral("A client must have a name."));
     // The list is an office's clients, read whole by the client list anyway.
     for (const QString &existing : ClientsTable(m_db).names()) {
         if (except && existing == *except)

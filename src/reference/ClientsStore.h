@@ -24,7 +24,7 @@ public:
     // is not there deletes nothing.
     void remove(const QString &name) const;
 
-    // Throws InvalidValue for an empty name, DuplicateValue when a new
+    // Throws RequiredValue for an empty name, DuplicateValue when a new
     // client called `name` would share its name with another in any case.
     void checkNewName(const QString &name) const;
     // The same for renaming the client now called oldName to newName.

@@ -69,4 +69,20 @@ inline QAction *menuItem(const QWidget &window, const char *name)
     return control<QAction>(window, QString::fromLatin1(name));
 }
 
+// Whether the box's whole text fits: once it was painted with the caret at the
+// end, the start has not scrolled out of view.
+inline bool showsWhole(QLineEdit *box)
+{
+    const auto caretLeft = [box] {
+        return box->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+    };
+    box->setCursorPosition(0);
+    box->grab();
+    const int start = caretLeft();
+    box->setCursorPosition(int(box->text().size()));
+    box->grab();
+    box->setCursorPosition(0);
+    return caretLeft() == start;
+}
+
 } // namespace testing

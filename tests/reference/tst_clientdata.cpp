@@ -121,6 +121,10 @@ void TestClientData::windowAndControls()
     for (int i = 0; i < 5; ++i) {
         QCOMPARE(testing::maskedBox(w, i)->objectName(), QStringLiteral("MaskEdBox1_%1").arg(i));
         QCOMPARE(testing::maskedBox(w, i)->inputFormat().pattern(), masks[i]);
+        // A complete number shows whole.
+        MaskedEdit *box = testing::maskedBox(w, i);
+        box->setText(QString(masks[i]).replace(QLatin1Char('#'), QLatin1Char('8')));
+        QVERIFY2(testing::showsWhole(box), qPrintable(box->objectName()));
     }
     for (int i = 0; i < 2; ++i) {
         QCOMPARE(testing::button(w, i)->objectName(), QStringLiteral("SSCommand1_%1").arg(i));
@@ -298,10 +302,11 @@ void TestClientData::renameToANameInUseIsRefused_data()
     };
     QTest::newRow("ASCII case") << "ADAMS" << duplicate(QStringLiteral("Adams"));
     QTest::newRow("umlaut") << QStringLiteral("MÜLLER") << duplicate(QStringLiteral("Müller"));
+    // A required value left empty.
     QTest::newRow("empty") << ""
-                           << standardErrorText(AppError(
-                                  ErrorCode::InvalidValue,
-                                  QStringLiteral("A client must have a name.")));
+                           << QStringLiteral("Error 3314 has occurred.  A value must be entered "
+                                             "in this field. A client must have a name.\r"
+                                             "Contact Arbelon for assistance.");
 }
 
 void TestClientData::renameToANameInUseIsRefused()

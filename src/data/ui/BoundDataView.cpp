@@ -21,6 +21,13 @@ std::function<void(bool)> readOnlyUnless(Box *box)
     return [box](bool editable) { box->setReadOnly(!editable); };
 }
 
+// A value longer than the box shows its start, not its end.
+void showFromStart(QLineEdit *box, const QVariant &shown)
+{
+    box->setText(shown.toString());
+    box->setCursorPosition(0);
+}
+
 std::function<void(bool)> enabledIf(QWidget *control)
 {
     return [control](bool editable) { control->setEnabled(editable); };
@@ -77,7 +84,7 @@ QString BoundDataView::fieldOf(const QObject *control) const
 
 void BoundDataView::bind(QLineEdit *box, const QString &field, const FieldFormat &format)
 {
-    add(box, field, format, [box](const QVariant &shown) { box->setText(shown.toString()); },
+    add(box, field, format, [box](const QVariant &shown) { showFromStart(box, shown); },
         readOnlyUnless(box));
     connect(box, &QLineEdit::textEdited, this,
             [this, field](const QString &text) { userChanged(field, text); });
@@ -102,7 +109,7 @@ void BoundDataView::bind(QCheckBox *box, const QString &field)
 void BoundDataView::bind(MaskedEdit *box, const QString &field)
 {
     add(box, field, FieldFormat::masked(box->inputFormat().pattern()),
-        [box](const QVariant &shown) { box->setText(shown.toString()); }, readOnlyUnless(box));
+        [box](const QVariant &shown) { showFromStart(box, shown); }, readOnlyUnless(box));
     // The shown text keeps the blanks' places; text() would drop them.
     connect(box, &QLineEdit::textEdited, this,
             [this, box, field] { userChanged(field, box->displayText()); });

@@ -139,6 +139,8 @@ void ClientData::buildControls(QWidget *surface)
         }
         box->setObjectName(QString::fromLatin1(place.name));
         placeTwips(box, place.left, place.top + kLabelHeightTwips, place.width, kBoxHeightTwips);
+        if (auto *masked = qobject_cast<MaskedEdit *>(box))
+            masked->widenToMask(); // a complete number shows whole
         if (field == kNameField)
             m_nameBox = box;
         if (previous)

@@ -102,6 +102,7 @@ QWidget *addFieldBox(QWidget *surface, BoundDataView &view, const Field &place)
     }
     if (place.kind == BoxKind::Notes) {
         auto *notes = new QPlainTextEdit(surface);
+        notes->setTabChangesFocus(true); // Tab moves on, as from every other box
         view.bind(notes, field);
         return notes;
     }
@@ -168,6 +169,8 @@ void EmployeeForm::buildControls()
             m_firstNameBox = qobject_cast<QLineEdit *>(box);
         const int height = place.kind == BoxKind::Notes ? kNotesHeightTwips : kBoxHeightTwips;
         placeTwips(box, place.left, place.top + kLabelHeightTwips, place.width, height);
+        if (auto *masked = qobject_cast<MaskedEdit *>(box))
+            masked->widenToMask(); // "123-45-6789" shows whole
         m_fields.append({label, box});
     }
 
