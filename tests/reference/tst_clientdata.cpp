@@ -87,6 +87,7 @@ private Q_SLOTS:
     void captionCountsInNameOrder();
     void boxesShowTheirFields();
     void editsAreWrittenBackOnClose();
+    void renameOfTheChosenClientFollows_data();
     void renameOfTheChosenClientFollows();
     void renameWrittenByAFindFollows_data();
     void renameWrittenByAFindFollows();
@@ -239,15 +240,23 @@ void TestClientData::editsAreWrittenBackOnClose()
     QCOMPARE(row.value(1).toString(), QStringLiteral("(217) 555-0199"));
 }
 
+void TestClientData::renameOfTheChosenClientFollows_data()
+{
+    QTest::addColumn<QString>("chosen"); // the main window's client
+    QTest::newRow("as stored") << "Adams";
+    QTest::newRow("in another case") << "ADAMS"; // one client in any case
+}
+
 void TestClientData::renameOfTheChosenClientFollows()
 {
+    QFETCH(QString, chosen);
     DetailFixture f({"Adams", "Baker"});
     testing::addTimesRow(f.context.db(), QStringLiteral("Adams"));
-    f.context.state.currentClientName = QStringLiteral("Adams");
+    f.context.state.currentClientName = chosen;
     ClientData &w = f.open(QStringLiteral("Adams"));
 
     f.typeName(QStringLiteral("Zed & Co"));
-    QCOMPARE(f.context.state.currentClientName, QStringLiteral("Adams")); // not written yet
+    QCOMPARE(f.context.state.currentClientName, chosen); // not written yet
     testing::navigatorButton(w, "MoveFirst")->click();
     QCOMPARE(f.context.state.currentClientName, QStringLiteral("Zed & Co"));
     QCOMPARE(f.shownName(), QStringLiteral("Baker"));
