@@ -34,4 +34,14 @@ std::optional<qint64> EmployeesTable::idForName(const QString &employeeName) con
     return id.toLongLong();
 }
 
+QVector<EmployeeFullName> EmployeesTable::fullNames() const
+{
+    QSqlQuery q = m_db.run(
+        QStringLiteral("SELECT EmployeeID, LastName, FirstName FROM Employees ORDER BY EmployeeID"));
+    QVector<EmployeeFullName> result;
+    while (q.next())
+        result.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString()});
+    return result;
+}
+
 } // namespace tempolog

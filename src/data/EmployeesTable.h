@@ -14,6 +14,13 @@ struct EmployeeName {
     QString name;
 };
 
+// An employee's own two names, as the file holds them (empty for none).
+struct EmployeeFullName {
+    qint64 id = 0;
+    QString lastName;
+    QString firstName;
+};
+
 class EmployeesTable {
 public:
     explicit EmployeesTable(const Database &db) : m_db(db) {}
@@ -22,6 +29,8 @@ public:
     QVector<EmployeeName> names() const;
     // The employee whose "LastName, FirstName" is exactly this text.
     std::optional<qint64> idForName(const QString &employeeName) const;
+    // Every employee's last and first name, by EmployeeID.
+    QVector<EmployeeFullName> fullNames() const;
 
 private:
     const Database &m_db;
