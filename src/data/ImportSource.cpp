@@ -220,13 +220,13 @@ TimesBatch ImportSource::appendTimes(qint64 afterRowid, qint64 limit, qint64 pre
     // than under whichever of ours shares the number. Rows are compared with
     // IS, so an empty field matches an empty field (the blank first row of
     // every file among them); the client is the same in any case. The check
-    // is served by TimesByEmployeeClient. Our connection gives every new row
-    // its client key.
+    // is served by TimesByEmployeeClient.
     const QString sql = QStringLiteral(
         "INSERT INTO main.Times (EmployeeID, Client, Project, Task, DateToday, "
-        "[Start Time], [End Time], Hours, Billable) "
+        "[Start Time], [End Time], Hours, Billable, ClientKey) "
         "SELECT e.Target, COALESCE(c.Target, s.Client), s.Project, s.Task, s.DateToday, "
-        "s.[Start Time], s.[End Time], s.Hours, s.Billable "
+        "s.[Start Time], s.[End Time], s.Hours, s.Billable, "
+        "client_key(COALESCE(c.Target, s.Client)) "
         "FROM %1.Times AS s "
         "LEFT JOIN %2 AS e ON e.Source = s.EmployeeID "
         "LEFT JOIN %3 AS c ON c.Source = s.Client "

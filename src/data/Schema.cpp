@@ -58,7 +58,9 @@ const QStringList kCreate = {
 // Times rows whatever the case of their Client (the file's own trigger, which
 // every writer gets, deletes those of exactly the name).
 const QStringList kConnectionTriggers = {
-    QStringLiteral("CREATE TEMP TRIGGER TimesClientKeyOnInsert AFTER INSERT ON Times BEGIN "
+    // A writer that gives the key itself (TimesTable, the import) costs no second write.
+    QStringLiteral("CREATE TEMP TRIGGER TimesClientKeyOnInsert AFTER INSERT ON Times "
+                   "WHEN NEW.ClientKey IS NOT client_key(NEW.Client) BEGIN "
                    "UPDATE Times SET ClientKey = client_key(NEW.Client) WHERE ID = NEW.ID; END"),
     QStringLiteral("CREATE TEMP TRIGGER TimesClientKeyOnUpdate AFTER UPDATE OF Client ON Times "
                    "BEGIN UPDATE Times SET ClientKey = client_key(NEW.Client) WHERE ID = NEW.ID; "

@@ -76,10 +76,11 @@ qint64 TimesTable::insert(const TimeEntry &e) const
 {
     QSqlQuery q = m_db.run(
         QStringLiteral("INSERT INTO Times (EmployeeID, Client, Project, Task, DateToday, "
-                       "[Start Time], [End Time], Hours, Billable) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       "[Start Time], [End Time], Hours, Billable, ClientKey) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {optionalValue(e.employeeId), e.client, e.project, e.task, stored::fromDate(e.dateToday),
          stored::fromDateTime(e.start), stored::fromDateTime(e.end), optionalValue(e.hours),
-         e.billable ? 1 : 0});
+         e.billable ? 1 : 0, clientKey(e.client)});
     return q.lastInsertId().toLongLong();
 }
 
