@@ -3,6 +3,7 @@
 #include "data/ui/DataNavigator.h"
 #include "data/ui/MaskedEdit.h"
 #include "platform/ui/PanelStatusBar.h"
+#include "support/MainWindowControls.h" // control(window, objectName)
 
 #include <QAction>
 #include <QLineEdit>
@@ -13,16 +14,6 @@
 #include <QtGlobal>
 
 namespace testing {
-
-// The window's control of that objectName; the test stops when there is none.
-template <typename Control>
-Control *control(const QObject &window, const QString &name)
-{
-    auto *found = window.findChild<Control *>(name);
-    if (!found)
-        qFatal("no control %s", qPrintable(name));
-    return found;
-}
 
 // The control of the system's array `name` at `index`: "Text1_3".
 template <typename Control>
