@@ -112,10 +112,6 @@ void verify(const Database &db)
     }
 }
 
-} // namespace tempolog::schema
-
-namespace tempolog::schema {
-
 void upgrade(const Database &db)
 {
     if (db.scalar(QStringLiteral("PRAGMA user_version")).toInt() >= Database::kSchemaVersion) {
