@@ -27,6 +27,10 @@ public:
 
     // All employees, sorted by last name, then first name.
     QVector<EmployeeName> names() const;
+    // The query behind names(): EmployeeID and EmployeeName, for bound lists.
+    static QString namesQuery();
+    // The "LastName, FirstName" of one employee; no value when there is none.
+    std::optional<QString> nameOf(qint64 employeeId) const;
     // The employee whose "LastName, FirstName" is exactly this text.
     std::optional<qint64> idForName(const QString &employeeName) const;
     // Every employee's last and first name, by EmployeeID.

@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -324,8 +325,8 @@ private Q_SLOTS:
                  stored == QLatin1String("True"));
     }
 
-    // How the child window ends: "note" (the Hours note box is answered), "Close"
-    // (the client list's Close command), "close box".
+    // How the child window ends: "Close" (the client list's or the report
+    // options' Close command), "close box".
     void onTopIsGivenUpForChildWindows_data()
     {
         QTest::addColumn<int>("button");
@@ -336,10 +337,11 @@ private Q_SLOTS:
         QTest::newRow("Clients, Close") << 1 << true << "Close" << true << true;
         // Only the Close command gives On Top back.
         QTest::newRow("Clients, close box") << 1 << true << "close box" << true << false;
-        QTest::newRow("Hours") << 2 << true << "note" << true << true;
+        QTest::newRow("Hours, Close") << 2 << true << "Close" << true << true;
+        QTest::newRow("Hours, close box") << 2 << true << "close box" << true << false;
         QTest::newRow("Employees") << 4 << true << "close box" << false << false;
         QTest::newRow("Clients, not on top") << 1 << false << "Close" << false << false;
-        QTest::newRow("Hours, not on top") << 2 << false << "note" << false << false;
+        QTest::newRow("Hours, not on top") << 2 << false << "Close" << false << false;
     }
 
     void onTopIsGivenUpForChildWindows()
@@ -355,18 +357,15 @@ private Q_SLOTS:
             meanwhile = {f.context->state.onTopPending, ui(*f.form).onTop->isChecked(),
                          f.isTopmost()};
         };
-        if (ending == QLatin1String("note")) {
-            f.dialogs.onMessage = [&](const platform::MessageRequest &) { look(); };
-            f.env.dialogs.answer(Answer::Ok);
-        } else {
-            onModalWindow(this, [&](QWidget *child) {
-                look();
-                if (ending == QLatin1String("Close"))
-                    control<QPushButton>(*child, QStringLiteral("SSCommand1_3"))->click(); // Close
-                else
-                    child->close();
-            });
-        }
+        onModalWindow(this, [&](QWidget *child) {
+            look();
+            if (ending != QLatin1String("Close"))
+                child->close();
+            else if (auto *close = child->findChild<QPushButton *>(QStringLiteral("Command1")))
+                close->click(); // the report options' Close
+            else
+                control<QPushButton>(*child, QStringLiteral("SSCommand1_3"))->click(); // Close
+        });
 
         ui(*f.form).button(button)->click();
 
@@ -379,17 +378,7 @@ private Q_SLOTS:
         QVERIFY(!QApplication::overrideCursor());
         if (button == 1)
             QCOMPARE(f.context->state.currentClientName, QStringLiteral("Beta"));
-        if (ending == QLatin1String("note")) {
-            QCOMPARE(f.env.dialogs.messages().size(), 1);
-            const platform::MessageRequest m = f.env.dialogs.lastMessage();
-            QCOMPARE(m.text,
-                     QStringLiteral("Hours is not yet available in this version of Tempolog."));
-            QCOMPARE(m.title, QStringLiteral("Tempolog"));
-            QCOMPARE(m.icon, Icon::Information);
-            QCOMPARE(m.buttons, Buttons::Ok);
-        } else {
-            QVERIFY(f.env.dialogs.messages().isEmpty());
-        }
+        QVERIFY(f.env.dialogs.messages().isEmpty());
     }
 
     // How the click's window or box is closed: a modal window from its close
@@ -400,7 +389,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("modalWindow");
         QTest::addColumn<bool>("busyMeanwhile"); // over the main window
         QTest::newRow("Clients") << 1 << true << true;
-        QTest::newRow("Hours") << 2 << false << true;
+        QTest::newRow("Hours") << 2 << true << true;
         QTest::newRow("Exit while a task runs, answered No") << 3 << false << true;
         // The employee window comes up with the normal pointer back.
         QTest::newRow("Employees") << 4 << true << false;
@@ -435,6 +424,43 @@ private Q_SLOTS:
         QCOMPARE(*meanwhile, (QList<bool>{busyMeanwhile, false}));
         QCOMPARE(f.form->cursor().shape(), Qt::ArrowCursor);
         QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void menuShortcutsWinOverTheBoxes_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("opens"); // the modal window's class, or the note's text
+        for (const char *box : {"Project", "Task"}) {
+            QTest::addRow("%s, Ctrl+C", box) << box << int(Qt::Key_C) << "tempolog::Client";
+            QTest::addRow("%s, Ctrl+E", box) << box << int(Qt::Key_E) << "tempolog::EmployeeForm";
+            QTest::addRow("%s, Ctrl+A", box)
+                << box << int(Qt::Key_A) << "Alarms is not yet available in this version of Tempolog.";
+        }
+    }
+
+    void menuShortcutsWinOverTheBoxes()
+    {
+        QFETCH(QString, box);
+        QFETCH(int, key);
+        QFETCH(QString, opens);
+        MainWindowFixture f;
+        QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+        auto *edit = control<QLineEdit>(*f.form, box);
+        edit->setFocus();
+        edit->selectAll();
+        const QString typed = edit->text();
+        QString opened;
+        onModalWindow(this, [&](QWidget *child) {
+            opened = QString::fromLatin1(child->metaObject()->className());
+            child->close();
+        });
+        f.dialogs.onMessage = [&](const platform::MessageRequest &m) { opened = m.text; };
+        f.env.dialogs.answer(Answer::Ok);
+
+        QTest::keyClick(edit, Qt::Key(key), Qt::ControlModifier);
+        QTRY_COMPARE(opened, opens);
+        QCOMPARE(edit->text(), typed); // not cut, moved or selected by the box
     }
 
     void restoreOnTopTakesBackWhatWasGivenUp()
@@ -572,6 +598,19 @@ private Q_SLOTS:
         QCOMPARE(form.alarmPopupPosition(), expected);
         QCOMPARE(control<QMenu>(form, "MenuPopup")->pos(), expected);
         control<QMenu>(form, "MenuPopup")->close();
+    }
+
+    // The popup goes with the window; nothing of the gone window is called
+    // (a sanitizer build reports a call into a window being destroyed).
+    void windowClosedWhileItsAlarmPopupLives()
+    {
+        MainWindowFixture f;
+        f.clickBar(Qt::RightButton, 2, 2);
+        const QPointer<AlarmPopup> popup = f.form->alarmPopup();
+        QVERIFY(popup);
+        f.form.reset();
+        QVERIFY(!popup);
+        QVERIFY(!QApplication::activePopupWidget());
     }
 
     void otherBarClicksDoNothing_data()
