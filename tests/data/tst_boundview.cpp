@@ -140,6 +140,7 @@ private Q_SLOTS:
     void dateAndNumberFields_data();
     void dateAndNumberFields();
     void comboAndCheckBox();
+    void clientListFindsTheNameInAnyCase();
     void listBox();
 };
 
@@ -743,6 +744,32 @@ void TestBoundView::comboAndCheckBox()
     QVERIFY(billable.isChecked());
     QCOMPARE(f.stored(QStringLiteral("SELECT EmployeeID FROM Times WHERE ID = 1")).toInt(), 2);
     QCOMPARE(f.stored(QStringLiteral("SELECT Billable FROM Times WHERE ID = 1")).toInt(), 1);
+}
+
+// A client drop-down finds the row's client in any case, and the row keeps
+// its text until another client is chosen.
+void TestBoundView::clientListFindsTheNameInAnyCase()
+{
+    ViewFixture f(QStringLiteral("SELECT * FROM Times ORDER BY ID"));
+    f.addClients({QStringLiteral("Acme"), QStringLiteral("Müller GmbH")});
+    f.db().run(QStringLiteral("INSERT INTO Times (Client) VALUES ('ACME'), ('MÜLLER GMBH'), "
+                              "('Muller GmbH')"));
+    QComboBox client;
+    QComboBox exact;
+    const ListSource clients{QStringLiteral("SELECT ClientName FROM Clients ORDER BY ClientName"),
+                             {}, QStringLiteral("ClientName"), QStringLiteral("ClientName")};
+    f.view.bind(&client, QStringLiteral("Client"), clients, BoundDataView::Match::ClientName);
+    f.view.bind(&exact, QStringLiteral("Client"), clients);
+    f.view.refresh();
+    QCOMPARE(client.currentText(), QStringLiteral("Acme"));
+    QCOMPARE(exact.currentIndex(), -1);
+    QVERIFY(f.view.moveNext());
+    QCOMPARE(client.currentText(), QStringLiteral("Müller GmbH"));
+    QVERIFY(f.view.moveNext());
+    QCOMPARE(client.currentIndex(), -1); // an accent is another letter
+    QVERIFY(f.view.close());
+    QCOMPARE(f.stored(QStringLiteral("SELECT Client FROM Times WHERE ID = 1")).toString(),
+             QStringLiteral("ACME"));
 }
 
 void TestBoundView::listBox()

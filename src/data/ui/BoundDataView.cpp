@@ -1,5 +1,6 @@
 #include "data/ui/BoundDataView.h"
 
+#include "data/ClientKey.h"
 #include "data/Database.h"
 #include "data/ui/MaskedEdit.h"
 
@@ -19,6 +20,17 @@ template <typename Box>
 std::function<void(bool)> readOnlyUnless(Box *box)
 {
     return [box](bool editable) { box->setReadOnly(!editable); };
+}
+
+// The entry of a drop-down that carries the value; -1 when none does.
+int entryOf(const QComboBox *combo, const QVariant &value, BoundDataView::Match match)
+{
+    if (match == BoundDataView::Match::Exact || value.isNull())
+        return combo->findData(value);
+    for (int index = 0; index < combo->count(); ++index)
+        if (sameClient(combo->itemData(index).toString(), value.toString()))
+            return index;
+    return -1;
 }
 
 // A value longer than the box shows its start, not its end.
@@ -123,14 +135,15 @@ void BoundDataView::readList(
         each(query.value(list.listField).toString(), query.value(list.boundColumn));
 }
 
-void BoundDataView::bind(QComboBox *combo, const QString &field, const ListSource &list)
+void BoundDataView::bind(QComboBox *combo, const QString &field, const ListSource &list,
+                         Match match)
 {
     combo->clear();
     readList(list, [combo](const QString &text, const QVariant &bound) {
         combo->addItem(text, bound);
     });
     add(combo, field, FieldFormat::value(),
-        [combo](const QVariant &shown) { combo->setCurrentIndex(combo->findData(shown)); },
+        [combo, match](const QVariant &shown) { combo->setCurrentIndex(entryOf(combo, shown, match)); },
         enabledIf(combo));
     connect(combo, &QComboBox::activated, this,
             [this, combo, field](int index) { userChanged(field, combo->itemData(index)); });

@@ -41,8 +41,13 @@ public:
     void bind(QCheckBox *box, const QString &field);
     // The field takes the box's mask.
     void bind(MaskedEdit *box, const QString &field);
+    // How a list finds the entry of the field's value: exactly, or as client
+    // names are compared, in any case (a row may name its client "ACME" while
+    // the list offers "Acme"; the row keeps its text until another is chosen).
+    enum class Match { Exact, ClientName };
     // The lists are read once, here; throws AppError when their query fails.
-    void bind(QComboBox *combo, const QString &field, const ListSource &list);
+    void bind(QComboBox *combo, const QString &field, const ListSource &list,
+              Match match = Match::Exact);
     void bind(QListWidget *listBox, const QString &field, const ListSource &list);
 
     // The field a control shows; empty when it is not bound.
