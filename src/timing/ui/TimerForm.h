@@ -2,6 +2,7 @@
 
 #include "shell/ui/MainWindowLink.h"
 #include "platform/ActivationFilter.h"
+#include "timing/RunningTaskRecord.h"
 
 #include <QDateTime>
 #include <QMainWindow>
@@ -51,7 +52,8 @@ public:
     void openHours();
     void exitProgram();
     void openEmployees();
-    // Runs every time the window becomes active: offers to resume a carried task.
+    // Runs every time the window becomes active: offers to resume a task carried
+    // over the end of a session, or left by a copy that no longer runs.
     void onActivated();
 
     // MainWindowLink
@@ -68,7 +70,10 @@ public:
     // task is carried over, then the program ends.
     void terminationRequested();
     // The session check itself: false when the user keeps the task and the session.
+    // Every request decides afresh from what the window shows now.
     bool sessionEndCheck(bool canAsk);
+    // The closing steps ran or the program is ending: nothing more is asked or written.
+    bool isEnding() const { return m_closing; }
 
     // The last press over the status bar: button (1 left, 2 right, 4 middle), in twips.
     struct BarPress {
@@ -106,7 +111,10 @@ private:
     void giveUpOnTop();
 
     void startTask();
+    // The pending row from `start`, shown, and its durable record written.
+    void beginTask(const QDateTime &start, const QDate &date);
     void stopTask();
+    RecordedTask shownTask() const;
     bool askCancelTiming();
     void carryTaskOver();
     void closingSteps();
@@ -115,6 +123,8 @@ private:
     void clientSelected(int index);
     void selectClientByName(const QString &name);
     static int indexOfName(const QComboBox *list, const QString &name);
+    // A client is found by its name in any case, as the store compares names.
+    int indexOfClient(const QString &name) const;
     // Selects an entry of the employee or client list as a user's choice would.
     void choose(QComboBox *list, int index);
     void endProgram();
@@ -127,7 +137,22 @@ private:
 
     void showError(const AppError &error);
     void setHint(const QString &hint);
-    void resumeCarriedTask();
+    // What a resumption restores, from a carry or from a record.
+    struct TaskToResume {
+        QString employee;
+        QString client;
+        QString project;
+        QString task;
+        std::optional<QDateTime> start; // none: the carried start could not be read
+        QString startText;
+        std::optional<QDate> date;
+        bool billable = false;
+    };
+    // True when the question was asked and the program is ending or the task was resumed.
+    bool offerCarriedTask();
+    void offerLeftBehindTasks();
+    bool askToResume();
+    void resume(const TaskToResume &task);
 
     AppContext &m_context;
     platform::ActivationFilter m_boxes; // every box of this window passes through it
@@ -135,12 +160,12 @@ private:
     std::optional<QDateTime> m_pendingStart; // the pending, unsaved Times row
     QDate m_pendingDate;                     // its date, shown in DateToday
     bool m_closing = false;       // closing steps done; no more questions
+    bool m_loaded = false;        // load() has returned
     // What the end of the desktop session decided for the running task.
     enum class SessionEnd { Undecided, Carried, Dropped };
     SessionEnd m_sessionEnd = SessionEnd::Undecided;
-    // Cleared by Qt itself when the popup goes, also while this window is
-    // being destroyed (a handler of ours would then run on a dead window).
-    QPointer<AlarmPopup> m_popup;
+    QPointer<AlarmPopup> m_popup; // cleared when the popup goes, with no call into this window
+    RunningTaskRecords m_records;
     BarPress m_lastBarPress;
 
     QComboBox *m_employeeList = nullptr;
