@@ -452,7 +452,9 @@ private Q_SLOTS:
         edit->selectAll();
         const QString typed = edit->text();
         QString opened;
-        onModalWindow(this, [&](QWidget *child) {
+        // Tied to the fixture's window: where no window opens (a note), the
+        // watch must not outlive this row and its locals.
+        onModalWindow(f.form.get(), [&](QWidget *child) {
             opened = QString::fromLatin1(child->metaObject()->className());
             child->close();
         });
