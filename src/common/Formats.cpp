@@ -42,6 +42,34 @@ QDateTime toMinute(const QDateTime &moment)
     return moment.addMSecs(-(t.second() * 1000 + t.msec()));
 }
 
+// The numeric form of a date pattern: day and month as digits, in the
+// pattern's order, a two-digit year; joined by the pattern's own separator
+// ("/" where it has only blanks). Day names are dropped.
+QString numericPattern(const QString &pattern)
+{
+    QStringList fields;
+    QChar separator;
+    bool quoted = false;
+    for (qsizetype i = 0; i < pattern.size();) {
+        const QChar c = pattern[i];
+        qsizetype run = 1;
+        while (i + run < pattern.size() && pattern[i + run] == c)
+            ++run;
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        else if (!quoted && c == QLatin1Char('d') && run <= 2)
+            fields.append(QString(run, c));
+        else if (!quoted && c == QLatin1Char('M'))
+            fields.append(run == 2 ? QStringLiteral("MM") : QStringLiteral("M"));
+        else if (!quoted && c == QLatin1Char('y'))
+            fields.append(QStringLiteral("yy"));
+        else if (!quoted && separator.isNull() && !c.isLetter() && !c.isSpace() && !fields.isEmpty())
+            separator = c;
+        i += run;
+    }
+    return fields.join(separator.isNull() ? QLatin1Char('/') : separator);
+}
+
 } // namespace
 
 QString timeAmPm(const QTime &time)
@@ -108,6 +136,14 @@ QString hours(double value)
     const double hundredths = QString::number(value * 100.0, 'g', 15).toDouble();
     const double rounded = std::round(hundredths) / 100.0;
     return QString::number(rounded == 0.0 ? 0.0 : rounded, 'f', 2);
+}
+
+QString shortDateWithin(const QDate &date, int width, const QLocale &locale)
+{
+    const QString full = locale.toString(date, QLocale::ShortFormat);
+    if (full.size() <= width)
+        return full;
+    return locale.toString(date, numericPattern(locale.dateFormat(QLocale::ShortFormat)));
 }
 
 qint64 elapsedMinutes(const QDateTime &start, const QDateTime &end)

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <QTime>
 #include <optional>
@@ -21,6 +22,12 @@ QString dayMonthYear(const QDate &date);     // "d-mmmm-yy": 4-July-26
 QString dayName(const QDate &date);          // "dddd": Saturday
 QString monthName(int month);                // 1..12
 QString hours(double value);                 // "0.00": nearest hundredth
+
+// The locale's short date where it fits `width` characters ("3/13/24" in
+// the United States); where it does not (the C locale's "13 Mar 2024"),
+// the locale's numeric short form with a two-digit year: "13/3/24". A date
+// is never cut.
+QString shortDateWithin(const QDate &date, int width, const QLocale &locale = QLocale());
 
 // Minute boundaries passed from start to end (both cut to the whole minute).
 qint64 elapsedMinutes(const QDateTime &start, const QDateTime &end);

@@ -111,7 +111,7 @@ QSqlDatabase Database::connection() const
     return QSqlDatabase::database(m_connectionName, false);
 }
 
-std::unique_ptr<Database> Database::connect(const QString &filePath)
+std::unique_ptr<Database> Database::connect(const QString &filePath, Access access)
 {
     const QString name = nextConnectionName();
     {
@@ -119,7 +119,10 @@ std::unique_ptr<Database> Database::connect(const QString &filePath)
         db.setDatabaseName(filePath);
         // Two copies of the program on one shared file wait for each other's
         // writes instead of failing at once.
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+        QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs);
+        if (access == Access::ReadOnly)
+            options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+        db.setConnectOptions(options);
     }
     std::unique_ptr<Database> database(new Database(name, filePath));
     if (!database->connection().open())
@@ -129,6 +132,16 @@ std::unique_ptr<Database> Database::connect(const QString &filePath)
 
 std::unique_ptr<Database> Database::open(const QString &filePath)
 {
+    return openChecked(filePath, Access::ReadWrite);
+}
+
+std::unique_ptr<Database> Database::openReadOnly(const QString &filePath)
+{
+    return openChecked(filePath, Access::ReadOnly);
+}
+
+std::unique_ptr<Database> Database::openChecked(const QString &filePath, Access access)
+{
     const QFileInfo info(filePath);
     if (!info.isFile())
         throw AppError(ErrorCode::FileNotFound, quoted(filePath));
@@ -136,7 +149,7 @@ std::unique_ptr<Database> Database::open(const QString &filePath)
         throw AppError(ErrorCode::CannotOpen, quoted(filePath));
     if (!hasSqliteHeader(filePath))
         throw AppError(ErrorCode::NotADatabase, quoted(filePath));
-    std::unique_ptr<Database> database = connect(filePath);
+    std::unique_ptr<Database> database = connect(filePath, access);
     verifyComplete(*database, filePath);
     schema::verify(*database);
     return database;

@@ -26,6 +26,8 @@ public:
     // Opens an existing database file; throws AppError when it is missing,
     // is not a database of ours, or is damaged. Never creates a file.
     static std::unique_ptr<Database> open(const QString &filePath);
+    // The same checks, on a connection that can never write the file.
+    static std::unique_ptr<Database> openReadOnly(const QString &filePath);
     // Creates a new, empty database with the full schema (first run only);
     // a new file that cannot be given its schema is removed again.
     static std::unique_ptr<Database> create(const QString &filePath);
@@ -68,7 +70,10 @@ public:
 
 private:
     Database(QString connectionName, QString filePath);
-    static std::unique_ptr<Database> connect(const QString &filePath);
+    enum class Access { ReadWrite, ReadOnly };
+    static std::unique_ptr<Database> connect(const QString &filePath,
+                                             Access access = Access::ReadWrite);
+    static std::unique_ptr<Database> openChecked(const QString &filePath, Access access);
     QString m_connectionName;
     QString m_filePath;
 };
