@@ -3,9 +3,10 @@
 #include "data/Database.h"
 #include "data/StoredForms.h"
 
+#include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
-#include <numeric>
 
 namespace tempolog {
 namespace {
@@ -71,6 +72,43 @@ QString dateIndexHint(const Database &db)
     return found.isValid() ? QStringLiteral(" INDEXED BY TimesByDate") : QString();
 }
 
+// Texts repeat from row to row (a client, its projects, their tasks): each
+// is kept once and shared by the rows that hold it.
+class SharedTexts {
+public:
+    QString operator()(const QVariant &value)
+    {
+        QString text = value.toString();
+        const auto found = m_texts.constFind(text);
+        if (found != m_texts.constEnd())
+            return *found;
+        m_texts.insert(text);
+        return text;
+    }
+
+private:
+    QSet<QString> m_texts;
+};
+
+// The clients in the order the store compares names: every letter folded
+// (SQL's NOCASE folds only A to Z). Names that differ only in case share a
+// rank and so stay in date and start order among themselves.
+QHash<QString, int> clientRanks(const QSet<QString> &clients)
+{
+    QVector<std::pair<QString, QString>> byKey; // folded, name
+    for (const QString &client : clients)
+        byKey.append({client.toCaseFolded(), client});
+    std::sort(byKey.begin(), byKey.end());
+    QHash<QString, int> ranks;
+    int rank = -1;
+    for (qsizetype i = 0; i < byKey.size(); ++i) {
+        if (i == 0 || byKey[i].first != byKey[i - 1].first)
+            ++rank;
+        ranks.insert(byKey[i].second, rank);
+    }
+    return ranks;
+}
+
 } // namespace
 
 QVector<ReportRow> reportRows(const Database &db, const TimesSelection &selection)
@@ -82,29 +120,33 @@ QVector<ReportRow> reportRows(const Database &db, const TimesSelection &selectio
                              .arg(dateIndexHint(db), condition.sql),
                          condition.values);
     QVector<ReportRow> rows;
-    QVector<QString> keys; // the client names folded, as the store compares them
+    SharedTexts shared;
+    QSet<QString> clients;
     while (q.next()) {
         ReportRow row;
-        row.client = q.value(0).toString();
+        row.client = shared(q.value(0));
         row.date = dateOf(q.value(1));
         row.start = timeOf(q.value(2));
-        row.project = q.value(3).toString();
-        row.task = q.value(4).toString();
+        row.project = shared(q.value(3));
+        row.task = shared(q.value(4));
         row.end = timeOf(q.value(5));
         row.hours = q.value(6).toDouble();
-        keys.append(row.client.toCaseFolded());
+        clients.insert(row.client);
         rows.append(std::move(row));
     }
-    // The store's comparison folds every letter, which SQL's NOCASE does
-    // not: the client order is made here, keeping date and start order.
-    QVector<qsizetype> order(rows.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&keys](qsizetype a, qsizetype b) { return keys[a] < keys[b]; });
+    // Bucketed by client rank, each bucket keeping the query's date and start order.
+    const QHash<QString, int> ranks = clientRanks(clients);
+    int rankCount = 0;
+    for (const int rank : ranks)
+        rankCount = qMax(rankCount, rank + 1);
+    QVector<QVector<qsizetype>> buckets(rankCount);
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        buckets[ranks.value(rows[i].client)].append(i);
     QVector<ReportRow> sorted;
     sorted.reserve(rows.size());
-    for (const qsizetype i : order)
-        sorted.append(std::move(rows[i]));
+    for (const QVector<qsizetype> &bucket : buckets)
+        for (const qsizetype i : bucket)
+            sorted.append(std::move(rows[i]));
     return sorted;
 }
 

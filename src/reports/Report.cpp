@@ -32,6 +32,13 @@ QString filled(const QString &text, int width)
     return text.leftJustified(width, QLatin1Char(' '), true);
 }
 
+void appendFilled(QString &line, const QString &text, int width)
+{
+    const qsizetype taken = qMin(text.size(), qsizetype(width));
+    line.append(QStringView(text).left(taken));
+    line.resize(line.size() + width - taken, QLatin1Char(' '));
+}
+
 // Blanks before the text to make `width`; a longer text is kept whole.
 QString rightAligned(const QString &text, int width)
 {
@@ -44,7 +51,7 @@ QString quarterHours(qint64 quarters)
 }
 
 // The formats of one report, each worked out once: a year of entries has
-// few distinct days and at most 1440 distinct minutes.
+// few distinct days and hours, and at most 1440 distinct minutes.
 class DetailFormats {
 public:
     explicit DetailFormats(const QLocale &locale) : m_locale(locale) {}
@@ -58,6 +65,14 @@ public:
             found = m_dates.insert(date->toJulianDay(),
                                    filled(formats::shortDateWithin(*date, kDateWidth, m_locale),
                                           kDateWidth));
+        return *found;
+    }
+
+    const QString &hours(qint64 quarters)
+    {
+        auto found = m_hours.find(quarters);
+        if (found == m_hours.end())
+            found = m_hours.insert(quarters, rightAligned(quarterHours(quarters), kHoursWidth));
         return *found;
     }
 
@@ -76,6 +91,7 @@ private:
     const QLocale &m_locale;
     const QString m_none = QString(kDateWidth, QLatin1Char(' '));
     QHash<qint64, QString> m_dates;
+    QHash<qint64, QString> m_hours;
     std::array<QString, 24 * 60> m_times;
 };
 
@@ -84,18 +100,18 @@ QString detailLine(const ReportRow &row, qint64 quarters, DetailFormats &formats
     static const QString gap(4, QLatin1Char(' '));
     QString line;
     line.reserve(kWidth + 4);
-    line += filled(row.client, kClientWidth);
+    appendFilled(line, row.client, kClientWidth);
     line += QLatin1Char(' ');
-    line += filled(row.project, kProjectWidth);
+    appendFilled(line, row.project, kProjectWidth);
     line += QLatin1Char(' ');
-    line += filled(row.task, kTaskWidth);
+    appendFilled(line, row.task, kTaskWidth);
     line += QLatin1Char(' ');
     line += formatsOnce.date(row.date);
     line += formatsOnce.time(row.start);
     line += gap;
     line += formatsOnce.time(row.end);
     line += gap;
-    line += rightAligned(quarterHours(quarters), kHoursWidth);
+    line += formatsOnce.hours(quarters);
     return line;
 }
 
@@ -195,7 +211,7 @@ Report buildReport(const ReportRequest &request, const QDateTime &moment,
     };
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const ReportRow &row = rows[i];
-        if (i > 0 && row.client.compare(client, Qt::CaseInsensitive) != 0)
+        if (i > 0 && row.client != client && row.client.compare(client, Qt::CaseInsensitive) != 0)
             closeGroup();
         const qint64 quarters = roundedQuarters(row.hours);
         report.lines.append({Kind::Detail, detailLine(row, quarters, formatsOnce)});
