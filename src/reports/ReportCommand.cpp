@@ -226,14 +226,28 @@ void say(QIODevice &device, const QString &text)
     device.write(text.toUtf8());
 }
 
+void addOptions(QCommandLineParser &parser, const Options &o)
+{
+    parser.addOptions({o.from, o.to, o.range, o.client, o.billable, o.employee, o.dataDir,
+                       o.format, o.output, o.crlf, o.help});
+}
+
 } // namespace
+
+bool reportNeedsPageLayout(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    const Options o;
+    addOptions(parser, o);
+    return parser.parse(QStringList{kCommand} + arguments) &&
+           parser.value(o.format) == QLatin1String("pdf");
+}
 
 int runReportCommand(const QStringList &arguments, ReportCommandEnvironment &env)
 {
     QCommandLineParser parser;
     const Options o;
-    parser.addOptions({o.from, o.to, o.range, o.client, o.billable, o.employee, o.dataDir,
-                       o.format, o.output, o.crlf, o.help});
+    addOptions(parser, o);
     try {
         if (!parser.parse(QStringList{kCommand} + arguments))
             usageError(parser.errorText());

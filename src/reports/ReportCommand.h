@@ -35,6 +35,10 @@ inline constexpr int kExitUsageError = 2; // a bad option, value or date
 // the database read-only and never writes it. Returns the exit status.
 int runReportCommand(const QStringList &arguments, ReportCommandEnvironment &environment);
 
+// Whether the arguments ask for a PDF file, the one output that needs the
+// GUI library's page layout (and so a GUI application object).
+bool reportNeedsPageLayout(const QStringList &arguments);
+
 // The text "tempolog --help" prints, and the one of "tempolog report --help".
 QString programHelp();
 QString reportCommandHelp();

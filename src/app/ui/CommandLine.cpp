@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <cstring>
+#include <memory>
 
 namespace tempolog {
 namespace {
@@ -25,12 +26,26 @@ void dropQtNotes(QtMsgType type, const QMessageLogContext &, const QString &mess
         std::fputs((message + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
 }
 
+QStringList argumentsAfterReport(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 2; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
 int runReport(int argc, char *argv[])
 {
-    // Laying out a PDF needs fonts, not a screen: the offscreen platform.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(dropQtNotes);
-    QGuiApplication app(argc, argv);
+    // Only a PDF needs the GUI application (fonts, not a screen: the offscreen
+    // platform); the other outputs start quicker without it.
+    std::unique_ptr<QCoreApplication> app;
+    if (reportNeedsPageLayout(argumentsAfterReport(argc, argv))) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QFile out;
     QFile err;
     if (!out.open(stdout, QIODevice::WriteOnly) || !err.open(stderr, QIODevice::WriteOnly))
