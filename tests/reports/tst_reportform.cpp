@@ -103,6 +103,7 @@ private Q_SLOTS:
     void saveCancelledWritesNothing();
     void saveReplacesAnExistingFile();
     void saveFailureReported();
+    void reportsFolderThatCannotBeMade();
     void printWholeReport();
     void printSelectionOnly();
     void printFailureOffersPdf_data();
@@ -293,6 +294,22 @@ void TestReportForm::saveFailureReported()
     QCOMPARE(shown.title, QStringLiteral("Tempolog"));
     QCOMPARE(shown.icon, platform::Icon::None);
     QCOMPARE(shown.buttons, platform::Buttons::Ok);
+    QCOMPARE(QDir::currentPath(), QDir(f.env.dataDirectory()).canonicalPath());
+}
+
+void TestReportForm::reportsFolderThatCannotBeMade()
+{
+    ReportFixture f;
+    QFile blocker(f.reportsFolder()); // a file where the folder belongs
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    f.env.dialogs.answer(Answer::Ok);
+    f.window->saveReport();
+    testing::compareMessage(f.env.dialogs.lastMessage(),
+                            {"The file could not be written. The folder '" + f.reportsFolder() +
+                                 "' could not be created.",
+                             "Tempolog", platform::Icon::None, platform::Buttons::Ok, Answer::Ok});
+    QCOMPARE(f.env.dialogs.calls().size(), 1); // no Save dialog
     QCOMPARE(QDir::currentPath(), QDir(f.env.dataDirectory()).canonicalPath());
 }
 

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
@@ -178,11 +179,11 @@ void ReportForm::applyStyles()
 QString ReportForm::reportsFolder() const
 {
     const QDir startup(m_context.state.startupDirectory);
-    if (!startup.exists(kReportsFolder) && !startup.mkdir(kReportsFolder))
+    const QString folder = startup.filePath(kReportsFolder);
+    if (!QFileInfo(folder).isDir() && !startup.mkdir(kReportsFolder)) // a file of that name too
         throw AppError(ErrorCode::CannotWriteFile,
-                       QStringLiteral("The folder '%1' could not be created.")
-                           .arg(startup.filePath(kReportsFolder)));
-    return startup.filePath(kReportsFolder);
+                       QStringLiteral("The folder '%1' could not be created.").arg(folder));
+    return folder;
 }
 
 void ReportForm::saveReport()
