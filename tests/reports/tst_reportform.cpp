@@ -118,13 +118,14 @@ void TestReportForm::windowAndControls()
     QCOMPARE(w.windowTitle(), QStringLiteral("Tempolog Report"));
     QVERIFY(w.isModal());
     QVERIFY(w.windowFlags() & Qt::WindowMaximizeButtonHint); // an ordinary resizable window
-    QCOMPARE(w.size(), platform::twipsSize(8880, 5955));
+    QCOMPARE(w.findChild<QWidget *>("Surface")->size(), platform::twipsSize(8880, 5955));
     QCOMPARE(f.box()->geometry(), platform::twipsRect(0, 240, 8864, 4695));
     for (int i = 0; i < 3; ++i) {
         const auto *button = w.findChild<QPushButton *>(QStringLiteral("SSCommand1_%1").arg(i));
         QVERIFY(button);
         QVERIFY(button->text().isEmpty());
         QVERIFY(!button->icon().isNull());
+        QVERIFY(button->geometry().bottom() < button->parentWidget()->height());
     }
     QVERIFY(w.findChild<QPushButton *>("SSCommand1_0")->hasFocus());
 }

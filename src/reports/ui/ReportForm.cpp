@@ -43,7 +43,6 @@ QTextEdit *addRichTextBox(QWidget *surface, const char *name)
     auto *box = new QTextEdit(surface);
     box->setObjectName(QString::fromLatin1(name));
     box->setFont(platform::designFont(platform::FontFace::SansSerif, 10));
-    box->setLineWrapMode(QTextEdit::NoWrap);
     return box;
 }
 
@@ -75,8 +74,10 @@ ReportForm::ReportForm(AppContext &context, const ReportRequest &request, QWidge
     setWindowTitle(tr("Tempolog Report"));
     setModal(true);
     buildControls();
-    buildMenus();
-    resize(platform::twipsSize(kWindowWidthTwips, kWindowHeightTwips));
+    QMenuBar *bar = buildMenus();
+    // The controls' surface has the window's designed size, the menu bar above it.
+    resize(platform::twipsSize(kWindowWidthTwips, kWindowHeightTwips) +
+           QSize(0, bar->sizeHint().height()));
     load(request);
     platform::centerForm(this);
 }
@@ -116,7 +117,7 @@ void ReportForm::buildControls()
     }
 }
 
-void ReportForm::buildMenus()
+QMenuBar *ReportForm::buildMenus()
 {
     QMenuBar *bar = addMenuBar(this);
     QMenu *file = platform::addMenu(bar, tr("&File"), "FileMenu");
@@ -128,6 +129,7 @@ void ReportForm::buildMenus()
     platform::addMenuItem(file, tr("&Close"), "CloseMenuItem", QKeySequence(Qt::CTRL | Qt::Key_F4),
                           [this] { closeReport(); });
     addHelpMenu(bar, this, "report");
+    return bar;
 }
 
 // ---- Load and styling -------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+class QMenuBar;
 class QPrinter;
 class QPushButton;
 class QTextDocument;
@@ -52,7 +53,7 @@ protected:
 
 private:
     void buildControls();
-    void buildMenus();
+    QMenuBar *buildMenus();
     void load(const ReportRequest &request);
     void activate();
     void applyStyles();
