@@ -138,12 +138,14 @@ QString hours(double value)
     return QString::number(rounded == 0.0 ? 0.0 : rounded, 'f', 2);
 }
 
-QString shortDateWithin(const QDate &date, int width, const QLocale &locale)
+QString shortDatePattern(int width, const QLocale &locale)
 {
-    const QString full = locale.toString(date, QLocale::ShortFormat);
-    if (full.size() <= width)
-        return full;
-    return locale.toString(date, numericPattern(locale.dateFormat(QLocale::ShortFormat)));
+    const QString pattern = locale.dateFormat(QLocale::ShortFormat);
+    // The 28th of every month of 2000 falls on every day of the week.
+    for (int month = 1; month <= 12; ++month)
+        if (locale.toString(QDate(2000, month, 28), pattern).size() > width)
+            return numericPattern(pattern);
+    return pattern;
 }
 
 qint64 elapsedMinutes(const QDateTime &start, const QDateTime &end)

@@ -54,7 +54,10 @@ QString quarterHours(qint64 quarters)
 // few distinct days and hours, and at most 1440 distinct minutes.
 class DetailFormats {
 public:
-    explicit DetailFormats(const QLocale &locale) : m_locale(locale) {}
+    explicit DetailFormats(const QLocale &locale)
+        : m_locale(locale), m_datePattern(formats::shortDatePattern(kDateWidth, locale))
+    {
+    }
 
     const QString &date(const std::optional<QDate> &date)
     {
@@ -63,8 +66,7 @@ public:
         auto found = m_dates.find(date->toJulianDay());
         if (found == m_dates.end())
             found = m_dates.insert(date->toJulianDay(),
-                                   filled(formats::shortDateWithin(*date, kDateWidth, m_locale),
-                                          kDateWidth));
+                                   filled(m_locale.toString(*date, m_datePattern), kDateWidth));
         return *found;
     }
 
@@ -89,6 +91,7 @@ public:
 
 private:
     const QLocale &m_locale;
+    const QString m_datePattern;
     const QString m_none = QString(kDateWidth, QLatin1Char(' '));
     QHash<qint64, QString> m_dates;
     QHash<qint64, QString> m_hours;

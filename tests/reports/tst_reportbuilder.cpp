@@ -270,20 +270,27 @@ void TestReportBuilder::shownTextDropsMarkers()
 void TestReportBuilder::dateColumnNeverCut_data()
 {
     QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QDate>("date");
     QTest::addColumn<QString>("column");
-    QTest::newRow("United States") << kUnitedStates << "3/13/24   ";
-    QTest::newRow("C: 13 Mar 2024 does not fit") << QLocale::c() << "13/3/24   ";
-    QTest::newRow("Germany") << QLocale(QLocale::German, QLocale::Germany) << "13.03.24  ";
+    const QDate march13(2024, 3, 13);
+    QTest::newRow("United States") << kUnitedStates << march13 << "3/13/24   ";
+    QTest::newRow("C: 13 Mar 2024 does not fit") << QLocale::c() << march13 << "13/3/24   ";
+    // 1 Mar 2024 would fit, but one column holds one form of date.
+    QTest::newRow("C: a short day alike") << QLocale::c() << QDate(2024, 3, 1) << "1/3/24    ";
+    QTest::newRow("Germany") << QLocale(QLocale::German, QLocale::Germany) << march13
+                             << "13.03.24  ";
     QTest::newRow("United Kingdom") << QLocale(QLocale::English, QLocale::UnitedKingdom)
-                                    << "13/03/2024";
+                                    << march13 << "13/03/2024";
 }
 
 void TestReportBuilder::dateColumnNeverCut()
 {
     QFETCH(QLocale, locale);
-    const Report report = buildReport(
-        monthOfDecember(), kMoment,
-        {row("Acme", "Audit", "Ledger", QDate(2024, 3, 13), QTime(8, 0), QTime(9, 0), 1.0)}, locale);
+    QFETCH(QDate, date);
+    const Report report = buildReport(monthOfDecember(), kMoment,
+                                      {row("Acme", "Audit", "Ledger", date, QTime(8, 0),
+                                           QTime(9, 0), 1.0)},
+                                      locale);
     QTEST(report.lines.at(6).text.mid(35, 10), "column");
 }
 
