@@ -1,12 +1,14 @@
 #include "data/ReportRows.h"
 
 #include "data/Database.h"
+#include "data/DirectReader.h"
 #include "data/StoredForms.h"
 
 #include <QHash>
 #include <QSet>
-#include <QSqlQuery>
 #include <algorithm>
+#include <climits>
+#include <tuple>
 
 namespace tempolog {
 namespace {
@@ -14,50 +16,47 @@ namespace {
 // The stored forms are fixed-width digits (docs/data-format.md); reading
 // them by position keeps a report over a year of entries quick. Anything
 // else goes through the general reader.
-int digits(QStringView text, qsizetype from, qsizetype count)
+int digits(QByteArrayView text, qsizetype from, qsizetype count)
 {
     int value = 0;
     for (qsizetype i = from; i < from + count; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9')
+        const char c = text[i];
+        if (c < '0' || c > '9')
             return -1;
-        value = value * 10 + (c - u'0');
+        value = value * 10 + (c - '0');
     }
     return value;
 }
 
-bool hasDateShape(QStringView text)
+std::optional<QDate> fixedDate(QByteArrayView text)
 {
-    return text.size() >= 10 && text[4] == u'-' && text[7] == u'-';
+    if (text.size() < 10 || text[4] != '-' || text[7] != '-')
+        return std::nullopt;
+    const QDate date(digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2));
+    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
 }
 
-std::optional<QDate> dateOf(const QVariant &value)
+std::optional<QDate> dateOf(QByteArrayView text, bool isNull)
 {
-    const QString text = value.toString();
-    if (!value.isNull() && hasDateShape(text)) {
-        const int y = digits(text, 0, 4), m = digits(text, 5, 2), d = digits(text, 8, 2);
-        if (y >= 0 && m >= 0 && d >= 0) {
-            const QDate date(y, m, d);
-            return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
-        }
-    }
-    return stored::toDate(value);
+    if (isNull)
+        return std::nullopt;
+    if (const auto date = fixedDate(text))
+        return date;
+    return stored::toDate(QString::fromUtf8(text));
 }
 
 // "YYYY-MM-DD HH:MM" with or without ":SS": the time of day.
-std::optional<QTime> timeOf(const QVariant &value)
+std::optional<QTime> timeOf(QByteArrayView text, bool isNull)
 {
-    const QString text = value.toString();
-    if (!value.isNull() && (text.size() == 16 || text.size() == 19) && hasDateShape(text) &&
-        text[10] == u' ' && text[13] == u':' && dateOf(value)) {
-        const int h = digits(text, 11, 2), m = digits(text, 14, 2);
-        const int s = text.size() == 19 && text[16] == u':' ? digits(text, 17, 2) : 0;
-        if (h >= 0 && m >= 0 && s >= 0) {
-            const QTime time(h, m, s);
-            return time.isValid() ? std::optional<QTime>(time) : std::nullopt;
-        }
+    if (isNull)
+        return std::nullopt;
+    if ((text.size() == 16 || text.size() == 19) && text[10] == ' ' && text[13] == ':' &&
+        (text.size() == 16 || text[16] == ':') && fixedDate(text)) {
+        const QTime time(digits(text, 11, 2), digits(text, 14, 2),
+                         text.size() == 19 ? digits(text, 17, 2) : 0);
+        return time.isValid() ? std::optional<QTime>(time) : std::nullopt;
     }
-    const auto moment = stored::toDateTime(value);
+    const auto moment = stored::toDateTime(QString::fromUtf8(text));
     return moment ? std::optional<QTime>(moment->time()) : std::nullopt;
 }
 
@@ -73,21 +72,21 @@ QString dateIndexHint(const Database &db)
 }
 
 // Texts repeat from row to row (a client, its projects, their tasks): each
-// is kept once and shared by the rows that hold it.
+// is decoded once and shared by the rows that hold it.
 class SharedTexts {
 public:
-    QString operator()(const QVariant &value)
+    QString operator()(QByteArrayView text)
     {
-        QString text = value.toString();
-        const auto found = m_texts.constFind(text);
+        const auto found = m_texts.constFind(QByteArray::fromRawData(text.data(), text.size()));
         if (found != m_texts.constEnd())
             return *found;
-        m_texts.insert(text);
-        return text;
+        const QString decoded = QString::fromUtf8(text);
+        m_texts.insert(text.toByteArray(), decoded);
+        return decoded;
     }
 
 private:
-    QSet<QString> m_texts;
+    QHash<QByteArray, QString> m_texts;
 };
 
 // The clients in the order the store compares names: every letter folded
@@ -114,39 +113,56 @@ QHash<QString, int> clientRanks(const QSet<QString> &clients)
 QVector<ReportRow> reportRows(const Database &db, const TimesSelection &selection)
 {
     const SelectionCondition condition = conditionFor(selection);
-    QSqlQuery q = db.run(QStringLiteral("SELECT Client, DateToday, [Start Time], Project, Task, "
-                                        "[End Time], Hours FROM Times%1 WHERE %2 "
-                                        "ORDER BY DateToday, [Start Time]")
-                             .arg(dateIndexHint(db), condition.sql),
-                         condition.values);
+    // A connection of its own that reads the rows straight from SQLite:
+    // through the SQL module every value of a year of entries would be
+    // converted and copied twice over, which costs more than the query.
+    DirectReader reader(db.filePath());
+    reader.run(QStringLiteral("SELECT Client, DateToday, [Start Time], Project, Task, "
+                              "[End Time], Hours FROM Times%1 WHERE %2")
+                   .arg(dateIndexHint(db), condition.sql),
+               condition.values);
     QVector<ReportRow> rows;
     SharedTexts shared;
     QSet<QString> clients;
-    while (q.next()) {
+    while (reader.next()) {
         ReportRow row;
-        row.client = shared(q.value(0));
-        row.date = dateOf(q.value(1));
-        row.start = timeOf(q.value(2));
-        row.project = shared(q.value(3));
-        row.task = shared(q.value(4));
-        row.end = timeOf(q.value(5));
-        row.hours = q.value(6).toDouble();
+        row.client = shared(reader.text(0));
+        row.date = dateOf(reader.text(1), reader.isNull(1));
+        row.start = timeOf(reader.text(2), reader.isNull(2));
+        row.project = shared(reader.text(3));
+        row.task = shared(reader.text(4));
+        row.end = timeOf(reader.text(5), reader.isNull(5));
+        row.hours = reader.number(6);
         clients.insert(row.client);
         rows.append(std::move(row));
     }
-    // Bucketed by client rank, each bucket keeping the query's date and start order.
+    // Sorted here rather than by SQL: the store's client order is not one
+    // SQL has, and sorting small keys costs less than SQLite's sorter
+    // carrying whole rows.
     const QHash<QString, int> ranks = clientRanks(clients);
-    int rankCount = 0;
-    for (const int rank : ranks)
-        rankCount = qMax(rankCount, rank + 1);
-    QVector<QVector<qsizetype>> buckets(rankCount);
-    for (qsizetype i = 0; i < rows.size(); ++i)
-        buckets[ranks.value(rows[i].client)].append(i);
+    struct Key {
+        int client;
+        qint64 day;
+        int start; // -1: none, which comes first as SQL's NULL does
+        bool operator<(const Key &other) const
+        {
+            return std::tie(client, day, start) < std::tie(other.client, other.day, other.start);
+        }
+    };
+    QVector<std::pair<Key, qsizetype>> order;
+    order.reserve(rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const ReportRow &r = rows[i];
+        order.append({{ranks.value(r.client), r.date ? r.date->toJulianDay() : LLONG_MIN,
+                       r.start ? r.start->msecsSinceStartOfDay() : -1},
+                      i});
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
     QVector<ReportRow> sorted;
     sorted.reserve(rows.size());
-    for (const QVector<qsizetype> &bucket : buckets)
-        for (const qsizetype i : bucket)
-            sorted.append(std::move(rows[i]));
+    for (const auto &[key, i] : order)
+        sorted.append(std::move(rows[i]));
     return sorted;
 }
 

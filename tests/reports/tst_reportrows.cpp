@@ -4,6 +4,7 @@
 #include "reports/ReportFixture.h"
 #include "support/TestEnvironment.h"
 
+#include <QFile>
 #include <QTest>
 
 Q_DECLARE_METATYPE(tempolog::TimesSelection)
@@ -43,6 +44,7 @@ private Q_SLOTS:
     void selection();
     void readsAFileWithoutTheDateIndex();
     void storedFormsOfOtherPrograms();
+    void fileGoneIsReported();
 };
 
 void TestReportRows::orderedByClientIgnoringCaseThenDateAndStart()
@@ -130,6 +132,19 @@ void TestReportRows::storedFormsOfOtherPrograms()
     QCOMPARE(rows[1].start, std::nullopt);
     QCOMPARE(rows[1].end, std::nullopt);
     QCOMPARE(rows[1].hours, 2.5);
+}
+
+void TestReportRows::fileGoneIsReported()
+{
+    testing::TestEnvironment env;
+    const Database &db = env.context().db();
+    QVERIFY(QFile::remove(env.databasePath())); // moved away while the program runs
+    try {
+        reportRows(db, december());
+        QFAIL("the rows of a missing file were read");
+    } catch (const AppError &error) {
+        QCOMPARE(error.code(), ErrorCode::CannotOpen);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestReportRows)
