@@ -47,39 +47,61 @@ void appendText(QByteArray &out, const QString &text)
     }
 }
 
-void appendStyle(QByteArray &out, const TextStyle &style, const QVector<quint32> &colours)
+QByteArray styleWords(const TextStyle &style, const QVector<quint32> &colours)
 {
-    out += "\\f" + QByteArray::number(fontIndex(style.face));
-    out += "\\fs" + QByteArray::number(std::lround(style.points * 2));
-    out += style.bold ? "\\b" : "\\b0";
-    out += style.italic ? "\\i" : "\\i0";
-    out += "\\cf" + QByteArray::number(colours.indexOf(style.rgb) + 1);
-    out += ' ';
+    return "\\f" + QByteArray::number(fontIndex(style.face)) + "\\fs"
+        + QByteArray::number(std::lround(style.points * 2)) + (style.bold ? "\\b" : "\\b0")
+        + (style.italic ? "\\i" : "\\i0") + "\\cf"
+        + QByteArray::number(colours.indexOf(style.rgb) + 1) + ' ';
 }
+
+// A report has a handful of styles and many lines: each style's words once.
+class StyleWords {
+public:
+    explicit StyleWords(const QVector<quint32> &colours)
+        : m_colours(colours)
+    {
+    }
+    const QByteArray &operator()(const TextStyle &style)
+    {
+        for (const auto &[known, words] : m_words)
+            if (known == style)
+                return words;
+        m_words.append({ style, styleWords(style, m_colours) });
+        return m_words.last().second;
+    }
+
+private:
+    const QVector<quint32> &m_colours;
+    QVector<std::pair<TextStyle, QByteArray>> m_words;
+};
 
 } // namespace
 
 QByteArray toRtf(const QVector<StyledParagraph> &paragraphs)
 {
     const QVector<quint32> colours = colourTable(paragraphs);
-    QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\r\n"
-                     "{\\fonttbl{\\f0\\froman\\fprq2\\fcharset0 Times New Roman;}"
-                     "{\\f1\\fmodern\\fprq1\\fcharset0 Courier New;}}\r\n"
-                     "{\\colortbl;";
+    StyleWords words(colours);
+    QByteArray out;
+    out.reserve(paragraphs.size() * 120);
+    out += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\r\n"
+           "{\\fonttbl{\\f0\\froman\\fprq2\\fcharset0 Times New Roman;}"
+           "{\\f1\\fmodern\\fprq1\\fcharset0 Courier New;}}\r\n"
+           "{\\colortbl;";
     for (const quint32 rgb : colours)
-        out += "\\red" + QByteArray::number((rgb >> 16) & 0xFF) + "\\green" +
-               QByteArray::number((rgb >> 8) & 0xFF) + "\\blue" + QByteArray::number(rgb & 0xFF) +
-               ';';
+        out += "\\red" + QByteArray::number((rgb >> 16) & 0xFF) + "\\green"
+            + QByteArray::number((rgb >> 8) & 0xFF) + "\\blue" + QByteArray::number(rgb & 0xFF)
+            + ';';
     out += "}\r\n";
     for (const StyledParagraph &p : paragraphs) {
         out += p.centred ? "\\pard\\plain\\qc" : "\\pard\\plain\\ql";
         if (p.runs.isEmpty()) {
-            appendStyle(out, p.emptyStyle, colours);
+            out += words(p.emptyStyle);
         } else {
             out += ' ';
             for (const StyledRun &run : p.runs) {
                 out += '{';
-                appendStyle(out, run.style, colours);
+                out += words(run.style);
                 appendText(out, run.text);
                 out += '}';
             }
