@@ -3,6 +3,7 @@
 // RTF and PDF, and the report command from start to exit, side by side with
 // SQLite's own query and sort of the same rows (the sqlite3 shell).
 #include "data/Database.h"
+#include "data/DirectReader.h"
 #include "data/ReportRows.h"
 #include "lib/BenchProgram.h"
 #include "lib/DatabaseCache.h"
@@ -81,8 +82,8 @@ QString textReport(const Subject &s)
     return tempolog::buildReport(s.request, printedAt(), rows).shownText(QStringLiteral("\n"));
 }
 
-// The same rows, read and sorted by SQLite and printed by its own shell.
-QStringList sqliteShellArguments(const Subject &s)
+// The same rows, queried and sorted by SQLite alone.
+QString sqliteQuery(const Subject &s)
 {
     QString sql = QStringLiteral(
         "SELECT Client, DateToday, [Start Time], Project, Task, [End Time], Hours FROM Times "
@@ -92,7 +93,25 @@ QStringList sqliteShellArguments(const Subject &s)
     if (s.request.selection.employeeId)
         sql += QStringLiteral(" AND EmployeeID = %1").arg(*s.request.selection.employeeId);
     sql += QStringLiteral(" ORDER BY Client COLLATE NOCASE, DateToday, [Start Time];");
-    return {QStringLiteral("-readonly"), tempolog::Database::filePathIn(s.data->path()), sql};
+    return sql;
+}
+
+// SQLite's own query and sort: every row stepped through, no value taken.
+qint64 stepThroughQuery(const Subject &s)
+{
+    tempolog::DirectReader reader(s.db->filePath());
+    reader.run(sqliteQuery(s), {});
+    qint64 rows = 0;
+    while (reader.next())
+        ++rows;
+    return rows;
+}
+
+// The same, printed by SQLite's own shell.
+QStringList sqliteShellArguments(const Subject &s)
+{
+    return {QStringLiteral("-readonly"), tempolog::Database::filePathIn(s.data->path()),
+            sqliteQuery(s)};
 }
 
 QStringList commandArguments(const Subject &s)
@@ -200,6 +219,7 @@ void timeReports(const bench::BenchCommandLine &options, QTextStream &out)
     const auto commandTimes = bench::timeRounds(subjects, 1, runs, [&](Subject &s, int) {
         return runProgram(program, commandArguments(s));
     });
+    const auto stepTimes = time([&](Subject &s) { sink.append(stepThroughQuery(s)); });
     const auto sqliteTimes = bench::timeRounds(subjects, 1, runs, [&](Subject &s, int) {
         return runProgram(sqlite, sqliteShellArguments(s));
     });
@@ -215,20 +235,24 @@ void timeReports(const bench::BenchCommandLine &options, QTextStream &out)
               << row(s, QStringLiteral("RTF"), rtfTimes[k])
               << row(s, QStringLiteral("PDF"), pdfTimes[k])
               << row(s, QStringLiteral("tempolog report (whole program)"), commandTimes[k])
-              << row(s, QStringLiteral("sqlite3 query and sort"), sqliteTimes[k]);
+              << row(s, QStringLiteral("SQLite query and sort (rows stepped)"), stepTimes[k])
+              << row(s, QStringLiteral("sqlite3 shell (query, sort, print)"), sqliteTimes[k]);
     }
     out << "\nThe hours report (" << runs << " runs; PDF " << kPdfRuns << ")\n\n";
     bench::printTable(out,
                       {QStringLiteral("report"), QStringLiteral("entries"), QStringLiteral("step"),
                        QStringLiteral("runs"), QStringLiteral("median ms"), QStringLiteral("min ms")},
                       table);
-    out << "\nRatios of medians to the sqlite3 shell's query and sort of the same rows:\n";
+    const auto ratio = [](const QVector<double> &ours, const QVector<double> &theirs) {
+        return QString::number(median(ours) / median(theirs), 'f', 2);
+    };
+    out << "\nRatios of medians: the text report to SQLite's own query and sort; the report\n"
+           "command (a whole program run) to the sqlite3 shell's run:\n";
     for (size_t i = 0; i < subjects.size(); ++i) {
         const qsizetype k = qsizetype(i);
         out << "  " << subjects[i].label << ": text report "
-            << QString::number(median(wholeTextTimes[k]) / median(sqliteTimes[k]), 'f', 2)
-            << ", tempolog report command "
-            << QString::number(median(commandTimes[k]) / median(sqliteTimes[k]), 'f', 2) << "\n";
+            << ratio(wholeTextTimes[k], stepTimes[k]) << ", tempolog report command "
+            << ratio(commandTimes[k], sqliteTimes[k]) << "\n";
     }
     out << "\nPeak memory of the report command:\n";
     for (const Subject &s : subjects)
