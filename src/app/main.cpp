@@ -5,5 +5,5 @@ int main(int argc, char *argv[])
 {
     if (tempolog::isCommandLineRequest(argc, argv))
         return tempolog::runCommandLine(argc, argv);
-    return tempolog::Main(argc, argv);
+    return tempolog::runProgram(argc, argv);
 }

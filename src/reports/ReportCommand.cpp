@@ -7,13 +7,14 @@
 #include "data/ReportRows.h"
 #include "platform/Clock.h"
 #include "reports/QuarterHours.h"
-#include "reports/ReportRanges.h"
+#include "reports/ReportRange.h"
 #include "reports/RtfWriter.h"
 #include "settings/SettingsStore.h"
 
 #include <QCommandLineParser>
 #include <QIODevice>
 #include <QSaveFile>
+#include <algorithm>
 #include <map>
 
 namespace tempolog {
@@ -32,13 +33,13 @@ struct CommandFailure {
     throw CommandFailure{kExitUsageError, message};
 }
 
-const std::map<QString, ReportRange> kRanges = {
-    {QStringLiteral("today"), ReportRange::Today},
-    {QStringLiteral("yesterday"), ReportRange::Yesterday},
-    {QStringLiteral("first-half"), ReportRange::FirstHalf},
-    {QStringLiteral("second-half"), ReportRange::SecondHalf},
-    {QStringLiteral("month"), ReportRange::Month},
-    {QStringLiteral("previous-month"), ReportRange::PreviousMonth},
+const std::map<QString, RangeOption> kRanges = {
+    {QStringLiteral("today"), RangeOption::Today},
+    {QStringLiteral("yesterday"), RangeOption::Yesterday},
+    {QStringLiteral("first-half"), RangeOption::FirstToFifteenth},
+    {QStringLiteral("second-half"), RangeOption::SixteenthToEnd},
+    {QStringLiteral("month"), RangeOption::CurrentMonth},
+    {QStringLiteral("previous-month"), RangeOption::PreviousMonth},
 };
 
 enum class Format { Text, Rtf, Csv, Pdf };
@@ -73,9 +74,10 @@ struct Invocation {
     bool crlf = false;
 };
 
+// Read as the Other range's boxes read their answers.
 QDate typedDate(const QString &option, const QString &text, const QDate &today)
 {
-    const auto date = formats::parseDate(text, today);
+    const auto date = answerDay(text, today);
     if (!date)
         usageError(QStringLiteral("--%1: '%2' is not a date (month/day or month/day/year)")
                        .arg(option, text));
@@ -102,16 +104,17 @@ void readRange(const QCommandLineParser &parser, const Options &o, const QDateTi
     const bool typed = parser.isSet(o.from) || parser.isSet(o.to);
     if (typed == parser.isSet(o.range))
         usageError(QStringLiteral("give either --range or both --from and --to"));
-    DateRange range;
+    ReportRange range;
     if (typed) {
         if (!parser.isSet(o.from) || !parser.isSet(o.to))
             usageError(QStringLiteral("--from and --to go together"));
-        range = typedRange(typedDate(QStringLiteral("from"), parser.value(o.from), now.date()),
-                           typedDate(QStringLiteral("to"), parser.value(o.to), now.date()));
+        const QDate first = typedDate(QStringLiteral("from"), parser.value(o.from), now.date());
+        const QDate last = typedDate(QStringLiteral("to"), parser.value(o.to), now.date());
+        range = otherRange(std::min(first, last), std::max(first, last));
     } else {
-        const ReportRange kind = choice(kRanges, QStringLiteral("range"), parser.value(o.range));
-        range = rangeFor(kind, now);
-        request.singleDay = isSingleDay(kind);
+        const RangeOption option = choice(kRanges, QStringLiteral("range"), parser.value(o.range));
+        range = *rangeFor(option, now);
+        request.singleDay = isSingleDay(option);
     }
     request.selection.start = range.start;
     request.selection.end = range.end;

@@ -8,6 +8,8 @@
 #include "platform/ui/Window.h"
 #include "reference/ui/Client.h"
 #include "support/LoadContext.h"
+#include "support/ObservingDialogs.h"
+#include "support/MainWindowControls.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,6 +21,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -28,46 +31,14 @@ using namespace tempolog;
 using platform::Answer;
 using platform::Buttons;
 using platform::Icon;
+using testing::control;
 using testing::TestEnvironment;
+using testing::ui;
 
 namespace {
 
 const QString kOnTop = QStringLiteral("OnTop");
 const QDate kDay(2026, 12, 17);
-
-// The environment's scripted dialogs, with a look at the program's state at
-// the moment each message box is up (while a child window would be open).
-class ObservingDialogs final : public platform::Dialogs {
-public:
-    explicit ObservingDialogs(testing::FakeDialogs &inner) : m_inner(inner) {}
-    std::function<void(const platform::MessageRequest &)> onMessage;
-
-    Answer message(const platform::MessageRequest &request) override
-    {
-        if (onMessage)
-            onMessage(request);
-        return m_inner.message(request);
-    }
-    std::optional<QString> input(const platform::InputRequest &r) override
-    {
-        return m_inner.input(r);
-    }
-    std::optional<QString> openFile(const platform::FileRequest &r) override
-    {
-        return m_inner.openFile(r);
-    }
-    std::optional<QString> saveFile(const platform::FileRequest &r) override
-    {
-        return m_inner.saveFile(r);
-    }
-    std::optional<QString> chooseDirectory(const platform::FileRequest &r) override
-    {
-        return m_inner.chooseDirectory(r);
-    }
-
-private:
-    testing::FakeDialogs &m_inner;
-};
 
 using testing::addEmployee;
 
@@ -167,7 +138,7 @@ public:
                            false));
     }
 
-    QString hint() const { return form->StatusBar1->panelText(1); }
+    QString hint() const { return ui(*form).statusBar->panelText(1); }
     QWidget *surface() const { return form->findChild<QWidget *>(QStringLiteral("Surface")); }
     bool isTopmost() const { return form->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
     QStringList items(const QComboBox *combo) const
@@ -179,14 +150,14 @@ public:
     }
     void clickBar(Qt::MouseButton button, int pressPanel, int releasePanel)
     {
-        QTest::mousePress(form->StatusBar1, button, {},
-                          form->StatusBar1->panelRect(pressPanel).center());
-        QTest::mouseRelease(form->StatusBar1, button, {},
-                            form->StatusBar1->panelRect(releasePanel).center());
+        QTest::mousePress(ui(*form).statusBar, button, {},
+                          ui(*form).statusBar->panelRect(pressPanel).center());
+        QTest::mouseRelease(ui(*form).statusBar, button, {},
+                            ui(*form).statusBar->panelRect(releasePanel).center());
     }
 
     TestEnvironment env;
-    ObservingDialogs dialogs;
+    testing::ObservingDialogs dialogs;
     std::unique_ptr<AppContext> context;
     std::unique_ptr<TimerForm> form;
 };
@@ -200,17 +171,17 @@ private Q_SLOTS:
         MainWindowFixture f;
         QVERIFY(f.env.dialogs.messages().isEmpty());
         QCOMPARE(f.form->windowTitle(), QStringLiteral("Tempolog 96"));
-        QCOMPARE(f.form->EmployeeList->currentText(), QStringLiteral("Jones, Bob"));
-        QCOMPARE(f.form->ClientList->currentText(), QStringLiteral("Beta"));
-        QCOMPARE(f.form->Project->text(), QStringLiteral("Launch"));
-        QCOMPARE(f.form->Task->text(), QStringLiteral("Launch task"));
-        QCOMPARE(f.form->StartTime->text(), QStringLiteral("4:50 PM"));
-        QCOMPARE(f.form->EndTime->text(), QStringLiteral("5:40 PM"));
-        QCOMPARE(f.form->Hours->text(), QStringLiteral("0.83"));
-        QCOMPARE(f.form->DateToday->text(), QStringLiteral("12/17/26"));
-        QVERIFY(f.form->Billable->isChecked());
+        QCOMPARE(ui(*f.form).employeeList->currentText(), QStringLiteral("Jones, Bob"));
+        QCOMPARE(ui(*f.form).clientList->currentText(), QStringLiteral("Beta"));
+        QCOMPARE(ui(*f.form).project->text(), QStringLiteral("Launch"));
+        QCOMPARE(ui(*f.form).task->text(), QStringLiteral("Launch task"));
+        QCOMPARE(ui(*f.form).startTime->text(), QStringLiteral("4:50 PM"));
+        QCOMPARE(ui(*f.form).endTime->text(), QStringLiteral("5:40 PM"));
+        QCOMPARE(ui(*f.form).hours->text(), QStringLiteral("0.83"));
+        QCOMPARE(ui(*f.form).dateToday->text(), QStringLiteral("12/17/26"));
+        QVERIFY(ui(*f.form).billable->isChecked());
         QVERIFY(!f.form->isRunning());
-        QCOMPARE(f.form->StatusBar1->panelText(2), QStringLiteral("Alarm: Off"));
+        QCOMPARE(ui(*f.form).statusBar->panelText(2), QStringLiteral("Alarm: Off"));
         QCOMPARE(f.hint(), QString());
     }
 
@@ -246,16 +217,16 @@ private Q_SLOTS:
             TimesTable(db).insert(e);
         });
         QVERIFY(f.env.dialogs.messages().isEmpty());
-        QCOMPARE(f.form->EmployeeList->currentIndex() >= 0, employeeExists);
+        QCOMPARE(ui(*f.form).employeeList->currentIndex() >= 0, employeeExists);
         if (!employeeExists) {
-            QCOMPARE(f.form->EmployeeList->currentText(), QString());
-            QCOMPARE(f.form->Project->text(), QString());
+            QCOMPARE(ui(*f.form).employeeList->currentText(), QString());
+            QCOMPARE(ui(*f.form).project->text(), QString());
         }
-        QCOMPARE((QStringList{f.form->StartTime->text(), f.form->EndTime->text(),
-                              f.form->DateToday->text()}),
+        QCOMPARE((QStringList{ui(*f.form).startTime->text(), ui(*f.form).endTime->text(),
+                              ui(*f.form).dateToday->text()}),
                  shown);
-        QCOMPARE(f.form->Hours->text(), QStringLiteral("2.50"));
-        QVERIFY(f.form->Billable->isChecked());
+        QCOMPARE(ui(*f.form).hours->text(), QStringLiteral("2.50"));
+        QVERIFY(ui(*f.form).billable->isChecked());
     }
 
     void controlsArePlacedInTwips_data()
@@ -297,27 +268,27 @@ private Q_SLOTS:
     void listsAreInOrder()
     {
         MainWindowFixture f;
-        QCOMPARE(f.items(f.form->EmployeeList),
+        QCOMPARE(f.items(ui(*f.form).employeeList),
                  (QStringList{"Adams, Carl", "Jones, Bob", "Smith, Anne"}));
-        QCOMPARE(f.items(f.form->ClientList), (QStringList{"acme", "Beta", "Zeta Corp"}));
+        QCOMPARE(f.items(ui(*f.form).clientList), (QStringList{"acme", "Beta", "Zeta Corp"}));
     }
 
     void floatMenuItemToggles()
     {
         MainWindowFixture f;
         QVERIFY(!f.isTopmost());
-        QVERIFY(!f.form->FloatMenuItem->isChecked());
+        QVERIFY(!ui(*f.form).onTop->isChecked());
 
-        f.form->FloatMenuItem->trigger();
+        ui(*f.form).onTop->trigger();
         QVERIFY(f.isTopmost());
-        QVERIFY(f.form->FloatMenuItem->isChecked());
+        QVERIFY(ui(*f.form).onTop->isChecked());
         QVERIFY(f.form->isVisible());
         // Nothing is stored until the window closes.
         QCOMPARE(f.env.settings.read(kOnTop).text(), QStringLiteral("False"));
 
-        f.form->FloatMenuItem->trigger();
+        ui(*f.form).onTop->trigger();
         QVERIFY(!f.isTopmost());
-        QVERIFY(!f.form->FloatMenuItem->isChecked());
+        QVERIFY(!ui(*f.form).onTop->isChecked());
         QVERIFY(f.form->isVisible());
     }
 
@@ -339,9 +310,9 @@ private Q_SLOTS:
         QFETCH(QString, stored);
         MainWindowFixture f(MainWindowFixture::seedStandard, before);
         QCOMPARE(f.isTopmost(), before == QLatin1String("True"));
-        QCOMPARE(f.form->FloatMenuItem->isChecked(), before == QLatin1String("True"));
+        QCOMPARE(ui(*f.form).onTop->isChecked(), before == QLatin1String("True"));
         for (int i = 0; i < toggles; ++i)
-            f.form->FloatMenuItem->trigger();
+            ui(*f.form).onTop->trigger();
 
         QVERIFY(f.form->close());
         QCOMPARE(f.env.settings.read(kOnTop).text(), stored);
@@ -349,13 +320,13 @@ private Q_SLOTS:
         const auto context = testing::contextBeforeLoad(f.env);
         TimerForm next(*context);
         next.load();
-        QCOMPARE(next.FloatMenuItem->isChecked(), stored == QLatin1String("True"));
+        QCOMPARE(ui(next).onTop->isChecked(), stored == QLatin1String("True"));
         QCOMPARE(next.windowFlags().testFlag(Qt::WindowStaysOnTopHint),
                  stored == QLatin1String("True"));
     }
 
-    // How the child window ends: "note" (the Hours note box is answered), "Close"
-    // (the client list's Close command), "close box".
+    // How the child window ends: "Close" (the client list's or the report
+    // options' Close command), "close box".
     void onTopIsGivenUpForChildWindows_data()
     {
         QTest::addColumn<int>("button");
@@ -366,10 +337,11 @@ private Q_SLOTS:
         QTest::newRow("Clients, Close") << 1 << true << "Close" << true << true;
         // Only the Close command gives On Top back.
         QTest::newRow("Clients, close box") << 1 << true << "close box" << true << false;
-        QTest::newRow("Hours") << 2 << true << "note" << true << true;
+        QTest::newRow("Hours, Close") << 2 << true << "Close" << true << true;
+        QTest::newRow("Hours, close box") << 2 << true << "close box" << true << false;
         QTest::newRow("Employees") << 4 << true << "close box" << false << false;
         QTest::newRow("Clients, not on top") << 1 << false << "Close" << false << false;
-        QTest::newRow("Hours, not on top") << 2 << false << "note" << false << false;
+        QTest::newRow("Hours, not on top") << 2 << false << "Close" << false << false;
     }
 
     void onTopIsGivenUpForChildWindows()
@@ -382,44 +354,31 @@ private Q_SLOTS:
         MainWindowFixture f(MainWindowFixture::seedStandard, onTop ? "True" : "False");
         std::optional<QList<bool>> meanwhile; // pending, ticked, topmost while the child is open
         auto look = [&] {
-            meanwhile = {f.context->state.onTopPending, f.form->FloatMenuItem->isChecked(),
+            meanwhile = {f.context->state.onTopPending, ui(*f.form).onTop->isChecked(),
                          f.isTopmost()};
         };
-        if (ending == QLatin1String("note")) {
-            f.dialogs.onMessage = [&](const platform::MessageRequest &) { look(); };
-            f.env.dialogs.answer(Answer::Ok);
-        } else {
-            onModalWindow(this, [&](QWidget *child) {
-                look();
-                if (ending == QLatin1String("Close"))
-                    qobject_cast<Client *>(child)->SSCommand1_Click(3);
-                else
-                    child->close();
-            });
-        }
+        onModalWindow(this, [&](QWidget *child) {
+            look();
+            if (ending != QLatin1String("Close"))
+                child->close();
+            else if (auto *close = child->findChild<QPushButton *>(QStringLiteral("Command1")))
+                close->click(); // the report options' Close
+            else
+                control<QPushButton>(*child, QStringLiteral("SSCommand1_3"))->click(); // Close
+        });
 
-        f.form->SSCommand1_Click(button);
+        ui(*f.form).button(button)->click();
 
         QVERIFY(meanwhile);
         QCOMPARE(*meanwhile, (QList<bool>{givenUp, onTop && !givenUp, onTop && !givenUp}));
         const bool stillOnTop = onTop && (!givenUp || takenBack);
         QCOMPARE(f.context->state.onTopPending, givenUp && !takenBack);
-        QCOMPARE(f.form->FloatMenuItem->isChecked(), stillOnTop);
+        QCOMPARE(ui(*f.form).onTop->isChecked(), stillOnTop);
         QCOMPARE(f.isTopmost(), stillOnTop);
         QVERIFY(!QApplication::overrideCursor());
         if (button == 1)
             QCOMPARE(f.context->state.currentClientName, QStringLiteral("Beta"));
-        if (ending == QLatin1String("note")) {
-            QCOMPARE(f.env.dialogs.messages().size(), 1);
-            const platform::MessageRequest m = f.env.dialogs.lastMessage();
-            QCOMPARE(m.text,
-                     QStringLiteral("Hours is not yet available in this version of Tempolog."));
-            QCOMPARE(m.title, QStringLiteral("Tempolog"));
-            QCOMPARE(m.icon, Icon::Information);
-            QCOMPARE(m.buttons, Buttons::Ok);
-        } else {
-            QVERIFY(f.env.dialogs.messages().isEmpty());
-        }
+        QVERIFY(f.env.dialogs.messages().isEmpty());
     }
 
     // How the click's window or box is closed: a modal window from its close
@@ -430,7 +389,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("modalWindow");
         QTest::addColumn<bool>("busyMeanwhile"); // over the main window
         QTest::newRow("Clients") << 1 << true << true;
-        QTest::newRow("Hours") << 2 << false << true;
+        QTest::newRow("Hours") << 2 << true << true;
         QTest::newRow("Exit while a task runs, answered No") << 3 << false << true;
         // The employee window comes up with the normal pointer back.
         QTest::newRow("Employees") << 4 << true << false;
@@ -443,7 +402,7 @@ private Q_SLOTS:
         QFETCH(bool, busyMeanwhile);
         MainWindowFixture f;
         if (button == 3)
-            f.form->SSCommand1_Click(0); // a running task, so that Exit asks
+            f.form->startStop(); // a running task, so that Exit asks
         std::optional<QList<bool>> meanwhile; // main window busy, every window busy
         auto look = [&] {
             meanwhile = {f.form->cursor().shape() == Qt::WaitCursor,
@@ -459,7 +418,7 @@ private Q_SLOTS:
             f.env.dialogs.answer(button == 3 ? Answer::No : Answer::Ok);
         }
 
-        f.form->SSCommand1_Click(button);
+        ui(*f.form).button(button)->click();
 
         QVERIFY(meanwhile);
         QCOMPARE(*meanwhile, (QList<bool>{busyMeanwhile, false}));
@@ -467,17 +426,54 @@ private Q_SLOTS:
         QVERIFY(!QApplication::overrideCursor());
     }
 
+    void menuShortcutsWinOverTheBoxes_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("opens"); // the modal window's class, or the note's text
+        for (const char *box : {"Project", "Task"}) {
+            QTest::addRow("%s, Ctrl+C", box) << box << int(Qt::Key_C) << "tempolog::Client";
+            QTest::addRow("%s, Ctrl+E", box) << box << int(Qt::Key_E) << "tempolog::EmployeeForm";
+            QTest::addRow("%s, Ctrl+A", box)
+                << box << int(Qt::Key_A) << "Alarms is not yet available in this version of Tempolog.";
+        }
+    }
+
+    void menuShortcutsWinOverTheBoxes()
+    {
+        QFETCH(QString, box);
+        QFETCH(int, key);
+        QFETCH(QString, opens);
+        MainWindowFixture f;
+        QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+        auto *edit = control<QLineEdit>(*f.form, box);
+        edit->setFocus();
+        edit->selectAll();
+        const QString typed = edit->text();
+        QString opened;
+        onModalWindow(this, [&](QWidget *child) {
+            opened = QString::fromLatin1(child->metaObject()->className());
+            child->close();
+        });
+        f.dialogs.onMessage = [&](const platform::MessageRequest &m) { opened = m.text; };
+        f.env.dialogs.answer(Answer::Ok);
+
+        QTest::keyClick(edit, Qt::Key(key), Qt::ControlModifier);
+        QTRY_COMPARE(opened, opens);
+        QCOMPARE(edit->text(), typed); // not cut, moved or selected by the box
+    }
+
     void restoreOnTopTakesBackWhatWasGivenUp()
     {
         MainWindowFixture f;
         f.form->restoreOnTop(); // nothing given up: nothing happens
         QVERIFY(!f.isTopmost());
-        QVERIFY(!f.form->FloatMenuItem->isChecked());
+        QVERIFY(!ui(*f.form).onTop->isChecked());
 
         f.context->state.onTopPending = true;
         f.form->restoreOnTop();
         QVERIFY(f.isTopmost());
-        QVERIFY(f.form->FloatMenuItem->isChecked());
+        QVERIFY(ui(*f.form).onTop->isChecked());
         QVERIFY(!f.context->state.onTopPending);
         QVERIFY(f.form->isVisible());
     }
@@ -501,7 +497,7 @@ private Q_SLOTS:
         QFETCH(bool, enter);
         QFETCH(QString, hint);
         MainWindowFixture f;
-        QPushButton *target = f.form->SSCommand1[button];
+        QPushButton *target = ui(*f.form).button(button);
         if (enter)
             sendEnter(target);
         else
@@ -512,7 +508,7 @@ private Q_SLOTS:
     void backgroundEmptiesTheHint()
     {
         MainWindowFixture f;
-        sendMouseMove(f.form->SSCommand1[2], QPoint(3, 3));
+        sendMouseMove(ui(*f.form).button(2), QPoint(3, 3));
         QCOMPARE(f.hint(), QStringLiteral("View Reports"));
         QWidget *surface = f.surface();
         QVERIFY(surface);
@@ -524,11 +520,11 @@ private Q_SLOTS:
     void listsAndBoxesKeepTheHint()
     {
         MainWindowFixture f;
-        sendEnter(f.form->SSCommand1[0]);
-        const QList<QWidget *> others = {f.form->EmployeeList, f.form->ClientList, f.form->Project,
-                                         f.form->Task,         f.form->StartTime,  f.form->EndTime,
-                                         f.form->Hours,        f.form->DateToday,  f.form->Billable,
-                                         f.form->Label4,       f.form->ClientLabel};
+        sendEnter(ui(*f.form).button(0));
+        const QList<QWidget *> others = {ui(*f.form).employeeList, ui(*f.form).clientList, ui(*f.form).project,
+                                         ui(*f.form).task,         ui(*f.form).startTime,  ui(*f.form).endTime,
+                                         ui(*f.form).hours,        ui(*f.form).dateToday,  ui(*f.form).billable,
+                                         control<QLabel>(*f.form, "Label4"), control<QLabel>(*f.form, "ClientLabel")};
         for (QWidget *w : others) {
             sendMouseMove(w, w->rect().center());
             QCOMPARE(f.hint(), QStringLiteral("Start/Stop Timer"));
@@ -559,15 +555,15 @@ private Q_SLOTS:
         QFETCH(int, y);
         QFETCH(QString, hint);
         MainWindowFixture f;
-        sendEnter(f.form->SSCommand1[3]);
-        Q_EMIT f.form->StatusBar1->mouseMovedTwips(x, y);
+        sendEnter(ui(*f.form).button(3));
+        Q_EMIT ui(*f.form).statusBar->mouseMovedTwips(x, y);
         QCOMPARE(f.hint(), hint);
     }
 
     void statusBarHintFromTheMouse()
     {
         MainWindowFixture f;
-        platform::PanelStatusBar *bar = f.form->StatusBar1;
+        platform::PanelStatusBar *bar = ui(*f.form).statusBar;
         const QPoint over(platform::twipsToPixelsX(2400), platform::twipsToPixelsY(60));
         sendMouseMove(bar, over);
         QCOMPARE(f.hint(), QStringLiteral("Right-click for options"));
@@ -579,29 +575,42 @@ private Q_SLOTS:
     {
         MainWindowFixture f;
         TimerForm &form = *f.form;
-        const QPoint press = form.StatusBar1->panelRect(2).center();
+        const QPoint press = ui(form).statusBar->panelRect(2).center();
 
         f.clickBar(Qt::RightButton, 2, 2);
 
-        QCOMPARE(form.LastBarButton, 2);
-        QCOMPARE(form.LastBarX, platform::pixelsToTwipsX(press.x()));
-        QCOMPARE(form.LastBarY, platform::pixelsToTwipsY(press.y()));
+        QCOMPARE(form.lastBarPress().button, 2);
+        QCOMPARE(form.lastBarPress().x, platform::pixelsToTwipsX(press.x()));
+        QCOMPARE(form.lastBarPress().y, platform::pixelsToTwipsY(press.y()));
         AlarmPopup *popup = form.alarmPopup();
         QVERIFY(popup);
-        QVERIFY(popup->MenuPopup->isVisible());
+        QVERIFY(control<QMenu>(form, "MenuPopup")->isVisible());
         // The press, the window's outer corner and the bar's place in it, in twips;
         // then whole pixels with the remainder dropped, and the fixed offsets.
-        const QRect bar = form.StatusBar1->geometry();
-        const int xTwips = form.LastBarX + platform::pixelsToTwipsX(form.frameGeometry().x()) +
+        const QRect bar = ui(form).statusBar->geometry();
+        const int xTwips = form.lastBarPress().x + platform::pixelsToTwipsX(form.frameGeometry().x()) +
                            platform::pixelsToTwipsX(bar.x());
-        const int yTwips = form.LastBarY + platform::pixelsToTwipsY(form.frameGeometry().y()) +
+        const int yTwips = form.lastBarPress().y + platform::pixelsToTwipsY(form.frameGeometry().y()) +
                            platform::pixelsToTwipsY(bar.y()) +
                            platform::pixelsToTwipsY(bar.height());
         const QPoint expected(xTwips / platform::twipsPerPixelX() + 5,
                               yTwips / platform::twipsPerPixelY() + 25);
         QCOMPARE(form.alarmPopupPosition(), expected);
-        QCOMPARE(popup->MenuPopup->pos(), expected);
-        popup->MenuPopup->close();
+        QCOMPARE(control<QMenu>(form, "MenuPopup")->pos(), expected);
+        control<QMenu>(form, "MenuPopup")->close();
+    }
+
+    // The popup goes with the window; nothing of the gone window is called
+    // (a sanitizer build reports a call into a window being destroyed).
+    void windowClosedWhileItsAlarmPopupLives()
+    {
+        MainWindowFixture f;
+        f.clickBar(Qt::RightButton, 2, 2);
+        const QPointer<AlarmPopup> popup = f.form->alarmPopup();
+        QVERIFY(popup);
+        f.form.reset();
+        QVERIFY(!popup);
+        QVERIFY(!QApplication::activePopupWidget());
     }
 
     void otherBarClicksDoNothing_data()
@@ -626,7 +635,7 @@ private Q_SLOTS:
         QFETCH(int, lastButton);
         MainWindowFixture f;
         f.clickBar(Qt::MouseButton(button), pressPanel, releasePanel);
-        QCOMPARE(f.form->LastBarButton, lastButton);
+        QCOMPARE(f.form->lastBarPress().button, lastButton);
         QVERIFY(!f.form->alarmPopup());
         QVERIFY(!QApplication::activePopupWidget());
         QVERIFY(f.env.dialogs.messages().isEmpty());
@@ -658,7 +667,7 @@ private Q_SLOTS:
                 return;
             caption = shown->windowTitle();
             modal = shown->isModal();
-            shown->Command1->click(); // "&OK" closes it
+            control<QPushButton>(*shown, "Command1")->click(); // "&OK" closes it
         });
         f.form->findChild<QAction *>(QStringLiteral("AboutTimer"))->trigger();
         QCOMPARE(caption, QStringLiteral("About Tempolog 96"));

@@ -1,6 +1,4 @@
-#include "timing/TimingFixture.h"
-
-#include "timing/CarriedTask.h"
+#include "timing/SessionFixture.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -13,99 +11,25 @@ using platform::Answer;
 using testing::at;
 using testing::describe;
 using testing::describeAll;
+using testing::kAnnsCarriedTask;
+using testing::nothingCarried;
+using testing::resumeQuestion;
+using testing::RunningTask;
+using testing::sessionQuestion;
 using testing::StoredRow;
 using testing::TimerFixture;
+using testing::ui;
+using testing::kResumeQuestion;
 
 namespace {
 
-const QString kSessionQuestion = QStringLiteral(
-    "This Windows session is closing and a task is in progress.  Do you wish to continue the "
-    "timing of the current task after Windows restarts?");
-const QString kResumeQuestion = QStringLiteral(
-    "A task was cancelled when Windows was last ended.  Do you wish to continue the timing of the task?");
-
-QString sessionQuestion()
+QString resumedMessage(const QString &problems)
 {
-    return describe({kSessionQuestion, QStringLiteral("Arbelon"), platform::Icon::Question,
-                     platform::Buttons::YesNo, Answer::Yes});
-}
-
-QString resumeQuestion()
-{
-    return describe({kResumeQuestion, QStringLiteral("Tempolog 96"), platform::Icon::Question,
-                     platform::Buttons::YesNo, Answer::Yes});
-}
-
-QString resumedMessage(const QString &notFound)
-{
-    return describe({QStringLiteral("The task was resumed, but %1 could not be found.  Please check "
+    return describe({QStringLiteral("The task was resumed, but %1.  Please check "
                                     "the task before you stop it.")
-                         .arg(notFound),
+                         .arg(problems),
                      QStringLiteral("Tempolog 96"), platform::Icon::Information, platform::Buttons::Ok,
                      Answer::Ok});
-}
-
-// Ann works for Acme and Beta; Bob's row is the latest, so the window opens on him.
-// Ann's task is running from 4:50 PM, billable.
-struct RunningTask {
-    TimerFixture f;
-    qint64 ann = 0;
-
-    RunningTask()
-    {
-        ann = f.addEmployee("Lee", "Ann");
-        const qint64 bob = f.addEmployee("Ross", "Bob");
-        for (const char *client : {"Acme", "Beta"})
-            f.addClient(QString::fromLatin1(client));
-        f.addWork(ann, "Acme", "Audit", "Ledgers", at(9, 0, 0, -2));
-        f.addWork(ann, "Beta", "Build", "Walls", at(9, 0, 0, -1));
-        f.addWork(bob, "Beta", "Bob's", "Roof", at(8, 0));
-        TimerForm &form = f.open();
-        f.selectEmployee("Lee, Ann");
-        f.selectClient("Acme");
-        form.Project->setText(QStringLiteral("Year-end audit"));
-        form.Task->setText(QStringLiteral("Inventory count"));
-        form.Billable->setChecked(true);
-        f.clickStartStopAt(at(16, 50, 37));
-    }
-    TimerForm &form() { return *f.form; }
-
-    // What the settings hold of a carried task, "Cancelled" first.
-    QList<std::pair<QString, QString>> carriedValues() const
-    {
-        QList<std::pair<QString, QString>> values;
-        for (const auto &[name, value] : CarriedTask::read(f.env.settings).values())
-            values.append({name, f.setting(name)});
-        return values;
-    }
-
-    // Stops the task an hour after it started: the start the row is saved with.
-    QString stoppedStart()
-    {
-        f.clickStartStopAt(at(17, 50));
-        return f.rows().last().start;
-    }
-
-    // The program started again on the same settings and file.
-    TimerForm &restart(const QDateTime &now)
-    {
-        f.env.clock.set(now);
-        return f.open();
-    }
-};
-
-const QList<std::pair<QString, QString>> kAnnsCarriedTask = {
-    {"Cancelled", "True"},         {"User", "Lee, Ann"},
-    {"Client", "Acme"},            {"Project", "Year-end audit"},
-    {"Task", "Inventory count"},   {"StartTime", "12/18/26 4:50 PM"},
-    {"StartDate", "12/18/26"},     {"Billable", "1"}};
-
-bool nothingCarried(const TimerFixture &f)
-{
-    for (const auto &value : kAnnsCarriedTask)
-        if (f.hasSetting(value.first))
-            return false;
-    return true;
 }
 
 enum class Ending { SessionAnsweredYes, SessionWithoutInteraction, TerminationSignal };
@@ -126,6 +50,8 @@ private Q_SLOTS:
     void carriedTaskCancelledWhileTheSessionGoesOn();
     void endWithoutATaskCarriesNothing_data();
     void endWithoutATaskCarriesNothing();
+    void everySessionEndDecidesAfresh_data();
+    void everySessionEndDecidesAfresh();
 
     void resumptionIsOfferedOnce_data();
     void resumptionIsOfferedOnce();
@@ -162,7 +88,7 @@ void TestSession::closeBoxWhileRunning()
     QVERIFY(nothingCarried(t.f));
     if (closed)
         return;
-    QCOMPARE(t.form().StartTime->text(), QStringLiteral("4:50 PM"));
+    QCOMPARE(ui(t.form()).startTime->text(), QStringLiteral("4:50 PM"));
     QCOMPARE(t.stoppedStart(), QStringLiteral("2026-12-18 16:50:37"));
 }
 
@@ -212,22 +138,22 @@ void TestSession::carriedOverTheEndAndResumed()
     TimerForm &form = t.restart(at(8, 30, 0, 1));
     t.f.env.dialogs.clear();
     t.f.env.dialogs.answer(Answer::Yes);
-    form.Form_Activate();
+    form.onActivated();
     QCOMPARE(describeAll(t.f.env.dialogs.messages()), QStringList{resumeQuestion()});
     QCOMPARE(t.f.setting(QStringLiteral("Cancelled")), QStringLiteral("False"));
     QVERIFY(form.isRunning());
-    QCOMPARE(form.EmployeeList->currentText(), QStringLiteral("Lee, Ann"));
+    QCOMPARE(ui(form).employeeList->currentText(), QStringLiteral("Lee, Ann"));
     QCOMPARE(t.f.context.state.currentEmployeeId, t.ann);
-    QCOMPARE(form.ClientList->currentText(), QStringLiteral("Acme"));
-    QCOMPARE(form.Project->text(), QStringLiteral("Year-end audit"));
-    QCOMPARE(form.Task->text(), QStringLiteral("Inventory count"));
-    QCOMPARE(form.StartTime->text(), QStringLiteral("4:50 PM"));
-    QCOMPARE(form.DateToday->text(), QStringLiteral("12/18/26"));
-    QCOMPARE(form.EndTime->text(), QString());
-    QVERIFY(form.Billable->isChecked());
+    QCOMPARE(ui(form).clientList->currentText(), QStringLiteral("Acme"));
+    QCOMPARE(ui(form).project->text(), QStringLiteral("Year-end audit"));
+    QCOMPARE(ui(form).task->text(), QStringLiteral("Inventory count"));
+    QCOMPARE(ui(form).startTime->text(), QStringLiteral("4:50 PM"));
+    QCOMPARE(ui(form).dateToday->text(), QStringLiteral("12/18/26"));
+    QCOMPARE(ui(form).endTime->text(), QString());
+    QVERIFY(ui(form).billable->isChecked());
 
     t.f.clickStartStopAt(at(9, 0, 0, 1));
-    QCOMPARE(form.Hours->text(), QStringLiteral("16.17"));
+    QCOMPARE(ui(form).hours->text(), QStringLiteral("16.17"));
     const StoredRow row = t.f.rows().last();
     QCOMPARE(row.start, QStringLiteral("2026-12-18 16:50:00"));
     QCOMPARE(row.end, QStringLiteral("2026-12-19 09:00:00"));
@@ -268,7 +194,7 @@ void TestSession::sessionEndAnsweredNo()
         QCOMPARE(t.f.rows().size(), 3);
         return;
     }
-    QCOMPARE(t.form().StartTime->text(), QStringLiteral("4:50 PM"));
+    QCOMPARE(ui(t.form()).startTime->text(), QStringLiteral("4:50 PM"));
     QCOMPARE(t.stoppedStart(), QStringLiteral("2026-12-18 16:50:37"));
 }
 
@@ -298,13 +224,13 @@ void TestSession::carriedTaskCancelledWhileTheSessionGoesOn()
     t.f.env.dialogs.clear();
 
     // Back at the window: the carried task is the one still running here.
-    t.form().Form_Activate();
+    t.form().onActivated();
     QVERIFY(t.f.env.dialogs.messages().isEmpty());
     QVERIFY(t.form().isRunning());
     QCOMPARE(t.f.setting(QStringLiteral("Cancelled")), QStringLiteral("True"));
 
     t.f.env.dialogs.answer(Answer::Yes);
-    t.form().SSCommand1_Click(3);
+    t.form().exitProgram();
     QCOMPARE(describeAll(t.f.env.dialogs.messages()), QStringList{testing::cancelQuestion()});
     QCOMPARE(t.f.setting(QStringLiteral("Cancelled")), QStringLiteral("False"));
     QCOMPARE(t.f.rows().size(), 3);
@@ -312,7 +238,7 @@ void TestSession::carriedTaskCancelledWhileTheSessionGoesOn()
     // What was cancelled is not offered at the next start.
     TimerForm &form = t.restart(at(8, 30, 0, 1));
     t.f.env.dialogs.clear();
-    form.Form_Activate();
+    form.onActivated();
     QVERIFY(t.f.env.dialogs.messages().isEmpty());
     QVERIFY(!form.isRunning());
 }
@@ -339,6 +265,62 @@ void TestSession::endWithoutATaskCarriesNothing()
     QVERIFY(nothingCarried(t.f));
 }
 
+// Answers: "Yes", "No"; an empty list is a request that allows no questions;
+// "signal" is a termination signal instead of a request.
+void TestSession::everySessionEndDecidesAfresh_data()
+{
+    QTest::addColumn<QStringList>("first");
+    QTest::addColumn<QStringList>("second"); // after the project was changed
+    QTest::addColumn<QStringList>("questions"); // of the second request
+    QTest::addColumn<bool>("allowed");
+    QTest::addColumn<QString>("cancelled");
+    const QStringList session{sessionQuestion()};
+    const QStringList both{sessionQuestion(), testing::cancelQuestion()};
+    QTest::newRow("carried, then carried again as it is now")
+        << QStringList{"Yes"} << QStringList{"Yes"} << session << true << "True";
+    QTest::newRow("dropped, then asked again")
+        << QStringList{"No", "Yes"} << QStringList{"Yes"} << session << true << "True";
+    QTest::newRow("carried, then kept: the carry no longer stands")
+        << QStringList{"Yes"} << QStringList{"No", "No"} << both << false << "False";
+    QTest::newRow("carried, then dropped")
+        << QStringList{"Yes"} << QStringList{"No", "Yes"} << both << true << "False";
+    QTest::newRow("checkpoints ask nothing and carry what is shown")
+        << QStringList() << QStringList() << QStringList() << true << "True";
+    QTest::newRow("a signal after a carry carries what is shown")
+        << QStringList{"Yes"} << QStringList{"signal"} << QStringList() << true << "True";
+}
+
+void TestSession::everySessionEndDecidesAfresh()
+{
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, second);
+    QFETCH(QStringList, questions);
+    QFETCH(bool, allowed);
+    QFETCH(QString, cancelled);
+    RunningTask t;
+    const auto request = [&t](const QStringList &answers) {
+        if (answers == QStringList{"signal"}) {
+            t.form().terminationRequested();
+            return true;
+        }
+        for (const QString &a : answers)
+            t.f.env.dialogs.answer(a == QLatin1String("Yes") ? Answer::Yes : Answer::No);
+        return t.form().sessionEndCheck(!answers.isEmpty());
+    };
+    QVERIFY(request(first));
+    ui(t.form()).project->setText(QStringLiteral("Second draft"));
+    t.f.env.dialogs.clear();
+
+    QCOMPARE(request(second), allowed);
+    QCOMPARE(describeAll(t.f.env.dialogs.messages()), questions);
+    QCOMPARE(t.form().isRunning(), !second.contains("signal")); // until the window really closes
+    QCOMPARE(t.f.setting(QStringLiteral("Cancelled")), cancelled);
+    if (cancelled == QLatin1String("True"))
+        QCOMPARE(t.f.setting(QStringLiteral("Project")), QStringLiteral("Second draft"));
+    if (!allowed)
+        QCOMPARE(t.stoppedStart(), QStringLiteral("2026-12-18 16:50:37"));
+}
+
 void TestSession::resumptionIsOfferedOnce_data()
 {
     QTest::addColumn<Answer>("answer");
@@ -355,18 +337,18 @@ void TestSession::resumptionIsOfferedOnce()
     t.f.env.dialogs.clear();
 
     t.f.env.dialogs.answer(answer);
-    form.Form_Activate();
+    form.onActivated();
     QCOMPARE(describeAll(t.f.env.dialogs.messages()), QStringList{resumeQuestion()});
     QCOMPARE(t.f.setting(QStringLiteral("Cancelled")), QStringLiteral("False"));
     QCOMPARE(form.isRunning(), answer == Answer::Yes);
     if (answer == Answer::No) {
         // Nothing restored: the window shows the latest saved row, as loaded.
-        QCOMPARE(form.EmployeeList->currentText(), QStringLiteral("Ross, Bob"));
-        QCOMPARE(form.Project->text(), QStringLiteral("Bob's"));
-        QCOMPARE(form.EndTime->text(), QStringLiteral("9:00 AM"));
+        QCOMPARE(ui(form).employeeList->currentText(), QStringLiteral("Ross, Bob"));
+        QCOMPARE(ui(form).project->text(), QStringLiteral("Bob's"));
+        QCOMPARE(ui(form).endTime->text(), QStringLiteral("9:00 AM"));
     }
     // Coming back to the window later asks nothing.
-    form.Form_Activate();
+    form.onActivated();
     QCOMPARE(t.f.env.dialogs.messages().size(), 1);
 }
 
@@ -383,7 +365,7 @@ void TestSession::resumptionOnActivation()
     QTRY_COMPARE(t.f.env.dialogs.messages().size(), 1);
     QCOMPARE(t.f.env.dialogs.lastMessage().text, kResumeQuestion);
     QVERIFY(form.isRunning());
-    QCOMPARE(form.StartTime->text(), QStringLiteral("4:50 PM"));
+    QCOMPARE(ui(form).startTime->text(), QStringLiteral("4:50 PM"));
 }
 
 void TestSession::nothingCarriedAsksNothing_data()
@@ -405,7 +387,7 @@ void TestSession::nothingCarriedAsksNothing()
     const QByteArray before = file.readAll();
     file.close();
 
-    form.Form_Activate();
+    form.onActivated();
     QVERIFY(f.env.dialogs.messages().isEmpty());
     QVERIFY(!form.isRunning());
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -439,9 +421,9 @@ void TestSession::twoDigitYearsReadBack()
     f.env.clock.set(QDateTime(today, QTime(8, 0)));
     TimerForm &form = f.open();
     f.env.dialogs.answer(Answer::Yes);
-    form.Form_Activate();
-    QCOMPARE(form.DateToday->text(), carriedDate);
-    QCOMPARE(form.StartTime->text(), QStringLiteral("4:50 PM"));
+    form.onActivated();
+    QCOMPARE(ui(form).dateToday->text(), carriedDate);
+    QCOMPARE(ui(form).startTime->text(), QStringLiteral("4:50 PM"));
 
     const QDateTime start = QDateTime::fromString(storedStart, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     f.clickStartStopAt(start.addSecs(3600));
@@ -470,18 +452,23 @@ void TestSession::resumesWhatCanBeRestored_data()
     const QString date = QStringLiteral("12/18/26");
     QTest::newRow("employee gone")
         << "Gone, Al" << "Acme" << start << date << "Ross, Bob" << "Acme" << "4:50 PM" << date
-        << QStringList{resumedMessage(QStringLiteral("the employee \"Gone, Al\""))};
-    QTest::newRow("client renamed")
-        << "Lee, Ann" << "Acme Inc." << start << date << "Lee, Ann" << "Beta" << "4:50 PM" << date
-        << QStringList{resumedMessage(QStringLiteral("the client \"Acme Inc.\""))};
+        << QStringList{resumedMessage(QStringLiteral("the employee \"Gone, Al\" could not be found"))};
+    // Not the employee's latest client: the Stop would save the task under it.
+    QTest::newRow("client renamed: no client")
+        << "Lee, Ann" << "Acme Inc." << start << date << "Lee, Ann" << "" << "4:50 PM" << date
+        << QStringList{resumedMessage(QStringLiteral(
+               "the client \"Acme Inc.\" could not be found, so no client is chosen"))};
     QTest::newRow("both gone")
-        << "Gone, Al" << "Acme Inc." << start << date << "Ross, Bob" << "Beta" << "4:50 PM" << date
-        << QStringList{resumedMessage(QStringLiteral("the employee \"Gone, Al\" and the client \"Acme Inc.\""))};
+        << "Gone, Al" << "Acme Inc." << start << date << "Ross, Bob" << "" << "4:50 PM" << date
+        << QStringList{resumedMessage(QStringLiteral(
+               "the employee \"Gone, Al\" could not be found; the client \"Acme Inc.\" could not "
+               "be found, so no client is chosen"))};
     QTest::newRow("no employee or client had been chosen")
         << "" << "" << start << date << "Ross, Bob" << "Beta" << "4:50 PM" << date << QStringList();
-    QTest::newRow("start time unreadable: starts now, today")
+    QTest::newRow("start time unreadable: restarted now, today")
         << "Lee, Ann" << "Acme" << "teatime" << date << "Lee, Ann" << "Acme" << "8:30 AM" << "12/19/26"
-        << QStringList{resumedMessage(QStringLiteral("the start time \"teatime\""))};
+        << QStringList{resumedMessage(QStringLiteral(
+               "its start \"teatime\" could not be read, so it was restarted from now"))};
     QTest::newRow("start date unreadable: the start's own date")
         << "Lee, Ann" << "Acme" << start << "Friday" << "Lee, Ann" << "Acme" << "4:50 PM" << date
         << QStringList();
@@ -515,22 +502,23 @@ void TestSession::resumesWhatCanBeRestored()
     f.env.dialogs.answer(Answer::Yes);
     for (qsizetype i = 0; i < reports.size(); ++i)
         f.env.dialogs.answer(Answer::Ok);
-    form.Form_Activate();
+    form.onActivated();
     QCOMPARE(describeAll(f.env.dialogs.messages()), QStringList{resumeQuestion()} + reports);
     QVERIFY(form.isRunning());
-    QCOMPARE(form.EmployeeList->currentText(), shownEmployee);
-    QCOMPARE(form.ClientList->currentText(), shownClient);
-    QCOMPARE(form.Project->text(), QStringLiteral("Year-end audit"));
-    QCOMPARE(form.Task->text(), QStringLiteral("Inventory count"));
-    QCOMPARE(form.StartTime->text(), shownStart);
-    QCOMPARE(form.DateToday->text(), shownDate);
-    QVERIFY(form.Billable->isChecked());
+    QCOMPARE(ui(form).employeeList->currentText(), shownEmployee);
+    QCOMPARE(ui(form).clientList->currentText(), shownClient);
+    QCOMPARE(ui(form).project->text(), QStringLiteral("Year-end audit"));
+    QCOMPARE(ui(form).task->text(), QStringLiteral("Inventory count"));
+    QCOMPARE(ui(form).startTime->text(), shownStart);
+    QCOMPARE(ui(form).dateToday->text(), shownDate);
+    QVERIFY(ui(form).billable->isChecked());
     QCOMPARE(f.setting(QStringLiteral("Cancelled")), QStringLiteral("False"));
 
     // The saved row's date is its start's.
     f.clickStartStopAt(at(9, 0, 0, 1));
     const StoredRow row = f.rows().last();
     QCOMPARE(row.dateToday, row.start.left(10));
+    QCOMPARE(row.client, shownClient);
     QCOMPARE(row.project, QStringLiteral("Year-end audit"));
 }
 

@@ -9,37 +9,38 @@ namespace tempolog {
 AlarmPopup::AlarmPopup(AppContext &context, QWidget *owner) : QObject(owner)
 {
     setObjectName(QStringLiteral("frmMenus"));
-    MenuPopup = new QMenu(owner);
-    MenuPopup->setObjectName(QStringLiteral("MenuPopup"));
-    MenuPopup->setTitle(QStringLiteral("MenuForm"));
-    mnuPopup[0] = MenuPopup->addAction(context.state.alarmsOn ? tr("Off") : tr("On"));
-    mnuPopup[1] = MenuPopup->addSeparator();
-    mnuPopup[2] = MenuPopup->addAction(tr("Edit"));
-    mnuPopup[2]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-    for (int i = 0; i < 3; ++i)
-        mnuPopup[i]->setObjectName(QStringLiteral("mnuPopup_%1").arg(i));
-    connect(mnuPopup[0], &QAction::triggered, this, [this] {
+    m_menu = new QMenu(owner);
+    m_menu->setObjectName(QStringLiteral("MenuPopup"));
+    m_menu->setTitle(QStringLiteral("MenuForm"));
+    // The array mnuPopup: its slots are the objectNames mnuPopup_0 to mnuPopup_2.
+    QAction *onOff = m_menu->addAction(context.state.alarmsOn ? tr("Off") : tr("On"));
+    onOff->setObjectName(QStringLiteral("mnuPopup_0"));
+    m_menu->addSeparator()->setObjectName(QStringLiteral("mnuPopup_1"));
+    QAction *edit = m_menu->addAction(tr("Edit"));
+    edit->setObjectName(QStringLiteral("mnuPopup_2"));
+    edit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    connect(onOff, &QAction::triggered, this, [this] {
         Q_EMIT onOffChosen();
         deleteLater();
     });
-    connect(mnuPopup[2], &QAction::triggered, this, [this] {
+    connect(edit, &QAction::triggered, this, [this] {
         Q_EMIT editChosen();
         deleteLater();
     });
-    Timer1.setSingleShot(true);
-    Timer1.setInterval(2000);
-    connect(&Timer1, &QTimer::timeout, this, &QObject::deleteLater);
-    Timer1.start();
+    m_closeTimer.setSingleShot(true);
+    m_closeTimer.setInterval(2000);
+    connect(&m_closeTimer, &QTimer::timeout, this, &QObject::deleteLater);
+    m_closeTimer.start();
 }
 
 AlarmPopup::~AlarmPopup()
 {
-    delete MenuPopup; // an open popup closes with its host
+    delete m_menu; // an open popup closes with its host
 }
 
 void AlarmPopup::popup(const QPoint &screenPosition)
 {
-    MenuPopup->popup(screenPosition);
+    m_menu->popup(screenPosition);
 }
 
 } // namespace tempolog

@@ -4,7 +4,6 @@
 #include <QTimer>
 
 class QMenu;
-class QAction;
 
 namespace tempolog {
 
@@ -19,9 +18,6 @@ public:
     explicit AlarmPopup(AppContext &context, QWidget *owner);
     ~AlarmPopup() override;
 
-    QMenu *MenuPopup = nullptr;
-    QAction *mnuPopup[3] = {};
-
     // Opens the menu at a screen position without waiting for a choice.
     void popup(const QPoint &screenPosition);
 
@@ -30,7 +26,8 @@ Q_SIGNALS:
     void editChosen();
 
 private:
-    QTimer Timer1;
+    QMenu *m_menu = nullptr;  // "MenuPopup": On/Off, a separator, Edit
+    QTimer m_closeTimer;      // the host goes two seconds after it opened
 };
 
 } // namespace tempolog

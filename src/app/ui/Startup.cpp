@@ -9,13 +9,13 @@
 #include "platform/ui/QtSound.h"
 
 #include <QApplication>
-#include <QPushButton>
 #include <QSessionManager>
 #include <cstdio>
+#include <memory>
 
 namespace tempolog {
 
-int Main(int argc, char *argv[])
+int runProgram(int argc, char *argv[])
 {
     // Nothing to show on: say so in one line rather than abort inside Qt.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
@@ -24,10 +24,7 @@ int Main(int argc, char *argv[])
         return 1;
     }
     QApplication app(argc, argv);
-    initResources();
-    QApplication::setOrganizationName(QStringLiteral("Tempolog"));
-    QApplication::setApplicationName(QStringLiteral("Tempolog"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tempolog.svg")));
+    setUpApplication();
 
     platform::SystemClock clock;
     platform::QtDialogs dialogs;
@@ -35,23 +32,39 @@ int Main(int argc, char *argv[])
     platform::SystemProcesses processes;
     SettingsStore settings;
     AppContext context{platform::Services{clock, dialogs, sound, processes}, settings, nullptr, {}};
+    return runMainWindow(app, context);
+}
 
+void setUpApplication()
+{
+    initResources();
+    QApplication::setOrganizationName(QStringLiteral("Tempolog"));
+    QApplication::setApplicationName(QStringLiteral("Tempolog"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tempolog.svg")));
+}
+
+int runMainWindow(QApplication &app, AppContext &context)
+{
     platform::SignalWatcher signals;
-
-    // The splash: topmost and centred, painted before the main window loads.
-    auto *splash = new AboutForm;
-    splash->Command1->hide();
-    splash->show();
-    QApplication::processEvents();
-
     TimerForm mainWindow(context);
-    mainWindow.load();
+    // Before any event is let through: a signal that comes during the splash or
+    // a box of the load still carries a running task and ends the program.
     QObject::connect(&signals, &platform::SignalWatcher::terminationRequested, &mainWindow,
                      &TimerForm::terminationRequested);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &mainWindow,
                      &TimerForm::sessionEnding);
+
+    // The splash: topmost and centred, painted before the main window loads.
+    auto splash = std::make_unique<AboutForm>();
+    splash->hideOkButton();
+    splash->show();
+    QApplication::processEvents();
+
+    mainWindow.load();
+    if (mainWindow.isEnding())
+        return 0; // a signal came during the load; no event loop was left to end
     mainWindow.show();
-    delete splash;
+    splash.reset();
     return app.exec();
 }
 

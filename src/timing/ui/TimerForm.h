@@ -2,9 +2,12 @@
 
 #include "shell/ui/MainWindowLink.h"
 #include "platform/ActivationFilter.h"
+#include "timing/RunningTaskRecord.h"
 
 #include <QDateTime>
 #include <QMainWindow>
+#include <QPointer>
+#include <functional>
 #include <optional>
 
 class QAction;
@@ -12,13 +15,13 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QMenu;
 class QPushButton;
 class QSessionManager;
 
 namespace platform {
 class BusyWindowPointer;
 class PanelStatusBar;
+class StatusHints;
 }
 
 namespace tempolog {
@@ -41,10 +44,16 @@ public:
     // A task runs exactly when EndTime is empty.
     bool isRunning() const;
 
-    // SSCommand1(index) clicked, or the menu item standing for it.
-    void SSCommand1_Click(int index);
-    // Runs every time the window becomes active: offers to resume a carried task.
-    void Form_Activate();
+    // The buttons, and the menu items standing for them. Each runs with the
+    // busy pointer over this window; its errors reach the standard error report.
+    void startStop();
+    void openClients();
+    void openHours();
+    void exitProgram();
+    void openEmployees();
+    // Runs every time the window becomes active: offers to resume a task carried
+    // over the end of a session, or left by a copy that no longer runs.
+    void onActivated();
 
     // MainWindowLink
     void refillClients() override;
@@ -60,49 +69,21 @@ public:
     // task is carried over, then the program ends.
     void terminationRequested();
     // The session check itself: false when the user keeps the task and the session.
+    // Every request decides afresh from what the window shows now.
     bool sessionEndCheck(bool canAsk);
+    // The closing steps ran or the program is ending: nothing more is asked or written.
+    bool isEnding() const { return m_closing; }
 
-    // Controls, by the names the rest of the program uses.
-    QLabel *Label4 = nullptr;
-    QComboBox *EmployeeList = nullptr;
-    QLabel *ClientLabel = nullptr;
-    QComboBox *ClientList = nullptr;
-    QLabel *ProjectLabel = nullptr;
-    QLineEdit *Project = nullptr;
-    QLabel *TaskLabel = nullptr;
-    QLineEdit *Task = nullptr;
-    QLabel *StartLabel = nullptr;
-    QLineEdit *StartTime = nullptr;
-    QCheckBox *Billable = nullptr;
-    QLabel *DateLabel = nullptr;
-    QLineEdit *DateToday = nullptr;
-    QLabel *Label2 = nullptr;
-    QLineEdit *EndTime = nullptr;
-    QLabel *Label3 = nullptr;
-    QLineEdit *Hours = nullptr;
-    QPushButton *SSCommand1[5] = {};
-    platform::PanelStatusBar *StatusBar1 = nullptr;
-
-    QMenu *FileMenu = nullptr;
-    QAction *ImportMenuItem = nullptr;
-    QAction *FloatMenuItem = nullptr;
-    QAction *FileExit = nullptr;
-    QMenu *EditMenu = nullptr;
-    QAction *EmployeeMenuItem = nullptr;
-    QAction *ClientMenuItem = nullptr;
-    QAction *AlarmMenuItem = nullptr;
-    QMenu *ViewMenu = nullptr;
-    QAction *HoursMenuItem = nullptr;
-    QMenu *OptionsMenuItem = nullptr;
-    QAction *OptionsSubMenu = nullptr;
-
-    // The last press over the status bar: button (1 left, 2 right, 4 middle), twips.
-    int LastBarButton = 0;
-    int LastBarX = 0;
-    int LastBarY = 0;
+    // The last press over the status bar: button (1 left, 2 right, 4 middle), in twips.
+    struct BarPress {
+        int button = 0;
+        int x = 0;
+        int y = 0;
+    };
+    BarPress lastBarPress() const { return m_lastBarPress; }
     // Where the alarm popup opens for the last press, in screen pixels.
     QPoint alarmPopupPosition() const;
-    AlarmPopup *alarmPopup() const { return m_popup; }
+    AlarmPopup *alarmPopup() const;
 
 Q_SIGNALS:
     // The program ends now (Exit with a cancelled task, or a termination signal).
@@ -114,11 +95,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void buildControls();
+    void buildSurface();
+    platform::StatusHints *buildStatusBar();
+    void buildControls(platform::StatusHints &hints);
     void buildMenus();
-    void buildStatusBar();
-    QLabel *addLabel(const QString &name, const QString &caption, int left, int top, int width);
     QLineEdit *addShownBox(const QString &name, int left, int top, int width);
+    // The button's command with the busy pointer over this window and errors reported.
+    void runCommand(const std::function<void(platform::BusyWindowPointer &)> &command);
 
     void fillLists();
     void showLatestRow();
@@ -126,10 +109,11 @@ private:
     void toggleOnTop();
     void giveUpOnTop();
 
-    void startStop();
     void startTask();
+    // The pending row from `start`, shown, and its durable record written.
+    void beginTask(const QDateTime &start, const QDate &date);
     void stopTask();
-    void exitClicked();
+    RecordedTask shownTask() const;
     bool askCancelTiming();
     void carryTaskOver();
     void closingSteps();
@@ -141,17 +125,31 @@ private:
     // Selects an entry of the employee or client list as a user's choice would.
     void choose(QComboBox *list, int index);
     void endProgram();
+    // Drops a running task unasked and ends without the closing steps.
+    void endAtOnce();
     void showWorkWithoutClient(const LatestWork &work);
 
-    void openClients();
-    void openEmployees(platform::BusyWindowPointer &busy);
-    void openHours();
     void notYetAvailable(const QString &what);
     void showPopupForPress(int panel);
 
     void showError(const AppError &error);
     void setHint(const QString &hint);
-    void resumeCarriedTask();
+    // What a resumption restores, from a carry or from a record.
+    struct TaskToResume {
+        QString employee;
+        QString client;
+        QString project;
+        QString task;
+        std::optional<QDateTime> start; // none: the carried start could not be read
+        QString startText;
+        std::optional<QDate> date;
+        bool billable = false;
+    };
+    // True when the question was asked and the program is ending or the task was resumed.
+    bool offerCarriedTask();
+    void offerLeftBehindTasks();
+    bool askToResume();
+    void resume(const TaskToResume &task);
 
     AppContext &m_context;
     platform::ActivationFilter m_boxes; // every box of this window passes through it
@@ -159,10 +157,26 @@ private:
     std::optional<QDateTime> m_pendingStart; // the pending, unsaved Times row
     QDate m_pendingDate;                     // its date, shown in DateToday
     bool m_closing = false;       // closing steps done; no more questions
+    bool m_loaded = false;        // load() has returned
     // What the end of the desktop session decided for the running task.
     enum class SessionEnd { Undecided, Carried, Dropped };
     SessionEnd m_sessionEnd = SessionEnd::Undecided;
-    AlarmPopup *m_popup = nullptr;
+    QPointer<AlarmPopup> m_popup; // cleared when the popup goes, with no call into this window
+    RunningTaskRecords m_records;
+    BarPress m_lastBarPress;
+
+    QComboBox *m_employeeList = nullptr;
+    QComboBox *m_clientList = nullptr;
+    QLineEdit *m_project = nullptr;
+    QLineEdit *m_task = nullptr;
+    QLineEdit *m_startTime = nullptr;
+    QCheckBox *m_billable = nullptr;
+    QLineEdit *m_dateToday = nullptr;
+    QLineEdit *m_endTime = nullptr;
+    QLineEdit *m_hours = nullptr;
+    QPushButton *m_startStopButton = nullptr;
+    platform::PanelStatusBar *m_statusBar = nullptr;
+    QAction *m_onTopItem = nullptr;
 };
 
 } // namespace tempolog
