@@ -22,7 +22,6 @@
 #include <QTemporaryDir>
 #include <memory>
 #include <stdexcept>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -141,13 +140,6 @@ double runProgram(const QString &program, const QStringList &arguments)
     return ms;
 }
 
-double peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
-
 // The command's peak resident memory, as GNU time reports it; a child's own
 // rusage would also count the benchmark's pages it was forked with.
 QString commandPeak(const QString &program, const QStringList &arguments)
@@ -215,7 +207,7 @@ void timeReports(const bench::BenchCommandLine &options, QTextStream &out)
             tempolog::writeReportPdf(tempolog::styleReport(s.report), path);
         });
     });
-    const double peakInProcess = peakMegabytes();
+    const double peakInProcess = bench::peakMegabytes();
     const auto commandTimes = bench::timeRounds(subjects, 1, runs, [&](Subject &s, int) {
         return runProgram(program, commandArguments(s));
     });

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/Database.h"
-#include "data/StoredForms.h"
+#include "data/TimesTable.h"
 
 #include <QDateTime>
 
@@ -22,13 +22,17 @@ struct Entry {
 
 inline void addEntry(const tempolog::Database &db, const Entry &e)
 {
-    db.run(QStringLiteral("INSERT INTO Times (EmployeeID, Client, Project, Task, DateToday, "
-                          "[Start Time], [End Time], Hours, Billable) "
-                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-           {e.employeeId, e.client, e.project, e.task, tempolog::stored::fromDate(e.date),
-            tempolog::stored::fromDateTime(QDateTime(e.date, e.start)),
-            tempolog::stored::fromDateTime(QDateTime(e.date, e.end)), e.hours,
-            e.billable ? 1 : 0});
+    tempolog::TimeEntry row;
+    row.employeeId = e.employeeId;
+    row.client = e.client;
+    row.project = e.project;
+    row.task = e.task;
+    row.dateToday = e.date;
+    row.start = QDateTime(e.date, e.start);
+    row.end = QDateTime(e.date, e.end);
+    row.hours = e.hours;
+    row.billable = e.billable;
+    tempolog::TimesTable(db).insert(row);
 }
 
 } // namespace testing
