@@ -239,6 +239,7 @@ private Q_SLOTS:
         QWidget *hoursWindow = nullptr;
         QWidget *reportOwner = nullptr;
         QString reportText;
+        bool busyWhileReportOpen = true;
         testing::onModal<HoursForm>(f.form.get(), [&](HoursForm *hours) {
             hoursWindow = hours;
             testing::onModal<ReportForm>(hours, [&](ReportForm *report) {
@@ -248,6 +249,7 @@ private Q_SLOTS:
                     qWarning("the report was not styled");
                 reportText = report->findChild<QTextEdit *>(QStringLiteral("RichTextBox1"))
                                  ->toPlainText();
+                busyWhileReportOpen = QApplication::overrideCursor() != nullptr;
                 report->closeReport();
             });
             hours->openReport();
@@ -255,6 +257,8 @@ private Q_SLOTS:
         });
         f.option(1)->click();
         QCOMPARE(reportOwner, hoursWindow);
+        QVERIFY(!busyWhileReportOpen); // the hourglass gone once the report is shown
+        QVERIFY(!QApplication::overrideCursor());
         // The same choices: today only (one date in the heading), Adams's entries, her name.
         const QStringList lines = reportText.split(QLatin1Char('\n'));
         QCOMPARE(lines.at(2), QStringLiteral("Task Hours: September 18"));

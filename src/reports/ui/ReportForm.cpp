@@ -171,6 +171,9 @@ void ReportForm::applyStyles()
     fillDocument(*m_report1->document(), styleReport(m_report));
     m_report1->moveCursor(QTextCursor::Start);
     m_cover->hide();
+    // The Hours window shows the hourglass from its Report until the report is ready.
+    if (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
     m_report1->setReadOnly(true);
     m_report1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_printButton->setFocus();
