@@ -1,3 +1,4 @@
+#include "app/DataHome.h"
 #include "app/ui/CommandLine.h"
 #include "app/ui/Startup.h"
 
@@ -5,5 +6,7 @@ int main(int argc, char *argv[])
 {
     if (tempolog::isCommandLineRequest(argc, argv))
         return tempolog::runCommandLine(argc, argv);
+    if (!tempolog::enterDataHomeIfAsked(argc, argv))
+        return 1;
     return tempolog::runProgram(argc, argv);
 }

@@ -16,7 +16,7 @@ namespace tempolog {
 class Database {
 public:
     static inline const QString kFileName = QStringLiteral("TEMPODAT.MDB");
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
     static constexpr int kBusyTimeoutMs = 5000;
 
     // The database file in a directory: an existing file whose name differs
@@ -26,7 +26,8 @@ public:
     // Opens an existing database file; throws AppError when it is missing,
     // is not a database of ours, or is damaged. Never creates a file.
     static std::unique_ptr<Database> open(const QString &filePath);
-    // The same checks, on a connection that can never write the file.
+    // The same checks, on a connection that can never write the file; an
+    // older file is read as it is (the next read-write open upgrades it).
     static std::unique_ptr<Database> openReadOnly(const QString &filePath);
     // Creates a new, empty database with the full schema (first run only);
     // a new file that cannot be given its schema is removed again.

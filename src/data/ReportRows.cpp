@@ -1,5 +1,6 @@
 #include "data/ReportRows.h"
 
+#include "data/ClientKey.h"
 #include "data/Database.h"
 #include "data/DirectReader.h"
 #include "data/StoredForms.h"
@@ -89,14 +90,14 @@ private:
     QHash<QByteArray, QString> m_texts;
 };
 
-// The clients in the order the store compares names: every letter folded
-// (SQL's NOCASE folds only A to Z). Names that differ only in case share a
+// The clients in the order of their keys, as the store compares names: every
+// letter folded (SQL's NOCASE folds only A to Z). Names that differ only in case share a
 // rank and so stay in date and start order among themselves.
 QHash<QString, int> clientRanks(const QSet<QString> &clients)
 {
     QVector<std::pair<QString, QString>> byKey; // folded, name
     for (const QString &client : clients)
-        byKey.append({client.toCaseFolded(), client});
+        byKey.append({clientKey(client), client});
     std::sort(byKey.begin(), byKey.end());
     QHash<QString, int> ranks;
     int rank = -1;

@@ -1,6 +1,7 @@
 #include "reports/Report.h"
 
 #include "common/Formats.h"
+#include "data/ClientKey.h"
 #include "reports/QuarterHours.h"
 
 #include <QHash>
@@ -214,7 +215,7 @@ Report buildReport(const ReportRequest &request, const QDateTime &moment,
     };
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const ReportRow &row = rows[i];
-        if (i > 0 && row.client != client && row.client.compare(client, Qt::CaseInsensitive) != 0)
+        if (i > 0 && row.client != client && !sameClient(row.client, client))
             closeGroup();
         const qint64 quarters = roundedQuarters(row.hours);
         report.lines.append({Kind::Detail, detailLine(row, quarters, formatsOnce)});
