@@ -10,6 +10,8 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 using namespace tempolog;
@@ -97,6 +99,7 @@ private Q_SLOTS:
     void badCommandLines();
     void dataFailures_data();
     void dataFailures();
+    void neverWritesTheDatabase_data();
     void neverWritesTheDatabase();
     void helpAndExitStatusFromTheProgram();
 };
@@ -305,11 +308,38 @@ void TestReportCommand::dataFailures()
     QVERIFY(!QFileInfo::exists(other.filePath(QStringLiteral("missing"))));
 }
 
+// The file as the first version of the program left it: no client keys.
+void makeFirstVersion(const QString &path)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "first version");
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        for (const char *statement :
+             {"DROP INDEX TimesByClientKey", "DROP INDEX TimesByEmployeeClient",
+              "ALTER TABLE Times DROP COLUMN ClientKey", "PRAGMA user_version = 1"})
+            QVERIFY2(q.exec(QString::fromLatin1(statement)), statement);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("first version");
+}
+
+void TestReportCommand::neverWritesTheDatabase_data()
+{
+    QTest::addColumn<bool>("firstVersion");
+    QTest::newRow("current file") << false;
+    QTest::newRow("a file of the first version, not upgraded") << true;
+}
+
 void TestReportCommand::neverWritesTheDatabase()
 {
+    QFETCH(bool, firstVersion);
     CommandFixture f;
     const QString database = f.env.databasePath();
     f.env.context().database.reset(); // the program's own connection closed
+    if (firstVersion)
+        makeFirstVersion(database);
     const QByteArray before = digestOf(database);
     const QStringList filesBefore = QDir(f.dataDirectory()).entryList(QDir::Files);
     QFile::setPermissions(database, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
