@@ -1,0 +1,43 @@
+#include "data/AlarmsTable.h"
+
+#include "data/Database.h"
+#include "data/StoredForms.h"
+
+namespace tempolog {
+
+QString AlarmsTable::recordSource()
+{
+    return QStringLiteral("SELECT * FROM ALARMS WHERE EmployeeID = ?");
+}
+
+std::optional<AlarmRow> AlarmsTable::firstWhere(
+    qint64 employeeId, const std::function<bool(const AlarmRow &)> &accepts) const
+{
+    QSqlQuery query = m_db.run(
+        QStringLiteral("SELECT AlarmID, AlarmDescription, AlarmTime, AlarmSound, Recurrence, "
+                       "WeekDay, MonthDay FROM ALARMS WHERE EmployeeID = ? ORDER BY AlarmID"),
+        {employeeId});
+    while (query.next()) {
+        const AlarmRow row{query.value(0).toLongLong(), query.value(1).toString(),
+                           stored::toTime(query.value(2)), query.value(3).toString(),
+                           query.value(4).toInt(), query.value(5).toInt(), query.value(6).toInt()};
+        if (accepts(row))
+            return row;
+    }
+    return std::nullopt;
+}
+
+bool AlarmsTable::removeIfExists(qint64 alarmId) const
+{
+    return m_db.run(QStringLiteral("DELETE FROM ALARMS WHERE AlarmID = ?"), {alarmId})
+               .numRowsAffected() > 0;
+}
+
+int AlarmsTable::countFor(qint64 employeeId) const
+{
+    return m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM ALARMS WHERE EmployeeID = ?"),
+                       {employeeId})
+        .toInt();
+}
+
+} // namespace tempolog

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QTime>
+#include <QVariantList>
+#include <functional>
+#include <optional>
+
+namespace tempolog {
+
+class Database;
+
+// One ALARMS row as the check reads it.
+struct AlarmRow {
+    qint64 id = 0;
+    QString description;
+    std::optional<QTime> time;
+    QString sound;
+    int recurrence = 0;
+    int weekDay = 0;
+    int monthDay = 0;
+};
+
+// The queries on ALARMS; an employee's rows are found through the index
+// AlarmsByEmployee and come in the order they were added.
+class AlarmsTable {
+public:
+    explicit AlarmsTable(const Database &db) : m_db(db) {}
+
+    // The record source of an employee's alarms, with its bound value.
+    static QString recordSource();
+    static QVariantList recordSourceValues(qint64 employeeId) { return {employeeId}; }
+
+    // The first of the employee's rows, in added order, that `accepts`;
+    // reads row by row and stops there.
+    std::optional<AlarmRow> firstWhere(qint64 employeeId,
+                                       const std::function<bool(const AlarmRow &)> &accepts) const;
+    // Deletes the row with this key if it still exists; false when it was gone.
+    bool removeIfExists(qint64 alarmId) const;
+    int countFor(qint64 employeeId) const;
+
+private:
+    const Database &m_db;
+};
+
+} // namespace tempolog
