@@ -1,8 +1,10 @@
 #include "alarms/AlarmRules.h"
 
 #include "common/Formats.h"
+#include "platform/ProgramFiles.h"
 
 #include <QDate>
+#include <QFileInfo>
 
 namespace tempolog::alarms {
 
@@ -62,6 +64,13 @@ QString noticeText(const QTime &now, const QString &description)
     const QChar cr(u'\r');
     return QStringLiteral("It's ") + formats::timeAmPm(now) + QStringLiteral("...") + cr +
            QStringLiteral("time for") + cr + description;
+}
+
+QString soundPath(const QString &storedSound)
+{
+    if (storedSound.isEmpty() || QFileInfo(storedSound).isAbsolute())
+        return storedSound;
+    return platform::ProgramFiles::path(QStringLiteral("sounds/") + storedSound);
 }
 
 } // namespace tempolog::alarms

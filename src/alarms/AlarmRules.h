@@ -41,5 +41,12 @@ QString ordinalSuffix(int n);
 // The notice's three lines, joined by a carriage return.
 QString noticeText(const QTime &now, const QString &description);
 
+// The sound delivered with the program, given to new alarms when the
+// "Default Sound" setting is empty.
+inline const QString kDefaultSound = QStringLiteral("BeepBeep.wav");
+// Where a stored sound is played from: a bare file name (the default sound)
+// is one of the program's own sounds, found beside the program.
+QString soundPath(const QString &storedSound);
+
 } // namespace alarms
 } // namespace tempolog

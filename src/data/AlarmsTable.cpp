@@ -27,6 +27,17 @@ std::optional<AlarmRow> AlarmsTable::firstWhere(
     return std::nullopt;
 }
 
+QVector<AlarmEntry> AlarmsTable::entriesFor(qint64 employeeId) const
+{
+    QSqlQuery query = m_db.run(QStringLiteral("SELECT AlarmID, AlarmDescription FROM ALARMS "
+                                              "WHERE EmployeeID = ? ORDER BY AlarmID"),
+                               {employeeId});
+    QVector<AlarmEntry> entries;
+    while (query.next())
+        entries.append({query.value(0).toLongLong(), query.value(1).toString()});
+    return entries;
+}
+
 bool AlarmsTable::removeIfExists(qint64 alarmId) const
 {
     return m_db.run(QStringLiteral("DELETE FROM ALARMS WHERE AlarmID = ?"), {alarmId})

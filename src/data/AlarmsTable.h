@@ -3,6 +3,7 @@
 #include <QString>
 #include <QTime>
 #include <QVariantList>
+#include <QVector>
 #include <functional>
 #include <optional>
 
@@ -21,6 +22,12 @@ struct AlarmRow {
     int monthDay = 0;
 };
 
+// An alarm as the editor's list shows it.
+struct AlarmEntry {
+    qint64 id = 0;
+    QString description;
+};
+
 // The queries on ALARMS; an employee's rows are found through the index
 // AlarmsByEmployee and come in the order they were added.
 class AlarmsTable {
@@ -35,6 +42,8 @@ public:
     // reads row by row and stops there.
     std::optional<AlarmRow> firstWhere(qint64 employeeId,
                                        const std::function<bool(const AlarmRow &)> &accepts) const;
+    // The employee's alarms for the list, in added order.
+    QVector<AlarmEntry> entriesFor(qint64 employeeId) const;
     // Deletes the row with this key if it still exists; false when it was gone.
     bool removeIfExists(qint64 alarmId) const;
     int countFor(qint64 employeeId) const;

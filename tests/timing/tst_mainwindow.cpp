@@ -588,7 +588,7 @@ private Q_SLOTS:
         QCOMPARE(form.LastBarY, platform::pixelsToTwipsY(press.y()));
         AlarmPopup *popup = form.alarmPopup();
         QVERIFY(popup);
-        QVERIFY(popup->MenuPopup->isVisible());
+        QVERIFY(popup->menu()->isVisible());
         // The press, the window's outer corner and the bar's place in it, in twips;
         // then whole pixels with the remainder dropped, and the fixed offsets.
         const QRect bar = form.StatusBar1->geometry();
@@ -600,8 +600,8 @@ private Q_SLOTS:
         const QPoint expected(xTwips / platform::twipsPerPixelX() + 5,
                               yTwips / platform::twipsPerPixelY() + 25);
         QCOMPARE(form.alarmPopupPosition(), expected);
-        QCOMPARE(popup->MenuPopup->pos(), expected);
-        popup->MenuPopup->close();
+        QCOMPARE(popup->menu()->pos(), expected);
+        popup->menu()->close();
     }
 
     void otherBarClicksDoNothing_data()

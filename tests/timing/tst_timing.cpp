@@ -351,7 +351,7 @@ void TestTiming::disabledEmployeeListIgnoresChanges()
     TimerFixture f;
     const Staff staff = seedStaff(f);
     TimerForm &form = f.open();
-    toggleAlarms(f.context, form);
+    form.alarmSwitch().toggleAlarms();
 
     form.EmployeeList->setEnabled(false);
     f.selectEmployee("Lee, Ann");
@@ -366,7 +366,7 @@ void TestTiming::choosingAnEmployeeSwitchesAlarmsOff()
     TimerFixture f;
     seedStaff(f);
     TimerForm &form = f.open();
-    toggleAlarms(f.context, form);
+    form.alarmSwitch().toggleAlarms();
     QCOMPARE(form.StatusBar1->panelText(2), QStringLiteral("Alarm: On"));
 
     f.selectEmployee("Moss, Kim");

@@ -1,45 +1,46 @@
 #include "alarms/ui/AlarmPopup.h"
 
-#include "shell/AppContext.h"
-
 #include <QMenu>
 
 namespace tempolog {
 
-AlarmPopup::AlarmPopup(AppContext &context, QWidget *owner) : QObject(owner)
+AlarmPopup::AlarmPopup(bool alarmsOn, QWidget *menuOwner, QObject *runner, Entries entries)
+    : QObject(runner), m_runner(runner), m_entries(std::move(entries))
 {
     setObjectName(QStringLiteral("frmMenus"));
-    MenuPopup = new QMenu(owner);
-    MenuPopup->setObjectName(QStringLiteral("MenuPopup"));
-    MenuPopup->setTitle(QStringLiteral("MenuForm"));
-    mnuPopup[0] = MenuPopup->addAction(context.state.alarmsOn ? tr("Off") : tr("On"));
-    mnuPopup[1] = MenuPopup->addSeparator();
-    mnuPopup[2] = MenuPopup->addAction(tr("Edit"));
-    mnuPopup[2]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    m_menu = new QMenu(menuOwner);
+    m_menu->setObjectName(QStringLiteral("MenuPopup"));
+    m_menu->setTitle(QStringLiteral("MenuForm"));
+    QAction *onOff = m_menu->addAction(alarmsOn ? tr("Off") : tr("On"));
+    QAction *separator = m_menu->addSeparator();
+    QAction *edit = m_menu->addAction(tr("Edit"));
+    edit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    QAction *const items[3] = {onOff, separator, edit};
     for (int i = 0; i < 3; ++i)
-        mnuPopup[i]->setObjectName(QStringLiteral("mnuPopup_%1").arg(i));
-    connect(mnuPopup[0], &QAction::triggered, this, [this] {
-        Q_EMIT onOffChosen();
-        deleteLater();
-    });
-    connect(mnuPopup[2], &QAction::triggered, this, [this] {
-        Q_EMIT editChosen();
-        deleteLater();
-    });
-    Timer1.setSingleShot(true);
-    Timer1.setInterval(2000);
-    connect(&Timer1, &QTimer::timeout, this, &QObject::deleteLater);
-    Timer1.start();
+        items[i]->setObjectName(QStringLiteral("mnuPopup_%1").arg(i));
+    connect(onOff, &QAction::triggered, this, [this] { choose(m_entries.onOff); });
+    connect(edit, &QAction::triggered, this, [this] { choose(m_entries.edit); });
+    m_life.setSingleShot(true);
+    m_life.setInterval(kLifeMs);
+    connect(&m_life, &QTimer::timeout, this, &QObject::deleteLater);
+    m_life.start();
 }
 
 AlarmPopup::~AlarmPopup()
 {
-    delete MenuPopup; // an open popup closes with its host
+    delete m_menu; // an open popup closes with its host
 }
 
 void AlarmPopup::popup(const QPoint &screenPosition)
 {
-    MenuPopup->popup(screenPosition);
+    m_menu->popup(screenPosition);
+}
+
+void AlarmPopup::choose(const std::function<void()> &entry)
+{
+    m_life.stop();
+    QTimer::singleShot(0, m_runner, entry);
+    deleteLater();
 }
 
 } // namespace tempolog

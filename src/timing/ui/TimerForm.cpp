@@ -1,6 +1,5 @@
 #include "timing/ui/TimerForm.h"
 
-#include "alarms/ui/AlarmPopup.h"
 #include "alarms/ui/AlarmSwitch.h"
 #include "shell/AppContext.h"
 #include "timing/CarriedTask.h"
@@ -83,7 +82,8 @@ TimerForm::TimerForm(AppContext &context, QWidget *parent)
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint),
       m_context(context),
-      m_boxes(context.services.dialogs, platform::ActivationFilter::Returns::FromAnyWindow, this)
+      m_boxes(context.services.dialogs, platform::ActivationFilter::Returns::FromAnyWindow, this),
+      m_alarms(new AlarmSwitch(context, *this, this, m_boxes))
 {
     setObjectName(QStringLiteral("TimerForm"));
     setWindowTitle(kTimerCaption);
@@ -232,7 +232,7 @@ void TimerForm::buildMenus()
                           QKeySequence(Qt::CTRL | Qt::Key_C), click(1));
     separator(EditMenu, "Separator2");
     AlarmMenuItem = item(EditMenu, "AlarmMenuItem", tr("&Alarms"),
-                         QKeySequence(Qt::CTRL | Qt::Key_A), later(tr("Alarms")));
+                         QKeySequence(Qt::CTRL | Qt::Key_A), [this] { m_alarms->showEditor(); });
 
     ViewMenu = addMenu(menuBar(), tr("&View"), "ViewMenu");
     HoursMenuItem = item(ViewMenu, "HoursMenuItem", tr("&Hours"), QKeySequence(Qt::CTRL | Qt::Key_H),
@@ -332,7 +332,7 @@ void TimerForm::employeeSelected(int index)
         return;
     try {
         if (m_context.state.alarmsOn)
-            toggleAlarms(m_context, *this);
+            m_alarms->toggleAlarms();
         const QString name = EmployeeList->itemText(index);
         const std::optional<qint64> id = EmployeesTable(m_context.db()).idForName(name);
         if (!id)
@@ -610,6 +610,21 @@ void TimerForm::setAlarmPanel(const QString &text)
     StatusBar1->setPanelText(2, text);
 }
 
+void TimerForm::setMainWindowShown(bool shown)
+{
+    setVisible(shown);
+}
+
+QString TimerForm::employeeName() const
+{
+    return EmployeeList->currentText();
+}
+
+AlarmPopup *TimerForm::alarmPopup() const
+{
+    return m_alarms->popup();
+}
+
 bool TimerForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn && (watched == Project || watched == Task)) {
@@ -633,13 +648,7 @@ void TimerForm::showPopupForPress(int panel)
 {
     if (panel != 2 || LastBarButton != 2)
         return;
-    if (!m_popup) {
-        m_popup = new AlarmPopup(m_context, this);
-        connect(m_popup, &AlarmPopup::onOffChosen, this, [this] { notYetAvailable(tr("Alarms")); });
-        connect(m_popup, &AlarmPopup::editChosen, this, [this] { notYetAvailable(tr("Alarms")); });
-        connect(m_popup, &QObject::destroyed, this, [this] { m_popup = nullptr; });
-    }
-    m_popup->popup(alarmPopupPosition());
+    m_alarms->openPopup(alarmPopupPosition());
 }
 
 // ---- Closing, the end of the session, resumption ---------------------------
@@ -648,7 +657,7 @@ void TimerForm::closingSteps()
 {
     m_closing = true;
     writeOnTopSetting(m_context.settings, FloatMenuItem->isChecked());
-    delete m_popup;
+    m_alarms->closeAll();
 }
 
 void TimerForm::closeEvent(QCloseEvent *event)

@@ -25,6 +25,7 @@ namespace tempolog {
 
 struct AppContext;
 class AlarmPopup;
+class AlarmSwitch;
 class AppError;
 struct LatestWork;
 
@@ -52,6 +53,8 @@ public:
     void restoreOnTop() override;
     void refillEmployeesKeepingPosition() override;
     void setAlarmPanel(const QString &text) override;
+    void setMainWindowShown(bool shown) override;
+    QString employeeName() const override;
 
     // The end of the desktop session: ask when the session manager allows it,
     // carry the task over without asking when it does not.
@@ -102,7 +105,8 @@ public:
     int LastBarY = 0;
     // Where the alarm popup opens for the last press, in screen pixels.
     QPoint alarmPopupPosition() const;
-    AlarmPopup *alarmPopup() const { return m_popup; }
+    AlarmPopup *alarmPopup() const;
+    AlarmSwitch &alarmSwitch() const { return *m_alarms; }
 
 Q_SIGNALS:
     // The program ends now (Exit with a cancelled task, or a termination signal).
@@ -162,7 +166,7 @@ private:
     // What the end of the desktop session decided for the running task.
     enum class SessionEnd { Undecided, Carried, Dropped };
     SessionEnd m_sessionEnd = SessionEnd::Undecided;
-    AlarmPopup *m_popup = nullptr;
+    AlarmSwitch *m_alarms; // alarm monitoring, the editor and the popup host
 };
 
 } // namespace tempolog
