@@ -132,6 +132,7 @@ AlarmForm::AlarmForm(AppContext &context, MainWindowLink &mainWindow, AlarmSwitc
     fillList();
     showMonitoring(context.state.alarmsOn);
 
+    m_checkTimer.setParent(this); // found by its name, as the window's other parts
     m_checkTimer.setObjectName(QStringLiteral("Timer1"));
     m_checkTimer.setInterval(kCheckIntervalMs);
     connect(&m_checkTimer, &QTimer::timeout, this, &AlarmForm::checkDue);

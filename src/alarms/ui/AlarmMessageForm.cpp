@@ -37,6 +37,8 @@ AlarmMessageForm::AlarmMessageForm(platform::Sound &sound, const QString &soundF
     placeTwips(m_okButton, 1200, 1680, 975, 375);
     connect(m_okButton, &QPushButton::clicked, this, &AlarmMessageForm::unload);
 
+    m_repeatTimer.setParent(this); // found by their names, as the window's other parts
+    m_lifeTimer.setParent(this);
     m_repeatTimer.setObjectName(QStringLiteral("Timer1"));
     m_repeatTimer.setInterval(kRepeatMs);
     connect(&m_repeatTimer, &QTimer::timeout, this, &AlarmMessageForm::playSound);

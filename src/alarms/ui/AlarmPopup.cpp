@@ -20,6 +20,8 @@ AlarmPopup::AlarmPopup(bool alarmsOn, QWidget *menuOwner, QObject *runner, Entri
         items[i]->setObjectName(QStringLiteral("mnuPopup_%1").arg(i));
     connect(onOff, &QAction::triggered, this, [this] { choose(m_entries.onOff); });
     connect(edit, &QAction::triggered, this, [this] { choose(m_entries.edit); });
+    m_life.setParent(this);
+    m_life.setObjectName(QStringLiteral("Timer1"));
     m_life.setSingleShot(true);
     m_life.setInterval(kLifeMs);
     connect(&m_life, &QTimer::timeout, this, &QObject::deleteLater);
