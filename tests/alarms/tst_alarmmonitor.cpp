@@ -36,6 +36,7 @@ class AlarmMonitorTest : public QObject {
 private Q_SLOTS:
     void noticeOfADueAlarm();
     void noticeWindow();
+    void desktopNotification();
     void checksOnlyWhileOnAndWithAlarms();
     void editorTimerDrivesTheCheck();
     void twoAlarmsInOneMinute();
@@ -92,6 +93,24 @@ void AlarmMonitorTest::noticeWindow()
     // Its close box does nothing.
     notice->close();
     QVERIFY(notice->isVisible());
+}
+
+void AlarmMonitorTest::desktopNotification()
+{
+    AlarmsFixture f;
+    FakeNotifications desktop;
+    f.context.services.notifications = &desktop;
+    f.addAlarm({QStringLiteral("daily"), k305, 1});
+    f.switchOn();
+    f.setNow(15, 5, 0);
+    f.alarms.checkAlarms();
+    f.pressOk();
+    f.setNow(15, 5, 10);
+    f.alarms.checkAlarms(); // shown again, told once
+    QCOMPARE(desktop.sent, QStringList{QStringLiteral("Alarm Message|It's 3:05 PM...\ntime for\ndaily")});
+    f.setNow(15, 5, 0, QDate(2026, 12, 19));
+    f.alarms.checkAlarms();
+    QCOMPARE(desktop.sent.size(), 2); // the next day it rings anew
 }
 
 void AlarmMonitorTest::checksOnlyWhileOnAndWithAlarms()

@@ -111,7 +111,7 @@ AlarmForm::AlarmForm(AppContext &context, MainWindowLink &mainWindow, AlarmSwitc
       m_context(context), m_mainWindow(mainWindow), m_switch(alarmSwitch),
       m_boxes(context.services.dialogs, platform::ActivationFilter::Returns::FromProgramWindows, this),
       m_services{context.services.clock, m_boxes, context.services.sound,
-                 context.services.processes},
+                 context.services.processes, context.services.notifications},
       m_employeeId(context.state.currentEmployeeId)
 {
     setObjectName(QStringLiteral("AlarmForm"));

@@ -137,7 +137,9 @@ void AlarmSwitch::checkAlarms()
         m_context.state.alarmSoundFile = due->sound;
         if (due->recurrence == int(Recurrence::JustToday))
             m_waitingOn = due->id;
-        notify(alarms::noticeText(now.time(), due->description));
+        const QString message = alarms::noticeText(now.time(), due->description);
+        notify(message);
+        tellTheDesktop(due->id, now, message);
     } catch (const AppError &error) {
         report(error);
     }
@@ -151,6 +153,19 @@ void AlarmSwitch::notify(const QString &message)
     }
     m_notice->setMessage(message);
     m_notice->present();
+}
+
+void AlarmSwitch::tellTheDesktop(qint64 alarmId, const QDateTime &now, const QString &message)
+{
+    // Once for each ringing: the later checks of the same minute only bring
+    // the notice back to the front.
+    const QDateTime minute(now.date(), QTime(now.time().hour(), now.time().minute()));
+    if (!m_context.services.notifications || m_lastDesktopNotice == std::pair(alarmId, minute))
+        return;
+    m_lastDesktopNotice = {alarmId, minute};
+    QString body = message;
+    m_context.services.notifications->notify(QStringLiteral("Alarm Message"),
+                                             body.replace(QLatin1Char('\r'), QLatin1Char('\n')));
 }
 
 void AlarmSwitch::noticeClosed()

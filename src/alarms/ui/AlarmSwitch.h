@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <optional>
+#include <utility>
 
 class QPoint;
 class QWidget;
@@ -60,6 +62,7 @@ public:
 private:
     AlarmForm &loadEditor();
     void notify(const QString &message);
+    void tellTheDesktop(qint64 alarmId, const QDateTime &now, const QString &message);
     void noticeClosed();
     void finishJustToday();
     void report(const AppError &error);
@@ -74,6 +77,7 @@ private:
     bool m_checking = false;
     // The fired "Just Today" alarm whose notice is open: deleted when it closes.
     std::optional<qint64> m_waitingOn;
+    std::pair<qint64, QDateTime> m_lastDesktopNotice; // the alarm and the minute last sent
 };
 
 } // namespace tempolog

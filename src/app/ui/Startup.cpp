@@ -7,6 +7,7 @@
 #include "platform/SignalWatcher.h"
 #include "platform/ui/QtDialogs.h"
 #include "platform/ui/QtSound.h"
+#include "platform/ui/DBusNotifications.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -33,8 +34,10 @@ int Main(int argc, char *argv[])
     platform::QtDialogs dialogs;
     platform::QtSound sound;
     platform::SystemProcesses processes;
+    platform::DBusNotifications notifications;
     SettingsStore settings;
-    AppContext context{platform::Services{clock, dialogs, sound, processes}, settings, nullptr, {}};
+    AppContext context{platform::Services{clock, dialogs, sound, processes, &notifications},
+                       settings, nullptr, {}};
 
     platform::SignalWatcher signals;
 
