@@ -85,7 +85,8 @@ void measure(const bench::BenchCommandLine &options, QTextStream &out)
     }
     bench::MainWindowRun program(data.path(), QDateTime(QDate(2026, 12, 18), kNow));
     tempolog::TimerForm &window = program.open();
-    window.EmployeeList->setCurrentIndex(0); // Staff001, the first added
+    // Staff001, the first added.
+    window.findChild<QComboBox *>(QStringLiteral("EmployeeList"))->setCurrentIndex(0);
     window.show();
     tempolog::AlarmSwitch &alarms = window.alarmSwitch();
     alarms.toggleAlarms();

@@ -27,7 +27,7 @@ double timedLoad(const Size &size)
     bench::MainWindowRun program(size.data->path(), bench::morningAfterGeneratedDays());
     const double ms = bench::millisecondsOf([&] { program.open(); });
     program.requireNoMessages();
-    if (size.timesRows > 0 && program.window().EmployeeList->currentIndex() < 0)
+    if (size.timesRows > 0 && program.window().findChild<QComboBox *>(QStringLiteral("EmployeeList"))->currentIndex() < 0)
         throw std::runtime_error("the load chose no employee");
     return ms;
 }

@@ -39,9 +39,9 @@ double startStopPair(Subject &subject)
 {
     bench::MainWindowRun &program = *subject.program;
     program.clock.advanceSeconds(60);
-    double ms = bench::millisecondsOf([&] { subject.window().SSCommand1_Click(0); });
+    double ms = bench::millisecondsOf([&] { subject.window().startStop(); });
     program.clock.advanceSeconds(25 * 60);
-    ms += bench::millisecondsOf([&] { subject.window().SSCommand1_Click(0); });
+    ms += bench::millisecondsOf([&] { subject.window().startStop(); });
     ++subject.pairsDone;
     return ms;
 }
@@ -56,7 +56,7 @@ int alternatingEmployee(int choice, int employees)
 
 double employeeSelection(Subject &subject, int choice)
 {
-    QComboBox *list = subject.window().EmployeeList;
+    auto *list = subject.window().findChild<QComboBox *>(QStringLiteral("EmployeeList"));
     int index = alternatingEmployee(choice, int(subject.employees.size()));
     if (index == list->currentIndex()) // the load's own choice would not run the cascade
         index = alternatingEmployee(choice + 1, int(subject.employees.size()));

@@ -2,5 +2,5 @@
 
 int main(int argc, char *argv[])
 {
-    return tempolog::Main(argc, argv);
+    return tempolog::runProgram(argc, argv);
 }

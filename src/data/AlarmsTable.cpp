@@ -10,13 +10,16 @@ QString AlarmsTable::recordSource()
     return QStringLiteral("SELECT * FROM ALARMS WHERE EmployeeID = ?");
 }
 
-std::optional<AlarmRow> AlarmsTable::firstWhere(
-    qint64 employeeId, const std::function<bool(const AlarmRow &)> &accepts) const
+std::optional<AlarmRow> AlarmsTable::firstAt(
+    qint64 employeeId, const QTime &minute,
+    const std::function<bool(const AlarmRow &)> &accepts) const
 {
+    // A time of day is stored as HH:MM, possibly with seconds after it.
     QSqlQuery query = m_db.run(
         QStringLiteral("SELECT AlarmID, AlarmDescription, AlarmTime, AlarmSound, Recurrence, "
-                       "WeekDay, MonthDay FROM ALARMS WHERE EmployeeID = ? ORDER BY AlarmID"),
-        {employeeId});
+                       "WeekDay, MonthDay FROM ALARMS WHERE EmployeeID = ? "
+                       "AND substr(AlarmTime, 1, 5) = ? ORDER BY AlarmID"),
+        {employeeId, stored::fromTime(minute)});
     while (query.next()) {
         const AlarmRow row{query.value(0).toLongLong(), query.value(1).toString(),
                            stored::toTime(query.value(2)), query.value(3).toString(),

@@ -38,10 +38,11 @@ public:
     static QString recordSource();
     static QVariantList recordSourceValues(qint64 employeeId) { return {employeeId}; }
 
-    // The first of the employee's rows, in added order, that `accepts`;
-    // reads row by row and stops there.
-    std::optional<AlarmRow> firstWhere(qint64 employeeId,
-                                       const std::function<bool(const AlarmRow &)> &accepts) const;
+    // The first of the employee's rows stored at this hour and minute, in
+    // added order, that `accepts`. Only the rows of that minute are read,
+    // however many alarms the employee keeps.
+    std::optional<AlarmRow> firstAt(qint64 employeeId, const QTime &minute,
+                                    const std::function<bool(const AlarmRow &)> &accepts) const;
     // The employee's alarms for the list, in added order.
     QVector<AlarmEntry> entriesFor(qint64 employeeId) const;
     // Deletes the row with this key if it still exists; false when it was gone.

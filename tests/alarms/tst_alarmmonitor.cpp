@@ -1,7 +1,6 @@
 #include "support/AlarmsFixture.h"
 #include "alarms/ui/AlarmPopup.h"
 #include "timing/TimingFixture.h"
-#include "reference/ClientsFixture.h"
 #include "platform/ProgramFiles.h"
 #include "platform/ui/PanelStatusBar.h"
 
@@ -29,6 +28,14 @@ void chooseRow(AlarmForm &editor, int row)
                       list->visualItemRect(list->item(row)).center());
 }
 
+QStringList listEntries(const QListWidget *list)
+{
+    QStringList entries;
+    for (int row = 0; row < list->count(); ++row)
+        entries.append(list->item(row)->text());
+    return entries;
+}
+
 } // namespace
 
 class AlarmMonitorTest : public QObject {
@@ -38,6 +45,8 @@ private Q_SLOTS:
     void noticeWindow();
     void desktopNotification();
     void checksOnlyWhileOnAndWithAlarms();
+    void storedTimeForms_data();
+    void storedTimeForms();
     void editorTimerDrivesTheCheck();
     void twoAlarmsInOneMinute();
     void justTodayRemovedAfterItsNotice();
@@ -111,6 +120,30 @@ void AlarmMonitorTest::desktopNotification()
     f.setNow(15, 5, 0, QDate(2026, 12, 19));
     f.alarms.checkAlarms();
     QCOMPARE(desktop.sent.size(), 2); // the next day it rings anew
+}
+
+void AlarmMonitorTest::storedTimeForms_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("rings");
+    QTest::newRow("HH:MM") << "15:05" << true;
+    QTest::newRow("with seconds") << "15:05:30" << true;
+    QTest::newRow("another minute") << "15:06" << false;
+    QTest::newRow("twelve-hour text") << "3:05 PM" << false;
+    QTest::newRow("no time") << "" << false;
+}
+
+void AlarmMonitorTest::storedTimeForms()
+{
+    // Other programs may write the file: what the rule cannot read never rings.
+    QFETCH(QString, stored);
+    AlarmsFixture f;
+    const qint64 id = f.addAlarm({QStringLiteral("a"), k305, 1});
+    f.db.run(QStringLiteral("UPDATE ALARMS SET AlarmTime = ? WHERE AlarmID = ?"), {stored, id});
+    f.switchOn();
+    f.setNow(15, 5, 20);
+    f.alarms.checkAlarms();
+    QTEST(f.alarms.notice() != nullptr, "rings");
 }
 
 void AlarmMonitorTest::checksOnlyWhileOnAndWithAlarms()
@@ -292,7 +325,7 @@ void AlarmMonitorTest::anotherEmployeeSwitchesOff()
 
     f.selectEmployee("Moss, Kim");
     QVERIFY(!f.context.state.alarmsOn);
-    QCOMPARE(form.StatusBar1->panelText(2), QStringLiteral("Alarm: Off"));
+    QCOMPARE(ui(form).statusBar->panelText(2), QStringLiteral("Alarm: Off"));
     QVERIFY(!alarms.editor());
     alarms.showEditor();
     QCOMPARE(listEntries(alarms.editor()->findChild<QListWidget *>(QStringLiteral("DBList1"))),

@@ -212,22 +212,25 @@ void TestBoundView::navigatorButtonsMoveAndTheCaptionFollows()
     QVector<DataAction> actions;
     QObject::connect(&f.view, &DataView::validating, &navigator,
                      [&](ValidateEvent &event) { actions.append(event.action); });
+    const auto moveButton = [&navigator](const char *name) {
+        return navigator.findChild<QToolButton *>(QString::fromLatin1(name));
+    };
     f.view.refresh();
     QCOMPARE(navigator.caption(), QStringLiteral("1 of 5"));
 
-    QTest::mouseClick(navigator.NextButton, Qt::LeftButton);
+    QTest::mouseClick(moveButton("MoveNext"), Qt::LeftButton);
     QCOMPARE(navigator.caption(), QStringLiteral("2 of 5"));
-    QTest::mouseClick(navigator.LastButton, Qt::LeftButton);
-    QTest::mouseClick(navigator.NextButton, Qt::LeftButton);
+    QTest::mouseClick(moveButton("MoveLast"), Qt::LeftButton);
+    QTest::mouseClick(moveButton("MoveNext"), Qt::LeftButton);
     QCOMPARE(navigator.caption(), QStringLiteral("5 of 5"));
-    QTest::mouseClick(navigator.PreviousButton, Qt::LeftButton);
-    QTest::mouseClick(navigator.FirstButton, Qt::LeftButton);
+    QTest::mouseClick(moveButton("MovePrevious"), Qt::LeftButton);
+    QTest::mouseClick(moveButton("MoveFirst"), Qt::LeftButton);
     QCOMPARE(navigator.caption(), QStringLiteral("1 of 5"));
     QCOMPARE(actions, (QVector<DataAction>{DataAction::MoveNext, DataAction::MoveLast,
                                            DataAction::MoveNext, DataAction::MovePrevious,
                                            DataAction::MoveFirst}));
     QCOMPARE(f.view.count(), 5); // the navigator never adds rows
-    QCOMPARE(navigator.FirstButton->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(moveButton("MoveFirst")->focusPolicy(), Qt::NoFocus);
 }
 
 void TestBoundView::validateRefusesWithTextKept_data()

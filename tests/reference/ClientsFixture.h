@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reference/Controls.h"
 #include "support/Seed.h"
 #include "shell/ui/HelpViewer.h"
 #include "shell/ui/MainWindowLink.h"

@@ -43,15 +43,15 @@ public:
         return *window;
     }
 
-    QString shownName() const { return window->Text1[0]->text(); }
-    QString caption() const { return window->Data1->caption(); }
+    QString shownName() const { return testing::textBox(*window, 0)->text(); }
+    QString caption() const { return testing::navigator(*window)->caption(); }
     QStringList tableNames() const { return ClientsTable(context.db()).names(); }
 
     void typeName(const QString &name)
     {
-        window->Text1[0]->selectAll();
-        QTest::keyClick(window->Text1[0], Qt::Key_Backspace);
-        QTest::keyClicks(window->Text1[0], name);
+        testing::textBox(*window, 0)->selectAll();
+        QTest::keyClick(testing::textBox(*window, 0), Qt::Key_Backspace);
+        QTest::keyClicks(testing::textBox(*window, 0), name);
     }
 
     QString inputDefault() const
@@ -112,23 +112,23 @@ void TestClientData::windowAndControls()
     QCOMPARE(w.objectName(), QStringLiteral("ClientData"));
     QVERIFY(w.isModal());
     QCOMPARE(w.size(), platform::twipsSize(6270, 5775));
-    QCOMPARE(w.ContactHeading->font(),
+    QCOMPARE(testing::control<QLabel>(w, QStringLiteral("ContactHeading"))->font(),
              platform::designFont(platform::FontFace::SansSerif, 9.75, true));
     for (int i = 0; i < 9; ++i)
-        QCOMPARE(w.Text1[i]->objectName(), QStringLiteral("Text1_%1").arg(i));
+        QCOMPARE(testing::textBox(w, i)->objectName(), QStringLiteral("Text1_%1").arg(i));
     const QStringList masks({"#####-####", "(###) ###-####", "(###) ###-####", "(###) ###-####",
                              "(###) ###-####"});
     for (int i = 0; i < 5; ++i) {
-        QCOMPARE(w.MaskEdBox1[i]->objectName(), QStringLiteral("MaskEdBox1_%1").arg(i));
-        QCOMPARE(w.MaskEdBox1[i]->inputFormat().pattern(), masks[i]);
+        QCOMPARE(testing::maskedBox(w, i)->objectName(), QStringLiteral("MaskEdBox1_%1").arg(i));
+        QCOMPARE(testing::maskedBox(w, i)->inputFormat().pattern(), masks[i]);
     }
     for (int i = 0; i < 2; ++i) {
-        QCOMPARE(w.SSCommand1[i]->objectName(), QStringLiteral("SSCommand1_%1").arg(i));
-        QVERIFY(!w.SSCommand1[i]->icon().isNull());
-        QCOMPARE(w.SSCommand1[i]->width(), w.SSCommand1[i]->height());
+        QCOMPARE(testing::button(w, i)->objectName(), QStringLiteral("SSCommand1_%1").arg(i));
+        QVERIFY(!testing::button(w, i)->icon().isNull());
+        QCOMPARE(testing::button(w, i)->width(), testing::button(w, i)->height());
     }
-    QCOMPARE(w.Data1->objectName(), QStringLiteral("Data1"));
-    QCOMPARE(w.StatusBar1->objectName(), QStringLiteral("StatusBar1"));
+    QCOMPARE(testing::navigator(w)->objectName(), QStringLiteral("Data1"));
+    QCOMPARE(testing::statusBar(w)->objectName(), QStringLiteral("StatusBar1"));
 }
 
 void TestClientData::menus_data()
@@ -179,13 +179,13 @@ void TestClientData::captionCountsInNameOrder()
     ClientData &w = f.open();
     QCOMPARE(f.shownName(), QStringLiteral("Alpha"));
     QCOMPARE(f.caption(), QStringLiteral("1 of 12"));
-    w.Data1->NextButton->click();
+    testing::navigatorButton(w, "MoveNext")->click();
     QCOMPARE(f.shownName(), QStringLiteral("Bravo"));
     QCOMPARE(f.caption(), QStringLiteral("2 of 12"));
-    w.Data1->LastButton->click();
+    testing::navigatorButton(w, "MoveLast")->click();
     QCOMPARE(f.shownName(), QStringLiteral("Lima"));
     QCOMPARE(f.caption(), QStringLiteral("12 of 12"));
-    w.Data1->NextButton->click(); // past the last stays on the last
+    testing::navigatorButton(w, "MoveNext")->click(); // past the last stays on the last
     QCOMPARE(f.caption(), QStringLiteral("12 of 12"));
     QCOMPARE(f.tableNames().size(), 12);
 }
@@ -203,19 +203,19 @@ void TestClientData::boxesShowTheirFields()
     const QStringList texts({"Acme", "1 Main St", "200", "Springfield", "IL", "Ann", "Lee", "12",
                              "ann@acme.example"});
     for (int i = 0; i < 9; ++i)
-        QCOMPARE(w.Text1[i]->text(), texts[i]);
+        QCOMPARE(testing::textBox(w, i)->text(), texts[i]);
     const QStringList masked({"62701-1234", "(217) 555-0101", "(217) 555-0102", "(217) 555-0103",
                               "(217) 555-0104"});
     for (int i = 0; i < 5; ++i)
-        QCOMPARE(w.MaskEdBox1[i]->displayText(), masked[i]);
+        QCOMPARE(testing::maskedBox(w, i)->displayText(), masked[i]);
     const QStringList labels({"Client", "Street", "Suite", "City", "State", "First", "Last",
                               "Ext.", "E-mail"});
     for (int i = 0; i < 9; ++i)
-        QCOMPARE(w.Text1Label[i]->text(), labels[i]);
+        QCOMPARE(testing::control<QLabel>(w, "Text1Label", i)->text(), labels[i]);
     const QStringList maskLabels({"Zip", "Voice", "Fax", "Beeper", "Mobile"});
     for (int i = 0; i < 5; ++i)
-        QCOMPARE(w.MaskEdBox1Label[i]->text(), maskLabels[i]);
-    QCOMPARE(w.ContactHeading->text(), QStringLiteral("Contact Information"));
+        QCOMPARE(testing::control<QLabel>(w, "MaskEdBox1Label", i)->text(), maskLabels[i]);
+    QCOMPARE(testing::control<QLabel>(w, QStringLiteral("ContactHeading"))->text(), QStringLiteral("Contact Information"));
     QCOMPARE(w.windowTitle(), QStringLiteral("Clients"));
 }
 
@@ -223,11 +223,11 @@ void TestClientData::editsAreWrittenBackOnClose()
 {
     DetailFixture f({"Adams"});
     ClientData &w = f.open();
-    w.Text1[8]->setFocus();
-    QTest::keyClicks(w.Text1[8], QStringLiteral("o'neil@adams.example"));
-    w.MaskEdBox1[1]->setFocus(Qt::TabFocusReason);
-    QTest::keyClicks(w.MaskEdBox1[1], QStringLiteral("2175550199"));
-    w.SSCommand1_Click(1);
+    testing::textBox(w, 8)->setFocus();
+    QTest::keyClicks(testing::textBox(w, 8), QStringLiteral("o'neil@adams.example"));
+    testing::maskedBox(w, 1)->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(testing::maskedBox(w, 1), QStringLiteral("2175550199"));
+    testing::button(w, 1)->click();
     QVERIFY(!w.isVisible());
     QSqlQuery row = f.context.db().run(QStringLiteral("SELECT [e-Mail], Voice FROM Clients"));
     QVERIFY(row.next());
@@ -244,7 +244,7 @@ void TestClientData::renameOfTheChosenClientFollows()
 
     f.typeName(QStringLiteral("Zed & Co"));
     QCOMPARE(f.context.state.currentClientName, QStringLiteral("Adams")); // not written yet
-    w.Data1->FirstButton->click();
+    testing::navigatorButton(w, "MoveFirst")->click();
     QCOMPARE(f.context.state.currentClientName, QStringLiteral("Zed & Co"));
     QCOMPARE(f.shownName(), QStringLiteral("Baker"));
     // The entries keep the name they were recorded under.
@@ -252,7 +252,7 @@ void TestClientData::renameOfTheChosenClientFollows()
 
     // Another client's rename leaves the chosen one alone.
     f.typeName(QStringLiteral("Baker Bros"));
-    w.SSCommand1_Click(1);
+    testing::button(w, 1)->click();
     QCOMPARE(f.context.state.currentClientName, QStringLiteral("Zed & Co"));
     QCOMPARE(f.tableNames(), QStringList({"Zed & Co", "Baker Bros"}));
 }
@@ -276,14 +276,14 @@ void TestClientData::renameWrittenByAFindFollows()
     ClientData &w = f.open(QStringLiteral("Adams"));
     f.typeName(QStringLiteral("Zed & Co"));
     f.env.dialogs.answerText(findText);
-    w.SSCommand1_Click(0);
+    w.find();
     QTEST(f.shownName(), "shownAfter");
     QCOMPARE(f.tableNames(), QStringList({"Zed & Co", "Baker"}));
     QCOMPARE(f.context.state.currentClientName, QStringLiteral("Zed & Co"));
 
-    w.Data1->FirstButton->click();
-    w.Data1->LastButton->click();
-    w.SSCommand1_Click(1);
+    testing::navigatorButton(w, "MoveFirst")->click();
+    testing::navigatorButton(w, "MoveLast")->click();
+    testing::button(w, 1)->click();
     QCOMPARE(f.context.state.currentClientName, QStringLiteral("Zed & Co"));
 }
 
@@ -311,11 +311,11 @@ void TestClientData::renameToANameInUseIsRefused()
     DetailFixture f({"Adams", "Baker", QStringLiteral("Müller")});
     f.context.state.currentClientName = QStringLiteral("Baker");
     ClientData &w = f.open(QStringLiteral("Baker"));
-    QTest::keyClicks(w.Text1[1], QStringLiteral("2 Elm St"));
+    QTest::keyClicks(testing::textBox(w, 1), QStringLiteral("2 Elm St"));
     f.typeName(typed);
 
     f.env.dialogs.answer(Answer::Ok);
-    w.Data1->NextButton->click();
+    testing::navigatorButton(w, "MoveNext")->click();
     QCOMPARE(f.env.dialogs.lastMessage().text, message);
     QCOMPARE(f.env.dialogs.lastMessage().title, QStringLiteral("Arbelon"));
     QCOMPARE(f.env.dialogs.lastMessage().icon, Icon::Critical);
@@ -327,15 +327,15 @@ void TestClientData::renameToANameInUseIsRefused()
              0);
     QCOMPARE(f.caption(), QStringLiteral("2 of 3"));
     QCOMPARE(f.shownName(), typed);
-    QCOMPARE(w.Text1[1]->text(), QStringLiteral("2 Elm St"));
+    QCOMPARE(testing::textBox(w, 1)->text(), QStringLiteral("2 Elm St"));
     QCOMPARE(f.context.state.currentClientName, QStringLiteral("Baker"));
 
     // Closing is refused alike; a name of its own, in another case, goes through.
     f.env.dialogs.answer(Answer::Ok);
-    w.SSCommand1_Click(1);
+    testing::button(w, 1)->click();
     QVERIFY(w.isVisible());
     f.typeName(QStringLiteral("BAKER"));
-    w.SSCommand1_Click(1);
+    testing::button(w, 1)->click();
     QVERIFY(!w.isVisible());
     QCOMPARE(f.tableNames(), QStringList({"Adams", "BAKER", QStringLiteral("Müller")}));
     QCOMPARE(f.context.state.currentClientName, QStringLiteral("BAKER"));
@@ -346,7 +346,7 @@ void TestClientData::findGoesToTheFirstInNameOrder()
     DetailFixture f({"Clark", "Adams", "Barker"});
     ClientData &w = f.open();
     f.env.dialogs.answerText(QStringLiteral("ar"));
-    w.SSCommand1_Click(0);
+    w.find();
     QCOMPARE(f.shownName(), QStringLiteral("Barker"));
     QCOMPARE(f.caption(), QStringLiteral("2 of 3"));
     const auto &input = f.env.dialogs.calls().last().input;
@@ -359,14 +359,14 @@ void TestClientData::findDefaultLastsTheRun()
 {
     DetailFixture f({"Clark", "Barker"});
     f.env.dialogs.answerText(QStringLiteral("ar"));
-    f.open().SSCommand1_Click(0);
+    f.open().find();
     f.env.dialogs.answerText(QStringLiteral("ar"));
-    f.window->EditFind->trigger();
+    testing::menuItem(*f.window, "EditFind")->trigger();
     QCOMPARE(f.inputDefault(), QStringLiteral("ar"));
-    f.window->SSCommand1_Click(1);
+    testing::button(*f.window, 1)->click();
 
     f.env.dialogs.answerText(QStringLiteral("cl"));
-    f.open().SSCommand1_Click(0); // closed and opened again
+    f.open().find(); // closed and opened again
     QCOMPARE(f.inputDefault(), QStringLiteral("ar"));
     QCOMPARE(f.shownName(), QStringLiteral("Clark"));
 }
@@ -375,15 +375,15 @@ void TestClientData::findCancelledMovesNowhere()
 {
     DetailFixture f({"Clark", "Barker", "Adams"});
     ClientData &w = f.open();
-    w.Data1->LastButton->click();
+    testing::navigatorButton(w, "MoveLast")->click();
     f.env.dialogs.answerText(QStringLiteral("ar"));
-    w.SSCommand1_Click(0);
+    w.find();
     f.env.dialogs.answerText(std::nullopt);
-    w.Data1->LastButton->click();
-    w.SSCommand1_Click(0);
+    testing::navigatorButton(w, "MoveLast")->click();
+    w.find();
     QCOMPARE(f.shownName(), QStringLiteral("Clark"));
     f.env.dialogs.answerText(std::nullopt);
-    w.SSCommand1_Click(0);
+    w.find();
     QCOMPARE(f.inputDefault(), QString());
     QVERIFY(f.env.dialogs.messages().isEmpty());
 }
@@ -416,9 +416,9 @@ void TestClientData::findTreatsTheTextAsText()
     DetailFixture f({"Zeta 7", "O'Brien", QStringLiteral("Müller GmbH"), "Abc*Def", "A_B Corp",
                      "[Brackets] Inc", "100% Cotton"});
     ClientData &w = f.open();
-    w.Data1->LastButton->click();
+    testing::navigatorButton(w, "MoveLast")->click();
     f.env.dialogs.answerText(text);
-    w.SSCommand1_Click(0);
+    w.find();
     QCOMPARE(f.shownName(), found);
     QVERIFY(f.env.dialogs.messages().isEmpty());
     QCOMPARE(f.tableNames().size(), 7);
@@ -432,7 +432,7 @@ void TestClientData::deleteAsksAndTakesTheTimesRows()
     ClientData &w = f.open(QStringLiteral("Baker"));
 
     f.env.dialogs.answer(Answer::No);
-    w.EditDelete->trigger();
+    testing::menuItem(w, "EditDelete")->trigger();
     const auto question = f.env.dialogs.lastMessage();
     QCOMPARE(question.text, QStringLiteral("Warning!  All tasks recorded for this client will also "
                                            "be deleted.\rDo you wish to continue?"));
@@ -444,7 +444,7 @@ void TestClientData::deleteAsksAndTakesTheTimesRows()
     QCOMPARE(f.shownName(), QStringLiteral("Baker"));
 
     f.env.dialogs.answer(Answer::Yes);
-    w.EditDelete->trigger();
+    testing::menuItem(w, "EditDelete")->trigger();
     QCOMPARE(f.tableNames(), QStringList({"Adams", "Clark"}));
     QCOMPARE(testing::timesRowsFor(f.context.db(), QStringLiteral("Baker")), 0);
     QCOMPARE(testing::timesRowsFor(f.context.db(), QStringLiteral("Adams")), 1);
@@ -456,18 +456,18 @@ void TestClientData::deleteShowsTheNeighbour()
 {
     DetailFixture f({"Adams", "Baker", "Clark"});
     ClientData &w = f.open(QStringLiteral("Baker"));
-    QTest::keyClicks(w.Text1[1], QStringLiteral("typed, then deleted"));
+    QTest::keyClicks(testing::textBox(w, 1), QStringLiteral("typed, then deleted"));
     const QStringList shown[] = {{"Clark", "2 of 2"}, {"Adams", "1 of 1"}, {"", ""}};
     for (const QStringList &expected : shown) {
         f.env.dialogs.answer(Answer::Yes);
-        w.EditDelete->trigger();
+        testing::menuItem(w, "EditDelete")->trigger();
         QCOMPARE(f.shownName(), expected[0]);
         QCOMPARE(f.caption(), expected[1]);
-        QVERIFY(w.Text1[1]->text().isEmpty());
+        QVERIFY(testing::textBox(w, 1)->text().isEmpty());
     }
     QVERIFY(f.tableNames().isEmpty());
     // With nothing shown there is nothing to delete, and nothing is asked.
-    w.EditDelete->trigger();
+    testing::menuItem(w, "EditDelete")->trigger();
     QCOMPARE(f.env.dialogs.messages().size(), 3);
 }
 
@@ -475,12 +475,12 @@ void TestClientData::menuShortcutsFromTheBoxes()
 {
     DetailFixture f({"Adams", "Clark"});
     ClientData &w = f.open();
-    w.Text1[0]->setFocus();
+    testing::textBox(w, 0)->setFocus();
     f.env.dialogs.answerText(QStringLiteral("cl"));
-    QTest::keyClick(w.Text1[0], Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClick(testing::textBox(w, 0), Qt::Key_F, Qt::ControlModifier);
     QCOMPARE(f.shownName(), QStringLiteral("Clark"));
     f.env.dialogs.answer(Answer::No);
-    QTest::keyClick(w.Text1[0], Qt::Key_D, Qt::ControlModifier);
+    QTest::keyClick(testing::textBox(w, 0), Qt::Key_D, Qt::ControlModifier);
     QCOMPARE(f.env.dialogs.lastMessage().text, ClientData::kDeleteQuestion);
     QCOMPARE(f.shownName(), QStringLiteral("Clark"));
 }
@@ -494,15 +494,15 @@ void TestClientData::hintsFollowThePointer()
                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(widget, &move);
     };
-    moveOver(w.SSCommand1[0]);
-    QCOMPARE(w.StatusBar1->panelText(1), QStringLiteral("Find by all or part of client name"));
-    moveOver(w.Text1[0]); // boxes leave the hint
-    QCOMPARE(w.StatusBar1->panelText(1), QStringLiteral("Find by all or part of client name"));
-    moveOver(w.SSCommand1[1]);
-    QCOMPARE(w.StatusBar1->panelText(1), QStringLiteral("Close"));
-    moveOver(w.Text1[0]->parentWidget()); // the free surface, at its top left corner
-    QCOMPARE(w.StatusBar1->panelText(1), QString());
-    QCOMPARE(w.StatusBar1->panelCount(), 3);
+    moveOver(testing::button(w, 0));
+    QCOMPARE(testing::statusBar(w)->panelText(1), QStringLiteral("Find by all or part of client name"));
+    moveOver(testing::textBox(w, 0)); // boxes leave the hint
+    QCOMPARE(testing::statusBar(w)->panelText(1), QStringLiteral("Find by all or part of client name"));
+    moveOver(testing::button(w, 1));
+    QCOMPARE(testing::statusBar(w)->panelText(1), QStringLiteral("Close"));
+    moveOver(testing::textBox(w, 0)->parentWidget()); // the free surface, at its top left corner
+    QCOMPARE(testing::statusBar(w)->panelText(1), QString());
+    QCOMPARE(testing::statusBar(w)->panelCount(), 3);
 }
 
 void TestClientData::telephoneBoxesStepPastTheParenthesis()
@@ -510,23 +510,23 @@ void TestClientData::telephoneBoxesStepPastTheParenthesis()
     DetailFixture f({"Adams"});
     ClientData &w = f.open();
     // Tab from the box before each one, as the user moves through the form.
-    QWidget *const before[5] = {w.Text1[4], w.Text1[6], w.Text1[7], w.MaskEdBox1[2],
-                                w.MaskEdBox1[3]};
+    QWidget *const before[5] = {testing::textBox(w, 4), testing::textBox(w, 6), testing::textBox(w, 7), testing::maskedBox(w, 2),
+                                testing::maskedBox(w, 3)};
     for (int i = 0; i < 5; ++i) {
         before[i]->setFocus();
         QTRY_VERIFY(before[i]->hasFocus());
         QTest::keyClick(before[i], Qt::Key_Tab);
-        QTRY_VERIFY(w.MaskEdBox1[i]->hasFocus());
-        QCOMPARE(w.MaskEdBox1[i]->cursorPosition(), i == 0 ? 0 : 1);
+        QTRY_VERIFY(testing::maskedBox(w, i)->hasFocus());
+        QCOMPARE(testing::maskedBox(w, i)->cursorPosition(), i == 0 ? 0 : 1);
     }
     // A box that holds a number keeps the caret where the focus put it.
-    QTest::keyClicks(w.MaskEdBox1[4], QStringLiteral("5"));
-    w.MaskEdBox1[4]->setCursorPosition(0);
-    w.Text1[0]->setFocus();
-    QTRY_VERIFY(w.Text1[0]->hasFocus());
-    w.MaskEdBox1[4]->setFocus(Qt::OtherFocusReason);
-    QTRY_VERIFY(w.MaskEdBox1[4]->hasFocus());
-    QCOMPARE(w.MaskEdBox1[4]->cursorPosition(), 0);
+    QTest::keyClicks(testing::maskedBox(w, 4), QStringLiteral("5"));
+    testing::maskedBox(w, 4)->setCursorPosition(0);
+    testing::textBox(w, 0)->setFocus();
+    QTRY_VERIFY(testing::textBox(w, 0)->hasFocus());
+    testing::maskedBox(w, 4)->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(testing::maskedBox(w, 4)->hasFocus());
+    QCOMPARE(testing::maskedBox(w, 4)->cursorPosition(), 0);
 }
 
 void TestClientData::loadErrorIsReportedPlainly()
@@ -543,7 +543,7 @@ void TestClientData::loadErrorIsReportedPlainly()
     QCOMPARE(messages[0].title, QStringLiteral("Tempolog"));
     QCOMPARE(messages[0].icon, Icon::None);
     QCOMPARE(messages[0].buttons, platform::Buttons::Ok);
-    w.SSCommand1_Click(1);
+    testing::button(w, 1)->click();
     QVERIFY(!w.isVisible());
 }
 

@@ -22,11 +22,18 @@ using platform::Icon;
 using testing::FakeMainWindow;
 using testing::listEntries;
 
+QLineEdit *detailNameBox(const ClientData &detail)
+{
+    return testing::control<QLineEdit>(detail, QStringLiteral("Text1_0"));
+}
+
 // One client list window over a fresh database, shown and active.
 class ClientFixture {
 public:
     ClientFixture(const QStringList &clients = {})
-        : context(env.context()), link(context.db()), window(context, link)
+        : context(env.context()), link(context.db()), window(context, link),
+          nameBox(testing::control<QLineEdit>(window, QStringLiteral("AddName"))),
+          clientList(testing::control<QListWidget>(window, QStringLiteral("ClientList")))
     {
         for (const QString &name : clients)
             testing::addClient(context.db(), name);
@@ -34,6 +41,10 @@ public:
         testing::waitForActivation(window, "client list window");
     }
 
+    QPushButton *button(int index) const
+    {
+        return testing::control<QPushButton>(window, QStringLiteral("SSCommand1_%1").arg(index));
+    }
     QStringList tableNames() const { return ClientsTable(context.db()).names(); }
 
     // Runs Edit; `inDetail` acts in the detail window once it is active, then it is closed.
@@ -43,15 +54,17 @@ public:
             ClientData *detail = window.findChild<ClientData *>();
             testing::waitForActivation(*detail, "detail window");
             inDetail(*detail);
-            detail->SSCommand1_Click(1);
+            detail->reject();
         });
-        window.SSCommand1_Click(1);
+        window.editClient();
     }
 
     testing::TestEnvironment env;
     AppContext &context;
     FakeMainWindow link;
     Client window;
+    QLineEdit *nameBox;
+    QListWidget *clientList;
 };
 
 class TestClients : public QObject {
@@ -94,16 +107,16 @@ void TestClients::windowAndControls()
     QVERIFY(surface);
     QCOMPARE(surface->palette().color(QPalette::Window), QColor(0, 128, 128));
 
-    QCOMPARE(w.AddName->objectName(), QStringLiteral("AddName"));
-    QCOMPARE(w.ClientList->objectName(), QStringLiteral("ClientList"));
-    for (const QWidget *box : {static_cast<const QWidget *>(w.AddName),
-                               static_cast<const QWidget *>(w.ClientList)})
+    QCOMPARE(f.nameBox->objectName(), QStringLiteral("AddName"));
+    QCOMPARE(f.clientList->objectName(), QStringLiteral("ClientList"));
+    for (const QWidget *box : {static_cast<const QWidget *>(f.nameBox),
+                               static_cast<const QWidget *>(f.clientList)})
         QCOMPARE(box->palette().color(QPalette::Base), QColor(192, 192, 192));
-    QCOMPARE(w.ClientList->selectionMode(), QAbstractItemView::ExtendedSelection);
+    QCOMPARE(f.clientList->selectionMode(), QAbstractItemView::ExtendedSelection);
     const QStringList captions({"&Add", "&Edit", "&Remove", "&Close"});
     for (int i = 0; i < 4; ++i) {
-        QCOMPARE(w.SSCommand1[i]->objectName(), QStringLiteral("SSCommand1_%1").arg(i));
-        QCOMPARE(w.SSCommand1[i]->text(), captions[i]);
+        QCOMPARE(f.button(i)->objectName(), QStringLiteral("SSCommand1_%1").arg(i));
+        QCOMPARE(f.button(i)->text(), captions[i]);
     }
 }
 
@@ -133,11 +146,11 @@ void TestClients::menus()
 void TestClients::activationShowsTheTable()
 {
     ClientFixture f({QStringLiteral("Clark"), QStringLiteral("Adams")});
-    QCOMPARE(listEntries(f.window.ClientList), QStringList({"Adams", "Clark"}));
+    QCOMPARE(listEntries(f.clientList), QStringList({"Adams", "Clark"}));
     // Rows added elsewhere show at the next activation.
     testing::addClient(f.context.db(), QStringLiteral("Baker"));
-    f.window.Form_Activate();
-    QCOMPARE(listEntries(f.window.ClientList), QStringList({"Adams", "Baker", "Clark"}));
+    f.window.onActivated();
+    QCOMPARE(listEntries(f.clientList), QStringList({"Adams", "Baker", "Clark"}));
     QVERIFY(f.link.calls.isEmpty());
 }
 
@@ -145,8 +158,8 @@ void TestClients::quotationMarkTypedIsRefused()
 {
     ClientFixture f;
     f.env.dialogs.answer(Answer::Ok);
-    QTest::keyClicks(f.window.AddName, QStringLiteral("O'Br\"ien"));
-    QCOMPARE(f.window.AddName->text(), QStringLiteral("O'Brien"));
+    QTest::keyClicks(f.nameBox, QStringLiteral("O'Br\"ien"));
+    QCOMPARE(f.nameBox->text(), QStringLiteral("O'Brien"));
     const auto messages = f.env.dialogs.messages();
     QCOMPARE(messages.size(), 1);
     QCOMPARE(messages[0].text,
@@ -157,43 +170,43 @@ void TestClients::quotationMarkTypedIsRefused()
 
     // A quotation mark typed over a selection leaves the selected text in place.
     f.env.dialogs.answer(Answer::Ok);
-    f.window.AddName->selectAll();
-    QTest::keyClick(f.window.AddName, '"');
-    QCOMPARE(f.window.AddName->text(), QStringLiteral("O'Brien"));
+    f.nameBox->selectAll();
+    QTest::keyClick(f.nameBox, '"');
+    QCOMPARE(f.nameBox->text(), QStringLiteral("O'Brien"));
 }
 
 void TestClients::quotationMarkPastedIsTakenOut()
 {
     ClientFixture f;
-    QTest::keyClicks(f.window.AddName, QStringLiteral("AB"));
-    f.window.AddName->setCursorPosition(1);
+    QTest::keyClicks(f.nameBox, QStringLiteral("AB"));
+    f.nameBox->setCursorPosition(1);
     QApplication::clipboard()->setText(QStringLiteral("\"x\"y"));
     f.env.dialogs.answer(Answer::Ok);
-    f.window.AddName->paste();
-    QCOMPARE(f.window.AddName->text(), QStringLiteral("AxyB"));
-    QCOMPARE(f.window.AddName->cursorPosition(), 3);
+    f.nameBox->paste();
+    QCOMPARE(f.nameBox->text(), QStringLiteral("AxyB"));
+    QCOMPARE(f.nameBox->cursorPosition(), 3);
     QCOMPARE(f.env.dialogs.lastMessage().text, Client::kQuotationMarkMessage);
 }
 
 void TestClients::addNameFocusLeavesNoCurrentEntry()
 {
     ClientFixture f({QStringLiteral("Adams"), QStringLiteral("Baker")});
-    f.window.ClientList->setFocus();
-    f.window.ClientList->setCurrentRow(1);
+    f.clientList->setFocus();
+    f.clientList->setCurrentRow(1);
     QVERIFY(f.window.currentEntry().has_value());
-    f.window.AddName->setFocus();
-    QTRY_VERIFY(f.window.AddName->hasFocus());
+    f.nameBox->setFocus();
+    QTRY_VERIFY(f.nameBox->hasFocus());
     QVERIFY(!f.window.currentEntry().has_value());
 }
 
 void TestClients::addEmptyAddsNothing()
 {
     ClientFixture f({QStringLiteral("Adams")});
-    f.window.SSCommand1[1]->setFocus();
-    f.window.SSCommand1_Click(0);
+    f.button(1)->setFocus();
+    f.window.addClient();
     QCOMPARE(f.tableNames(), QStringList({"Adams"}));
     QVERIFY(f.link.calls.isEmpty());
-    QCOMPARE(f.window.focusWidget(), f.window.AddName);
+    QCOMPARE(f.window.focusWidget(), f.nameBox);
     QVERIFY(f.env.dialogs.messages().isEmpty());
 }
 
@@ -201,29 +214,29 @@ void TestClients::addSortsIntoBothLists()
 {
     ClientFixture f({QStringLiteral("clark"), QStringLiteral("Adams")});
     // Typed as is: the blanks are part of the name.
-    QTest::keyClicks(f.window.AddName, QStringLiteral("Baker "));
-    f.window.SSCommand1_Click(0);
+    QTest::keyClicks(f.nameBox, QStringLiteral("Baker "));
+    f.window.addClient();
     const QStringList expected({"Adams", "Baker ", "clark"});
     QCOMPARE(f.tableNames(), QStringList({"clark", "Adams", "Baker "}));
-    QCOMPARE(listEntries(f.window.ClientList), expected);
+    QCOMPARE(listEntries(f.clientList), expected);
     QCOMPARE(f.link.calls, QStringList({"refill"}));
     QCOMPARE(f.link.clientList, expected);
-    QVERIFY(f.window.AddName->text().isEmpty());
-    QCOMPARE(f.window.focusWidget(), f.window.AddName);
+    QVERIFY(f.nameBox->text().isEmpty());
+    QCOMPARE(f.window.focusWidget(), f.nameBox);
 
-    QTest::keyClicks(f.window.AddName, QStringLiteral("Baker"));
-    f.window.SSCommand1_Click(0);
-    QCOMPARE(listEntries(f.window.ClientList), QStringList({"Adams", "Baker", "Baker ", "clark"}));
+    QTest::keyClicks(f.nameBox, QStringLiteral("Baker"));
+    f.window.addClient();
+    QCOMPARE(listEntries(f.clientList), QStringList({"Adams", "Baker", "Baker ", "clark"}));
 }
 
 void TestClients::addByMenuShortcutFromTheNameBox()
 {
     ClientFixture f({QStringLiteral("Adams")});
-    f.window.AddName->setFocus();
-    QTest::keyClicks(f.window.AddName, QStringLiteral("Baker"));
-    QTest::keyClick(f.window.AddName, Qt::Key_A, Qt::ControlModifier);
+    f.nameBox->setFocus();
+    QTest::keyClicks(f.nameBox, QStringLiteral("Baker"));
+    QTest::keyClick(f.nameBox, Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(f.tableNames(), QStringList({"Adams", "Baker"}));
-    QVERIFY(f.window.AddName->text().isEmpty());
+    QVERIFY(f.nameBox->text().isEmpty());
 }
 
 void TestClients::addRefusesANameInUse_data()
@@ -244,8 +257,8 @@ void TestClients::addRefusesANameInUse()
     ClientFixture f({existing, QStringLiteral("Zeta")});
     testing::addTimesRow(f.context.db(), existing);
     f.env.dialogs.answer(Answer::Ok);
-    f.window.AddName->setText(typed);
-    f.window.SSCommand1_Click(0);
+    f.nameBox->setText(typed);
+    f.window.addClient();
 
     const AppError expected(ErrorCode::DuplicateValue,
                             QStringLiteral("There is already a client named '%1'.").arg(existing));
@@ -256,12 +269,12 @@ void TestClients::addRefusesANameInUse()
     // Nothing written; the typed name stays to be corrected.
     QCOMPARE(f.tableNames(), QStringList({existing, "Zeta"}));
     QCOMPARE(testing::timesRowsFor(f.context.db(), existing), 1);
-    QCOMPARE(f.window.AddName->text(), typed);
+    QCOMPARE(f.nameBox->text(), typed);
     QVERIFY(f.link.calls.isEmpty());
 
     // The window goes on: the next name is added.
-    QTest::keyClicks(f.window.AddName, QStringLiteral("2"));
-    f.window.SSCommand1_Click(0);
+    QTest::keyClicks(f.nameBox, QStringLiteral("2"));
+    f.window.addClient();
     QCOMPARE(f.tableNames(), QStringList({existing, "Zeta", typed + "2"}));
 }
 
@@ -274,20 +287,20 @@ void TestClients::removeSelectedWithTheirTimes()
     // Entries under another name stay.
     testing::addTimesRow(f.context.db(), QStringLiteral("ADAMS"));
     for (int row : {0, 2, 4})
-        f.window.ClientList->item(row)->setSelected(true);
+        f.clientList->item(row)->setSelected(true);
 
-    f.window.SSCommand1_Click(2);
+    f.window.removeClients();
 
     QCOMPARE(f.tableNames(), QStringList({"Baker", "Dover"}));
-    QCOMPARE(listEntries(f.window.ClientList), QStringList({"Baker", "Dover"}));
+    QCOMPARE(listEntries(f.clientList), QStringList({"Baker", "Dover"}));
     QCOMPARE(f.link.clientList, QStringList({"Baker", "Dover"}));
     QCOMPARE(f.link.calls, QStringList({"refill"}));
-    QVERIFY(f.window.ClientList->selectedItems().isEmpty());
+    QVERIFY(f.clientList->selectedItems().isEmpty());
     for (const QString &gone : QStringList({"Adams", "Clark", "Evans"}))
         QCOMPARE(testing::timesRowsFor(f.context.db(), gone), 0);
     for (const QString &kept : QStringList({"Baker", "Dover", "ADAMS"}))
         QCOMPARE(testing::timesRowsFor(f.context.db(), kept), 1);
-    QCOMPARE(f.window.focusWidget(), f.window.SSCommand1[2]);
+    QCOMPARE(f.window.focusWidget(), f.button(2));
     QVERIFY(f.env.dialogs.messages().isEmpty());
 }
 
@@ -295,10 +308,10 @@ void TestClients::removeEveryClient()
 {
     ClientFixture f({QStringLiteral("Adams"), QStringLiteral("Baker")});
     testing::addTimesRow(f.context.db(), QStringLiteral("Baker"));
-    f.window.ClientList->selectAll();
-    f.window.SSCommand1_Click(2);
+    f.clientList->selectAll();
+    f.window.removeClients();
     QVERIFY(f.tableNames().isEmpty());
-    QCOMPARE(f.window.ClientList->count(), 0);
+    QCOMPARE(f.clientList->count(), 0);
     QVERIFY(f.link.clientList.isEmpty());
     QCOMPARE(f.context.db().scalar(QStringLiteral("SELECT COUNT(*) FROM Times")).toInt(), 0);
     QVERIFY(f.env.dialogs.messages().isEmpty());
@@ -327,9 +340,9 @@ void TestClients::editOpensOnTheCurrentEntry()
     QFETCH(int, currentRow);
     QFETCH(QString, shown);
     ClientFixture f({QStringLiteral("Clark"), QStringLiteral("Adams"), QStringLiteral("Baker")});
-    f.window.ClientList->setCurrentRow(currentRow);
+    f.clientList->setCurrentRow(currentRow);
     QString opened;
-    f.edit([&](ClientData &detail) { opened = detail.Text1[0]->text(); });
+    f.edit([&](ClientData &detail) { opened = detailNameBox(detail)->text(); });
     QCOMPARE(opened, shown);
     QVERIFY(f.link.calls.isEmpty());
 }
@@ -338,15 +351,15 @@ void TestClients::renameInTheDetailKeepsTheClientChosen()
 {
     ClientFixture f({QStringLiteral("Adams"), QStringLiteral("Baker")});
     f.context.state.currentClientName = QStringLiteral("Baker");
-    f.window.ClientList->setCurrentRow(1);
+    f.clientList->setCurrentRow(1);
     f.edit([](ClientData &detail) {
-        detail.Text1[0]->selectAll();
-        QTest::keyClicks(detail.Text1[0], QStringLiteral("Baker Bros"));
+        detailNameBox(detail)->selectAll();
+        QTest::keyClicks(detailNameBox(detail), QStringLiteral("Baker Bros"));
     });
     // Back in front, the list shows the new name.
     f.window.activateWindow(); // what the window manager does when the detail window closes
-    QTRY_COMPARE(listEntries(f.window.ClientList), QStringList({"Adams", "Baker Bros"}));
-    f.window.SSCommand1_Click(3);
+    QTRY_COMPARE(listEntries(f.clientList), QStringList({"Adams", "Baker Bros"}));
+    f.window.closeWindow();
     QCOMPARE(f.link.calls, QStringList({"refill", "choose:Baker Bros", "restoreOnTop"}));
     QCOMPARE(f.link.clientList, QStringList({"Adams", "Baker Bros"}));
 }
@@ -355,7 +368,7 @@ void TestClients::closeRestoresTheMainWindow()
 {
     ClientFixture f({QStringLiteral("Adams")});
     f.context.state.currentClientName = QStringLiteral("Adams");
-    f.window.SSCommand1_Click(3);
+    f.window.closeWindow();
     QVERIFY(!f.window.isVisible());
     QCOMPARE(f.link.calls, QStringList({"refill", "choose:Adams", "restoreOnTop"}));
     QCOMPARE(f.link.clientList, QStringList({"Adams"}));
@@ -374,14 +387,14 @@ void TestClients::commandErrorsAreReported()
 {
     ClientFixture f({QStringLiteral("Adams")});
     f.context.db().run(QStringLiteral("DROP TABLE Clients"));
-    f.window.ClientList->item(0)->setSelected(true);
-    QTest::keyClicks(f.window.AddName, QStringLiteral("Baker"));
+    f.clientList->item(0)->setSelected(true);
+    QTest::keyClicks(f.nameBox, QStringLiteral("Baker"));
     for (int i = 0; i < 4; ++i)
         f.env.dialogs.answer(Answer::Ok);
-    f.window.SSCommand1_Click(0);
-    f.window.SSCommand1_Click(2);
-    f.window.Form_Activate();
-    f.window.SSCommand1_Click(3);
+    f.window.addClient();
+    f.window.removeClients();
+    f.window.onActivated();
+    f.window.closeWindow();
     const auto messages = f.env.dialogs.messages();
     QCOMPARE(messages.size(), 4);
     for (const auto &message : messages) {
@@ -395,8 +408,8 @@ void TestClients::commandErrorsAreReported()
     // could not refill chose no client and kept On Top off (the window is gone).
     QVERIFY(f.link.calls.isEmpty());
     QVERIFY(!f.window.isVisible());
-    QCOMPARE(listEntries(f.window.ClientList), QStringList({"Adams"}));
-    QCOMPARE(f.window.AddName->text(), QStringLiteral("Baker"));
+    QCOMPARE(listEntries(f.clientList), QStringList({"Adams"}));
+    QCOMPARE(f.nameBox->text(), QStringLiteral("Baker"));
 }
 
 QTEST_MAIN(TestClients)

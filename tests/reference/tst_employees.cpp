@@ -5,6 +5,7 @@
 #include "data/ui/MaskedEdit.h"
 #include "platform/ui/PanelStatusBar.h"
 #include "platform/ui/Window.h"
+#include "reference/Controls.h"
 #include "reference/ui/EmployeeForm.h"
 #include "support/MessageChecks.h"
 #include "support/TestEnvironment.h"
@@ -155,8 +156,8 @@ public:
                                         "(2, 'Call'), (1, 'Lunch')"));
     }
 
-    QLineEdit *box(int index) const { return qobject_cast<QLineEdit *>(form->Text1[index]); }
-    QString caption() const { return form->Data1->caption(); }
+    QLineEdit *box(int index) const { return testing::textBox(*form, index); }
+    QString caption() const { return testing::navigator(*form)->caption(); }
     int rows(const QString &sql, const QVariantList &values = {}) const
     {
         return context.db().scalar(sql, values).toInt();
@@ -167,7 +168,7 @@ public:
         box->selectAll();
         QTest::keyClicks(box, text);
     }
-    void clickNext() const { QTest::mouseClick(form->Data1->NextButton, Qt::LeftButton); }
+    void clickNext() const { QTest::mouseClick(testing::navigatorButton(*form, "MoveNext"), Qt::LeftButton); }
     void moveTo(int position) const
     {
         form->view().moveFirst();
@@ -241,30 +242,30 @@ void TestEmployees::windowAndControls()
     QCOMPARE(form.size(), platform::twipsSize(4950, 4935));
     QVERIFY(form.isModal());
     QVERIFY(platform::isTopmost(&form));
-    QCOMPARE(form.Data1->objectName(), QStringLiteral("Data1"));
-    QCOMPARE(form.StatusBar1->panelCount(), 3);
+    QCOMPARE(testing::navigator(form)->objectName(), QStringLiteral("Data1"));
+    QCOMPARE(testing::statusBar(form)->panelCount(), 3);
 
     const QStringList labels = {"Last",      "First",     "Hire Date",   "Street",
                                 "City",      "State",     "Zip",         "Telephone",
                                 "Birthdate", "Soc. Sec. #", "Pay Rate", "Notes"};
     for (int i = 0; i < 12; ++i) {
-        QCOMPARE(form.Label1[i]->text(), labels[i]);
-        QCOMPARE(form.Label1[i]->objectName(), QStringLiteral("Label1_%1").arg(i));
+        QCOMPARE(testing::control<QLabel>(form, "Label1", i)->text(), labels[i]);
+        QCOMPARE(testing::control<QLabel>(form, "Label1", i)->objectName(), QStringLiteral("Label1_%1").arg(i));
     }
     for (int i : {0, 1, 2, 3, 4, 5, 8, 10})
         QVERIFY2(f.box(i) && f.box(i)->objectName() == QStringLiteral("Text1_%1").arg(i),
                  qPrintable(QString::number(i)));
-    QVERIFY(qobject_cast<QPlainTextEdit *>(form.Text1[11]));
+    QVERIFY(qobject_cast<QPlainTextEdit *>(testing::textBox<QWidget>(form, 11)));
     for (int i : {6, 7, 9})
-        QVERIFY(!form.Text1[i]);
+        QVERIFY(!form.findChild<QWidget *>(QStringLiteral("Text1_%1").arg(i)));
     const QStringList masks = {"#####-####", "(###) ###-####", "###-##-####"};
     for (int i = 0; i < 3; ++i) {
-        QCOMPARE(form.MaskEdBox1[i]->objectName(), QStringLiteral("MaskEdBox1_%1").arg(i));
-        QCOMPARE(form.MaskEdBox1[i]->inputFormat().pattern(), masks[i]);
+        QCOMPARE(testing::maskedBox(form, i)->objectName(), QStringLiteral("MaskEdBox1_%1").arg(i));
+        QCOMPARE(testing::maskedBox(form, i)->inputFormat().pattern(), masks[i]);
     }
     for (int i = 0; i < 2; ++i) {
-        QCOMPARE(form.SSCommand1[i]->objectName(), QStringLiteral("SSCommand1_%1").arg(i));
-        QVERIFY(!form.SSCommand1[i]->icon().isNull());
+        QCOMPARE(testing::button(form, i)->objectName(), QStringLiteral("SSCommand1_%1").arg(i));
+        QVERIFY(!testing::button(form, i)->icon().isNull());
     }
 }
 
@@ -285,8 +286,8 @@ void TestEmployees::menus()
 {
     QFETCH(QString, name);
     EmployeesFixture f;
-    QCOMPARE(f.form->FileMenu->title(), QStringLiteral("&File"));
-    QCOMPARE(f.form->EditMenu->title(), QStringLiteral("&Edit"));
+    QCOMPARE(testing::control<QMenu>(*f.form, QStringLiteral("FileMenu"))->title(), QStringLiteral("&File"));
+    QCOMPARE(testing::control<QMenu>(*f.form, QStringLiteral("EditMenu"))->title(), QStringLiteral("&Edit"));
     const auto *action = f.form->findChild<QAction *>(name);
     QVERIFY(action);
     QTEST(action->text(), "text");
@@ -303,13 +304,13 @@ void TestEmployees::activationShowsTheFirstOfAll()
     QCOMPARE(moves, (QVector<DataAction>{DataAction::MoveLast, DataAction::MoveFirst}));
     QCOMPARE(f.caption(), QStringLiteral("1 of 5"));
     QCOMPARE(f.box(0)->text(), QStringLiteral("Adams"));
-    QCOMPARE(f.form->MaskEdBox1[1]->displayText(), QStringLiteral("(555) 100-2000"));
-    QCOMPARE(QApplication::focusWidget(), f.form->Text1[0]);
+    QCOMPARE(testing::maskedBox(*f.form, 1)->displayText(), QStringLiteral("(555) 100-2000"));
+    QCOMPARE(QApplication::focusWidget(), testing::textBox(*f.form, 0));
 
     // Coming back from one of the window's own boxes is no activation: the
     // Find stays; coming back from another of the program's windows is one.
     f.env.dialogs.answerText(QStringLiteral("Clark"));
-    f.form->EditFind_Click();
+    f.form->find();
     waitForActivation(&*f.form);
     QCOMPARE(f.caption(), QStringLiteral("3 of 5"));
     QDialog about(&*f.form);
@@ -323,8 +324,8 @@ void TestEmployees::emptyTableOpensWithoutError()
     QVERIFY(f.env.dialogs.calls().isEmpty());
     for (int i : {0, 1, 2, 3, 4, 5, 8, 10})
         QCOMPARE(f.box(i)->text(), QString());
-    QCOMPARE(f.form->MaskEdBox1[0]->displayText(), QStringLiteral("_____-____"));
-    QCOMPARE(QApplication::focusWidget(), f.form->Text1[0]);
+    QCOMPARE(testing::maskedBox(*f.form, 0)->displayText(), QStringLiteral("_____-____"));
+    QCOMPARE(QApplication::focusWidget(), testing::textBox(*f.form, 0));
 }
 
 void TestEmployees::deleteOnAnEmptyTableIsReported()
@@ -332,7 +333,7 @@ void TestEmployees::deleteOnAnEmptyTableIsReported()
     EmployeesFixture f(false);
     f.env.dialogs.answer(Answer::Yes);
     f.env.dialogs.answer(Answer::Ok);
-    f.form->EditDelete->trigger();
+    testing::menuItem(*f.form, "EditDelete")->trigger();
     QCOMPARE(f.env.dialogs.messages().size(), 2);
     compareMessage(f.env.dialogs.lastMessage(),
                    {QStringLiteral("Error 3021 has occurred.  No current record.\rContact Arbelon "
@@ -347,7 +348,7 @@ void TestEmployees::captionFollowsTheMoves()
     f.clickNext();
     QCOMPARE(f.caption(), QStringLiteral("2 of 5"));
     QCOMPARE(f.box(0)->text(), QStringLiteral("Baker"));
-    QTest::mouseClick(f.form->Data1->LastButton, Qt::LeftButton);
+    QTest::mouseClick(testing::navigatorButton(*f.form, "MoveLast"), Qt::LeftButton);
     f.clickNext();
     QCOMPARE(f.caption(), QStringLiteral("5 of 5"));
     QCOMPARE(f.rows(QStringLiteral("SELECT COUNT(*) FROM Employees")), 5);
@@ -357,16 +358,16 @@ void TestEmployees::newShowsOneMoreThanTheRows()
 {
     EmployeesFixture f;
     f.clickNext();
-    f.form->FileNew->trigger();
+    testing::menuItem(*f.form, "FileNew")->trigger();
     QCOMPARE(f.caption(), QStringLiteral("6 of 6"));
     for (int i : {0, 1, 2, 3, 4, 5, 8, 10})
         QCOMPARE(f.box(i)->text(), QString());
-    QCOMPARE(f.form->MaskEdBox1[1]->displayText(), QStringLiteral("(___) ___-____"));
-    QCOMPARE(QApplication::focusWidget(), f.form->Text1[0]);
+    QCOMPARE(testing::maskedBox(*f.form, 1)->displayText(), QStringLiteral("(___) ___-____"));
+    QCOMPARE(QApplication::focusWidget(), testing::textBox(*f.form, 0));
 
     EmployeesFixture::type(f.box(0), QStringLiteral("Fox"));
     EmployeesFixture::type(f.box(1), QStringLiteral("Fay"));
-    QTest::mouseClick(f.form->Data1->LastButton, Qt::LeftButton);
+    QTest::mouseClick(testing::navigatorButton(*f.form, "MoveLast"), Qt::LeftButton);
     QCOMPARE(f.caption(), QStringLiteral("6 of 6"));
     QCOMPARE(f.rows(QStringLiteral("SELECT COUNT(*) FROM Employees WHERE LastName = 'Fox' AND "
                                    "FirstName = 'Fay' AND Phone IS NULL")),
@@ -392,7 +393,7 @@ void TestEmployees::nameRule()
     QFETCH(QString, first);
     QFETCH(bool, refused);
     EmployeesFixture f;
-    QTest::mouseClick(f.form->SSCommand1[0], Qt::LeftButton);
+    QTest::mouseClick(testing::button(*f.form, 0), Qt::LeftButton);
     if (!last.isEmpty())
         EmployeesFixture::type(f.box(0), last);
     if (!first.isEmpty())
@@ -417,11 +418,11 @@ void TestEmployees::editsAreWrittenBackOnMove()
     EmployeesFixture f;
     f.clickNext();
     EmployeesFixture::type(f.box(4), QStringLiteral("Salem"));
-    auto *phone = f.form->MaskEdBox1[1];
+    auto *phone = testing::maskedBox(*f.form, 1);
     phone->setFocus();
     phone->setCursorPosition(1);
     QTest::keyClicks(phone, QStringLiteral("6175550100"));
-    auto *social = f.form->MaskEdBox1[2];
+    auto *social = testing::maskedBox(*f.form, 2);
     social->setFocus();
     social->setCursorPosition(0);
     QTest::keyClicks(social, QStringLiteral("123456789"));
@@ -446,7 +447,7 @@ void TestEmployees::deleteAnswered()
     EmployeesFixture f;
     f.clickNext(); // Baker, employee 2
     f.env.dialogs.answer(answer);
-    f.form->EditDelete->trigger();
+    testing::menuItem(*f.form, "EditDelete")->trigger();
 
     QCOMPARE(f.env.dialogs.messages().size(), 1);
     compareMessage(f.env.dialogs.lastMessage(),
@@ -503,15 +504,15 @@ void TestEmployees::find()
     QFETCH(QString, text);
     QFETCH(QString, prompt);
     EmployeesFixture f;
-    QTest::mouseClick(f.form->Data1->LastButton, Qt::LeftButton); // Evans
-    QWidget *focus = label < 0 ? static_cast<QWidget *>(f.form->SSCommand1[0])
-                     : label == 7  ? f.form->MaskEdBox1[1]
-                                   : f.form->Text1[label];
+    QTest::mouseClick(testing::navigatorButton(*f.form, "MoveLast"), Qt::LeftButton); // Evans
+    QWidget *focus = label < 0 ? static_cast<QWidget *>(testing::button(*f.form, 0))
+                     : label == 7  ? testing::maskedBox(*f.form, 1)
+                                   : testing::textBox<QWidget>(*f.form, label);
     focus->setFocus();
     QCOMPARE(QApplication::focusWidget(), focus);
     f.env.dialogs.answerText(text);
 
-    f.form->EditFind->trigger();
+    testing::menuItem(*f.form, "EditFind")->trigger();
     QCOMPARE(f.env.dialogs.calls().size(), 1);
     const auto &asked = f.env.dialogs.calls().first().input;
     QCOMPARE(asked.prompt, prompt);
@@ -533,7 +534,7 @@ void TestEmployees::findCancelledOrEmptyDoesNothing()
     EmployeesFixture f;
     f.clickNext();
     f.env.dialogs.answerText(answer);
-    f.form->EditFind->trigger();
+    testing::menuItem(*f.form, "EditFind")->trigger();
     QCOMPARE(f.caption(), QStringLiteral("2 of 5"));
     QCOMPARE(f.env.dialogs.messages().size(), 0);
 }
@@ -553,10 +554,10 @@ void TestEmployees::closeRefillsTheMainWindowsList()
     EmployeesFixture f;
     EmployeesFixture::type(f.box(1), QStringLiteral("Annabel"));
     switch (how) {
-    case 0: QTest::mouseClick(f.form->SSCommand1[1], Qt::LeftButton); break;
-    case 1: f.form->FileClose->trigger(); break;
+    case 0: QTest::mouseClick(testing::button(*f.form, 1), Qt::LeftButton); break;
+    case 1: testing::menuItem(*f.form, "FileClose")->trigger(); break;
     case 2: f.form->close(); break;
-    case 3: QTest::keyClick(f.form->Text1[1], Qt::Key_Escape); break;
+    case 3: QTest::keyClick(testing::textBox(*f.form, 1), Qt::Key_Escape); break;
     }
     QVERIFY(!f.form->isVisible());
     QCOMPARE(f.link.calls, QStringList{QStringLiteral("employees")});
@@ -568,17 +569,17 @@ void TestEmployees::closeRefillsTheMainWindowsList()
 void TestEmployees::closeRefusedByTheNameRuleKeepsTheWindow()
 {
     EmployeesFixture f;
-    f.form->FileNew->trigger();
+    testing::menuItem(*f.form, "FileNew")->trigger();
     EmployeesFixture::type(f.box(0), QStringLiteral("Smith"));
     f.env.dialogs.answer(Answer::Ok);
-    f.form->FileClose->trigger();
+    testing::menuItem(*f.form, "FileClose")->trigger();
     compareMessage(f.env.dialogs.lastMessage(), kNameRuleBox);
     QVERIFY(f.form->isVisible());
     QCOMPARE(f.box(0)->text(), QStringLiteral("Smith"));
     QVERIFY(f.link.calls.isEmpty());
 
     EmployeesFixture::type(f.box(1), QStringLiteral("Sam"));
-    f.form->FileClose->trigger();
+    testing::menuItem(*f.form, "FileClose")->trigger();
     QVERIFY(!f.form->isVisible());
     QCOMPARE(f.link.calls, QStringList{QStringLiteral("employees")});
     QCOMPARE(f.rows(QStringLiteral("SELECT COUNT(*) FROM Employees WHERE LastName = 'Smith' AND "
@@ -610,38 +611,38 @@ void TestEmployees::hints()
         QCoreApplication::sendEvent(widget, &move);
     };
     const QPoint middle(5, 5);
-    moveOver(form.SSCommand1[0], middle);
-    QCOMPARE(form.StatusBar1->panelText(1), QStringLiteral("Add new employee"));
-    moveOver(form.Data1->NextButton, middle);
-    QCOMPARE(form.StatusBar1->panelText(1), QStringLiteral("Browse employee records"));
-    moveOver(form.SSCommand1[1], middle);
-    QCOMPARE(form.StatusBar1->panelText(1), QStringLiteral("Close"));
+    moveOver(testing::button(form, 0), middle);
+    QCOMPARE(testing::statusBar(form)->panelText(1), QStringLiteral("Add new employee"));
+    moveOver(testing::navigatorButton(form, "MoveNext"), middle);
+    QCOMPARE(testing::statusBar(form)->panelText(1), QStringLiteral("Browse employee records"));
+    moveOver(testing::button(form, 1), middle);
+    QCOMPARE(testing::statusBar(form)->panelText(1), QStringLiteral("Close"));
     QWidget *surface = form.findChild<QWidget *>(QStringLiteral("Surface"));
     moveOver(surface, QPoint(1, 1));
-    QCOMPARE(form.StatusBar1->panelText(1), QString());
-    moveOver(form.Data1, middle);
-    QCOMPARE(form.StatusBar1->panelText(1), QStringLiteral("Browse employee records"));
-    moveOver(form.StatusBar1, middle);
-    QCOMPARE(form.StatusBar1->panelText(1), QString());
+    QCOMPARE(testing::statusBar(form)->panelText(1), QString());
+    moveOver(testing::navigator(form), middle);
+    QCOMPARE(testing::statusBar(form)->panelText(1), QStringLiteral("Browse employee records"));
+    moveOver(testing::statusBar(form), middle);
+    QCOMPARE(testing::statusBar(form)->panelText(1), QString());
 }
 
 void TestEmployees::telephoneCaretStepsPastTheParenthesis()
 {
     EmployeesFixture f(false);
     for (int i = 0; i < 3; ++i) {
-        MaskedEdit *box = f.form->MaskEdBox1[i];
-        f.form->Text1[0]->setFocus();
+        MaskedEdit *box = testing::maskedBox(*f.form, i);
+        testing::textBox(*f.form, 0)->setFocus();
         box->setCursorPosition(0);
         box->setFocus();
         QCOMPARE(box->cursorPosition(), i == 1 ? 1 : 0);
     }
     // A number already there keeps the caret where it was.
-    f.form->Text1[0]->setFocus();
-    MaskedEdit *phone = f.form->MaskEdBox1[1];
+    testing::textBox(*f.form, 0)->setFocus();
+    MaskedEdit *phone = testing::maskedBox(*f.form, 1);
     phone->setCursorPosition(1);
     QTest::keyClicks(phone, QStringLiteral("5"));
     phone->setCursorPosition(0);
-    f.form->Text1[0]->setFocus();
+    testing::textBox(*f.form, 0)->setFocus();
     phone->setFocus();
     QCOMPARE(phone->cursorPosition(), 0);
 }

@@ -4,6 +4,7 @@
 #include "shell/AppContext.h"
 #include "timing/ui/TimerForm.h"
 #include "data/StoredForms.h"
+#include "support/MainWindowControls.h"
 #include "support/TestEnvironment.h"
 
 #include <QComboBox>
@@ -206,10 +207,10 @@ public:
     void clickStartStopAt(const QDateTime &moment)
     {
         env.clock.set(moment);
-        form->SSCommand1_Click(0);
+        form->startStop();
     }
-    void selectEmployee(const QString &name) const { select(form->EmployeeList, name); }
-    void selectClient(const QString &name) const { select(form->ClientList, name); }
+    void selectEmployee(const QString &name) const { select(ui(*form).employeeList, name); }
+    void selectClient(const QString &name) const { select(ui(*form).clientList, name); }
 
     QVector<StoredRow> rows() const { return storedRows(env.databasePath()); }
     QString setting(const QString &name) const { return env.settings.read(name).text(); }

@@ -8,6 +8,7 @@
 #include "platform/ui/Window.h"
 #include "reference/ui/Client.h"
 #include "support/LoadContext.h"
+#include "support/MainWindowControls.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,7 +29,9 @@ using namespace tempolog;
 using platform::Answer;
 using platform::Buttons;
 using platform::Icon;
+using testing::control;
 using testing::TestEnvironment;
+using testing::ui;
 
 namespace {
 
@@ -167,7 +170,7 @@ public:
                            false));
     }
 
-    QString hint() const { return form->StatusBar1->panelText(1); }
+    QString hint() const { return ui(*form).statusBar->panelText(1); }
     QWidget *surface() const { return form->findChild<QWidget *>(QStringLiteral("Surface")); }
     bool isTopmost() const { return form->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
     QStringList items(const QComboBox *combo) const
@@ -179,10 +182,10 @@ public:
     }
     void clickBar(Qt::MouseButton button, int pressPanel, int releasePanel)
     {
-        QTest::mousePress(form->StatusBar1, button, {},
-                          form->StatusBar1->panelRect(pressPanel).center());
-        QTest::mouseRelease(form->StatusBar1, button, {},
-                            form->StatusBar1->panelRect(releasePanel).center());
+        QTest::mousePress(ui(*form).statusBar, button, {},
+                          ui(*form).statusBar->panelRect(pressPanel).center());
+        QTest::mouseRelease(ui(*form).statusBar, button, {},
+                            ui(*form).statusBar->panelRect(releasePanel).center());
     }
 
     TestEnvironment env;
@@ -200,17 +203,17 @@ private Q_SLOTS:
         MainWindowFixture f;
         QVERIFY(f.env.dialogs.messages().isEmpty());
         QCOMPARE(f.form->windowTitle(), QStringLiteral("Tempolog 96"));
-        QCOMPARE(f.form->EmployeeList->currentText(), QStringLiteral("Jones, Bob"));
-        QCOMPARE(f.form->ClientList->currentText(), QStringLiteral("Beta"));
-        QCOMPARE(f.form->Project->text(), QStringLiteral("Launch"));
-        QCOMPARE(f.form->Task->text(), QStringLiteral("Launch task"));
-        QCOMPARE(f.form->StartTime->text(), QStringLiteral("4:50 PM"));
-        QCOMPARE(f.form->EndTime->text(), QStringLiteral("5:40 PM"));
-        QCOMPARE(f.form->Hours->text(), QStringLiteral("0.83"));
-        QCOMPARE(f.form->DateToday->text(), QStringLiteral("12/17/26"));
-        QVERIFY(f.form->Billable->isChecked());
+        QCOMPARE(ui(*f.form).employeeList->currentText(), QStringLiteral("Jones, Bob"));
+        QCOMPARE(ui(*f.form).clientList->currentText(), QStringLiteral("Beta"));
+        QCOMPARE(ui(*f.form).project->text(), QStringLiteral("Launch"));
+        QCOMPARE(ui(*f.form).task->text(), QStringLiteral("Launch task"));
+        QCOMPARE(ui(*f.form).startTime->text(), QStringLiteral("4:50 PM"));
+        QCOMPARE(ui(*f.form).endTime->text(), QStringLiteral("5:40 PM"));
+        QCOMPARE(ui(*f.form).hours->text(), QStringLiteral("0.83"));
+        QCOMPARE(ui(*f.form).dateToday->text(), QStringLiteral("12/17/26"));
+        QVERIFY(ui(*f.form).billable->isChecked());
         QVERIFY(!f.form->isRunning());
-        QCOMPARE(f.form->StatusBar1->panelText(2), QStringLiteral("Alarm: Off"));
+        QCOMPARE(ui(*f.form).statusBar->panelText(2), QStringLiteral("Alarm: Off"));
         QCOMPARE(f.hint(), QString());
     }
 
@@ -246,16 +249,16 @@ private Q_SLOTS:
             TimesTable(db).insert(e);
         });
         QVERIFY(f.env.dialogs.messages().isEmpty());
-        QCOMPARE(f.form->EmployeeList->currentIndex() >= 0, employeeExists);
+        QCOMPARE(ui(*f.form).employeeList->currentIndex() >= 0, employeeExists);
         if (!employeeExists) {
-            QCOMPARE(f.form->EmployeeList->currentText(), QString());
-            QCOMPARE(f.form->Project->text(), QString());
+            QCOMPARE(ui(*f.form).employeeList->currentText(), QString());
+            QCOMPARE(ui(*f.form).project->text(), QString());
         }
-        QCOMPARE((QStringList{f.form->StartTime->text(), f.form->EndTime->text(),
-                              f.form->DateToday->text()}),
+        QCOMPARE((QStringList{ui(*f.form).startTime->text(), ui(*f.form).endTime->text(),
+                              ui(*f.form).dateToday->text()}),
                  shown);
-        QCOMPARE(f.form->Hours->text(), QStringLiteral("2.50"));
-        QVERIFY(f.form->Billable->isChecked());
+        QCOMPARE(ui(*f.form).hours->text(), QStringLiteral("2.50"));
+        QVERIFY(ui(*f.form).billable->isChecked());
     }
 
     void controlsArePlacedInTwips_data()
@@ -297,27 +300,27 @@ private Q_SLOTS:
     void listsAreInOrder()
     {
         MainWindowFixture f;
-        QCOMPARE(f.items(f.form->EmployeeList),
+        QCOMPARE(f.items(ui(*f.form).employeeList),
                  (QStringList{"Adams, Carl", "Jones, Bob", "Smith, Anne"}));
-        QCOMPARE(f.items(f.form->ClientList), (QStringList{"acme", "Beta", "Zeta Corp"}));
+        QCOMPARE(f.items(ui(*f.form).clientList), (QStringList{"acme", "Beta", "Zeta Corp"}));
     }
 
     void floatMenuItemToggles()
     {
         MainWindowFixture f;
         QVERIFY(!f.isTopmost());
-        QVERIFY(!f.form->FloatMenuItem->isChecked());
+        QVERIFY(!ui(*f.form).onTop->isChecked());
 
-        f.form->FloatMenuItem->trigger();
+        ui(*f.form).onTop->trigger();
         QVERIFY(f.isTopmost());
-        QVERIFY(f.form->FloatMenuItem->isChecked());
+        QVERIFY(ui(*f.form).onTop->isChecked());
         QVERIFY(f.form->isVisible());
         // Nothing is stored until the window closes.
         QCOMPARE(f.env.settings.read(kOnTop).text(), QStringLiteral("False"));
 
-        f.form->FloatMenuItem->trigger();
+        ui(*f.form).onTop->trigger();
         QVERIFY(!f.isTopmost());
-        QVERIFY(!f.form->FloatMenuItem->isChecked());
+        QVERIFY(!ui(*f.form).onTop->isChecked());
         QVERIFY(f.form->isVisible());
     }
 
@@ -339,9 +342,9 @@ private Q_SLOTS:
         QFETCH(QString, stored);
         MainWindowFixture f(MainWindowFixture::seedStandard, before);
         QCOMPARE(f.isTopmost(), before == QLatin1String("True"));
-        QCOMPARE(f.form->FloatMenuItem->isChecked(), before == QLatin1String("True"));
+        QCOMPARE(ui(*f.form).onTop->isChecked(), before == QLatin1String("True"));
         for (int i = 0; i < toggles; ++i)
-            f.form->FloatMenuItem->trigger();
+            ui(*f.form).onTop->trigger();
 
         QVERIFY(f.form->close());
         QCOMPARE(f.env.settings.read(kOnTop).text(), stored);
@@ -349,7 +352,7 @@ private Q_SLOTS:
         const auto context = testing::contextBeforeLoad(f.env);
         TimerForm next(*context);
         next.load();
-        QCOMPARE(next.FloatMenuItem->isChecked(), stored == QLatin1String("True"));
+        QCOMPARE(ui(next).onTop->isChecked(), stored == QLatin1String("True"));
         QCOMPARE(next.windowFlags().testFlag(Qt::WindowStaysOnTopHint),
                  stored == QLatin1String("True"));
     }
@@ -382,7 +385,7 @@ private Q_SLOTS:
         MainWindowFixture f(MainWindowFixture::seedStandard, onTop ? "True" : "False");
         std::optional<QList<bool>> meanwhile; // pending, ticked, topmost while the child is open
         auto look = [&] {
-            meanwhile = {f.context->state.onTopPending, f.form->FloatMenuItem->isChecked(),
+            meanwhile = {f.context->state.onTopPending, ui(*f.form).onTop->isChecked(),
                          f.isTopmost()};
         };
         if (ending == QLatin1String("note")) {
@@ -392,19 +395,19 @@ private Q_SLOTS:
             onModalWindow(this, [&](QWidget *child) {
                 look();
                 if (ending == QLatin1String("Close"))
-                    qobject_cast<Client *>(child)->SSCommand1_Click(3);
+                    control<QPushButton>(*child, QStringLiteral("SSCommand1_3"))->click(); // Close
                 else
                     child->close();
             });
         }
 
-        f.form->SSCommand1_Click(button);
+        ui(*f.form).button(button)->click();
 
         QVERIFY(meanwhile);
         QCOMPARE(*meanwhile, (QList<bool>{givenUp, onTop && !givenUp, onTop && !givenUp}));
         const bool stillOnTop = onTop && (!givenUp || takenBack);
         QCOMPARE(f.context->state.onTopPending, givenUp && !takenBack);
-        QCOMPARE(f.form->FloatMenuItem->isChecked(), stillOnTop);
+        QCOMPARE(ui(*f.form).onTop->isChecked(), stillOnTop);
         QCOMPARE(f.isTopmost(), stillOnTop);
         QVERIFY(!QApplication::overrideCursor());
         if (button == 1)
@@ -443,7 +446,7 @@ private Q_SLOTS:
         QFETCH(bool, busyMeanwhile);
         MainWindowFixture f;
         if (button == 3)
-            f.form->SSCommand1_Click(0); // a running task, so that Exit asks
+            f.form->startStop(); // a running task, so that Exit asks
         std::optional<QList<bool>> meanwhile; // main window busy, every window busy
         auto look = [&] {
             meanwhile = {f.form->cursor().shape() == Qt::WaitCursor,
@@ -459,7 +462,7 @@ private Q_SLOTS:
             f.env.dialogs.answer(button == 3 ? Answer::No : Answer::Ok);
         }
 
-        f.form->SSCommand1_Click(button);
+        ui(*f.form).button(button)->click();
 
         QVERIFY(meanwhile);
         QCOMPARE(*meanwhile, (QList<bool>{busyMeanwhile, false}));
@@ -472,12 +475,12 @@ private Q_SLOTS:
         MainWindowFixture f;
         f.form->restoreOnTop(); // nothing given up: nothing happens
         QVERIFY(!f.isTopmost());
-        QVERIFY(!f.form->FloatMenuItem->isChecked());
+        QVERIFY(!ui(*f.form).onTop->isChecked());
 
         f.context->state.onTopPending = true;
         f.form->restoreOnTop();
         QVERIFY(f.isTopmost());
-        QVERIFY(f.form->FloatMenuItem->isChecked());
+        QVERIFY(ui(*f.form).onTop->isChecked());
         QVERIFY(!f.context->state.onTopPending);
         QVERIFY(f.form->isVisible());
     }
@@ -501,7 +504,7 @@ private Q_SLOTS:
         QFETCH(bool, enter);
         QFETCH(QString, hint);
         MainWindowFixture f;
-        QPushButton *target = f.form->SSCommand1[button];
+        QPushButton *target = ui(*f.form).button(button);
         if (enter)
             sendEnter(target);
         else
@@ -512,7 +515,7 @@ private Q_SLOTS:
     void backgroundEmptiesTheHint()
     {
         MainWindowFixture f;
-        sendMouseMove(f.form->SSCommand1[2], QPoint(3, 3));
+        sendMouseMove(ui(*f.form).button(2), QPoint(3, 3));
         QCOMPARE(f.hint(), QStringLiteral("View Reports"));
         QWidget *surface = f.surface();
         QVERIFY(surface);
@@ -524,11 +527,11 @@ private Q_SLOTS:
     void listsAndBoxesKeepTheHint()
     {
         MainWindowFixture f;
-        sendEnter(f.form->SSCommand1[0]);
-        const QList<QWidget *> others = {f.form->EmployeeList, f.form->ClientList, f.form->Project,
-                                         f.form->Task,         f.form->StartTime,  f.form->EndTime,
-                                         f.form->Hours,        f.form->DateToday,  f.form->Billable,
-                                         f.form->Label4,       f.form->ClientLabel};
+        sendEnter(ui(*f.form).button(0));
+        const QList<QWidget *> others = {ui(*f.form).employeeList, ui(*f.form).clientList, ui(*f.form).project,
+                                         ui(*f.form).task,         ui(*f.form).startTime,  ui(*f.form).endTime,
+                                         ui(*f.form).hours,        ui(*f.form).dateToday,  ui(*f.form).billable,
+                                         control<QLabel>(*f.form, "Label4"), control<QLabel>(*f.form, "ClientLabel")};
         for (QWidget *w : others) {
             sendMouseMove(w, w->rect().center());
             QCOMPARE(f.hint(), QStringLiteral("Start/Stop Timer"));
@@ -559,15 +562,15 @@ private Q_SLOTS:
         QFETCH(int, y);
         QFETCH(QString, hint);
         MainWindowFixture f;
-        sendEnter(f.form->SSCommand1[3]);
-        Q_EMIT f.form->StatusBar1->mouseMovedTwips(x, y);
+        sendEnter(ui(*f.form).button(3));
+        Q_EMIT ui(*f.form).statusBar->mouseMovedTwips(x, y);
         QCOMPARE(f.hint(), hint);
     }
 
     void statusBarHintFromTheMouse()
     {
         MainWindowFixture f;
-        platform::PanelStatusBar *bar = f.form->StatusBar1;
+        platform::PanelStatusBar *bar = ui(*f.form).statusBar;
         const QPoint over(platform::twipsToPixelsX(2400), platform::twipsToPixelsY(60));
         sendMouseMove(bar, over);
         QCOMPARE(f.hint(), QStringLiteral("Right-click for options"));
@@ -579,29 +582,29 @@ private Q_SLOTS:
     {
         MainWindowFixture f;
         TimerForm &form = *f.form;
-        const QPoint press = form.StatusBar1->panelRect(2).center();
+        const QPoint press = ui(form).statusBar->panelRect(2).center();
 
         f.clickBar(Qt::RightButton, 2, 2);
 
-        QCOMPARE(form.LastBarButton, 2);
-        QCOMPARE(form.LastBarX, platform::pixelsToTwipsX(press.x()));
-        QCOMPARE(form.LastBarY, platform::pixelsToTwipsY(press.y()));
+        QCOMPARE(form.lastBarPress().button, 2);
+        QCOMPARE(form.lastBarPress().x, platform::pixelsToTwipsX(press.x()));
+        QCOMPARE(form.lastBarPress().y, platform::pixelsToTwipsY(press.y()));
         AlarmPopup *popup = form.alarmPopup();
         QVERIFY(popup);
-        QVERIFY(popup->menu()->isVisible());
+        QVERIFY(control<QMenu>(form, "MenuPopup")->isVisible());
         // The press, the window's outer corner and the bar's place in it, in twips;
         // then whole pixels with the remainder dropped, and the fixed offsets.
-        const QRect bar = form.StatusBar1->geometry();
-        const int xTwips = form.LastBarX + platform::pixelsToTwipsX(form.frameGeometry().x()) +
+        const QRect bar = ui(form).statusBar->geometry();
+        const int xTwips = form.lastBarPress().x + platform::pixelsToTwipsX(form.frameGeometry().x()) +
                            platform::pixelsToTwipsX(bar.x());
-        const int yTwips = form.LastBarY + platform::pixelsToTwipsY(form.frameGeometry().y()) +
+        const int yTwips = form.lastBarPress().y + platform::pixelsToTwipsY(form.frameGeometry().y()) +
                            platform::pixelsToTwipsY(bar.y()) +
                            platform::pixelsToTwipsY(bar.height());
         const QPoint expected(xTwips / platform::twipsPerPixelX() + 5,
                               yTwips / platform::twipsPerPixelY() + 25);
         QCOMPARE(form.alarmPopupPosition(), expected);
-        QCOMPARE(popup->menu()->pos(), expected);
-        popup->menu()->close();
+        QCOMPARE(control<QMenu>(form, "MenuPopup")->pos(), expected);
+        control<QMenu>(form, "MenuPopup")->close();
     }
 
     void otherBarClicksDoNothing_data()
@@ -626,7 +629,7 @@ private Q_SLOTS:
         QFETCH(int, lastButton);
         MainWindowFixture f;
         f.clickBar(Qt::MouseButton(button), pressPanel, releasePanel);
-        QCOMPARE(f.form->LastBarButton, lastButton);
+        QCOMPARE(f.form->lastBarPress().button, lastButton);
         QVERIFY(!f.form->alarmPopup());
         QVERIFY(!QApplication::activePopupWidget());
         QVERIFY(f.env.dialogs.messages().isEmpty());
@@ -658,7 +661,7 @@ private Q_SLOTS:
                 return;
             caption = shown->windowTitle();
             modal = shown->isModal();
-            shown->Command1->click(); // "&OK" closes it
+            control<QPushButton>(*shown, "Command1")->click(); // "&OK" closes it
         });
         f.form->findChild<QAction *>(QStringLiteral("AboutTimer"))->trigger();
         QCOMPARE(caption, QStringLiteral("About Tempolog 96"));

@@ -15,6 +15,7 @@ using testing::describe;
 using testing::describeAll;
 using testing::StoredRow;
 using testing::TimerFixture;
+using testing::ui;
 
 namespace {
 
@@ -63,9 +64,9 @@ struct RunningTask {
         TimerForm &form = f.open();
         f.selectEmployee("Lee, Ann");
         f.selectClient("Acme");
-        form.Project->setText(QStringLiteral("Year-end audit"));
-        form.Task->setText(QStringLiteral("Inventory count"));
-        form.Billable->setChecked(true);
+        ui(form).project->setText(QStringLiteral("Year-end audit"));
+        ui(form).task->setText(QStringLiteral("Inventory count"));
+        ui(form).billable->setChecked(true);
         f.clickStartStopAt(at(16, 50, 37));
     }
     TimerForm &form() { return *f.form; }
@@ -162,7 +163,7 @@ void TestSession::closeBoxWhileRunning()
     QVERIFY(nothingCarried(t.f));
     if (closed)
         return;
-    QCOMPARE(t.form().StartTime->text(), QStringLiteral("4:50 PM"));
+    QCOMPARE(ui(t.form()).startTime->text(), QStringLiteral("4:50 PM"));
     QCOMPARE(t.stoppedStart(), QStringLiteral("2026-12-18 16:50:37"));
 }
 
@@ -212,22 +213,22 @@ void TestSession::carriedOverTheEndAndResumed()
     TimerForm &form = t.restart(at(8, 30, 0, 1));
     t.f.env.dialogs.clear();
     t.f.env.dialogs.answer(Answer::Yes);
-    form.Form_Activate();
+    form.onActivated();
     QCOMPARE(describeAll(t.f.env.dialogs.messages()), QStringList{resumeQuestion()});
     QCOMPARE(t.f.setting(QStringLiteral("Cancelled")), QStringLiteral("False"));
     QVERIFY(form.isRunning());
-    QCOMPARE(form.EmployeeList->currentText(), QStringLiteral("Lee, Ann"));
+    QCOMPARE(ui(form).employeeList->currentText(), QStringLiteral("Lee, Ann"));
     QCOMPARE(t.f.context.state.currentEmployeeId, t.ann);
-    QCOMPARE(form.ClientList->currentText(), QStringLiteral("Acme"));
-    QCOMPARE(form.Project->text(), QStringLiteral("Year-end audit"));
-    QCOMPARE(form.Task->text(), QStringLiteral("Inventory count"));
-    QCOMPARE(form.StartTime->text(), QStringLiteral("4:50 PM"));
-    QCOMPARE(form.DateToday->text(), QStringLiteral("12/18/26"));
-    QCOMPARE(form.EndTime->text(), QString());
-    QVERIFY(form.Billable->isChecked());
+    QCOMPARE(ui(form).clientList->currentText(), QStringLiteral("Acme"));
+    QCOMPARE(ui(form).project->text(), QStringLiteral("Year-end audit"));
+    QCOMPARE(ui(form).task->text(), QStringLiteral("Inventory count"));
+    QCOMPARE(ui(form).startTime->text(), QStringLiteral("4:50 PM"));
+    QCOMPARE(ui(form).dateToday->text(), QStringLiteral("12/18/26"));
+    QCOMPARE(ui(form).endTime->text(), QString());
+    QVERIFY(ui(form).billable->isChecked());
 
     t.f.clickStartStopAt(at(9, 0, 0, 1));
-    QCOMPARE(form.Hours->text(), QStringLiteral("16.17"));
+    QCOMPARE(ui(form).hours->text(), QStringLiteral("16.17"));
     const StoredRow row = t.f.rows().last();
     QCOMPARE(row.start, QStringLiteral("2026-12-18 16:50:00"));
     QCOMPARE(row.end, QStringLiteral("2026-12-19 09:00:00"));
@@ -268,7 +269,7 @@ void TestSession::sessionEndAnsweredNo()
         QCOMPARE(t.f.rows().size(), 3);
         return;
     }
-    QCOMPARE(t.form().StartTime->text(), QStringLiteral("4:50 PM"));
+    QCOMPARE(ui(t.form()).startTime->text(), QStringLiteral("4:50 PM"));
     QCOMPARE(t.stoppedStart(), QStringLiteral("2026-12-18 16:50:37"));
 }
 
@@ -298,13 +299,13 @@ void TestSession::carriedTaskCancelledWhileTheSessionGoesOn()
     t.f.env.dialogs.clear();
 
     // Back at the window: the carried task is the one still running here.
-    t.form().Form_Activate();
+    t.form().onActivated();
     QVERIFY(t.f.env.dialogs.messages().isEmpty());
     QVERIFY(t.form().isRunning());
     QCOMPARE(t.f.setting(QStringLiteral("Cancelled")), QStringLiteral("True"));
 
     t.f.env.dialogs.answer(Answer::Yes);
-    t.form().SSCommand1_Click(3);
+    t.form().exitProgram();
     QCOMPARE(describeAll(t.f.env.dialogs.messages()), QStringList{testing::cancelQuestion()});
     QCOMPARE(t.f.setting(QStringLiteral("Cancelled")), QStringLiteral("False"));
     QCOMPARE(t.f.rows().size(), 3);
@@ -312,7 +313,7 @@ void TestSession::carriedTaskCancelledWhileTheSessionGoesOn()
     // What was cancelled is not offered at the next start.
     TimerForm &form = t.restart(at(8, 30, 0, 1));
     t.f.env.dialogs.clear();
-    form.Form_Activate();
+    form.onActivated();
     QVERIFY(t.f.env.dialogs.messages().isEmpty());
     QVERIFY(!form.isRunning());
 }
@@ -355,18 +356,18 @@ void TestSession::resumptionIsOfferedOnce()
     t.f.env.dialogs.clear();
 
     t.f.env.dialogs.answer(answer);
-    form.Form_Activate();
+    form.onActivated();
     QCOMPARE(describeAll(t.f.env.dialogs.messages()), QStringList{resumeQuestion()});
     QCOMPARE(t.f.setting(QStringLiteral("Cancelled")), QStringLiteral("False"));
     QCOMPARE(form.isRunning(), answer == Answer::Yes);
     if (answer == Answer::No) {
         // Nothing restored: the window shows the latest saved row, as loaded.
-        QCOMPARE(form.EmployeeList->currentText(), QStringLiteral("Ross, Bob"));
-        QCOMPARE(form.Project->text(), QStringLiteral("Bob's"));
-        QCOMPARE(form.EndTime->text(), QStringLiteral("9:00 AM"));
+        QCOMPARE(ui(form).employeeList->currentText(), QStringLiteral("Ross, Bob"));
+        QCOMPARE(ui(form).project->text(), QStringLiteral("Bob's"));
+        QCOMPARE(ui(form).endTime->text(), QStringLiteral("9:00 AM"));
     }
     // Coming back to the window later asks nothing.
-    form.Form_Activate();
+    form.onActivated();
     QCOMPARE(t.f.env.dialogs.messages().size(), 1);
 }
 
@@ -383,7 +384,7 @@ void TestSession::resumptionOnActivation()
     QTRY_COMPARE(t.f.env.dialogs.messages().size(), 1);
     QCOMPARE(t.f.env.dialogs.lastMessage().text, kResumeQuestion);
     QVERIFY(form.isRunning());
-    QCOMPARE(form.StartTime->text(), QStringLiteral("4:50 PM"));
+    QCOMPARE(ui(form).startTime->text(), QStringLiteral("4:50 PM"));
 }
 
 void TestSession::nothingCarriedAsksNothing_data()
@@ -405,7 +406,7 @@ void TestSession::nothingCarriedAsksNothing()
     const QByteArray before = file.readAll();
     file.close();
 
-    form.Form_Activate();
+    form.onActivated();
     QVERIFY(f.env.dialogs.messages().isEmpty());
     QVERIFY(!form.isRunning());
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -439,9 +440,9 @@ void TestSession::twoDigitYearsReadBack()
     f.env.clock.set(QDateTime(today, QTime(8, 0)));
     TimerForm &form = f.open();
     f.env.dialogs.answer(Answer::Yes);
-    form.Form_Activate();
-    QCOMPARE(form.DateToday->text(), carriedDate);
-    QCOMPARE(form.StartTime->text(), QStringLiteral("4:50 PM"));
+    form.onActivated();
+    QCOMPARE(ui(form).dateToday->text(), carriedDate);
+    QCOMPARE(ui(form).startTime->text(), QStringLiteral("4:50 PM"));
 
     const QDateTime start = QDateTime::fromString(storedStart, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     f.clickStartStopAt(start.addSecs(3600));
@@ -515,16 +516,16 @@ void TestSession::resumesWhatCanBeRestored()
     f.env.dialogs.answer(Answer::Yes);
     for (qsizetype i = 0; i < reports.size(); ++i)
         f.env.dialogs.answer(Answer::Ok);
-    form.Form_Activate();
+    form.onActivated();
     QCOMPARE(describeAll(f.env.dialogs.messages()), QStringList{resumeQuestion()} + reports);
     QVERIFY(form.isRunning());
-    QCOMPARE(form.EmployeeList->currentText(), shownEmployee);
-    QCOMPARE(form.ClientList->currentText(), shownClient);
-    QCOMPARE(form.Project->text(), QStringLiteral("Year-end audit"));
-    QCOMPARE(form.Task->text(), QStringLiteral("Inventory count"));
-    QCOMPARE(form.StartTime->text(), shownStart);
-    QCOMPARE(form.DateToday->text(), shownDate);
-    QVERIFY(form.Billable->isChecked());
+    QCOMPARE(ui(form).employeeList->currentText(), shownEmployee);
+    QCOMPARE(ui(form).clientList->currentText(), shownClient);
+    QCOMPARE(ui(form).project->text(), QStringLiteral("Year-end audit"));
+    QCOMPARE(ui(form).task->text(), QStringLiteral("Inventory count"));
+    QCOMPARE(ui(form).startTime->text(), shownStart);
+    QCOMPARE(ui(form).dateToday->text(), shownDate);
+    QVERIFY(ui(form).billable->isChecked());
     QCOMPARE(f.setting(QStringLiteral("Cancelled")), QStringLiteral("False"));
 
     // The saved row's date is its start's.

@@ -5,6 +5,7 @@
 #include "data/TimesTable.h"
 #include "support/DamagedFiles.h"
 #include "support/LoadContext.h"
+#include "support/MainWindowControls.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,6 +23,7 @@ using platform::Buttons;
 using platform::Icon;
 using testing::Damage;
 using testing::TestEnvironment;
+using testing::ui;
 
 namespace {
 
@@ -77,9 +79,9 @@ class StartupTest : public QObject {
 
     void verifyListsEmpty(const TimerForm &form)
     {
-        QCOMPARE(form.EmployeeList->count(), 0);
-        QCOMPARE(form.ClientList->count(), 0);
-        for (const QLineEdit *box : {form.StartTime, form.EndTime, form.Hours, form.DateToday})
+        QCOMPARE(ui(form).employeeList->count(), 0);
+        QCOMPARE(ui(form).clientList->count(), 0);
+        for (const QLineEdit *box : {ui(form).startTime, ui(form).endTime, ui(form).hours, ui(form).dateToday})
             QCOMPARE(box->text(), QString());
     }
 
@@ -138,8 +140,8 @@ private Q_SLOTS:
                         .toInt() > 0);
 
         verifyListsEmpty(form);
-        QVERIFY(!form.Billable->isChecked());
-        QVERIFY(!form.FloatMenuItem->isChecked());
+        QVERIFY(!ui(form).billable->isChecked());
+        QVERIFY(!ui(form).onTop->isChecked());
         QVERIFY(!form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     }
 
@@ -163,7 +165,7 @@ private Q_SLOTS:
         QCOMPARE(testing::directoryEntries(work.path()),
                  QStringList{QStringLiteral("Tempodat.mdb")});
         QCOMPARE(context->db().scalar(QStringLiteral("SELECT COUNT(*) FROM Times")).toInt(), 2);
-        QCOMPARE(form.ClientList->count(), 1);
+        QCOMPARE(ui(form).clientList->count(), 1);
     }
 
     void laterRunKeepsItsDataDirectory_data()
@@ -195,7 +197,7 @@ private Q_SLOTS:
         QVERIFY(testing::directoryEntries(work.path()).isEmpty());
         // An existing database with no Times row gains its first, blank row.
         QCOMPARE(context->db().scalar(QStringLiteral("SELECT COUNT(*) FROM Times")).toInt(), 1);
-        QVERIFY(form.FloatMenuItem->isChecked());
+        QVERIFY(ui(form).onTop->isChecked());
         QVERIFY(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     }
 
@@ -298,11 +300,11 @@ private Q_SLOTS:
         verifyStandardReport(env.dialogs.lastMessage(), 3001,
                              QStringLiteral("The database refused the operation."));
         // The lists were filled before the first row was asked for; the steps after it did not run.
-        QCOMPARE(form.EmployeeList->count(), 1);
-        QCOMPARE(form.EmployeeList->itemText(0), QStringLiteral("Lee, Ann"));
-        QCOMPARE(form.ClientList->count(), 1);
-        QCOMPARE(form.ClientList->itemText(0), QStringLiteral("Acme"));
-        QCOMPARE(form.EmployeeList->currentIndex(), -1);
+        QCOMPARE(ui(form).employeeList->count(), 1);
+        QCOMPARE(ui(form).employeeList->itemText(0), QStringLiteral("Lee, Ann"));
+        QCOMPARE(ui(form).clientList->count(), 1);
+        QCOMPARE(ui(form).clientList->itemText(0), QStringLiteral("Acme"));
+        QCOMPARE(ui(form).employeeList->currentIndex(), -1);
         QVERIFY(!env.settings.read(kOnTop).hasValue());
         QCOMPARE(context->db().scalar(QStringLiteral("SELECT COUNT(*) FROM Times")).toInt(), 0);
     }

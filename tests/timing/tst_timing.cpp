@@ -17,6 +17,7 @@ using testing::describe;
 using testing::describeAll;
 using testing::StoredRow;
 using testing::TimerFixture;
+using testing::ui;
 
 namespace {
 
@@ -89,12 +90,12 @@ void TestTiming::firstClickOnANewDatabaseStarts()
     TimerFixture f;
     TimerForm &form = f.open();
     // Only the blank first row: nothing shown, nothing pending.
-    QCOMPARE(form.EndTime->text(), QString());
+    QCOMPARE(ui(form).endTime->text(), QString());
     QVERIFY(!form.isRunning());
     f.clickStartStopAt(at(8, 5));
     QVERIFY(form.isRunning());
-    QCOMPARE(form.StartTime->text(), QStringLiteral("8:05 AM"));
-    QCOMPARE(form.DateToday->text(), QStringLiteral("12/18/26"));
+    QCOMPARE(ui(form).startTime->text(), QStringLiteral("8:05 AM"));
+    QCOMPARE(ui(form).dateToday->text(), QStringLiteral("12/18/26"));
     QVERIFY(f.env.dialogs.messages().isEmpty());
     QVERIFY(f.rows().isEmpty());
 }
@@ -132,20 +133,20 @@ void TestTiming::stopSavesTheTimedRow()
     TimerForm &form = f.open();
     f.selectEmployee("Lee, Ann");
     f.selectClient("Acme");
-    form.Billable->setChecked(true);
+    ui(form).billable->setChecked(true);
 
     f.clickStartStopAt(start);
-    QCOMPARE(form.StartTime->text(), startShown);
-    QCOMPARE(form.DateToday->text(), QStringLiteral("12/18/26"));
-    QCOMPARE(form.EndTime->text(), QString());
-    QCOMPARE(form.Hours->text(), QString());
+    QCOMPARE(ui(form).startTime->text(), startShown);
+    QCOMPARE(ui(form).dateToday->text(), QStringLiteral("12/18/26"));
+    QCOMPARE(ui(form).endTime->text(), QString());
+    QCOMPARE(ui(form).hours->text(), QString());
     QCOMPARE(f.rows().size(), 4); // nothing written while it runs
 
     f.clickStartStopAt(stop);
     QVERIFY(!form.isRunning());
-    QCOMPARE(form.EndTime->text(), endShown);
-    QCOMPARE(form.Hours->text(), hoursShown);
-    QCOMPARE(form.DateToday->text(), QStringLiteral("12/18/26")); // the start date, also after midnight
+    QCOMPARE(ui(form).endTime->text(), endShown);
+    QCOMPARE(ui(form).hours->text(), hoursShown);
+    QCOMPARE(ui(form).dateToday->text(), QStringLiteral("12/18/26")); // the start date, also after midnight
 
     const QVector<StoredRow> rows = f.rows();
     QCOMPARE(rows.size(), 5);
@@ -170,14 +171,14 @@ void TestTiming::theRowTakesWhatIsShownAtTheStop()
     TimerForm &form = f.open();
     f.selectEmployee("Lee, Ann");
     f.selectClient("Acme");
-    form.Billable->setChecked(true);
+    ui(form).billable->setChecked(true);
     f.clickStartStopAt(at(9, 0));
 
     f.selectEmployee("Moss, Kim");
     f.selectClient("Gamma");
-    form.Project->setText(QStringLiteral("Survey"));
-    form.Task->setText(QStringLiteral("Site visit"));
-    form.Billable->setChecked(false);
+    ui(form).project->setText(QStringLiteral("Survey"));
+    ui(form).task->setText(QStringLiteral("Site visit"));
+    ui(form).billable->setChecked(false);
     f.clickStartStopAt(at(10, 30));
 
     const StoredRow row = f.rows().last();
@@ -195,15 +196,15 @@ void TestTiming::employeeWithoutRowsChangesNothingElse()
     TimerFixture f;
     const Staff staff = seedStaff(f);
     TimerForm &form = f.open();
-    QCOMPARE(form.EmployeeList->currentText(), QStringLiteral("Ross, Bob")); // the latest row's
-    form.Project->setText(QStringLiteral("Typed"));
-    form.Task->setText(QStringLiteral("Typed too"));
+    QCOMPARE(ui(form).employeeList->currentText(), QStringLiteral("Ross, Bob")); // the latest row's
+    ui(form).project->setText(QStringLiteral("Typed"));
+    ui(form).task->setText(QStringLiteral("Typed too"));
 
     f.selectEmployee("Moss, Kim");
     QCOMPARE(f.context.state.currentEmployeeId, staff.kim);
-    QCOMPARE(form.ClientList->currentText(), QStringLiteral("Beta"));
-    QCOMPARE(form.Project->text(), QStringLiteral("Typed"));
-    QCOMPARE(form.Task->text(), QStringLiteral("Typed too"));
+    QCOMPARE(ui(form).clientList->currentText(), QStringLiteral("Beta"));
+    QCOMPARE(ui(form).project->text(), QStringLiteral("Typed"));
+    QCOMPARE(ui(form).task->text(), QStringLiteral("Typed too"));
     QVERIFY(f.env.dialogs.messages().isEmpty());
 }
 
@@ -212,17 +213,17 @@ void TestTiming::employeeBringsTheirLatestWork()
     TimerFixture f;
     const Staff staff = seedStaff(f);
     TimerForm &form = f.open();
-    QCOMPARE(form.Project->text(), QStringLiteral("Bob's"));
+    QCOMPARE(ui(form).project->text(), QStringLiteral("Bob's"));
 
     f.selectEmployee("Lee, Ann");
     QCOMPARE(f.context.state.currentEmployeeId, staff.ann);
-    QCOMPARE(form.ClientList->currentText(), QStringLiteral("Beta"));
-    QCOMPARE(form.Project->text(), QStringLiteral("Build")); // hers, not Bob's later one
-    QCOMPARE(form.Task->text(), QStringLiteral("Walls"));
+    QCOMPARE(ui(form).clientList->currentText(), QStringLiteral("Beta"));
+    QCOMPARE(ui(form).project->text(), QStringLiteral("Build")); // hers, not Bob's later one
+    QCOMPARE(ui(form).task->text(), QStringLiteral("Walls"));
 
     f.selectClient("Acme");
-    QCOMPARE(form.Project->text(), QStringLiteral("Audit"));
-    QCOMPARE(form.Task->text(), QStringLiteral("Ledgers"));
+    QCOMPARE(ui(form).project->text(), QStringLiteral("Audit"));
+    QCOMPARE(ui(form).task->text(), QStringLiteral("Ledgers"));
     QVERIFY(f.env.dialogs.messages().isEmpty());
 }
 
@@ -233,9 +234,9 @@ void TestTiming::clientWithoutRowsKeepsProjectAndTask()
     TimerForm &form = f.open();
     f.selectEmployee("Lee, Ann");
     f.selectClient("Gamma");
-    QCOMPARE(form.ClientList->currentText(), QStringLiteral("Gamma"));
-    QCOMPARE(form.Project->text(), QStringLiteral("Build"));
-    QCOMPARE(form.Task->text(), QStringLiteral("Walls"));
+    QCOMPARE(ui(form).clientList->currentText(), QStringLiteral("Gamma"));
+    QCOMPARE(ui(form).project->text(), QStringLiteral("Build"));
+    QCOMPARE(ui(form).task->text(), QStringLiteral("Walls"));
     QVERIFY(f.env.dialogs.messages().isEmpty());
 }
 
@@ -246,8 +247,8 @@ void TestTiming::workTimedWithoutAClientIsShownWithNone()
     f.addEmployee("Moss", "Kim");
     TimerForm &form = f.open();
     f.selectEmployee("Moss, Kim");
-    form.Project->setText(QStringLiteral("Setup"));
-    form.Task->setText(QStringLiteral("Desk"));
+    ui(form).project->setText(QStringLiteral("Setup"));
+    ui(form).task->setText(QStringLiteral("Desk"));
     f.clickStartStopAt(at(8, 0));
     f.clickStartStopAt(at(9, 0));
     QCOMPARE(f.rows().last().client, QString());
@@ -255,10 +256,10 @@ void TestTiming::workTimedWithoutAClientIsShownWithNone()
 
     // The next start chooses her again, with her latest work.
     TimerForm &next = f.open();
-    QCOMPARE(next.EmployeeList->currentText(), QStringLiteral("Moss, Kim"));
-    QCOMPARE(next.ClientList->currentIndex(), -1);
-    QCOMPARE(next.Project->text(), QStringLiteral("Setup"));
-    QCOMPARE(next.Task->text(), QStringLiteral("Desk"));
+    QCOMPARE(ui(next).employeeList->currentText(), QStringLiteral("Moss, Kim"));
+    QCOMPARE(ui(next).clientList->currentIndex(), -1);
+    QCOMPARE(ui(next).project->text(), QStringLiteral("Setup"));
+    QCOMPARE(ui(next).task->text(), QStringLiteral("Desk"));
     QVERIFY(f.env.dialogs.messages().isEmpty());
 }
 
@@ -303,12 +304,12 @@ void TestTiming::namesAreMatchedExactly()
 
     f.selectEmployee(lastName + ", " + firstName);
     QCOMPARE(f.context.state.currentEmployeeId, employee);
-    QCOMPARE(form.ClientList->currentText(), lookAlikeClient);
-    QCOMPARE(form.Project->text(), QStringLiteral("later"));
+    QCOMPARE(ui(form).clientList->currentText(), lookAlikeClient);
+    QCOMPARE(ui(form).project->text(), QStringLiteral("later"));
 
     f.selectClient(client);
-    QCOMPARE(form.Project->text(), QStringLiteral("right"));
-    QCOMPARE(form.Task->text(), QStringLiteral("right task"));
+    QCOMPARE(ui(form).project->text(), QStringLiteral("right"));
+    QCOMPARE(ui(form).task->text(), QStringLiteral("right task"));
     QVERIFY(f.env.dialogs.messages().isEmpty());
 }
 
@@ -342,8 +343,8 @@ void TestTiming::selectionErrorsAreReported()
     QCOMPARE(describeAll(f.env.dialogs.messages()), QStringList{report});
     // What was set before the error stays set; the rest is left as it was.
     QCOMPARE(f.context.state.currentEmployeeId, employeeTaken ? staff.ann : staff.bob);
-    QCOMPARE(form.ClientList->currentText(), QStringLiteral("Beta"));
-    QCOMPARE(form.Project->text(), QStringLiteral("Bob's"));
+    QCOMPARE(ui(form).clientList->currentText(), QStringLiteral("Beta"));
+    QCOMPARE(ui(form).project->text(), QStringLiteral("Bob's"));
 }
 
 void TestTiming::disabledEmployeeListIgnoresChanges()
@@ -353,10 +354,10 @@ void TestTiming::disabledEmployeeListIgnoresChanges()
     TimerForm &form = f.open();
     form.alarmSwitch().toggleAlarms();
 
-    form.EmployeeList->setEnabled(false);
+    ui(form).employeeList->setEnabled(false);
     f.selectEmployee("Lee, Ann");
     QCOMPARE(f.context.state.currentEmployeeId, staff.bob);
-    QCOMPARE(form.Project->text(), QStringLiteral("Bob's"));
+    QCOMPARE(ui(form).project->text(), QStringLiteral("Bob's"));
     QVERIFY(f.context.state.alarmsOn);
     QVERIFY(f.env.dialogs.messages().isEmpty());
 }
@@ -367,11 +368,11 @@ void TestTiming::choosingAnEmployeeSwitchesAlarmsOff()
     seedStaff(f);
     TimerForm &form = f.open();
     form.alarmSwitch().toggleAlarms();
-    QCOMPARE(form.StatusBar1->panelText(2), QStringLiteral("Alarm: On"));
+    QCOMPARE(ui(form).statusBar->panelText(2), QStringLiteral("Alarm: On"));
 
     f.selectEmployee("Moss, Kim");
     QVERIFY(!f.context.state.alarmsOn);
-    QCOMPARE(form.StatusBar1->panelText(2), QStringLiteral("Alarm: Off"));
+    QCOMPARE(ui(form).statusBar->panelText(2), QStringLiteral("Alarm: Off"));
 }
 
 void TestTiming::focusSelectsTheWholeText_data()
@@ -393,10 +394,10 @@ void TestTiming::focusSelectsTheWholeText()
     TimerForm &form = f.open();
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    form.Project->setText(QStringLiteral("Annual audit"));
-    form.Task->setText(QStringLiteral("Ledgers and notes"));
-    QLineEdit *target = box == QLatin1String("Project") ? form.Project : form.Task;
-    QLineEdit *before = target == form.Project ? form.Task : form.Project;
+    ui(form).project->setText(QStringLiteral("Annual audit"));
+    ui(form).task->setText(QStringLiteral("Ledgers and notes"));
+    QLineEdit *target = box == QLatin1String("Project") ? ui(form).project : ui(form).task;
+    QLineEdit *before = target == ui(form).project ? ui(form).task : ui(form).project;
     before->setFocus();
     QCoreApplication::processEvents();
 
@@ -420,15 +421,15 @@ void TestTiming::exitWhileRunningAnsweredNoKeepsTheTask()
 
     f.env.dialogs.answer(Answer::No);
     f.env.clock.set(at(9, 20));
-    form.SSCommand1_Click(3);
+    form.exitProgram();
     QCOMPARE(describeAll(f.env.dialogs.messages()), QStringList{testing::cancelQuestion()});
     QCOMPARE(ending.count(), 0);
     QVERIFY(form.isRunning());
-    QCOMPARE(form.StartTime->text(), QStringLiteral("9:00 AM"));
+    QCOMPARE(ui(form).startTime->text(), QStringLiteral("9:00 AM"));
 
     f.clickStartStopAt(at(9, 30));
     QCOMPARE(f.rows().last().start, QStringLiteral("2026-12-18 09:00:00"));
-    QCOMPARE(form.Hours->text(), QStringLiteral("0.50"));
+    QCOMPARE(ui(form).hours->text(), QStringLiteral("0.50"));
 }
 
 void TestTiming::exitWhileRunningAnsweredYesEndsUnrecorded()
@@ -437,13 +438,13 @@ void TestTiming::exitWhileRunningAnsweredYesEndsUnrecorded()
     seedStaff(f);
     TimerForm &form = f.open();
     QCOMPARE(f.setting(QStringLiteral("OnTop")), QStringLiteral("False"));
-    form.FloatMenuItem->trigger();
+    ui(form).onTop->trigger();
     QSignalSpy ending(&form, &TimerForm::programEnding);
     f.clickStartStopAt(at(9, 0));
 
     f.env.dialogs.answer(Answer::Yes);
     f.env.clock.set(at(9, 20));
-    form.SSCommand1_Click(3);
+    form.exitProgram();
     QCOMPARE(describeAll(f.env.dialogs.messages()), QStringList{testing::cancelQuestion()});
     QCOMPARE(ending.count(), 1);
     QVERIFY(!form.isRunning());
@@ -459,10 +460,10 @@ void TestTiming::exitWhenIdleClosesAndStoresOnTop()
     TimerForm &form = f.open();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.FloatMenuItem->trigger();
+    ui(form).onTop->trigger();
     QSignalSpy ending(&form, &TimerForm::programEnding);
 
-    form.SSCommand1_Click(3);
+    form.exitProgram();
     QVERIFY(f.env.dialogs.messages().isEmpty());
     QVERIFY(!form.isVisible());
     QCOMPARE(f.setting(QStringLiteral("OnTop")), QStringLiteral("True"));
@@ -509,9 +510,9 @@ void TestTiming::failedSaveKeepsTheTaskRunning()
     f.clickStartStopAt(at(9, 50));
     QCOMPARE(describeAll(f.env.dialogs.messages()), QStringList{report});
     QVERIFY(form.isRunning());
-    QCOMPARE(form.EndTime->text(), QString());
-    QCOMPARE(form.Hours->text(), QString());
-    QCOMPARE(form.StartTime->text(), QStringLiteral("9:00 AM"));
+    QCOMPARE(ui(form).endTime->text(), QString());
+    QCOMPARE(ui(form).hours->text(), QString());
+    QCOMPARE(ui(form).startTime->text(), QStringLiteral("9:00 AM"));
     QCOMPARE(f.rows().size(), 4);
 
     if (otherCopy)
@@ -520,7 +521,7 @@ void TestTiming::failedSaveKeepsTheTaskRunning()
         f.context.db().run(QStringLiteral("PRAGMA query_only = OFF"));
     f.clickStartStopAt(at(10, 0));
     QVERIFY(!form.isRunning());
-    QCOMPARE(form.Hours->text(), QStringLiteral("1.00"));
+    QCOMPARE(ui(form).hours->text(), QStringLiteral("1.00"));
     const QVector<StoredRow> rows = f.rows();
     QCOMPARE(rows.size(), 5 + otherRows);
     QCOMPARE(rows.last().start, QStringLiteral("2026-12-18 09:00:00"));

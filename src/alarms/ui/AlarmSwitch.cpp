@@ -129,9 +129,10 @@ void AlarmSwitch::checkAlarms()
     try {
         const QDateTime now = m_context.services.clock.now();
         const std::optional<AlarmRow> due =
-            AlarmsTable(m_context.db()).firstWhere(m_editor->employeeId(), [&now](const AlarmRow &row) {
-                return alarms::isDue({row.time, row.recurrence, row.weekDay, row.monthDay}, now);
-            });
+            AlarmsTable(m_context.db())
+                .firstAt(m_editor->employeeId(), now.time(), [&now](const AlarmRow &row) {
+                    return alarms::isDue({row.time, row.recurrence, row.weekDay, row.monthDay}, now);
+                });
         if (!due)
             return;
         m_context.state.alarmSoundFile = due->sound;

@@ -10,13 +10,12 @@
 #include "platform/ui/DBusNotifications.h"
 
 #include <QApplication>
-#include <QPushButton>
 #include <QSessionManager>
 #include <cstdio>
 
 namespace tempolog {
 
-int Main(int argc, char *argv[])
+int runProgram(int argc, char *argv[])
 {
     // Nothing to show on: say so in one line rather than abort inside Qt.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
@@ -43,7 +42,7 @@ int Main(int argc, char *argv[])
 
     // The splash: topmost and centred, painted before the main window loads.
     auto *splash = new AboutForm;
-    splash->Command1->hide();
+    splash->hideOkButton();
     splash->show();
     QApplication::processEvents();
 

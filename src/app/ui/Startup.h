@@ -2,7 +2,7 @@
 
 namespace tempolog {
 
-// Main: the splash, the main window, and the run of the program.
-int Main(int argc, char *argv[]);
+// The splash, the main window, and the run of the program.
+int runProgram(int argc, char *argv[]);
 
 } // namespace tempolog

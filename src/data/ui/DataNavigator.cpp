@@ -20,27 +20,20 @@ DataNavigator::DataNavigator(DataView &view, QWidget *parent) : QWidget(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    FirstButton = addButton("MoveFirst", QStringLiteral("|<"));
-    PreviousButton = addButton("MovePrevious", QStringLiteral("<"));
+    layout->addWidget(addButton("MoveFirst", QStringLiteral("|<"), view, &DataView::moveFirst));
+    layout->addWidget(
+        addButton("MovePrevious", QStringLiteral("<"), view, &DataView::movePrevious));
     m_caption = new QLabel(this);
     m_caption->setObjectName(QStringLiteral("Caption"));
     m_caption->setFrameShape(QFrame::StyledPanel);
     m_caption->setAlignment(Qt::AlignCenter);
-    NextButton = addButton("MoveNext", QStringLiteral(">"));
-    LastButton = addButton("MoveLast", QStringLiteral(">|"));
-    layout->addWidget(FirstButton);
-    layout->addWidget(PreviousButton);
     layout->addWidget(m_caption, 1);
-    layout->addWidget(NextButton);
-    layout->addWidget(LastButton);
-
-    connect(FirstButton, &QToolButton::clicked, &view, &DataView::moveFirst);
-    connect(PreviousButton, &QToolButton::clicked, &view, &DataView::movePrevious);
-    connect(NextButton, &QToolButton::clicked, &view, &DataView::moveNext);
-    connect(LastButton, &QToolButton::clicked, &view, &DataView::moveLast);
+    layout->addWidget(addButton("MoveNext", QStringLiteral(">"), view, &DataView::moveNext));
+    layout->addWidget(addButton("MoveLast", QStringLiteral(">|"), view, &DataView::moveLast));
 }
 
-QToolButton *DataNavigator::addButton(const char *name, const QString &text)
+QToolButton *DataNavigator::addButton(const char *name, const QString &text, DataView &view,
+                                      bool (DataView::*move)())
 {
     auto *button = new QToolButton(this);
     button->setObjectName(QString::fromLatin1(name));
@@ -49,6 +42,7 @@ QToolButton *DataNavigator::addButton(const char *name, const QString &text)
     button->setAutoRaise(false);
     button->setFixedWidth(platform::twipsToPixelsX(kButtonWidthTwips));
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    connect(button, &QToolButton::clicked, &view, move);
     return button;
 }
 

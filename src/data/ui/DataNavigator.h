@@ -10,7 +10,8 @@ namespace tempolog {
 class DataView;
 
 // The navigator bar of a data view: buttons to the first, previous, next and
-// last record with a caption between them. It moves the view and never adds
+// last record ("MoveFirst", "MovePrevious", "MoveNext", "MoveLast") with a
+// caption between them. It moves the view and never adds
 // rows; the window sets the caption. The buttons take no focus, so the box
 // being edited keeps it.
 class DataNavigator : public QWidget {
@@ -25,13 +26,9 @@ public:
     // caption as it was: it is only a help.
     void showPosition(const DataView &view);
 
-    QToolButton *FirstButton = nullptr;
-    QToolButton *PreviousButton = nullptr;
-    QToolButton *NextButton = nullptr;
-    QToolButton *LastButton = nullptr;
-
 private:
-    QToolButton *addButton(const char *name, const QString &text);
+    QToolButton *addButton(const char *name, const QString &text, DataView &view,
+                           bool (DataView::*move)());
     QLabel *m_caption = nullptr;
 };
 

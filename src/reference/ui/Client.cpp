@@ -42,6 +42,22 @@ public:
     }
 };
 
+// The buttons, top to bottom, and the Client menu's items that stand for them.
+struct Command {
+    const char *button;
+    const char *caption;
+    int top;
+    const char *menuItem; // none for Close: File > Close stands for it
+    Qt::Key key;
+    void (Client::*run)();
+};
+const Command kCommands[] = {
+    {"SSCommand1_0", "&Add", 120, "ClientAdd", Qt::Key_A, &Client::addClient},
+    {"SSCommand1_1", "&Edit", 600, "ClientEdit", Qt::Key_E, &Client::editClient},
+    {"SSCommand1_2", "&Remove", 1080, "ClientRemove", Qt::Key_R, &Client::removeClients},
+    {"SSCommand1_3", "&Close", 2700, nullptr, Qt::Key_unknown, &Client::closeWindow},
+};
+
 } // namespace
 
 Client::Client(AppContext &context, MainWindowLink &link, QWidget *parent)
@@ -67,52 +83,43 @@ void Client::buildControls()
     QWidget *surface = addSurface(this);
     platform::paintColour(surface, kTeal);
 
-    AddName = new QLineEdit(surface);
-    AddName->setObjectName(QStringLiteral("AddName"));
-    platform::paintColour(AddName, kLightGrey, QPalette::Base);
-    AddName->installEventFilter(this);
-    placeTwips(AddName, 120, 120, 3960, 315);
-    connect(AddName, &QLineEdit::textEdited, this, &Client::stripQuotationMarks);
+    m_nameBox = new QLineEdit(surface);
+    m_nameBox->setObjectName(QStringLiteral("AddName"));
+    platform::paintColour(m_nameBox, kLightGrey, QPalette::Base);
+    m_nameBox->installEventFilter(this);
+    placeTwips(m_nameBox, 120, 120, 3960, 315);
+    connect(m_nameBox, &QLineEdit::textEdited, this, &Client::stripQuotationMarks);
 
-    ClientList = new QListWidget(surface);
-    ClientList->setObjectName(QStringLiteral("ClientList"));
-    ClientList->setSortingEnabled(true);
-    ClientList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    platform::paintColour(ClientList, kLightGrey, QPalette::Base);
-    placeTwips(ClientList, 120, 555, 3960, 2520);
+    m_clientList = new QListWidget(surface);
+    m_clientList->setObjectName(QStringLiteral("ClientList"));
+    m_clientList->setSortingEnabled(true);
+    m_clientList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    platform::paintColour(m_clientList, kLightGrey, QPalette::Base);
+    placeTwips(m_clientList, 120, 555, 3960, 2520);
 
-    struct ButtonPlace {
-        const char *caption;
-        int top;
-    };
-    const ButtonPlace places[4] = {
-        {"&Add", 120}, {"&Edit", 600}, {"&Remove", 1080}, {"&Close", 2700}};
-    for (int i = 0; i < 4; ++i) {
-        SSCommand1[i] = new QPushButton(tr(places[i].caption), surface);
-        SSCommand1[i]->setObjectName(QStringLiteral("SSCommand1_%1").arg(i));
-        SSCommand1[i]->setAutoDefault(false);
-        placeTwips(SSCommand1[i], 4200, places[i].top, 1035, 375);
-        connect(SSCommand1[i], &QPushButton::clicked, this, [this, i] { SSCommand1_Click(i); });
+    for (const Command &command : kCommands) {
+        auto *button = new QPushButton(tr(command.caption), surface);
+        button->setObjectName(QString::fromLatin1(command.button));
+        button->setAutoDefault(false);
+        placeTwips(button, 4200, command.top, 1035, 375);
+        connect(button, &QPushButton::clicked, this, command.run);
+        if (command.run == &Client::removeClients)
+            m_removeButton = button;
     }
 }
 
 void Client::buildMenus()
 {
     QMenuBar *bar = addMenuBar(this);
-    addFileMenu(bar, FileMenu, FileClose, [this] { SSCommand1_Click(3); });
-    ClientMenu = platform::addMenu(bar, tr("&Client"), "ClientMenu");
-    struct Item {
-        const char *caption;
-        const char *name;
-        Qt::Key key;
-    };
-    const Item items[3] = {{"&Add", "ClientAdd", Qt::Key_A},
-                           {"&Edit", "ClientEdit", Qt::Key_E},
-                           {"&Remove", "ClientRemove", Qt::Key_R}};
-    for (int i = 0; i < 3; ++i)
-        ClientMenuItem[i] = platform::addMenuItem(ClientMenu, tr(items[i].caption), items[i].name,
-                                        QKeySequence(Qt::CTRL | items[i].key),
-                                        [this, i] { SSCommand1_Click(i); });
+    QMenu *fileMenu = nullptr;
+    QAction *closeItem = nullptr;
+    addFileMenu(bar, fileMenu, closeItem, [this] { closeWindow(); });
+    QMenu *clientMenu = platform::addMenu(bar, tr("&Client"), "ClientMenu");
+    for (const Command &command : kCommands)
+        if (command.menuItem)
+            platform::addMenuItem(clientMenu, tr(command.caption), command.menuItem,
+                                  QKeySequence(Qt::CTRL | command.key),
+                                  [this, run = command.run] { (this->*run)(); });
     addHelpMenu(bar, this, "clients");
 }
 
@@ -121,24 +128,20 @@ void Client::buildMenus()
 bool Client::event(QEvent *event)
 {
     if (m_boxes.isActivation(*event, QApplication::activeWindow()))
-        QTimer::singleShot(0, this, &Client::Form_Activate);
+        QTimer::singleShot(0, this, &Client::onActivated);
     return QDialog::event(event);
 }
 
-void Client::Form_Activate()
+void Client::onActivated()
 {
-    try {
-        showNames(ClientsTable(m_context.db()).names());
-    } catch (const AppError &error) {
-        showError(error);
-    }
+    reportingErrors([this] { showNames(ClientsTable(m_context.db()).names()); });
 }
 
 void Client::showNames(const QStringList &names)
 {
-    ClientList->clear();
+    m_clientList->clear();
     for (const QString &name : names)
-        ClientList->addItem(new ClientItem(name));
+        m_clientList->addItem(new ClientItem(name));
 }
 
 void Client::refillBothLists()
@@ -149,7 +152,7 @@ void Client::refillBothLists()
 
 std::optional<QString> Client::currentEntry() const
 {
-    const QListWidgetItem *item = ClientList->currentItem();
+    const QListWidgetItem *item = m_clientList->currentItem();
     if (!item)
         return std::nullopt;
     return item->text();
@@ -159,10 +162,10 @@ std::optional<QString> Client::currentEntry() const
 
 bool Client::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == AddName) {
+    if (watched == m_nameBox) {
         if (event->type() == QEvent::FocusIn) {
             // A new name is being typed: no entry of the list is the current one.
-            ClientList->selectionModel()->setCurrentIndex(QModelIndex(),
+            m_clientList->selectionModel()->setCurrentIndex(QModelIndex(),
                                                           QItemSelectionModel::NoUpdate);
         } else if (event->type() == QEvent::KeyPress &&
                    static_cast<QKeyEvent *>(event)->text().contains(kQuotationMark)) {
@@ -185,27 +188,21 @@ void Client::stripQuotationMarks(const QString &edited)
 {
     if (!edited.contains(kQuotationMark))
         return;
-    const int cursor = AddName->cursorPosition();
+    const int cursor = m_nameBox->cursorPosition();
     const int removedBeforeCursor = int(edited.left(cursor).count(kQuotationMark));
     QString cleaned = edited;
     cleaned.remove(kQuotationMark);
-    AddName->setText(cleaned);
-    AddName->setCursorPosition(cursor - removedBeforeCursor);
+    m_nameBox->setText(cleaned);
+    m_nameBox->setCursorPosition(cursor - removedBeforeCursor);
     refuseQuotationMark();
 }
 
 // ---- Commands --------------------------------------------------------------
 
-void Client::SSCommand1_Click(int index)
+void Client::reportingErrors(const std::function<void()> &command)
 {
     try {
-        switch (index) {
-        case 0: addClient(); break;
-        case 1: editClient(); break;
-        case 2: removeClients(); break;
-        case 3: closeCommand(); break;
-        default: break;
-        }
+        command();
     } catch (const AppError &error) {
         showError(error);
     }
@@ -213,40 +210,48 @@ void Client::SSCommand1_Click(int index)
 
 void Client::addClient()
 {
-    const QString name = AddName->text();
-    if (!name.isEmpty()) {
-        ClientsStore(m_context.db()).add(name); // exactly as typed
-        AddName->clear();
-        refillBothLists();
-    }
-    AddName->setFocus();
+    reportingErrors([this] {
+        const QString name = m_nameBox->text();
+        if (!name.isEmpty()) {
+            ClientsStore(m_context.db()).add(name); // exactly as typed
+            m_nameBox->clear();
+            refillBothLists();
+        }
+        m_nameBox->setFocus();
+    });
 }
 
 void Client::editClient()
 {
-    ClientData detail(m_context, currentEntry(), this);
-    detail.exec();
+    reportingErrors([this] {
+        ClientData detail(m_context, currentEntry(), this);
+        detail.exec();
+    });
 }
 
 void Client::removeClients()
 {
-    const ClientsStore store(m_context.db());
-    for (int row = 0; row < ClientList->count(); ++row) {
-        const QListWidgetItem *item = ClientList->item(row);
-        if (item->isSelected())
-            store.remove(item->text()); // its Times rows go with it
-    }
-    refillBothLists();
-    SSCommand1[2]->setFocus();
+    reportingErrors([this] {
+        const ClientsStore store(m_context.db());
+        for (int row = 0; row < m_clientList->count(); ++row) {
+            const QListWidgetItem *item = m_clientList->item(row);
+            if (item->isSelected())
+                store.remove(item->text()); // its Times rows go with it
+        }
+        refillBothLists();
+        m_removeButton->setFocus();
+    });
 }
 
-void Client::closeCommand()
+void Client::closeWindow()
 {
-    reject(); // unloads
-    if (m_unloadFailed)
-        return; // reported; the command ends there
-    m_link.chooseClient(m_context.state.currentClientName);
-    m_link.restoreOnTop();
+    reportingErrors([this] {
+        reject(); // unloads
+        if (m_unloadFailed)
+            return; // reported; the command ends there
+        m_link.chooseClient(m_context.state.currentClientName);
+        m_link.restoreOnTop();
+    });
 }
 
 void Client::done(int result)

@@ -4,12 +4,11 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
-class QAction;
 class QLineEdit;
 class QListWidget;
-class QMenu;
 class QPushButton;
 
 namespace tempolog {
@@ -26,26 +25,20 @@ public:
     Client(AppContext &context, MainWindowLink &link, QWidget *parent = nullptr);
     ~Client() override;
 
-    // SSCommand1(index) clicked, or the menu item standing for it:
-    // 0 Add, 1 Edit, 2 Remove, 3 Close.
-    void SSCommand1_Click(int index);
+    // The buttons' commands; the Client menu's items and File > Close run them too.
+    // An error is reported with the standard error report.
+    void addClient();
+    void editClient();
+    void removeClients();
+    void closeWindow();
     // Runs every time the window becomes active: shows the table's clients.
-    void Form_Activate();
+    void onActivated();
 
     // The list's current entry, which the detail window opens on.
     std::optional<QString> currentEntry() const;
 
     static inline const QString kQuotationMarkMessage =
         QStringLiteral("Quotation marks cannot be entered here.  Use apostrophies.");
-
-    QLineEdit *AddName = nullptr;
-    QListWidget *ClientList = nullptr;
-    QPushButton *SSCommand1[4] = {};
-
-    QMenu *FileMenu = nullptr;
-    QAction *FileClose = nullptr;
-    QMenu *ClientMenu = nullptr;
-    QAction *ClientMenuItem[3] = {}; // Add, Edit, Remove: the buttons of the same index
 
 protected:
     bool event(QEvent *event) override;
@@ -57,16 +50,17 @@ private:
     void buildControls();
     void buildMenus();
 
-    void addClient();
-    void editClient();
-    void removeClients();
-    void closeCommand();
-
+    // Runs a command; an AppError it throws is reported.
+    void reportingErrors(const std::function<void()> &command);
     void showNames(const QStringList &names);
     void refillBothLists();
     void refuseQuotationMark();
     void stripQuotationMarks(const QString &edited);
     void showError(const AppError &error);
+
+    QLineEdit *m_nameBox = nullptr;
+    QListWidget *m_clientList = nullptr;
+    QPushButton *m_removeButton = nullptr;
 
     AppContext &m_context;
     MainWindowLink &m_link;

@@ -41,47 +41,48 @@ constexpr int kSurfaceHeightTwips = 5130;
 constexpr int kLabelHeightTwips = 225;
 constexpr int kBoxHeightTwips = 300;
 
-// A box and its label above it; `top` is the label's.
-struct BoxPlace {
-    const char *field;
-    const char *label;
-    int left, top, width;
-};
-
-const BoxPlace kTextPlaces[9] = {
-    {"ClientName", "Client", 120, 60, 6030},
-    {"Street", "Street", 120, 660, 4080},
-    {"Suite", "Suite", 4320, 660, 1830},
-    {"City", "City", 120, 1260, 3000},
-    {"State", "State", 3240, 1260, 720},
-    {"Contact First", "First", 120, 2220, 2955},
-    {"Contact Last", "Last", 3195, 2220, 2955},
-    {"Extension", "Ext.", 2520, 2820, 960},
-    {"e-Mail", "E-mail", 120, 4020, 6030},
-};
-
 const QString kZipMask = QStringLiteral("#####-####");
 const QString kTelephoneMask = QStringLiteral("(###) ###-####");
-const BoxPlace kMaskedPlaces[5] = {
-    {"ZIP", "Zip", 4080, 1260, 2070},
-    {"Voice", "Voice", 120, 2820, 2280},
-    {"FAX", "Fax", 3600, 2820, 2550},
-    {"Beeper", "Beeper", 120, 3420, 2955},
-    {"Car", "Mobile", 3195, 3420, 2955},
+
+// Every box with its label above it (`top` is the label's), in tab order:
+// as they read, left to right, top to bottom. A box with a mask takes it.
+struct Box {
+    const char *name;
+    const char *labelName;
+    const char *field;
+    const char *caption;
+    int left, top, width;
+    const QString *mask;
+};
+const Box kBoxes[] = {
+    {"Text1_0", "Text1Label_0", "ClientName", "Client", 120, 60, 6030, nullptr},
+    {"Text1_1", "Text1Label_1", "Street", "Street", 120, 660, 4080, nullptr},
+    {"Text1_2", "Text1Label_2", "Suite", "Suite", 4320, 660, 1830, nullptr},
+    {"Text1_3", "Text1Label_3", "City", "City", 120, 1260, 3000, nullptr},
+    {"Text1_4", "Text1Label_4", "State", "State", 3240, 1260, 720, nullptr},
+    {"MaskEdBox1_0", "MaskEdBox1Label_0", "ZIP", "Zip", 4080, 1260, 2070, &kZipMask},
+    {"Text1_5", "Text1Label_5", "Contact First", "First", 120, 2220, 2955, nullptr},
+    {"Text1_6", "Text1Label_6", "Contact Last", "Last", 3195, 2220, 2955, nullptr},
+    {"MaskEdBox1_1", "MaskEdBox1Label_1", "Voice", "Voice", 120, 2820, 2280, &kTelephoneMask},
+    {"Text1_7", "Text1Label_7", "Extension", "Ext.", 2520, 2820, 960, nullptr},
+    {"MaskEdBox1_2", "MaskEdBox1Label_2", "FAX", "Fax", 3600, 2820, 2550, &kTelephoneMask},
+    {"MaskEdBox1_3", "MaskEdBox1Label_3", "Beeper", "Beeper", 120, 3420, 2955, &kTelephoneMask},
+    {"MaskEdBox1_4", "MaskEdBox1Label_4", "Car", "Mobile", 3195, 3420, 2955, &kTelephoneMask},
+    {"Text1_8", "Text1Label_8", "e-Mail", "E-mail", 120, 4020, 6030, nullptr},
 };
 
-QLabel *addLabel(QWidget *surface, const QString &name, const BoxPlace &place)
+// A square picture button on the bottom row, named for what it does.
+QPushButton *addButton(QWidget *surface, const char *name, const char *icon,
+                       const QString &accessibleName, int left)
 {
-    auto *label = new QLabel(QObject::tr(place.label), surface);
-    label->setObjectName(name);
-    placeTwips(label, place.left, place.top, place.width, kLabelHeightTwips);
-    return label;
-}
-
-void placeBox(QLineEdit *box, const QString &name, const BoxPlace &place)
-{
-    box->setObjectName(name);
-    placeTwips(box, place.left, place.top + kLabelHeightTwips, place.width, kBoxHeightTwips);
+    auto *button = new QPushButton(surface);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setIcon(QIcon(QString::fromLatin1(icon)));
+    button->setAccessibleName(accessibleName);
+    button->setAutoDefault(false);
+    placeTwips(button, left, 4590, 480, 480);
+    button->setIconSize(button->size() * 3 / 4);
+    return button;
 }
 
 } // namespace
@@ -106,7 +107,7 @@ ClientData::ClientData(AppContext &context, std::optional<QString> listEntry, QW
     buildControls(m_surface);
     buildMenus();
     buildStatusBar();
-    bindBoxes();
+    connectView();
     giveMenuShortcutsPrecedence(this);
     setFixedSize(layout()->sizeHint().expandedTo(
         platform::twipsSize(kWindowWidthTwips, kWindowHeightTwips)));
@@ -117,78 +118,78 @@ ClientData::~ClientData() = default;
 
 void ClientData::buildControls(QWidget *surface)
 {
-    for (int i = 0; i < 9; ++i) {
-        Text1Label[i] = addLabel(surface, QStringLiteral("Text1Label_%1").arg(i), kTextPlaces[i]);
-        Text1[i] = new QLineEdit(surface);
-        placeBox(Text1[i], QStringLiteral("Text1_%1").arg(i), kTextPlaces[i]);
-    }
-    for (int i = 0; i < 5; ++i) {
-        MaskEdBox1Label[i] =
-            addLabel(surface, QStringLiteral("MaskEdBox1Label_%1").arg(i), kMaskedPlaces[i]);
-        MaskEdBox1[i] = new MaskedEdit(i == 0 ? kZipMask : kTelephoneMask, surface);
-        placeBox(MaskEdBox1[i], QStringLiteral("MaskEdBox1_%1").arg(i), kMaskedPlaces[i]);
-        // Telephone numbers start with "(": the caret goes past it; the zip starts with a digit.
-        MaskEdBox1[i]->setStepsPastOpeningLiteral(i > 0);
-    }
+    QWidget *previous = nullptr;
+    for (const Box &place : kBoxes) {
+        auto *label = new QLabel(tr(place.caption), surface);
+        label->setObjectName(QString::fromLatin1(place.labelName));
+        placeTwips(label, place.left, place.top, place.width, kLabelHeightTwips);
 
-    ContactHeading = new QLabel(tr("Contact Information"), surface);
-    ContactHeading->setObjectName(QStringLiteral("ContactHeading"));
-    ContactHeading->setFont(platform::designFont(platform::FontFace::SansSerif, 9.75, true));
-    placeTwips(ContactHeading, 120, 1890, 6030, 300);
-
-    const char *const icons[2] = {":/icons/find.svg", ":/icons/close.svg"};
-    const char *const names[2] = {"Find", "Close"};
-    const int lefts[2] = {120, 5670};
-    for (int i = 0; i < 2; ++i) {
-        SSCommand1[i] = new QPushButton(surface);
-        SSCommand1[i]->setObjectName(QStringLiteral("SSCommand1_%1").arg(i));
-        SSCommand1[i]->setIcon(QIcon(QString::fromLatin1(icons[i])));
-        SSCommand1[i]->setAccessibleName(tr(names[i]));
-        SSCommand1[i]->setAutoDefault(false);
-        placeTwips(SSCommand1[i], lefts[i], 4590, 480, 480);
-        SSCommand1[i]->setIconSize(SSCommand1[i]->size() * 3 / 4);
-        connect(SSCommand1[i], &QPushButton::clicked, this, [this, i] { SSCommand1_Click(i); });
+        const QString field = QString::fromLatin1(place.field);
+        QLineEdit *box = nullptr;
+        if (place.mask) {
+            auto *masked = new MaskedEdit(*place.mask, surface);
+            // Telephone numbers start with "(": the caret goes past it; the zip starts with a digit.
+            masked->setStepsPastOpeningLiteral(place.mask == &kTelephoneMask);
+            m_view->bind(masked, field);
+            box = masked;
+        } else {
+            box = new QLineEdit(surface);
+            m_view->bind(box, field);
+        }
+        box->setObjectName(QString::fromLatin1(place.name));
+        placeTwips(box, place.left, place.top + kLabelHeightTwips, place.width, kBoxHeightTwips);
+        if (field == kNameField)
+            m_nameBox = box;
+        if (previous)
+            setTabOrder(previous, box);
+        previous = box;
     }
 
-    Data1 = new DataNavigator(*m_view, surface);
-    placeTwips(Data1, 720, 4650, 4830, 360);
+    auto *contactHeading = new QLabel(tr("Contact Information"), surface);
+    contactHeading->setObjectName(QStringLiteral("ContactHeading"));
+    contactHeading->setFont(platform::designFont(platform::FontFace::SansSerif, 9.75, true));
+    placeTwips(contactHeading, 120, 1890, 6030, 300);
 
-    // Tab goes through the boxes as they read, left to right, top to bottom.
-    QWidget *const tabOrder[] = {Text1[0],      Text1[1],      Text1[2],      Text1[3],
-                                 Text1[4],      MaskEdBox1[0], Text1[5],      Text1[6],
-                                 MaskEdBox1[1], Text1[7],      MaskEdBox1[2], MaskEdBox1[3],
-                                 MaskEdBox1[4], Text1[8],      SSCommand1[0], SSCommand1[1]};
-    for (std::size_t i = 1; i < std::size(tabOrder); ++i)
-        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    m_findButton = addButton(surface, "SSCommand1_0", ":/icons/find.svg", tr("Find"), 120);
+    m_closeButton = addButton(surface, "SSCommand1_1", ":/icons/close.svg", tr("Close"), 5670);
+    connect(m_findButton, &QPushButton::clicked, this, &ClientData::find);
+    connect(m_closeButton, &QPushButton::clicked, this, &ClientData::reject); // unloads
+    setTabOrder(previous, m_findButton);
+    setTabOrder(m_findButton, m_closeButton);
+
+    m_navigator = new DataNavigator(*m_view, surface);
+    placeTwips(m_navigator, 720, 4650, 4830, 360);
 }
 
 void ClientData::buildMenus()
 {
     QMenuBar *bar = addMenuBar(this);
-    addFileMenu(bar, FileMenu, FileClose, [this] { SSCommand1_Click(1); });
-    addEditMenu(bar, EditMenu, EditDelete, EditFind, [this] { deleteClient(); },
-                [this] { SSCommand1_Click(0); });
+    QMenu *fileMenu = nullptr;
+    QAction *closeItem = nullptr;
+    addFileMenu(bar, fileMenu, closeItem, [this] { reject(); });
+    QMenu *editMenu = nullptr;
+    QAction *deleteItem = nullptr;
+    QAction *findItem = nullptr;
+    addEditMenu(bar, editMenu, deleteItem, findItem, [this] { deleteClient(); },
+                [this] { find(); });
     addHelpMenu(bar, this, "clients");
 }
 
 void ClientData::buildStatusBar()
 {
-    StatusBar1 = platform::PanelStatusBar::withHintsTimeAndDate(m_context.services.clock, this);
-    layout()->addWidget(StatusBar1);
+    auto *statusBar = platform::PanelStatusBar::withHintsTimeAndDate(m_context.services.clock, this);
+    layout()->addWidget(statusBar);
 
-    auto *hints = new platform::StatusHints(StatusBar1, m_surface);
-    hints->show(SSCommand1[0], kFindHint);
-    hints->show(SSCommand1[1], kCloseHint);
+    auto *hints = new platform::StatusHints(statusBar, m_surface);
+    hints->show(m_findButton, kFindHint);
+    hints->show(m_closeButton, kCloseHint);
 }
 
-void ClientData::bindBoxes()
+void ClientData::connectView()
 {
-    for (int i = 0; i < 9; ++i)
-        m_view->bind(Text1[i], QString::fromLatin1(kTextPlaces[i].field));
-    for (int i = 0; i < 5; ++i)
-        m_view->bind(MaskEdBox1[i], QString::fromLatin1(kMaskedPlaces[i].field));
-    connect(m_view, &DataView::validating, this, &ClientData::Data1_Validate);
-    connect(m_view, &DataView::currentChanged, Data1, [this] { Data1->showPosition(*m_view); });
+    connect(m_view, &DataView::validating, this, &ClientData::validateRecord);
+    connect(m_view, &DataView::currentChanged, m_navigator,
+            [this] { m_navigator->showPosition(*m_view); });
     connect(m_view, &DataView::written, this, &ClientData::keepChosenClientRenamed);
 }
 
@@ -209,11 +210,11 @@ void ClientData::load()
 bool ClientData::event(QEvent *event)
 {
     if (m_boxes.isActivation(*event, QApplication::activeWindow()))
-        QTimer::singleShot(0, this, &ClientData::Form_Activate);
+        QTimer::singleShot(0, this, &ClientData::onActivated);
     return QDialog::event(event);
 }
 
-void ClientData::Form_Activate()
+void ClientData::onActivated()
 {
     if (!m_loaded)
         return; // the load has reported why
@@ -237,13 +238,13 @@ void ClientData::moveToListEntry()
         [&name](const QSqlRecord &row) { return row.value(kNameField).toString() == name; });
 }
 
-void ClientData::Data1_Validate(ValidateEvent &event)
+void ClientData::validateRecord(ValidateEvent &event)
 {
     m_chosenClientRenamedTo.reset();
     if (event.action == DataAction::Delete)
         return;
     const QString stored = m_view->value(kNameField).toString();
-    const QString typed = Text1[0]->text();
+    const QString typed = m_nameBox->text();
     if (event.fieldsChanged) {
         try {
             const ClientsStore store(m_context.db());
@@ -271,16 +272,7 @@ void ClientData::keepChosenClientRenamed()
 
 // ---- Commands --------------------------------------------------------------
 
-void ClientData::SSCommand1_Click(int index)
-{
-    switch (index) {
-    case 0: findClient(); break;
-    case 1: reject(); break; // unloads, writing back what was typed
-    default: break;
-    }
-}
-
-void ClientData::findClient()
+void ClientData::find()
 {
     const std::optional<QString> typed =
         m_boxes.input({kFindPrompt, kFindTitle, m_context.state.lastClientFindText});

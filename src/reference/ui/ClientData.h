@@ -6,22 +6,14 @@
 #include <QDialog>
 #include <optional>
 
-class QAction;
-class QLabel;
 class QLineEdit;
-class QMenu;
 class QPushButton;
-
-namespace platform {
-class PanelStatusBar;
-}
 
 namespace tempolog {
 
 struct AppContext;
 class BoundDataView;
 class DataNavigator;
-class MaskedEdit;
 struct ValidateEvent;
 
 // "Clients" in detail: one client record at a time, edited in place,
@@ -34,11 +26,14 @@ public:
     ClientData(AppContext &context, std::optional<QString> listEntry, QWidget *parent = nullptr);
     ~ClientData() override;
 
-    // SSCommand1(index) clicked, or the menu item standing for it: 0 Find, 1 Close.
-    void SSCommand1_Click(int index);
+    // The Find button and Edit > Find: asks for part of a name and goes to
+    // the first client whose name holds it.
+    void find();
+    // Edit > Delete: asks, then deletes the shown client with its time entries.
+    void deleteClient();
     // Runs every time the window becomes active: the navigator counts its
     // rows and goes to the client list's entry.
-    void Form_Activate();
+    void onActivated();
 
     static inline const QString kDeleteQuestion =
         QStringLiteral("Warning!  All tasks recorded for this client will also be deleted.\r"
@@ -47,21 +42,6 @@ public:
     static inline const QString kFindTitle = QStringLiteral("Tempolog 96");
     static inline const QString kFindHint = QStringLiteral("Find by all or part of client name");
     static inline const QString kCloseHint = QStringLiteral("Close");
-
-    QLineEdit *Text1[9] = {};
-    MaskedEdit *MaskEdBox1[5] = {};
-    QLabel *Text1Label[9] = {};
-    QLabel *MaskEdBox1Label[5] = {};
-    QLabel *ContactHeading = nullptr;
-    QPushButton *SSCommand1[2] = {};
-    DataNavigator *Data1 = nullptr;
-    platform::PanelStatusBar *StatusBar1 = nullptr;
-
-    QMenu *FileMenu = nullptr;
-    QAction *FileClose = nullptr;
-    QMenu *EditMenu = nullptr;
-    QAction *EditDelete = nullptr;
-    QAction *EditFind = nullptr;
 
 protected:
     bool event(QEvent *event) override;
@@ -72,16 +52,20 @@ private:
     void buildControls(QWidget *surface);
     void buildMenus();
     void buildStatusBar();
-    void bindBoxes();
+    void connectView();
     void load();
 
-    void findClient();
-    void deleteClient();
     void moveToListEntry();
 
-    void Data1_Validate(ValidateEvent &event);
+    // Before a write-back: a changed name must be free.
+    void validateRecord(ValidateEvent &event);
     // A write-back went through: the main window's client takes its new name.
     void keepChosenClientRenamed();
+
+    QLineEdit *m_nameBox = nullptr;
+    QPushButton *m_findButton = nullptr;
+    QPushButton *m_closeButton = nullptr;
+    DataNavigator *m_navigator = nullptr;
 
     AppContext &m_context;
     std::optional<QString> m_listEntry;

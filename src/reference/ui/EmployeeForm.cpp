@@ -39,38 +39,86 @@ constexpr int kNotesHeightTwips = 720;
 const QString kRecordSource = QStringLiteral("Employees");
 const QString kFindTitle = QStringLiteral("Find");
 
-// Every box by the index it shares with its label; the masked ones stand at
-// the label's index and are MaskEdBox1(maskIndex).
-struct BoxPlace {
+// Every field of the window: its box and the label above it (`top` is the
+// label's). A masked box takes the field's mask; a text box shows the field
+// as its kind says.
+enum class BoxKind { Text, Date, Number, Notes, Masked };
+struct Field {
+    const char *boxName;
+    const char *labelName;
     const char *field;
     const char *caption;
     int left, top, width;
-    FieldFormat (*format)(); // how a text box shows its field
-    int maskIndex;           // -1 for a text box
+    BoxKind kind;
     const char *mask;
 };
-const BoxPlace kBoxes[12] = {
-    {"LastName", "Last", 120, 120, 1800, &FieldFormat::text, -1, nullptr},
-    {"FirstName", "First", 2040, 120, 1560, &FieldFormat::text, -1, nullptr},
-    {"HireDate", "Hire Date", 3720, 120, 1080, &FieldFormat::date, -1, nullptr},
-    {"Street", "Street", 120, 780, 4680, &FieldFormat::text, -1, nullptr},
-    {"City", "City", 120, 1440, 2280, &FieldFormat::text, -1, nullptr},
-    {"State", "State", 2520, 1440, 600, &FieldFormat::text, -1, nullptr},
-    {"ZIP", "Zip", 3240, 1440, 1560, nullptr, 0, "#####-####"},
-    {"Phone", "Telephone", 120, 2100, 1560, nullptr, 1, "(###) ###-####"},
-    {"Birthdate", "Birthdate", 1770, 2100, 1080, &FieldFormat::date, -1, nullptr},
-    {"Social Security", "Soc. Sec. #", 2940, 2100, 1140, nullptr, 2, "###-##-####"},
-    {"PayRate", "Pay Rate", 4170, 2100, 690, &FieldFormat::number, -1, nullptr},
-    {"Notes", "Notes", 120, 2760, 4680, &FieldFormat::text, -1, nullptr},
+const Field kFields[] = {
+    {"Text1_0", "Label1_0", "LastName", "Last", 120, 120, 1800, BoxKind::Text, nullptr},
+    {"Text1_1", "Label1_1", "FirstName", "First", 2040, 120, 1560, BoxKind::Text, nullptr},
+    {"Text1_2", "Label1_2", "HireDate", "Hire Date", 3720, 120, 1080, BoxKind::Date, nullptr},
+    {"Text1_3", "Label1_3", "Street", "Street", 120, 780, 4680, BoxKind::Text, nullptr},
+    {"Text1_4", "Label1_4", "City", "City", 120, 1440, 2280, BoxKind::Text, nullptr},
+    {"Text1_5", "Label1_5", "State", "State", 2520, 1440, 600, BoxKind::Text, nullptr},
+    {"MaskEdBox1_0", "Label1_6", "ZIP", "Zip", 3240, 1440, 1560, BoxKind::Masked, "#####-####"},
+    {"MaskEdBox1_1", "Label1_7", "Phone", "Telephone", 120, 2100, 1560, BoxKind::Masked,
+     "(###) ###-####"},
+    {"Text1_8", "Label1_8", "Birthdate", "Birthdate", 1770, 2100, 1080, BoxKind::Date, nullptr},
+    {"MaskEdBox1_2", "Label1_9", "Social Security", "Soc. Sec. #", 2940, 2100, 1140,
+     BoxKind::Masked, "###-##-####"},
+    {"Text1_10", "Label1_10", "PayRate", "Pay Rate", 4170, 2100, 690, BoxKind::Number, nullptr},
+    {"Text1_11", "Label1_11", "Notes", "Notes", 120, 2760, 4680, BoxKind::Notes, nullptr},
 };
-constexpr int kNotesIndex = 11;
-constexpr int kTelephoneBox = 1; // MaskEdBox1(1)
+const QString kLastNameField = QStringLiteral("LastName");
+const QString kFirstNameField = QStringLiteral("FirstName");
+const QString kTelephoneField = QStringLiteral("Phone");
+constexpr int kLastNameIndex = 0;
 constexpr int kButtonsTopTwips = 3840;
 constexpr int kButtonSideTwips = 360;
 
-bool isEmptyName(const QWidget *box)
+FieldFormat formatOf(BoxKind kind)
 {
-    return static_cast<const QLineEdit *>(box)->text().trimmed().isEmpty();
+    switch (kind) {
+    case BoxKind::Date: return FieldFormat::date();
+    case BoxKind::Number: return FieldFormat::number();
+    default: return FieldFormat::text();
+    }
+}
+
+bool isEmptyName(const QLineEdit *box)
+{
+    return box->text().trimmed().isEmpty();
+}
+
+// The box of one field, bound to it.
+QWidget *addFieldBox(QWidget *surface, BoundDataView &view, const Field &place)
+{
+    const QString field = QString::fromLatin1(place.field);
+    if (place.kind == BoxKind::Masked) {
+        auto *masked = new MaskedEdit(QString::fromLatin1(place.mask), surface);
+        // Tabbing into an empty telephone box puts the caret after "(".
+        masked->setStepsPastOpeningLiteral(field == kTelephoneField);
+        view.bind(masked, field);
+        return masked;
+    }
+    if (place.kind == BoxKind::Notes) {
+        auto *notes = new QPlainTextEdit(surface);
+        view.bind(notes, field);
+        return notes;
+    }
+    auto *box = new QLineEdit(surface);
+    view.bind(box, field, formatOf(place.kind));
+    return box;
+}
+
+QPushButton *addButton(QWidget *surface, const char *icon, const char *name, int left)
+{
+    auto *button = new QPushButton(surface);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setIcon(QIcon(QString::fromLatin1(icon)));
+    button->setIconSize(platform::twipsSize(240, 240));
+    button->setAutoDefault(false);
+    placeTwips(button, left, kButtonsTopTwips, kButtonSideTwips, kButtonSideTwips);
+    return button;
 }
 
 } // namespace
@@ -94,9 +142,8 @@ EmployeeForm::EmployeeForm(AppContext &context, MainWindowLink &link, QWidget *p
     setFixedSize(platform::twipsSize(kWindowWidthTwips, kWindowHeightTwips));
     platform::setTopmost(this, true);
 
-    connect(m_view, &DataView::validating, this, &EmployeeForm::Data1_Validate);
-    connect(m_view, &DataView::repositioned, this, &EmployeeForm::Data1_Reposition);
-    bindFields();
+    connect(m_view, &DataView::validating, this, &EmployeeForm::validateRecord);
+    connect(m_view, &DataView::repositioned, this, &EmployeeForm::showPosition);
     m_view->refresh();
 }
 
@@ -107,90 +154,61 @@ void EmployeeForm::buildControls()
     m_surface = addSurface(this);
 
     const QFont labelFont = platform::designFont(platform::FontFace::SansSerif, 8.25, true);
-    for (int i = 0; i < 12; ++i) {
-        const BoxPlace &place = kBoxes[i];
-        Label1[i] = new QLabel(tr(place.caption), m_surface);
-        Label1[i]->setObjectName(QStringLiteral("Label1_%1").arg(i));
-        Label1[i]->setFont(labelFont);
-        placeTwips(Label1[i], place.left, place.top, place.width, kLabelHeightTwips);
+    for (const Field &place : kFields) {
+        auto *label = new QLabel(tr(place.caption), m_surface);
+        label->setObjectName(QString::fromLatin1(place.labelName));
+        label->setFont(labelFont);
+        placeTwips(label, place.left, place.top, place.width, kLabelHeightTwips);
 
-        QWidget *box = nullptr;
-        int height = kBoxHeightTwips;
-        if (place.maskIndex >= 0) {
-            auto *masked = new MaskedEdit(QString::fromLatin1(place.mask), m_surface);
-            masked->setObjectName(QStringLiteral("MaskEdBox1_%1").arg(place.maskIndex));
-            MaskEdBox1[place.maskIndex] = masked;
-            box = masked;
-        } else if (i == kNotesIndex) {
-            box = new QPlainTextEdit(m_surface);
-            height = kNotesHeightTwips;
-        } else {
-            box = new QLineEdit(m_surface);
-        }
-        if (place.maskIndex < 0) {
-            box->setObjectName(QStringLiteral("Text1_%1").arg(i));
-            Text1[i] = box;
-        }
+        QWidget *box = addFieldBox(m_surface, *m_view, place);
+        box->setObjectName(QString::fromLatin1(place.boxName));
+        if (place.field == kLastNameField)
+            m_lastNameBox = qobject_cast<QLineEdit *>(box);
+        else if (place.field == kFirstNameField)
+            m_firstNameBox = qobject_cast<QLineEdit *>(box);
+        const int height = place.kind == BoxKind::Notes ? kNotesHeightTwips : kBoxHeightTwips;
         placeTwips(box, place.left, place.top + kLabelHeightTwips, place.width, height);
-    }
-    // Tabbing into an empty telephone box puts the caret after "(".
-    MaskEdBox1[kTelephoneBox]->setStepsPastOpeningLiteral(true);
-
-    const char *const pictures[2] = {":/icons/new.svg", ":/icons/close.svg"};
-    const int lefts[2] = {120, kWindowWidthTwips - 150 - kButtonSideTwips};
-    for (int i = 0; i < 2; ++i) {
-        SSCommand1[i] = new QPushButton(m_surface);
-        SSCommand1[i]->setObjectName(QStringLiteral("SSCommand1_%1").arg(i));
-        SSCommand1[i]->setIcon(QIcon(QString::fromLatin1(pictures[i])));
-        SSCommand1[i]->setIconSize(platform::twipsSize(240, 240));
-        SSCommand1[i]->setAutoDefault(false);
-        placeTwips(SSCommand1[i], lefts[i], kButtonsTopTwips, kButtonSideTwips, kButtonSideTwips);
-        connect(SSCommand1[i], &QPushButton::clicked, this, [this, i] { SSCommand1_Click(i); });
+        m_fields.append({label, box});
     }
 
-    Data1 = new DataNavigator(*m_view, m_surface);
+    const int closeLeft = kWindowWidthTwips - 150 - kButtonSideTwips;
+    m_newButton = addButton(m_surface, ":/icons/new.svg", "SSCommand1_0", 120);
+    m_closeButton = addButton(m_surface, ":/icons/close.svg", "SSCommand1_1", closeLeft);
+    connect(m_newButton, &QPushButton::clicked, this, &EmployeeForm::newRecord);
+    connect(m_closeButton, &QPushButton::clicked, this, &EmployeeForm::close); // unloads
+
+    m_navigator = new DataNavigator(*m_view, m_surface);
     const int navigatorLeft = 120 + kButtonSideTwips + 120;
-    placeTwips(Data1, navigatorLeft, kButtonsTopTwips,
-               lefts[1] - 120 - navigatorLeft, kButtonSideTwips);
+    placeTwips(m_navigator, navigatorLeft, kButtonsTopTwips, closeLeft - 120 - navigatorLeft,
+               kButtonSideTwips);
 }
 
 void EmployeeForm::buildMenus()
 {
     QMenuBar *bar = addMenuBar(this);
-    FileMenu = platform::addMenu(bar, tr("&File"), "FileMenu");
-    FileNew = platform::addMenuItem(FileMenu, tr("&New"), "FileNew", QKeySequence(Qt::CTRL | Qt::Key_N),
-                          [this] { SSCommand1_Click(0); });
-    FileClose = platform::addMenuItem(FileMenu, tr("&Close"), "FileClose",
-                            QKeySequence(Qt::CTRL | Qt::Key_F4), [this] { SSCommand1_Click(1); });
-    addEditMenu(bar, EditMenu, EditDelete, EditFind, [this] { EditDelete_Click(); },
-                [this] { EditFind_Click(); });
+    QMenu *fileMenu = platform::addMenu(bar, tr("&File"), "FileMenu");
+    platform::addMenuItem(fileMenu, tr("&New"), "FileNew", QKeySequence(Qt::CTRL | Qt::Key_N),
+                          [this] { newRecord(); });
+    platform::addMenuItem(fileMenu, tr("&Close"), "FileClose", QKeySequence(Qt::CTRL | Qt::Key_F4),
+                          [this] { close(); });
+    QMenu *editMenu = nullptr;
+    QAction *deleteItem = nullptr;
+    QAction *findItem = nullptr;
+    addEditMenu(bar, editMenu, deleteItem, findItem, [this] { deleteRecord(); },
+                [this] { find(); });
     addHelpMenu(bar, this, "employees");
 }
 
 void EmployeeForm::buildStatusBar()
 {
-    StatusBar1 = platform::PanelStatusBar::withHintsTimeAndDate(m_context.services.clock, this);
-    layout()->addWidget(StatusBar1);
+    auto *statusBar = platform::PanelStatusBar::withHintsTimeAndDate(m_context.services.clock, this);
+    layout()->addWidget(statusBar);
 
-    auto *hints = new platform::StatusHints(StatusBar1, m_surface);
-    hints->show(SSCommand1[0], tr("Add new employee"));
-    hints->show(SSCommand1[1], tr("Close"));
-    hints->show(Data1, tr("Browse employee records"));
-    hints->show(StatusBar1, QString());
-}
-
-void EmployeeForm::bindFields()
-{
-    for (int i = 0; i < 12; ++i) {
-        const BoxPlace &place = kBoxes[i];
-        const QString field = QString::fromLatin1(place.field);
-        if (place.maskIndex >= 0)
-            m_view->bind(MaskEdBox1[place.maskIndex], field);
-        else if (auto *notes = qobject_cast<QPlainTextEdit *>(Text1[i]))
-            m_view->bind(notes, field);
-        else
-            m_view->bind(static_cast<QLineEdit *>(Text1[i]), field, place.format());
-    }
+    auto *hints = new platform::StatusHints(statusBar, m_surface);
+    hints->show(m_newButton, tr("Add new employee"));
+    hints->show(m_closeButton, tr("Close"));
+    hints->show(m_navigator, tr("Browse employee records"));
+    hints->show(statusBar, QString());
 }
 
 void EmployeeForm::showEvent(QShowEvent *event)
@@ -201,31 +219,31 @@ void EmployeeForm::showEvent(QShowEvent *event)
 
 // ---- The navigator's events -------------------------------------------------
 
-void EmployeeForm::Data1_Validate(ValidateEvent &event)
+void EmployeeForm::validateRecord(ValidateEvent &event)
 {
     // A deleted record needs no names.
     if (event.action == DataAction::Delete)
         return;
-    if (isEmptyName(Text1[0]) == isEmptyName(Text1[1]))
+    if (isEmptyName(m_lastNameBox) == isEmptyName(m_firstNameBox))
         return;
     m_boxes.message({kNameRule, platform::kProgramTitle, platform::Icon::Information,
                      platform::Buttons::Ok, platform::Answer::Ok});
     event.cancelAction = true;
 }
 
-void EmployeeForm::Data1_Reposition()
+void EmployeeForm::showPosition()
 {
-    Data1->showPosition(*m_view);
+    m_navigator->showPosition(*m_view);
 }
 
 bool EmployeeForm::event(QEvent *event)
 {
     if (m_boxes.isActivation(*event, QApplication::activeWindow()))
-        QTimer::singleShot(0, this, &EmployeeForm::Form_Activate);
+        QTimer::singleShot(0, this, &EmployeeForm::onActivated);
     return QDialog::event(event);
 }
 
-void EmployeeForm::Form_Activate()
+void EmployeeForm::onActivated()
 {
     try {
         // Moving to the last row and back makes the number of rows known.
@@ -234,28 +252,20 @@ void EmployeeForm::Form_Activate()
     } catch (const AppError &error) {
         showError(error);
     }
-    Text1[0]->setFocus();
+    m_lastNameBox->setFocus();
 }
 
 // ---- Commands ----------------------------------------------------------------
-
-void EmployeeForm::SSCommand1_Click(int index)
-{
-    if (index == 0)
-        newRecord();
-    else if (index == 1)
-        close(); // unloads
-}
 
 void EmployeeForm::newRecord()
 {
     if (!m_view->addNew())
         return;
-    Data1->showPosition(*m_view);
-    Text1[0]->setFocus();
+    showPosition();
+    m_lastNameBox->setFocus();
 }
 
-void EmployeeForm::EditDelete_Click()
+void EmployeeForm::deleteRecord()
 {
     const platform::Answer answer = m_boxes.message(
         {kDeleteQuestion, platform::kProgramTitle, platform::Icon::Exclamation,
@@ -271,26 +281,23 @@ void EmployeeForm::EditDelete_Click()
     }
 }
 
-int EmployeeForm::focusedBoxLabel() const
+int EmployeeForm::focusedField() const
 {
     const QWidget *focused = QApplication::focusWidget();
-    for (int i = 0; i < 12; ++i) {
-        const QWidget *box =
-            kBoxes[i].maskIndex >= 0 ? MaskEdBox1[kBoxes[i].maskIndex] : Text1[i];
-        if (focused && focused == box)
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (focused && focused == m_fields[i].box)
             return i;
-    }
-    return 0;
+    return kLastNameIndex;
 }
 
-void EmployeeForm::EditFind_Click()
+void EmployeeForm::find()
 {
-    const int index = focusedBoxLabel();
+    const int index = focusedField();
     const std::optional<QString> text = m_boxes.input(
-        {tr("Enter all or part of %1.").arg(Label1[index]->text()), kFindTitle, QString()});
+        {tr("Enter all or part of %1.").arg(m_fields[index].label->text()), kFindTitle, QString()});
     if (!text || text->isEmpty())
         return;
-    m_view->findFirst(QString::fromLatin1(kBoxes[index].field), FindPattern(*text));
+    m_view->findFirst(QString::fromLatin1(kFields[index].field), FindPattern(*text));
 }
 
 // ---- Closing -------------------------------------------------------------------

@@ -4,15 +4,11 @@
 #include "platform/Services.h"
 
 #include <QDialog>
+#include <QVector>
 
-class QAction;
 class QLabel;
-class QMenu;
+class QLineEdit;
 class QPushButton;
-
-namespace platform {
-class PanelStatusBar;
-}
 
 namespace tempolog {
 
@@ -21,7 +17,6 @@ class AppError;
 class BoundDataView;
 class DataNavigator;
 class MainWindowLink;
-class MaskedEdit;
 struct ValidateEvent;
 
 // "Employees": one employee record at a time, edited in place, browsed,
@@ -40,31 +35,17 @@ public:
         QStringLiteral("Warning!  All tasks recorded for this employee will also be deleted.") +
         QLatin1Char('\r') + QStringLiteral("Do you wish to continue?");
 
-    // SSCommand1(index) clicked, or the menu item standing for it: 0 New, 1 Close.
-    void SSCommand1_Click(int index);
-    // Edit > Delete and Edit > Find.
-    void EditDelete_Click();
-    void EditFind_Click();
+    // The New button and File > New: an empty record, the last name's box focused.
+    void newRecord();
+    // Edit > Delete: asks, then deletes the shown employee with the employee's tasks.
+    void deleteRecord();
+    // Edit > Find: asks for part of the focused box's field and goes to the
+    // first record whose field holds it.
+    void find();
     // Runs every time the window becomes active: counts the rows, first record, last-name box.
-    void Form_Activate();
+    void onActivated();
 
     BoundDataView &view() const { return *m_view; }
-
-    // Text1(11), the notes, takes several lines; the other boxes one.
-    // Indices 6, 7 and 9 belong to the masked boxes and hold no text box.
-    QWidget *Text1[12] = {};
-    QLabel *Label1[12] = {};
-    MaskedEdit *MaskEdBox1[3] = {};
-    QPushButton *SSCommand1[2] = {};
-    DataNavigator *Data1 = nullptr;
-    platform::PanelStatusBar *StatusBar1 = nullptr;
-
-    QMenu *FileMenu = nullptr;
-    QAction *FileNew = nullptr;
-    QAction *FileClose = nullptr;
-    QMenu *EditMenu = nullptr;
-    QAction *EditDelete = nullptr;
-    QAction *EditFind = nullptr;
 
 protected:
     bool event(QEvent *event) override;
@@ -76,15 +57,25 @@ private:
     void buildControls();
     void buildMenus();
     void buildStatusBar();
-    void bindFields();
 
-    void Data1_Validate(ValidateEvent &event);
-    void Data1_Reposition();
-    void newRecord();
-    // The index of the box with the focus (its label's); the last name's
-    // when no box has it.
-    int focusedBoxLabel() const;
+    // Before a move or write-back: both names or neither.
+    void validateRecord(ValidateEvent &event);
+    void showPosition();
+    // The field whose box has the focus; the last name's when no box has it.
+    int focusedField() const;
     void showError(const AppError &error);
+
+    // Each field's label and box, in the order of the window's field table.
+    struct FieldControls {
+        QLabel *label;
+        QWidget *box;
+    };
+    QVector<FieldControls> m_fields;
+    QLineEdit *m_lastNameBox = nullptr;
+    QLineEdit *m_firstNameBox = nullptr;
+    QPushButton *m_newButton = nullptr;
+    QPushButton *m_closeButton = nullptr;
+    DataNavigator *m_navigator = nullptr;
 
     AppContext &m_context;
     MainWindowLink &m_link;

@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
+#include <iterator>
 
 namespace tempolog {
 
@@ -32,31 +33,45 @@ AboutForm::AboutForm(QWidget *parent) : QDialog(parent)
     picture->setPixmap(QIcon(QStringLiteral(":/icons/tempolog.svg")).pixmap(32, 32));
     placeTwips(picture, 120, 240, 705, 900);
 
-    const QString maker[3] = {tr("Tempolog 96"), tr("Time keeping for the small office"),
-                              tr("Version 1.0")};
-    for (int i = 0; i < 3; ++i) {
-        Label1[i] = new QLabel(maker[i], frame);
-        Label1[i]->setObjectName(QStringLiteral("Label1_%1").arg(i));
-        Label1[i]->setAlignment(Qt::AlignCenter);
-        placeTwips(Label1[i], 960, 240 + 300 * i, 3615, 255);
-    }
-    const QString support[3] = {tr("For technical support"), tr("or customization, call:"),
-                                tr("(555) 010-0196")};
-    const int left[3] = {240, 240, 2280};
-    const int top[3] = {1560, 1800, 1800};
-    for (int i = 0; i < 3; ++i) {
-        Label2[i] = new QLabel(support[i], this);
-        Label2[i]->setObjectName(QStringLiteral("Label2_%1").arg(i));
-        placeTwips(Label2[i], left[i], top[i], i == 2 ? 1500 : 2040, 255);
-    }
-    platform::paintColour(Label2[2], QColor(0, 0, 128), QPalette::WindowText);
-    Label2[2]->setFont(platform::designFont(platform::FontFace::SansSerif, 8.25, true));
+    // The label arrays Label1 (the maker, in the frame) and Label2 (support), one line a slot.
+    struct Line {
+        QString text;
+        int left, top, width; // twips
+        bool centred;
+    };
+    const Line maker[] = {{tr("Tempolog 96"), 960, 240, 3615, true},
+                          {tr("Time keeping for the small office"), 960, 540, 3615, true},
+                          {tr("Version 1.0"), 960, 840, 3615, true}};
+    const Line support[] = {{tr("For technical support"), 240, 1560, 2040, false},
+                            {tr("or customization, call:"), 240, 1800, 2040, false},
+                            {tr("(555) 010-0196"), 2280, 1800, 1500, false}};
+    auto addLines = [](QWidget *parent, const char *arrayName, const auto &lines) {
+        QLabel *last = nullptr;
+        for (int slot = 0; slot < int(std::size(lines)); ++slot) {
+            const Line &line = lines[slot];
+            last = new QLabel(line.text, parent);
+            last->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(arrayName)).arg(slot));
+            if (line.centred)
+                last->setAlignment(Qt::AlignCenter);
+            placeTwips(last, line.left, line.top, line.width, 255);
+        }
+        return last;
+    };
+    addLines(frame, "Label1", maker);
+    QLabel *phone = addLines(this, "Label2", support);
+    platform::paintColour(phone, QColor(0, 0, 128), QPalette::WindowText);
+    phone->setFont(platform::designFont(platform::FontFace::SansSerif, 8.25, true));
 
-    Command1 = new QPushButton(tr("&OK"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setDefault(true);
-    placeTwips(Command1, 3960, 1680, 975, 375);
-    connect(Command1, &QPushButton::clicked, this, &QDialog::accept);
+    m_okButton = new QPushButton(tr("&OK"), this);
+    m_okButton->setObjectName(QStringLiteral("Command1"));
+    m_okButton->setDefault(true);
+    placeTwips(m_okButton, 3960, 1680, 975, 375);
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void AboutForm::hideOkButton()
+{
+    m_okButton->hide();
 }
 
 void AboutForm::showEvent(QShowEvent *event)

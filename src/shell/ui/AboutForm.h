@@ -2,7 +2,6 @@
 
 #include <QDialog>
 
-class QLabel;
 class QPushButton;
 
 namespace tempolog {
@@ -12,12 +11,14 @@ class AboutForm : public QDialog {
     Q_OBJECT
 public:
     explicit AboutForm(QWidget *parent = nullptr);
-    QPushButton *Command1 = nullptr;
-    QLabel *Label1[3] = {};
-    QLabel *Label2[3] = {};
+    // The splash has no OK button.
+    void hideOkButton();
 
 protected:
     void showEvent(QShowEvent *event) override;
+
+private:
+    QPushButton *m_okButton = nullptr; // "Command1"
 };
 
 } // namespace tempolog

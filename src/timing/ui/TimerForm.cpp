@@ -32,6 +32,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <iterator>
 
 namespace tempolog {
 
@@ -51,9 +52,6 @@ const QString kResumeQuestion = QStringLiteral(
     "A task was cancelled when Windows was last ended.  Do you wish to continue the timing of "
     "the task?");
 const QString kTimerCaption = QStringLiteral("Tempolog 96");
-
-const char *const kButtonHints[5] = {"Start/Stop Timer", "Edit Clients", "View Reports", "Exit",
-                                     "Edit Employees"};
 
 // The surface's layout is in twips; the status bar sits below it.
 constexpr int kWindowWidthTwips = 4875;
@@ -75,6 +73,34 @@ void addEmployees(QComboBox *list, const Database &db)
         list->addItem(e.name, e.id);
 }
 
+// The button array SSCommand1, one slot each: the objectName is SSCommand1_<slot>.
+struct CommandButton {
+    const char *caption;
+    const char *hint;
+    int left, top, width, height; // twips
+    void (TimerForm::*command)();
+};
+const CommandButton kCommandButtons[] = {
+    {"", "Start/Stop Timer", 2400, 2280, 600, 600, &TimerForm::startStop},
+    {"&Clients", "Edit Clients", 960, 3000, 735, 375, &TimerForm::openClients},
+    {"&Hours", "View Reports", 3000, 3000, 735, 375, &TimerForm::openHours},
+    {"E&xit", "Exit", 3840, 3000, 795, 375, &TimerForm::exitProgram},
+    {"&Employees", "Edit Employees", 1800, 3000, 1095, 375, &TimerForm::openEmployees},
+};
+
+// The captions beside the lists and boxes, right-aligned.
+struct Caption {
+    const char *objectName;
+    const char *text;
+    int left, top, width; // twips
+};
+const Caption kCaptions[] = {
+    {"Label4", "Employee", 0, 120, 855},      {"ClientLabel", "Client", 240, 600, 615},
+    {"ProjectLabel", "Project", 240, 1080, 615}, {"TaskLabel", "Task", 240, 1560, 615},
+    {"StartLabel", "Start", 240, 2040, 615},  {"DateLabel", "Date", 2880, 2040, 615},
+    {"Label2", "End", 240, 2520, 615},        {"Label3", "Hours", 3120, 2520, 615},
+};
+
 } // namespace
 
 TimerForm::TimerForm(AppContext &context, QWidget *parent)
@@ -87,25 +113,16 @@ TimerForm::TimerForm(AppContext &context, QWidget *parent)
 {
     setObjectName(QStringLiteral("TimerForm"));
     setWindowTitle(kTimerCaption);
-    buildControls();
+    buildSurface();
+    platform::StatusHints *hints = buildStatusBar();
+    buildControls(*hints);
     buildMenus();
-    buildStatusBar();
     resize(platform::twipsToPixelsX(kWindowWidthTwips),
            menuBar()->sizeHint().height() + platform::twipsToPixelsY(kSurfaceHeightTwips) +
-               StatusBar1->sizeHint().height());
+               m_statusBar->sizeHint().height());
 }
 
 TimerForm::~TimerForm() = default;
-
-QLabel *TimerForm::addLabel(const QString &name, const QString &caption, int left, int top,
-                            int width)
-{
-    auto *label = new QLabel(caption, m_surface);
-    label->setObjectName(name);
-    label->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    placeTwips(label, left, top, width, 255);
-    return label;
-}
 
 QLineEdit *TimerForm::addShownBox(const QString &name, int left, int top, int width)
 {
@@ -122,158 +139,144 @@ QLineEdit *TimerForm::addShownBox(const QString &name, int left, int top, int wi
     return box;
 }
 
-void TimerForm::buildControls()
+void TimerForm::buildSurface()
 {
     auto *outer = new QWidget(this);
     auto *layout = new QVBoxLayout(outer);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto *surface = new QWidget(outer);
-    surface->setObjectName(QStringLiteral("Surface"));
-    platform::paintColour(surface, QColor(0, 192, 192));
-    surface->setFont(platform::designFont(platform::FontFace::SansSerif, 8.25, true));
-    surface->setMinimumHeight(platform::twipsToPixelsY(kSurfaceHeightTwips));
-    layout->addWidget(surface, 1);
+    m_surface = new QWidget(outer);
+    m_surface->setObjectName(QStringLiteral("Surface"));
+    platform::paintColour(m_surface, QColor(0, 192, 192));
+    m_surface->setFont(platform::designFont(platform::FontFace::SansSerif, 8.25, true));
+    m_surface->setMinimumHeight(platform::twipsToPixelsY(kSurfaceHeightTwips));
+    layout->addWidget(m_surface, 1);
     setCentralWidget(outer);
-    m_surface = surface;
-    auto onSurface = [surface](QWidget *w) { w->setParent(surface); };
+}
 
-    Label4 = addLabel(QStringLiteral("Label4"), tr("Employee"), 0, 120, 855);
-    EmployeeList = new QComboBox;
-    EmployeeList->setObjectName(QStringLiteral("EmployeeList"));
-    ClientLabel = addLabel(QStringLiteral("ClientLabel"), tr("Client"), 240, 600, 615);
-    ClientList = new QComboBox;
-    ClientList->setObjectName(QStringLiteral("ClientList"));
-    for (QComboBox *combo : {EmployeeList, ClientList}) {
-        onSurface(combo);
+void TimerForm::buildControls(platform::StatusHints &hints)
+{
+    for (const Caption &c : kCaptions) {
+        auto *label = new QLabel(tr(c.text), m_surface);
+        label->setObjectName(QString::fromLatin1(c.objectName));
+        label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        placeTwips(label, c.left, c.top, c.width, 255);
+    }
+
+    m_employeeList = new QComboBox(m_surface);
+    m_employeeList->setObjectName(QStringLiteral("EmployeeList"));
+    placeTwips(m_employeeList, 960, 120, 3645, 315);
+    m_clientList = new QComboBox(m_surface);
+    m_clientList->setObjectName(QStringLiteral("ClientList"));
+    placeTwips(m_clientList, 960, 600, 3645, 315);
+    for (QComboBox *combo : {m_employeeList, m_clientList}) {
         combo->setEditable(false);
         combo->setMaxVisibleItems(20);
     }
-    placeTwips(EmployeeList, 960, 120, 3645, 315);
-    placeTwips(ClientList, 960, 600, 3645, 315);
 
-    ProjectLabel = addLabel(QStringLiteral("ProjectLabel"), tr("Project"), 240, 1080, 615);
-    Project = new QLineEdit;
-    Project->setObjectName(QStringLiteral("Project"));
-    TaskLabel = addLabel(QStringLiteral("TaskLabel"), tr("Task"), 240, 1560, 615);
-    Task = new QLineEdit;
-    Task->setObjectName(QStringLiteral("Task"));
-    for (QLineEdit *box : {Project, Task}) {
-        onSurface(box);
+    m_project = new QLineEdit(m_surface);
+    m_project->setObjectName(QStringLiteral("Project"));
+    placeTwips(m_project, 960, 1080, 3645, 300);
+    m_task = new QLineEdit(m_surface);
+    m_task->setObjectName(QStringLiteral("Task"));
+    placeTwips(m_task, 960, 1560, 3645, 300);
+    for (QLineEdit *box : {m_project, m_task})
         box->installEventFilter(this); // selects the whole text on focus
+
+    m_startTime = addShownBox(QStringLiteral("StartTime"), 960, 2040, 1000);
+    m_billable = new QCheckBox(tr("Billable"), m_surface);
+    m_billable->setObjectName(QStringLiteral("Billable"));
+    placeTwips(m_billable, 2040, 2040, 975, 195);
+    m_dateToday = addShownBox(QStringLiteral("DateToday"), 3600, 2040, 1000);
+    m_endTime = addShownBox(QStringLiteral("EndTime"), 960, 2520, 1000);
+    m_hours = addShownBox(QStringLiteral("Hours"), 3840, 2520, 765);
+
+    for (int slot = 0; slot < int(std::size(kCommandButtons)); ++slot) {
+        const CommandButton &b = kCommandButtons[slot];
+        auto *button = new QPushButton(tr(b.caption), m_surface);
+        button->setObjectName(QStringLiteral("SSCommand1_%1").arg(slot));
+        placeTwips(button, b.left, b.top, b.width, b.height);
+        connect(button, &QPushButton::clicked, this, b.command);
+        hints.show(button, tr(b.hint));
+        if (slot == 0)
+            m_startStopButton = button;
     }
-    placeTwips(Project, 960, 1080, 3645, 300);
-    placeTwips(Task, 960, 1560, 3645, 300);
+    m_startStopButton->setIcon(QIcon(QStringLiteral(":/icons/start.svg")));
+    m_startStopButton->setIconSize(platform::twipsSize(420, 420));
+    m_startStopButton->setToolTip(tr("Start/Stop Timer"));
 
-    StartLabel = addLabel(QStringLiteral("StartLabel"), tr("Start"), 240, 2040, 615);
-    StartTime = addShownBox(QStringLiteral("StartTime"), 960, 2040, 1000);
-    Billable = new QCheckBox(tr("Billable"));
-    Billable->setObjectName(QStringLiteral("Billable"));
-    onSurface(Billable);
-    placeTwips(Billable, 2040, 2040, 975, 195);
-    DateLabel = addLabel(QStringLiteral("DateLabel"), tr("Date"), 2880, 2040, 615);
-    DateToday = addShownBox(QStringLiteral("DateToday"), 3600, 2040, 1000);
-    Label2 = addLabel(QStringLiteral("Label2"), tr("End"), 240, 2520, 615);
-    EndTime = addShownBox(QStringLiteral("EndTime"), 960, 2520, 1000);
-    Label3 = addLabel(QStringLiteral("Label3"), tr("Hours"), 3120, 2520, 615);
-    Hours = addShownBox(QStringLiteral("Hours"), 3840, 2520, 765);
-
-    struct ButtonPlace {
-        const char *caption;
-        int left, top, width, height;
-    };
-    const ButtonPlace places[5] = {{"", 2400, 2280, 600, 600},
-                                   {"&Clients", 960, 3000, 735, 375},
-                                   {"&Hours", 3000, 3000, 735, 375},
-                                   {"E&xit", 3840, 3000, 795, 375},
-                                   {"&Employees", 1800, 3000, 1095, 375}};
-    for (int i = 0; i < 5; ++i) {
-        SSCommand1[i] = new QPushButton(tr(places[i].caption));
-        onSurface(SSCommand1[i]);
-        SSCommand1[i]->setObjectName(QStringLiteral("SSCommand1_%1").arg(i));
-        placeTwips(SSCommand1[i], places[i].left, places[i].top, places[i].width,
-                   places[i].height);
-        connect(SSCommand1[i], &QPushButton::clicked, this, [this, i] { SSCommand1_Click(i); });
-    }
-    SSCommand1[0]->setIcon(QIcon(QStringLiteral(":/icons/start.svg")));
-    SSCommand1[0]->setIconSize(platform::twipsSize(420, 420));
-    SSCommand1[0]->setToolTip(tr("Start/Stop Timer"));
-
-    connect(EmployeeList, &QComboBox::currentIndexChanged, this, &TimerForm::employeeSelected);
-    connect(ClientList, &QComboBox::currentIndexChanged, this, &TimerForm::clientSelected);
+    connect(m_employeeList, &QComboBox::currentIndexChanged, this, &TimerForm::employeeSelected);
+    connect(m_clientList, &QComboBox::currentIndexChanged, this, &TimerForm::clientSelected);
 }
 
 void TimerForm::buildMenus()
 {
     using platform::addMenu;
-    auto item = [this](QMenu *menu, const char *name, const QString &caption,
-                       const QKeySequence &shortcut, const std::function<void()> &run) {
+    auto item = [](QMenu *menu, const char *name, const QString &caption,
+                   const QKeySequence &shortcut, const std::function<void()> &run) {
         return platform::addMenuItem(menu, caption, name, shortcut, run);
     };
-    auto click = [this](int button) { return [this, button] { SSCommand1_Click(button); }; };
+    auto run = [this](void (TimerForm::*command)()) { return [this, command] { (this->*command)(); }; };
     auto later = [this](const QString &what) { return [this, what] { notYetAvailable(what); }; };
     auto separator = [](QMenu *menu, const char *name) {
         menu->addSeparator()->setObjectName(QString::fromLatin1(name));
     };
 
-    FileMenu = addMenu(menuBar(), tr("&File"), "FileMenu");
-    ImportMenuItem = item(FileMenu, "ImportMenuItem", tr("&Import"),
-                          QKeySequence(Qt::CTRL | Qt::Key_I), later(tr("Import")));
-    FloatMenuItem = item(FileMenu, "FloatMenuItem", tr("&On Top"),
-                         QKeySequence(Qt::CTRL | Qt::Key_F), [this] { toggleOnTop(); });
-    FloatMenuItem->setCheckable(true);
-    separator(FileMenu, "Separator");
-    FileExit = item(FileMenu, "FileExit", tr("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_F4), click(3));
+    QMenu *file = addMenu(menuBar(), tr("&File"), "FileMenu");
+    item(file, "ImportMenuItem", tr("&Import"), QKeySequence(Qt::CTRL | Qt::Key_I),
+         later(tr("Import")));
+    m_onTopItem = item(file, "FloatMenuItem", tr("&On Top"), QKeySequence(Qt::CTRL | Qt::Key_F),
+                       [this] { toggleOnTop(); });
+    m_onTopItem->setCheckable(true);
+    separator(file, "Separator");
+    item(file, "FileExit", tr("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_F4),
+         run(&TimerForm::exitProgram));
 
-    EditMenu = addMenu(menuBar(), tr("&Edit"), "EditMenu");
-    EmployeeMenuItem = item(EditMenu, "EmployeeMenuItem", tr("&Employees"),
-                            QKeySequence(Qt::CTRL | Qt::Key_E), click(4));
-    ClientMenuItem = item(EditMenu, "ClientMenuItem", tr("&Clients"),
-                          QKeySequence(Qt::CTRL | Qt::Key_C), click(1));
-    separator(EditMenu, "Separator2");
-    AlarmMenuItem = item(EditMenu, "AlarmMenuItem", tr("&Alarms"),
-                         QKeySequence(Qt::CTRL | Qt::Key_A), [this] { m_alarms->showEditor(); });
+    QMenu *edit = addMenu(menuBar(), tr("&Edit"), "EditMenu");
+    item(edit, "EmployeeMenuItem", tr("&Employees"), QKeySequence(Qt::CTRL | Qt::Key_E),
+         run(&TimerForm::openEmployees));
+    item(edit, "ClientMenuItem", tr("&Clients"), QKeySequence(Qt::CTRL | Qt::Key_C),
+         run(&TimerForm::openClients));
+    separator(edit, "Separator2");
+    item(edit, "AlarmMenuItem", tr("&Alarms"), QKeySequence(Qt::CTRL | Qt::Key_A),
+         [this] { m_alarms->showEditor(); });
 
-    ViewMenu = addMenu(menuBar(), tr("&View"), "ViewMenu");
-    HoursMenuItem = item(ViewMenu, "HoursMenuItem", tr("&Hours"), QKeySequence(Qt::CTRL | Qt::Key_H),
-                         click(2));
-    separator(ViewMenu, "Separator3");
-    OptionsMenuItem = ViewMenu->addMenu(tr("&Options"));
-    OptionsMenuItem->setObjectName(QStringLiteral("OptionsMenuItem"));
-    OptionsSubMenu = item(OptionsMenuItem, "OptionsSubMenu", tr("Data &Location"),
-                          QKeySequence(Qt::CTRL | Qt::Key_L), later(tr("Data Location")));
+    QMenu *view = addMenu(menuBar(), tr("&View"), "ViewMenu");
+    item(view, "HoursMenuItem", tr("&Hours"), QKeySequence(Qt::CTRL | Qt::Key_H),
+         run(&TimerForm::openHours));
+    separator(view, "Separator3");
+    QMenu *options = view->addMenu(tr("&Options"));
+    options->setObjectName(QStringLiteral("OptionsMenuItem"));
+    item(options, "OptionsSubMenu", tr("Data &Location"), QKeySequence(Qt::CTRL | Qt::Key_L),
+         later(tr("Data Location")));
 
     addHelpMenu(menuBar(), this, "main", "AboutTimer");
 }
 
-void TimerForm::buildStatusBar()
+platform::StatusHints *TimerForm::buildStatusBar()
 {
     using Panel = platform::PanelStatusBar::Panel;
     using Kind = platform::PanelStatusBar::Kind;
-    StatusBar1 = new platform::PanelStatusBar(
+    m_statusBar = new platform::PanelStatusBar(
         m_context.services.clock,
         {Panel{Kind::Text, 1890, true, Qt::AlignLeft, QString()},
          Panel{Kind::Text, 900, false, Qt::AlignLeft, QStringLiteral("Alarm: Off")},
          Panel{Kind::Time, 900, false, Qt::AlignHCenter, QString()},
          Panel{Kind::Date, 900, false, Qt::AlignHCenter, QString()}},
         centralWidget());
-    centralWidget()->layout()->addWidget(StatusBar1);
-    auto *hints = new platform::StatusHints(StatusBar1, m_surface);
-    for (int i = 0; i < 5; ++i)
-        hints->show(SSCommand1[i], tr(kButtonHints[i]));
+    centralWidget()->layout()->addWidget(m_statusBar);
 
-    connect(StatusBar1, &platform::PanelStatusBar::pressed, this, [this](int button, int x, int y) {
-        LastBarButton = button;
-        LastBarX = x;
-        LastBarY = y;
+    connect(m_statusBar, &platform::PanelStatusBar::pressed, this, [this](int button, int x, int y) {
+        m_lastBarPress = {button, x, y};
     });
-    connect(StatusBar1, &platform::PanelStatusBar::panelClicked, this,
+    connect(m_statusBar, &platform::PanelStatusBar::panelClicked, this,
             &TimerForm::showPopupForPress);
-    connect(StatusBar1, &platform::PanelStatusBar::mouseMovedTwips, this, [this](int x, int y) {
+    connect(m_statusBar, &platform::PanelStatusBar::mouseMovedTwips, this, [this](int x, int y) {
         // The region over the alarm panel.
         const bool overAlarmPanel = x >= 1920 && x <= 2820 && y <= 240;
         setHint(overAlarmPanel ? tr("Right-click for options") : QString());
     });
+    return new platform::StatusHints(m_statusBar, m_surface);
 }
 
 // ---- Loading ------------------------------------------------------------
@@ -298,10 +301,10 @@ void TimerForm::load()
 void TimerForm::fillLists()
 {
     {
-        const QSignalBlocker blocker(EmployeeList);
-        EmployeeList->clear();
-        addEmployees(EmployeeList, m_context.db());
-        EmployeeList->setCurrentIndex(-1);
+        const QSignalBlocker blocker(m_employeeList);
+        m_employeeList->clear();
+        addEmployees(m_employeeList, m_context.db());
+        m_employeeList->setCurrentIndex(-1);
     }
     refillClients();
 }
@@ -312,15 +315,15 @@ void TimerForm::showLatestRow()
     if (!row)
         return;
     if (row->employeeId) {
-        const int employee = EmployeeList->findData(*row->employeeId);
+        const int employee = m_employeeList->findData(*row->employeeId);
         if (employee >= 0)
-            EmployeeList->setCurrentIndex(employee);
+            m_employeeList->setCurrentIndex(employee);
     }
-    StartTime->setText(row->start ? formats::timeAmPm(row->start->time()) : QString());
-    EndTime->setText(row->end ? formats::timeAmPm(row->end->time()) : QString());
-    Hours->setText(row->hours ? formats::hours(*row->hours) : QString());
-    DateToday->setText(row->dateToday ? formats::dateShort(*row->dateToday) : QString());
-    Billable->setChecked(row->billable);
+    m_startTime->setText(row->start ? formats::timeAmPm(row->start->time()) : QString());
+    m_endTime->setText(row->end ? formats::timeAmPm(row->end->time()) : QString());
+    m_hours->setText(row->hours ? formats::hours(*row->hours) : QString());
+    m_dateToday->setText(row->dateToday ? formats::dateShort(*row->dateToday) : QString());
+    m_billable->setChecked(row->billable);
 }
 
 // ---- Lists ---------------------------------------------------------------
@@ -328,12 +331,12 @@ void TimerForm::showLatestRow()
 void TimerForm::employeeSelected(int index)
 {
     // The employee window refills the list disabled: its selection is not a choice.
-    if (!EmployeeList->isEnabled() || index < 0)
+    if (!m_employeeList->isEnabled() || index < 0)
         return;
     try {
         if (m_context.state.alarmsOn)
             m_alarms->toggleAlarms();
-        const QString name = EmployeeList->itemText(index);
+        const QString name = m_employeeList->itemText(index);
         const std::optional<qint64> id = EmployeesTable(m_context.db()).idForName(name);
         if (!id)
             throw AppError(ErrorCode::ItemNotFound, QStringLiteral("Employee '%1'.").arg(name));
@@ -354,17 +357,17 @@ void TimerForm::showWorkWithoutClient(const LatestWork &work)
 {
     // A task timed with no client chosen: no client to show, and none missing
     // from the list to report.
-    ClientList->setCurrentIndex(-1);
-    Project->setText(work.project);
-    Task->setText(work.task);
+    m_clientList->setCurrentIndex(-1);
+    m_project->setText(work.project);
+    m_task->setText(work.task);
 }
 
 void TimerForm::selectClientByName(const QString &name)
 {
-    const int index = indexOfName(ClientList, name);
+    const int index = indexOfName(m_clientList, name);
     if (index < 0)
         throw AppError(ErrorCode::ItemNotFound, QStringLiteral("Client '%1'.").arg(name));
-    choose(ClientList, index);
+    choose(m_clientList, index);
 }
 
 int TimerForm::indexOfName(const QComboBox *list, const QString &name)
@@ -377,7 +380,7 @@ void TimerForm::choose(QComboBox *list, int index)
     // Choosing the entry already shown is still a choice: its cascade runs.
     if (index != list->currentIndex())
         list->setCurrentIndex(index);
-    else if (list == EmployeeList)
+    else if (list == m_employeeList)
         employeeSelected(index);
     else
         clientSelected(index);
@@ -389,11 +392,11 @@ void TimerForm::clientSelected(int index)
         return;
     try {
         const std::optional<LatestWork> latest = TimesTable(m_context.db()).latestForEmployeeAndClient(
-            m_context.state.currentEmployeeId, ClientList->itemText(index));
+            m_context.state.currentEmployeeId, m_clientList->itemText(index));
         if (!latest)
             return;
-        Project->setText(latest->project);
-        Task->setText(latest->task);
+        m_project->setText(latest->project);
+        m_task->setText(latest->task);
     } catch (const AppError &error) {
         showError(error);
     }
@@ -401,31 +404,31 @@ void TimerForm::clientSelected(int index)
 
 void TimerForm::refillClients()
 {
-    const QSignalBlocker blocker(ClientList);
-    ClientList->clear();
-    ClientList->addItems(sortedCaseInsensitive(ClientsTable(m_context.db()).names()));
-    ClientList->setCurrentIndex(-1); // a refilled list shows no client until one is chosen
+    const QSignalBlocker blocker(m_clientList);
+    m_clientList->clear();
+    m_clientList->addItems(sortedCaseInsensitive(ClientsTable(m_context.db()).names()));
+    m_clientList->setCurrentIndex(-1); // a refilled list shows no client until one is chosen
 }
 
 void TimerForm::chooseClient(const QString &clientName)
 {
-    const int index = indexOfName(ClientList, clientName);
+    const int index = indexOfName(m_clientList, clientName);
     if (index < 0)
         // The client is gone or was never chosen: show no client rather than a wrong one.
-        ClientList->setCurrentIndex(-1);
+        m_clientList->setCurrentIndex(-1);
     else
-        choose(ClientList, index);
+        choose(m_clientList, index);
 }
 
 void TimerForm::refillEmployeesKeepingPosition()
 {
-    const int position = EmployeeList->currentIndex();
-    EmployeeList->setEnabled(false);
-    EmployeeList->clear();
-    addEmployees(EmployeeList, m_context.db());
+    const int position = m_employeeList->currentIndex();
+    m_employeeList->setEnabled(false);
+    m_employeeList->clear();
+    addEmployees(m_employeeList, m_context.db());
     // A position past the end (the last employees were deleted) selects nothing.
-    EmployeeList->setCurrentIndex(position < EmployeeList->count() ? position : -1);
-    EmployeeList->setEnabled(true);
+    m_employeeList->setCurrentIndex(position < m_employeeList->count() ? position : -1);
+    m_employeeList->setEnabled(true);
 }
 
 // ---- Timing --------------------------------------------------------------
@@ -435,53 +438,45 @@ bool TimerForm::isRunning() const
     return m_pendingStart.has_value();
 }
 
-void TimerForm::startStop()
-{
-    if (isRunning())
-        stopTask();
-    else
-        startTask(); // also the first click on a new database, where nothing is pending
-}
-
 void TimerForm::startTask()
 {
     const QDateTime now = m_context.services.clock.now();
     m_pendingStart = now;
     m_pendingDate = now.date();
-    StartTime->setText(formats::timeAmPm(now.time()));
-    DateToday->setText(formats::dateShort(now.date()));
-    EndTime->clear();
-    Hours->clear();
-    SSCommand1[0]->setIcon(QIcon(QStringLiteral(":/icons/stop.svg")));
+    m_startTime->setText(formats::timeAmPm(now.time()));
+    m_dateToday->setText(formats::dateShort(now.date()));
+    m_endTime->clear();
+    m_hours->clear();
+    m_startStopButton->setIcon(QIcon(QStringLiteral(":/icons/stop.svg")));
 }
 
 void TimerForm::stopTask()
 {
     const QDateTime now = m_context.services.clock.now();
     const QString hoursText = formats::hours(formats::elapsedHours(*m_pendingStart, now));
-    EndTime->setText(formats::timeAmPm(now.time()));
-    Hours->setText(hoursText);
+    m_endTime->setText(formats::timeAmPm(now.time()));
+    m_hours->setText(hoursText);
     TimeEntry entry;
     entry.employeeId = m_context.state.currentEmployeeId;
-    entry.client = ClientList->currentText();
-    entry.project = Project->text();
-    entry.task = Task->text();
+    entry.client = m_clientList->currentText();
+    entry.project = m_project->text();
+    entry.task = m_task->text();
     entry.dateToday = m_pendingDate;
     entry.start = m_pendingStart;
     entry.end = now;
     entry.hours = hoursText.toDouble();
-    entry.billable = Billable->isChecked();
+    entry.billable = m_billable->isChecked();
     try {
         TimesTable(m_context.db()).insert(entry);
     } catch (const AppError &error) {
         // The timed task must not be lost: it keeps running, and the next Stop saves it.
-        EndTime->clear();
-        Hours->clear();
+        m_endTime->clear();
+        m_hours->clear();
         showError(error);
         return;
     }
     m_pendingStart.reset();
-    SSCommand1[0]->setIcon(QIcon(QStringLiteral(":/icons/start.svg")));
+    m_startStopButton->setIcon(QIcon(QStringLiteral(":/icons/start.svg")));
     // The session went on after all and the carried task is saved: nothing to resume.
     if (m_sessionEnd == SessionEnd::Carried)
         clearCarriedTask(m_context.settings);
@@ -494,21 +489,47 @@ bool TimerForm::askCancelTiming()
                             Answer::No}) == Answer::Yes;
 }
 
-void TimerForm::exitClicked()
+// ---- Buttons -------------------------------------------------------------
+
+void TimerForm::runCommand(const std::function<void(platform::BusyWindowPointer &)> &command)
 {
-    if (!isRunning()) {
-        close();
-        return;
+    // Over this window only: the windows and boxes the command opens keep the normal pointer.
+    platform::BusyWindowPointer busy(this);
+    QCoreApplication::processEvents();
+    try {
+        command(busy);
+    } catch (const AppError &error) {
+        showError(error);
     }
-    if (!askCancelTiming())
-        return;
-    // Ends at once: the pending row is dropped and the closing steps do not run.
-    // A task carried over a session end that did not come is cancelled too.
-    if (m_sessionEnd == SessionEnd::Carried)
-        clearCarriedTask(m_context.settings);
-    m_closing = true;
-    m_pendingStart.reset();
-    endProgram();
+}
+
+void TimerForm::startStop()
+{
+    runCommand([this](platform::BusyWindowPointer &) {
+        if (isRunning())
+            stopTask();
+        else
+            startTask(); // also the first click on a new database, where nothing is pending
+    });
+}
+
+void TimerForm::exitProgram()
+{
+    runCommand([this](platform::BusyWindowPointer &) {
+        if (!isRunning()) {
+            close();
+            return;
+        }
+        if (!askCancelTiming())
+            return;
+        // Ends at once: the pending row is dropped and the closing steps do not run.
+        // A task carried over a session end that did not come is cancelled too.
+        if (m_sessionEnd == SessionEnd::Carried)
+            clearCarriedTask(m_context.settings);
+        m_closing = true;
+        m_pendingStart.reset();
+        endProgram();
+    });
 }
 
 void TimerForm::endProgram()
@@ -517,48 +538,33 @@ void TimerForm::endProgram()
     QCoreApplication::exit(0);
 }
 
-// ---- Buttons -------------------------------------------------------------
-
-void TimerForm::SSCommand1_Click(int index)
-{
-    // Over this window only: the windows and boxes the click opens keep the normal pointer.
-    platform::BusyWindowPointer busy(this);
-    QCoreApplication::processEvents();
-    try {
-        switch (index) {
-        case 0: startStop(); break;
-        case 1: openClients(); break;
-        case 2: openHours(); break;
-        case 3: exitClicked(); break;
-        case 4: openEmployees(busy); break;
-        default: break;
-        }
-    } catch (const AppError &error) {
-        showError(error);
-    }
-}
-
 void TimerForm::openClients()
 {
-    giveUpOnTop();
-    m_context.state.currentClientName = ClientList->currentText();
-    Client clients(m_context, *this, this);
-    clients.exec(); // its Close command takes On Top back; its close box does not
+    runCommand([this](platform::BusyWindowPointer &) {
+        giveUpOnTop();
+        m_context.state.currentClientName = m_clientList->currentText();
+        Client clients(m_context, *this, this);
+        clients.exec(); // its Close command takes On Top back; its close box does not
+    });
 }
 
-void TimerForm::openEmployees(platform::BusyWindowPointer &busy)
+void TimerForm::openEmployees()
 {
-    // The employee window makes itself topmost; On Top is left as it is.
-    busy.release();
-    EmployeeForm employees(m_context, *this, this);
-    employees.exec();
+    runCommand([this](platform::BusyWindowPointer &busy) {
+        // The employee window makes itself topmost; On Top is left as it is.
+        busy.release();
+        EmployeeForm employees(m_context, *this, this);
+        employees.exec();
+    });
 }
 
 void TimerForm::openHours()
 {
-    giveUpOnTop();
-    notYetAvailable(tr("Hours"));
-    restoreOnTop();
+    runCommand([this](platform::BusyWindowPointer &) {
+        giveUpOnTop();
+        notYetAvailable(tr("Hours"));
+        restoreOnTop();
+    });
 }
 
 void TimerForm::notYetAvailable(const QString &what)
@@ -573,18 +579,18 @@ void TimerForm::notYetAvailable(const QString &what)
 void TimerForm::setOnTop(bool on)
 {
     platform::setTopmost(this, on);
-    FloatMenuItem->setChecked(on);
+    m_onTopItem->setChecked(on);
 }
 
 void TimerForm::toggleOnTop()
 {
     // The action has already flipped its tick; the window follows it.
-    setOnTop(FloatMenuItem->isChecked());
+    setOnTop(m_onTopItem->isChecked());
 }
 
 void TimerForm::giveUpOnTop()
 {
-    if (!FloatMenuItem->isChecked())
+    if (!m_onTopItem->isChecked())
         return;
     setOnTop(false);
     m_context.state.onTopPending = true;
@@ -602,12 +608,12 @@ void TimerForm::restoreOnTop()
 
 void TimerForm::setHint(const QString &hint)
 {
-    StatusBar1->setPanelText(1, hint); // writes only when the text differs
+    m_statusBar->setPanelText(1, hint); // writes only when the text differs
 }
 
 void TimerForm::setAlarmPanel(const QString &text)
 {
-    StatusBar1->setPanelText(2, text);
+    m_statusBar->setPanelText(2, text);
 }
 
 void TimerForm::setMainWindowShown(bool shown)
@@ -617,7 +623,7 @@ void TimerForm::setMainWindowShown(bool shown)
 
 QString TimerForm::employeeName() const
 {
-    return EmployeeList->currentText();
+    return m_employeeList->currentText();
 }
 
 AlarmPopup *TimerForm::alarmPopup() const
@@ -627,7 +633,7 @@ AlarmPopup *TimerForm::alarmPopup() const
 
 bool TimerForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn && (watched == Project || watched == Task)) {
+    if (event->type() == QEvent::FocusIn && (watched == m_project || watched == m_task)) {
         auto *box = static_cast<QLineEdit *>(watched);
         // After the focus change settles, or a mouse click would undo the selection.
         QTimer::singleShot(0, box, [box] { box->selectAll(); });
@@ -637,16 +643,16 @@ bool TimerForm::eventFilter(QObject *watched, QEvent *event)
 
 QPoint TimerForm::alarmPopupPosition() const
 {
-    const QPoint bar = StatusBar1->mapTo(centralWidget(), QPoint(0, 0));
-    const int x = LastBarX + platform::pixelsToTwipsX(frameGeometry().x() + bar.x());
-    const int y = LastBarY + platform::pixelsToTwipsY(frameGeometry().y() + bar.y()) +
-                  platform::pixelsToTwipsY(StatusBar1->height());
+    const QPoint bar = m_statusBar->mapTo(centralWidget(), QPoint(0, 0));
+    const int x = m_lastBarPress.x + platform::pixelsToTwipsX(frameGeometry().x() + bar.x());
+    const int y = m_lastBarPress.y + platform::pixelsToTwipsY(frameGeometry().y() + bar.y()) +
+                  platform::pixelsToTwipsY(m_statusBar->height());
     return QPoint(x / platform::twipsPerPixelX() + 5, y / platform::twipsPerPixelY() + 25);
 }
 
 void TimerForm::showPopupForPress(int panel)
 {
-    if (panel != 2 || LastBarButton != 2)
+    if (panel != 2 || m_lastBarPress.button != 2)
         return;
     m_alarms->openPopup(alarmPopupPosition());
 }
@@ -656,7 +662,7 @@ void TimerForm::showPopupForPress(int panel)
 void TimerForm::closingSteps()
 {
     m_closing = true;
-    writeOnTopSetting(m_context.settings, FloatMenuItem->isChecked());
+    writeOnTopSetting(m_context.settings, m_onTopItem->isChecked());
     m_alarms->closeAll();
 }
 
@@ -677,13 +683,13 @@ void TimerForm::closeEvent(QCloseEvent *event)
 
 void TimerForm::carryTaskOver()
 {
-    CarriedTask{EmployeeList->currentText(),
-                ClientList->currentText(),
-                Project->text(),
-                Task->text(),
-                DateToday->text() + QLatin1Char(' ') + StartTime->text(),
-                DateToday->text(),
-                Billable->isChecked() ? QStringLiteral("1") : QStringLiteral("0")}
+    CarriedTask{m_employeeList->currentText(),
+                m_clientList->currentText(),
+                m_project->text(),
+                m_task->text(),
+                m_dateToday->text() + QLatin1Char(' ') + m_startTime->text(),
+                m_dateToday->text(),
+                m_billable->isChecked() ? QStringLiteral("1") : QStringLiteral("0")}
         .write(m_context.settings);
 }
 
@@ -727,11 +733,11 @@ void TimerForm::terminationRequested()
 bool TimerForm::event(QEvent *event)
 {
     if (m_boxes.isActivation(*event, QApplication::activeWindow()))
-        QTimer::singleShot(0, this, &TimerForm::Form_Activate);
+        QTimer::singleShot(0, this, &TimerForm::onActivated);
     return QMainWindow::event(event);
 }
 
-void TimerForm::Form_Activate()
+void TimerForm::onActivated()
 {
     // The task this window carried is still running here: nothing to resume.
     if (m_sessionEnd == SessionEnd::Carried || !carriedTaskPending(m_context.settings))
@@ -749,35 +755,35 @@ void TimerForm::resumeCarriedTask()
     QStringList notFound;
     // An empty name was no choice when the task was carried: nothing to restore or report.
     if (!carried.user.isEmpty()) {
-        const int employee = indexOfName(EmployeeList, carried.user);
+        const int employee = indexOfName(m_employeeList, carried.user);
         if (employee < 0)
             notFound.append(tr("the employee \"%1\"").arg(carried.user));
         else
-            choose(EmployeeList, employee);
+            choose(m_employeeList, employee);
     }
     if (!carried.client.isEmpty()) {
-        const int client = indexOfName(ClientList, carried.client);
+        const int client = indexOfName(m_clientList, carried.client);
         if (client < 0)
             notFound.append(tr("the client \"%1\"").arg(carried.client));
         else
-            choose(ClientList, client);
+            choose(m_clientList, client);
     }
-    Project->setText(carried.project);
-    Task->setText(carried.task);
+    m_project->setText(carried.project);
+    m_task->setText(carried.task);
 
     startTask();
     const QDate today = m_context.services.clock.today();
     if (const auto start = carried.start(today)) {
         m_pendingStart = *start;
-        StartTime->setText(formats::timeAmPm(start->time()));
+        m_startTime->setText(formats::timeAmPm(start->time()));
         // The date belongs to the carried start; a start that cannot be read
         // keeps the task on today, where it now starts.
         m_pendingDate = carried.date(today).value_or(start->date());
-        DateToday->setText(formats::dateShort(m_pendingDate));
+        m_dateToday->setText(formats::dateShort(m_pendingDate));
     } else {
         notFound.append(tr("the start time \"%1\"").arg(carried.startTime));
     }
-    Billable->setChecked(carried.isBillable());
+    m_billable->setChecked(carried.isBillable());
 
     if (!notFound.isEmpty())
         m_boxes.message(

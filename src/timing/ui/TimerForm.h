@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QMainWindow>
+#include <functional>
 #include <optional>
 
 class QAction;
@@ -12,13 +13,13 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QMenu;
 class QPushButton;
 class QSessionManager;
 
 namespace platform {
 class BusyWindowPointer;
 class PanelStatusBar;
+class StatusHints;
 }
 
 namespace tempolog {
@@ -42,10 +43,15 @@ public:
     // A task runs exactly when EndTime is empty.
     bool isRunning() const;
 
-    // SSCommand1(index) clicked, or the menu item standing for it.
-    void SSCommand1_Click(int index);
+    // The buttons, and the menu items standing for them. Each runs with the
+    // busy pointer over this window; its errors reach the standard error report.
+    void startStop();
+    void openClients();
+    void openHours();
+    void exitProgram();
+    void openEmployees();
     // Runs every time the window becomes active: offers to resume a carried task.
-    void Form_Activate();
+    void onActivated();
 
     // MainWindowLink
     void refillClients() override;
@@ -65,44 +71,13 @@ public:
     // The session check itself: false when the user keeps the task and the session.
     bool sessionEndCheck(bool canAsk);
 
-    // Controls, by the names the rest of the program uses.
-    QLabel *Label4 = nullptr;
-    QComboBox *EmployeeList = nullptr;
-    QLabel *ClientLabel = nullptr;
-    QComboBox *ClientList = nullptr;
-    QLabel *ProjectLabel = nullptr;
-    QLineEdit *Project = nullptr;
-    QLabel *TaskLabel = nullptr;
-    QLineEdit *Task = nullptr;
-    QLabel *StartLabel = nullptr;
-    QLineEdit *StartTime = nullptr;
-    QCheckBox *Billable = nullptr;
-    QLabel *DateLabel = nullptr;
-    QLineEdit *DateToday = nullptr;
-    QLabel *Label2 = nullptr;
-    QLineEdit *EndTime = nullptr;
-    QLabel *Label3 = nullptr;
-    QLineEdit *Hours = nullptr;
-    QPushButton *SSCommand1[5] = {};
-    platform::PanelStatusBar *StatusBar1 = nullptr;
-
-    QMenu *FileMenu = nullptr;
-    QAction *ImportMenuItem = nullptr;
-    QAction *FloatMenuItem = nullptr;
-    QAction *FileExit = nullptr;
-    QMenu *EditMenu = nullptr;
-    QAction *EmployeeMenuItem = nullptr;
-    QAction *ClientMenuItem = nullptr;
-    QAction *AlarmMenuItem = nullptr;
-    QMenu *ViewMenu = nullptr;
-    QAction *HoursMenuItem = nullptr;
-    QMenu *OptionsMenuItem = nullptr;
-    QAction *OptionsSubMenu = nullptr;
-
-    // The last press over the status bar: button (1 left, 2 right, 4 middle), twips.
-    int LastBarButton = 0;
-    int LastBarX = 0;
-    int LastBarY = 0;
+    // The last press over the status bar: button (1 left, 2 right, 4 middle), in twips.
+    struct BarPress {
+        int button = 0;
+        int x = 0;
+        int y = 0;
+    };
+    BarPress lastBarPress() const { return m_lastBarPress; }
     // Where the alarm popup opens for the last press, in screen pixels.
     QPoint alarmPopupPosition() const;
     AlarmPopup *alarmPopup() const;
@@ -118,11 +93,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void buildControls();
+    void buildSurface();
+    platform::StatusHints *buildStatusBar();
+    void buildControls(platform::StatusHints &hints);
     void buildMenus();
-    void buildStatusBar();
-    QLabel *addLabel(const QString &name, const QString &caption, int left, int top, int width);
     QLineEdit *addShownBox(const QString &name, int left, int top, int width);
+    // The button's command with the busy pointer over this window and errors reported.
+    void runCommand(const std::function<void(platform::BusyWindowPointer &)> &command);
 
     void fillLists();
     void showLatestRow();
@@ -130,10 +107,8 @@ private:
     void toggleOnTop();
     void giveUpOnTop();
 
-    void startStop();
     void startTask();
     void stopTask();
-    void exitClicked();
     bool askCancelTiming();
     void carryTaskOver();
     void closingSteps();
@@ -147,9 +122,6 @@ private:
     void endProgram();
     void showWorkWithoutClient(const LatestWork &work);
 
-    void openClients();
-    void openEmployees(platform::BusyWindowPointer &busy);
-    void openHours();
     void notYetAvailable(const QString &what);
     void showPopupForPress(int panel);
 
@@ -167,6 +139,20 @@ private:
     enum class SessionEnd { Undecided, Carried, Dropped };
     SessionEnd m_sessionEnd = SessionEnd::Undecided;
     AlarmSwitch *m_alarms; // alarm monitoring, the editor and the popup host
+    BarPress m_lastBarPress;
+
+    QComboBox *m_employeeList = nullptr;
+    QComboBox *m_clientList = nullptr;
+    QLineEdit *m_project = nullptr;
+    QLineEdit *m_task = nullptr;
+    QLineEdit *m_startTime = nullptr;
+    QCheckBox *m_billable = nullptr;
+    QLineEdit *m_dateToday = nullptr;
+    QLineEdit *m_endTime = nullptr;
+    QLineEdit *m_hours = nullptr;
+    QPushButton *m_startStopButton = nullptr;
+    platform::PanelStatusBar *m_statusBar = nullptr;
+    QAction *m_onTopItem = nullptr;
 };
 
 } // namespace tempolog

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "data/ui/DataNavigator.h"
+#include "data/ui/MaskedEdit.h"
+#include "platform/ui/PanelStatusBar.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QObject>
+#include <QPushButton>
+#include <QString>
+#include <QToolButton>
+#include <QtGlobal>
+
+namespace testing {
+
+// The window's control of that objectName; the test stops when there is none.
+template <typename Control>
+Control *control(const QObject &window, const QString &name)
+{
+    auto *found = window.findChild<Control *>(name);
+    if (!found)
+        qFatal("no control %s", qPrintable(name));
+    return found;
+}
+
+// The control of the system's array `name` at `index`: "Text1_3".
+template <typename Control>
+Control *control(const QObject &window, const char *name, int index)
+{
+    return control<Control>(window, QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(index));
+}
+
+// The reference windows' controls, by the system's names.
+template <typename Box = QLineEdit>
+Box *textBox(const QWidget &window, int index)
+{
+    return control<Box>(window, "Text1", index);
+}
+
+inline tempolog::MaskedEdit *maskedBox(const QWidget &window, int index)
+{
+    return control<tempolog::MaskedEdit>(window, "MaskEdBox1", index);
+}
+
+inline QPushButton *button(const QWidget &window, int index)
+{
+    return control<QPushButton>(window, "SSCommand1", index);
+}
+
+inline tempolog::DataNavigator *navigator(const QWidget &window)
+{
+    return control<tempolog::DataNavigator>(window, QStringLiteral("Data1"));
+}
+
+// move: "MoveFirst", "MovePrevious", "MoveNext" or "MoveLast".
+inline QToolButton *navigatorButton(const QWidget &window, const char *move)
+{
+    return control<QToolButton>(*navigator(window), QString::fromLatin1(move));
+}
+
+inline platform::PanelStatusBar *statusBar(const QWidget &window)
+{
+    return control<platform::PanelStatusBar>(window, QStringLiteral("StatusBar1"));
+}
+
+inline QAction *menuItem(const QWidget &window, const char *name)
+{
+    return control<QAction>(window, QString::fromLatin1(name));
+}
+
+} // namespace testing
