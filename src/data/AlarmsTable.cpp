@@ -14,12 +14,15 @@ std::optional<AlarmRow> AlarmsTable::firstAt(
     qint64 employeeId, const QTime &minute,
     const std::function<bool(const AlarmRow &)> &accepts) const
 {
-    // A time of day is stored as HH:MM, possibly with seconds after it.
+    // A time of day is stored as HH:MM, perhaps with seconds after it: the
+    // minute's values sort from HH:MM up to HH:MM followed by ';', the
+    // character after ':', which is a range of the index.
+    const QString from = stored::fromTime(minute).toString();
     QSqlQuery query = m_db.run(
         QStringLiteral("SELECT AlarmID, AlarmDescription, AlarmTime, AlarmSound, Recurrence, "
                        "WeekDay, MonthDay FROM ALARMS WHERE EmployeeID = ? "
-                       "AND substr(AlarmTime, 1, 5) = ? ORDER BY AlarmID"),
-        {employeeId, stored::fromTime(minute)});
+                       "AND AlarmTime >= ? AND AlarmTime < ? ORDER BY AlarmID"),
+        {employeeId, from, from + QLatin1Char(';')});
     while (query.next()) {
         const AlarmRow row{query.value(0).toLongLong(), query.value(1).toString(),
                            stored::toTime(query.value(2)), query.value(3).toString(),

@@ -39,7 +39,8 @@ const QStringList kCreate = {
     // Every list of employees, sorted as a person reads it: case does not count.
     QStringLiteral("CREATE INDEX EmployeesByName ON Employees "
                    "(LastName COLLATE NOCASE, FirstName COLLATE NOCASE)"),
-    QStringLiteral("CREATE INDEX AlarmsByEmployee ON ALARMS (EmployeeID)"),
+    // An employee's alarms, and those of one minute among them without reading the others.
+    QStringLiteral("CREATE INDEX AlarmsByEmployee ON ALARMS (EmployeeID, AlarmTime)"),
     // Cascades kept by the store itself, so every writer of the file gets them.
     QStringLiteral("CREATE TRIGGER ClientsCascade AFTER DELETE ON Clients BEGIN "
                    "DELETE FROM Times WHERE Client = OLD.ClientName; END"),

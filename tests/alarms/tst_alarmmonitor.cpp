@@ -52,6 +52,7 @@ private Q_SLOTS:
     void justTodayRemovedAfterItsNotice();
     void waitingNeverBlocks();
     void deletedRowWhileNoticeOpen();
+    void typingKeptWhenTheCheckRefreshes();
     void recurringShownAgainWithinItsMinute();
     void noticeRepeatsAndClosesItself();
     void switchingOffClosesTheNotice();
@@ -247,6 +248,29 @@ void AlarmMonitorTest::deletedRowWhileNoticeOpen()
     editor.findChild<QAction *>(QStringLiteral("FileNew"))->trigger();
     f.pressOk();
     QCOMPARE(f.descriptions(), (QStringList{QStringLiteral("keep"), QStringLiteral("new")}));
+}
+
+void AlarmMonitorTest::typingKeptWhenTheCheckRefreshes()
+{
+    // The fired alarm's deletion re-reads the editor's rows; a time being
+    // set on another alarm meanwhile is not lost.
+    AlarmsFixture f;
+    f.addAlarm({QStringLiteral("once"), k305, 0});
+    const qint64 other = f.addAlarm({QStringLiteral("other"), QTime(9, 0), 1});
+    f.switchOn();
+    AlarmForm &editor = f.openEditor();
+    f.setNow(15, 5);
+    f.alarms.checkAlarms();
+    chooseRow(editor, 1);
+    // The step switches monitoring off, which closes the notice while the
+    // new time is still pending.
+    QTest::mouseClick(editor.findChild<QWidget *>(QStringLiteral("SpinButton2_0"))
+                          ->findChild<QWidget *>(QStringLiteral("Up")),
+                      Qt::LeftButton);
+    QTest::qWait(10);
+    QVERIFY(!f.alarms.notice());
+    QCOMPARE(f.stored(other, "AlarmTime").toString(), QStringLiteral("10:00"));
+    QCOMPARE(f.descriptions(), QStringList{QStringLiteral("other")});
 }
 
 void AlarmMonitorTest::recurringShownAgainWithinItsMinute()
