@@ -123,8 +123,8 @@ void measure(const bench::BenchCommandLine &options, QTextStream &out)
     bench::printTable(out,
                       {QStringLiteral("check"), QStringLiteral("runs"), QStringLiteral("median ms"),
                        QStringLiteral("min ms")},
-                      {row(QStringLiteral("nothing due (every row read)"), nothingDue),
-                       row(QStringLiteral("the last row due (notice shown)"), lastDue)});
+                      {row(QStringLiteral("nothing due"), nothingDue),
+                       row(QStringLiteral("the last-added alarm due (notice shown)"), lastDue)});
     out << "\nIdle with monitoring on, nothing due, " << kIdleSeconds
         << " s: " << QString::number(cpuShare * 100.0, 'f', 3) << " % of one core\n";
 }

@@ -93,13 +93,13 @@ QLineEdit *displayBox(QWidget *parent, const char *name, int left, int top, int 
     return box;
 }
 
-QGroupBox *frame(QWidget *parent, const char *name, const QString &caption, int left)
+QGroupBox *frame(QWidget *parent, const char *name, const QString &caption, int left, int width)
 {
     auto *box = new QGroupBox(caption, parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setEnabled(false);
     platform::paintColour(box, kDarkGrey);
-    placeTwips(box, left, 1440, left == 120 ? 2055 : 2415, 1935);
+    placeTwips(box, left, 1440, width, 1935);
     return box;
 }
 
@@ -177,7 +177,6 @@ void AlarmForm::buildControls()
     m_hourSpin = spinButton(m_surface, "SpinButton2_0", 600, 3600);
     m_timeBox = displayBox(m_surface, "Text2_0", 960, 3645, 855);
     m_timeBox->setAlignment(Qt::AlignRight);
-    m_timeBox->setEnabled(false);
     m_minuteSpin = spinButton(m_surface, "SpinButton2_1", 1920, 3600);
     connect(m_hourSpin, &platform::SpinButton::steppedUp, this, [this] { stepTime(60); });
     connect(m_hourSpin, &platform::SpinButton::steppedDown, this, [this] { stepTime(-60); });
@@ -195,9 +194,9 @@ void AlarmForm::buildControls()
 
 void AlarmForm::buildOptions(QWidget *surface)
 {
-    m_whenFrame = frame(surface, "Frame1", tr("When"), 120);
+    m_whenFrame = frame(surface, "Frame1", tr("When"), 120, 2055);
     m_whenOptions = new QButtonGroup(this);
-    m_recurrenceFrame = frame(surface, "Frame2", tr("Recurrence"), 2400);
+    m_recurrenceFrame = frame(surface, "Frame2", tr("Recurrence"), 2400, 2415);
     m_recurrenceOptions = new QButtonGroup(this);
     for (int i = 0; i < 4; ++i) {
         auto *when = new QRadioButton(tr(kWhenCaptions[i]), m_whenFrame);
@@ -341,13 +340,11 @@ void AlarmForm::listChosen(int row)
 
 void AlarmForm::showCurrentRow()
 {
-    {
-        // All four unchecked: the group has to stop being exclusive for it.
-        m_whenOptions->setExclusive(false);
-        for (QAbstractButton *option : m_whenOptions->buttons())
-            option->setChecked(false);
-        m_whenOptions->setExclusive(true);
-    }
+    // All four unchecked: the group has to stop being exclusive for it.
+    m_whenOptions->setExclusive(false);
+    for (QAbstractButton *option : m_whenOptions->buttons())
+        option->setChecked(false);
+    m_whenOptions->setExclusive(true);
     if (!m_view->hasStoredRow())
         return;
     const int recurrence = m_view->shownValue(kRecurrence).toInt();
