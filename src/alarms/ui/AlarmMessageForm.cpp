@@ -13,6 +13,18 @@ namespace tempolog {
 using platform::placeTwips;
 
 AlarmMessageForm::AlarmMessageForm(platform::Sound &sound, const QString &soundFile)
+    : AlarmMessageForm(sound, soundFile, {})
+{
+    auto *ok = new QPushButton(tr("&OK"), this);
+    ok->setObjectName(QStringLiteral("Command1"));
+    ok->setDefault(true);
+    placeTwips(ok, 1200, 1680, 975, 375);
+    connect(ok, &QPushButton::clicked, this, &AlarmMessageForm::unload);
+    m_lifeTimer.start();
+}
+
+AlarmMessageForm::AlarmMessageForm(platform::Sound &sound, const QString &soundFile,
+                                   const QStringList &answers)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowStaysOnTopHint),
       m_sound(sound), m_soundFile(soundFile)
@@ -28,14 +40,18 @@ AlarmMessageForm::AlarmMessageForm(platform::Sound &sound, const QString &soundF
     m_panel->setLineWidth(2);
     m_panel->setAlignment(Qt::AlignCenter);
     m_panel->setWordWrap(true);
-    m_panel->setFont(platform::designFont(platform::FontFace::SansSerif, 12, true));
+    // A question's longer text in the smaller face, so that it fits.
+    m_panel->setFont(platform::designFont(platform::FontFace::SansSerif,
+                                          answers.isEmpty() ? 12 : 8.25, true));
     placeTwips(m_panel, 240, 240, 2655, 1335);
 
-    m_okButton = new QPushButton(tr("&OK"), this);
-    m_okButton->setObjectName(QStringLiteral("Command1"));
-    m_okButton->setDefault(true);
-    placeTwips(m_okButton, 1200, 1680, 975, 375);
-    connect(m_okButton, &QPushButton::clicked, this, &AlarmMessageForm::unload);
+    constexpr int kAnswerWidth = 960;
+    for (int i = 0; i < answers.size(); ++i) {
+        auto *button = new QPushButton(answers[i], this);
+        button->setObjectName(QStringLiteral("Answer_%1").arg(i));
+        placeTwips(button, 120 + i * (kAnswerWidth + 30), 1680, kAnswerWidth, 375);
+        connect(button, &QPushButton::clicked, this, [this, i] { Q_EMIT answered(i); });
+    }
 
     m_repeatTimer.setParent(this); // found by their names, as the window's other parts
     m_lifeTimer.setParent(this);
@@ -47,7 +63,6 @@ AlarmMessageForm::AlarmMessageForm(platform::Sound &sound, const QString &soundF
     m_lifeTimer.setInterval(kLifeMs);
     connect(&m_lifeTimer, &QTimer::timeout, this, &AlarmMessageForm::unload);
     m_repeatTimer.start();
-    m_lifeTimer.start();
 
     move(0, 0); // the top-left corner of the screen, not centred
 }

@@ -15,7 +15,8 @@ namespace tempolog {
 // "Alarm Message": the notice of a due alarm, at the top-left corner above
 // every window, with no close box. Its sound plays whenever it becomes
 // active and every 10 seconds; it closes by "&OK", after 60 seconds, or when
-// monitoring is switched off.
+// monitoring is switched off. The same window asks a question with answers
+// of its own: it then stays until its owner, told the answer, unloads it.
 class AlarmMessageForm : public QWidget {
     Q_OBJECT
 public:
@@ -24,6 +25,8 @@ public:
 
     // `soundFile` is read at every play: the latest alarm's sound is the one heard.
     AlarmMessageForm(platform::Sound &sound, const QString &soundFile);
+    // A question: one button for each answer, side by side; no self-close.
+    AlarmMessageForm(platform::Sound &sound, const QString &soundFile, const QStringList &answers);
     ~AlarmMessageForm() override;
 
     // The three lines, joined by carriage returns.
@@ -36,6 +39,8 @@ public:
 
 Q_SIGNALS:
     void closed();
+    // A question's answer, by its place in the list.
+    void answered(int answer);
 
 protected:
     bool event(QEvent *event) override;
@@ -48,7 +53,6 @@ private:
     const QString &m_soundFile;
     QString m_message;
     QLabel *m_panel = nullptr;
-    QPushButton *m_okButton = nullptr;
     QTimer m_repeatTimer;
     QTimer m_lifeTimer;
     bool m_unloaded = false;

@@ -4,6 +4,7 @@
 #include "shell/AppContext.h"
 #include "timing/CarriedTask.h"
 #include "timing/DataStartup.h"
+#include "timing/ui/LongTaskWatch.h"
 #include "common/Formats.h"
 #include "shell/ui/HelpMenu.h"
 #include "data/ClientsTable.h"
@@ -109,7 +110,9 @@ TimerForm::TimerForm(AppContext &context, QWidget *parent)
                               Qt::WindowCloseButtonHint),
       m_context(context),
       m_boxes(context.services.dialogs, platform::ActivationFilter::Returns::FromAnyWindow, this),
-      m_alarms(new AlarmSwitch(context, *this, this, m_boxes))
+      m_alarms(new AlarmSwitch(context, *this, this, m_boxes)),
+      m_longTasks(new LongTaskWatch(context, m_boxes, this, [this] { return runningTask(); },
+                                    [this](const QDateTime &end) { return stopTaskAt(end); }))
 {
     setObjectName(QStringLiteral("TimerForm"));
     setWindowTitle(kTimerCaption);
@@ -450,11 +453,10 @@ void TimerForm::startTask()
     m_startStopButton->setIcon(QIcon(QStringLiteral(":/icons/stop.svg")));
 }
 
-void TimerForm::stopTask()
+bool TimerForm::stopTaskAt(const QDateTime &end)
 {
-    const QDateTime now = m_context.services.clock.now();
-    const QString hoursText = formats::hours(formats::elapsedHours(*m_pendingStart, now));
-    m_endTime->setText(formats::timeAmPm(now.time()));
+    const QString hoursText = formats::hours(formats::elapsedHours(*m_pendingStart, end));
+    m_endTime->setText(formats::timeAmPm(end.time()));
     m_hours->setText(hoursText);
     TimeEntry entry;
     entry.employeeId = m_context.state.currentEmployeeId;
@@ -463,7 +465,7 @@ void TimerForm::stopTask()
     entry.task = m_task->text();
     entry.dateToday = m_pendingDate;
     entry.start = m_pendingStart;
-    entry.end = now;
+    entry.end = end;
     entry.hours = hoursText.toDouble();
     entry.billable = m_billable->isChecked();
     try {
@@ -473,14 +475,24 @@ void TimerForm::stopTask()
         m_endTime->clear();
         m_hours->clear();
         showError(error);
-        return;
+        return false;
     }
     m_pendingStart.reset();
+    m_longTasks->taskStopped();
     m_startStopButton->setIcon(QIcon(QStringLiteral(":/icons/start.svg")));
     // The session went on after all and the carried task is saved: nothing to resume.
     if (m_sessionEnd == SessionEnd::Carried)
         clearCarriedTask(m_context.settings);
     m_sessionEnd = SessionEnd::Undecided;
+    return true;
+}
+
+std::optional<WatchedTask> TimerForm::runningTask() const
+{
+    if (!isRunning() || !m_pendingStart)
+        return std::nullopt;
+    return WatchedTask{*m_pendingStart, m_employeeList->currentText(), m_clientList->currentText(),
+                       m_project->text(), m_task->text()};
 }
 
 bool TimerForm::askCancelTiming()
@@ -507,7 +519,7 @@ void TimerForm::startStop()
 {
     runCommand([this](platform::BusyWindowPointer &) {
         if (isRunning())
-            stopTask();
+            stopTaskAt(m_context.services.clock.now());
         else
             startTask(); // also the first click on a new database, where nothing is pending
     });

@@ -27,6 +27,8 @@ namespace tempolog {
 struct AppContext;
 class AlarmPopup;
 class AlarmSwitch;
+class LongTaskWatch;
+struct WatchedTask;
 class AppError;
 struct LatestWork;
 
@@ -82,6 +84,7 @@ public:
     QPoint alarmPopupPosition() const;
     AlarmPopup *alarmPopup() const;
     AlarmSwitch &alarmSwitch() const { return *m_alarms; }
+    LongTaskWatch &longTaskWatch() const { return *m_longTasks; }
 
 Q_SIGNALS:
     // The program ends now (Exit with a cancelled task, or a termination signal).
@@ -108,7 +111,9 @@ private:
     void giveUpOnTop();
 
     void startTask();
-    void stopTask();
+    // Stops the running task at `end` and saves it; false when it could not be saved.
+    bool stopTaskAt(const QDateTime &end);
+    std::optional<WatchedTask> runningTask() const;
     bool askCancelTiming();
     void carryTaskOver();
     void closingSteps();
@@ -139,6 +144,7 @@ private:
     enum class SessionEnd { Undecided, Carried, Dropped };
     SessionEnd m_sessionEnd = SessionEnd::Undecided;
     AlarmSwitch *m_alarms; // alarm monitoring, the editor and the popup host
+    LongTaskWatch *m_longTasks; // the question about a task left running
     BarPress m_lastBarPress;
 
     QComboBox *m_employeeList = nullptr;
