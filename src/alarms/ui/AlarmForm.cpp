@@ -43,7 +43,7 @@ using platform::placeTwips;
 namespace {
 
 constexpr int kWindowWidthTwips = 4935;
-constexpr int kWindowHeightTwips = 4620;
+constexpr int kSurfaceHeightTwips = 4320; // the status bar sits below it
 const QColor kDarkGrey(128, 128, 128);
 const QColor kLightGrey(224, 224, 224);
 
@@ -63,6 +63,8 @@ const char *const kWhenCaptions[4] = {"in 10 minutes", "in a half hour", "in 1 h
                                       "at the hour"};
 const char *const kRecurrenceCaptions[4] = {"Just Today", "Every Day", "Weekly", "Monthly"};
 constexpr int kOptionTops[4] = {360, 720, 1080, 1440};
+// "Weekly" and "Monthly" end where the weekday list and the month-day spinner begin.
+constexpr int kRecurrenceWidths[4] = {1800, 1800, 950, 1300};
 
 QPushButton *iconButton(QWidget *parent, const char *name, const char *icon, int left, int top,
                         int side)
@@ -124,7 +126,9 @@ AlarmForm::AlarmForm(AppContext &context, MainWindowLink &mainWindow, AlarmSwitc
     buildMenus();
     buildStatusBar();
     giveMenuShortcutsPrecedence(this);
-    setFixedSize(platform::twipsSize(kWindowWidthTwips, kWindowHeightTwips));
+    setFixedSize(platform::twipsToPixelsX(kWindowWidthTwips),
+                 layout()->menuBar()->sizeHint().height() +
+                     platform::twipsToPixelsY(kSurfaceHeightTwips) + m_statusBar->sizeHint().height());
     platform::centerForm(this);
     bindFields();
     connect(m_view, &DataView::repositioned, this, &AlarmForm::showCurrentRow);
@@ -205,7 +209,7 @@ void AlarmForm::buildOptions(QWidget *surface)
         m_whenOptions->addButton(when, i);
         auto *recurrence = new QRadioButton(tr(kRecurrenceCaptions[i]), m_recurrenceFrame);
         recurrence->setObjectName(QStringLiteral("Option2_%1").arg(i));
-        placeTwips(recurrence, 120, kOptionTops[i], 1095, 315);
+        placeTwips(recurrence, 120, kOptionTops[i], kRecurrenceWidths[i], 315);
         m_recurrenceOptions->addButton(recurrence, i);
     }
     m_recurrenceOptions->button(int(Recurrence::JustToday))->setChecked(true);
