@@ -12,6 +12,9 @@ public:
 
     // Every ClientName, in the order the rows were added.
     QStringList names() const;
+    // Every ClientName in name order (case does not count), and its query for bound lists.
+    QStringList namesByName() const;
+    static QString namesByNameQuery();
 
 private:
     const Database &m_db;

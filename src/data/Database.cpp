@@ -118,8 +118,10 @@ std::unique_ptr<Database> Database::connect(const QString &filePath)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(filePath);
         // Two copies of the program on one shared file wait for each other's
-        // writes instead of failing at once.
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+        // writes instead of failing at once. URI names let an import attach
+        // another file read-only; our own path is a plain name all the same.
+        db.setConnectOptions(
+            QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1;QSQLITE_OPEN_URI").arg(kBusyTimeoutMs));
     }
     std::unique_ptr<Database> database(new Database(name, filePath));
     if (!database->connection().open())

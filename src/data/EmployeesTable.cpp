@@ -10,16 +10,30 @@ const QString kNameExpression =
     QStringLiteral("COALESCE(LastName, '') || ', ' || COALESCE(FirstName, '')");
 } // namespace
 
+QString EmployeesTable::namesQuery()
+{
+    return QStringLiteral("SELECT EmployeeID, %1 AS EmployeeName FROM Employees "
+                          "ORDER BY LastName COLLATE NOCASE, FirstName COLLATE NOCASE, EmployeeID")
+        .arg(kNameExpression);
+}
+
 QVector<EmployeeName> EmployeesTable::names() const
 {
-    QSqlQuery q = m_db.run(QStringLiteral("SELECT EmployeeID, %1 AS EmployeeName FROM Employees "
-                                          "ORDER BY LastName COLLATE NOCASE, "
-                                          "FirstName COLLATE NOCASE, EmployeeID")
-                               .arg(kNameExpression));
+    QSqlQuery q = m_db.run(namesQuery());
     QVector<EmployeeName> result;
     while (q.next())
         result.append({q.value(0).toLongLong(), q.value(1).toString()});
     return result;
+}
+
+std::optional<QString> EmployeesTable::nameOf(qint64 employeeId) const
+{
+    const QVariant name = m_db.scalar(
+        QStringLiteral("SELECT %1 FROM Employees WHERE EmployeeID = ?").arg(kNameExpression),
+        {employeeId});
+    if (!name.isValid())
+        return std::nullopt;
+    return name.toString();
 }
 
 std::optional<qint64> EmployeesTable::idForName(const QString &employeeName) const
@@ -32,6 +46,16 @@ std::optional<qint64> EmployeesTable::idForName(const QString &employeeName) con
     if (!id.isValid())
         return std::nullopt;
     return id.toLongLong();
+}
+
+QVector<EmployeeFullName> EmployeesTable::fullNames() const
+{
+    QSqlQuery q = m_db.run(
+        QStringLiteral("SELECT EmployeeID, LastName, FirstName FROM Employees ORDER BY EmployeeID"));
+    QVector<EmployeeFullName> result;
+    while (q.next())
+        result.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString()});
+    return result;
 }
 
 } // namespace tempolog

@@ -5,6 +5,20 @@ namespace {
 const QString kDate = QStringLiteral("yyyy-MM-dd");
 const QString kDateTime = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 const QString kTime = QStringLiteral("HH:mm");
+
+// The decimal number of `count` digits from `from`; false at anything else.
+bool readDigits(const QString &text, int from, int count, int &number)
+{
+    number = 0;
+    for (int i = from; i < from + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        number = number * 10 + (c - u'0');
+    }
+    return true;
+}
+
 } // namespace
 
 QVariant fromDate(const std::optional<QDate> &date)
@@ -27,7 +41,15 @@ std::optional<QDate> toDate(const QVariant &value)
     if (value.isNull())
         return std::nullopt;
     // Tolerate a moment written where a date belongs: the day is what counts.
-    const QDate date = QDate::fromString(value.toString().left(10), kDate);
+    // Read digit by digit: the hours list reads this for every row of years.
+    const QString text = value.toString();
+    if (text.size() < 10 || text[4] != u'-' || text[7] != u'-')
+        return std::nullopt;
+    int year = 0, month = 0, day = 0;
+    if (!readDigits(text, 0, 4, year) || !readDigits(text, 5, 2, month) ||
+        !readDigits(text, 8, 2, day))
+        return std::nullopt;
+    const QDate date(year, month, day);
     return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
 }
 

@@ -71,6 +71,11 @@ std::optional<TimeEntry> TimesTable::byId(qint64 id) const
     return entryFrom(q);
 }
 
+bool TimesTable::remove(qint64 id) const
+{
+    return m_db.run(QStringLiteral("DELETE FROM Times WHERE ID = ?"), {id}).numRowsAffected() > 0;
+}
+
 qint64 TimesTable::insert(const TimeEntry &e) const
 {
     QSqlQuery q = m_db.run(

@@ -42,6 +42,8 @@ public:
     // The row with the latest start (rows without a start come first).
     std::optional<TimeEntry> latest() const;
     std::optional<TimeEntry> byId(qint64 id) const;
+    // False when no row has that ID (another copy of the program deleted it).
+    bool remove(qint64 id) const;
     // Saves a new row; returns its ID.
     qint64 insert(const TimeEntry &entry) const;
     std::optional<LatestWork> latestForEmployee(qint64 employeeId) const;

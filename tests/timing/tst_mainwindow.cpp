@@ -8,6 +8,7 @@
 #include "platform/ui/Window.h"
 #include "reference/ui/Client.h"
 #include "support/LoadContext.h"
+#include "support/ObservingDialogs.h"
 #include "support/MainWindowControls.h"
 
 #include <QAction>
@@ -37,40 +38,6 @@ namespace {
 
 const QString kOnTop = QStringLiteral("OnTop");
 const QDate kDay(2026, 12, 17);
-
-// The environment's scripted dialogs, with a look at the program's state at
-// the moment each message box is up (while a child window would be open).
-class ObservingDialogs final : public platform::Dialogs {
-public:
-    explicit ObservingDialogs(testing::FakeDialogs &inner) : m_inner(inner) {}
-    std::function<void(const platform::MessageRequest &)> onMessage;
-
-    Answer message(const platform::MessageRequest &request) override
-    {
-        if (onMessage)
-            onMessage(request);
-        return m_inner.message(request);
-    }
-    std::optional<QString> input(const platform::InputRequest &r) override
-    {
-        return m_inner.input(r);
-    }
-    std::optional<QString> openFile(const platform::FileRequest &r) override
-    {
-        return m_inner.openFile(r);
-    }
-    std::optional<QString> saveFile(const platform::FileRequest &r) override
-    {
-        return m_inner.saveFile(r);
-    }
-    std::optional<QString> chooseDirectory(const platform::FileRequest &r) override
-    {
-        return m_inner.chooseDirectory(r);
-    }
-
-private:
-    testing::FakeDialogs &m_inner;
-};
 
 using testing::addEmployee;
 
@@ -189,7 +156,7 @@ public:
     }
 
     TestEnvironment env;
-    ObservingDialogs dialogs;
+    testing::ObservingDialogs dialogs;
     std::unique_ptr<AppContext> context;
     std::unique_ptr<TimerForm> form;
 };
@@ -357,8 +324,8 @@ private Q_SLOTS:
                  stored == QLatin1String("True"));
     }
 
-    // How the child window ends: "note" (the Hours note box is answered), "Close"
-    // (the client list's Close command), "close box".
+    // How the child window ends: "Close" (the client list's or the report
+    // options' Close command), "close box".
     void onTopIsGivenUpForChildWindows_data()
     {
         QTest::addColumn<int>("button");
@@ -369,10 +336,11 @@ private Q_SLOTS:
         QTest::newRow("Clients, Close") << 1 << true << "Close" << true << true;
         // Only the Close command gives On Top back.
         QTest::newRow("Clients, close box") << 1 << true << "close box" << true << false;
-        QTest::newRow("Hours") << 2 << true << "note" << true << true;
+        QTest::newRow("Hours, Close") << 2 << true << "Close" << true << true;
+        QTest::newRow("Hours, close box") << 2 << true << "close box" << true << false;
         QTest::newRow("Employees") << 4 << true << "close box" << false << false;
         QTest::newRow("Clients, not on top") << 1 << false << "Close" << false << false;
-        QTest::newRow("Hours, not on top") << 2 << false << "note" << false << false;
+        QTest::newRow("Hours, not on top") << 2 << false << "Close" << false << false;
     }
 
     void onTopIsGivenUpForChildWindows()
@@ -388,18 +356,15 @@ private Q_SLOTS:
             meanwhile = {f.context->state.onTopPending, ui(*f.form).onTop->isChecked(),
                          f.isTopmost()};
         };
-        if (ending == QLatin1String("note")) {
-            f.dialogs.onMessage = [&](const platform::MessageRequest &) { look(); };
-            f.env.dialogs.answer(Answer::Ok);
-        } else {
-            onModalWindow(this, [&](QWidget *child) {
-                look();
-                if (ending == QLatin1String("Close"))
-                    control<QPushButton>(*child, QStringLiteral("SSCommand1_3"))->click(); // Close
-                else
-                    child->close();
-            });
-        }
+        onModalWindow(this, [&](QWidget *child) {
+            look();
+            if (ending != QLatin1String("Close"))
+                child->close();
+            else if (auto *close = child->findChild<QPushButton *>(QStringLiteral("Command1")))
+                close->click(); // the report options' Close
+            else
+                control<QPushButton>(*child, QStringLiteral("SSCommand1_3"))->click(); // Close
+        });
 
         ui(*f.form).button(button)->click();
 
@@ -412,17 +377,7 @@ private Q_SLOTS:
         QVERIFY(!QApplication::overrideCursor());
         if (button == 1)
             QCOMPARE(f.context->state.currentClientName, QStringLiteral("Beta"));
-        if (ending == QLatin1String("note")) {
-            QCOMPARE(f.env.dialogs.messages().size(), 1);
-            const platform::MessageRequest m = f.env.dialogs.lastMessage();
-            QCOMPARE(m.text,
-                     QStringLiteral("Hours is not yet available in this version of Tempolog."));
-            QCOMPARE(m.title, QStringLiteral("Tempolog"));
-            QCOMPARE(m.icon, Icon::Information);
-            QCOMPARE(m.buttons, Buttons::Ok);
-        } else {
-            QVERIFY(f.env.dialogs.messages().isEmpty());
-        }
+        QVERIFY(f.env.dialogs.messages().isEmpty());
     }
 
     // How the click's window or box is closed: a modal window from its close
@@ -433,7 +388,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("modalWindow");
         QTest::addColumn<bool>("busyMeanwhile"); // over the main window
         QTest::newRow("Clients") << 1 << true << true;
-        QTest::newRow("Hours") << 2 << false << true;
+        QTest::newRow("Hours") << 2 << true << true;
         QTest::newRow("Exit while a task runs, answered No") << 3 << false << true;
         // The employee window comes up with the normal pointer back.
         QTest::newRow("Employees") << 4 << true << false;

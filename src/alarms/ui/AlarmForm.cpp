@@ -182,10 +182,9 @@ void AlarmForm::buildControls()
     m_timeBox = displayBox(m_surface, "Text2_0", 960, 3645, 855);
     m_timeBox->setAlignment(Qt::AlignRight);
     m_minuteSpin = spinButton(m_surface, "SpinButton2_1", 1920, 3600);
-    connect(m_hourSpin, &platform::SpinButton::steppedUp, this, [this] { stepTime(60); });
-    connect(m_hourSpin, &platform::SpinButton::steppedDown, this, [this] { stepTime(-60); });
-    connect(m_minuteSpin, &platform::SpinButton::steppedUp, this, [this] { stepTime(1); });
-    connect(m_minuteSpin, &platform::SpinButton::steppedDown, this, [this] { stepTime(-1); });
+    connect(m_hourSpin, &platform::SpinButton::stepped, this,
+            [this](int direction) { stepTime(60 * direction); });
+    connect(m_minuteSpin, &platform::SpinButton::stepped, this, &AlarmForm::stepTime);
 
     m_newButton = iconButton(m_surface, "SSCommand1_0", ":/icons/new.svg", 2400, 3480, 615);
     m_lightButton = iconButton(m_surface, "SSCommand1_1", ":/icons/lightoff.svg", 3300, 3480, 615);
@@ -229,8 +228,8 @@ void AlarmForm::buildOptions(QWidget *surface)
 
     m_monthDaySpin = spinButton(m_recurrenceFrame, "SpinButton1", 1440, 1440);
     m_monthDaySpin->hide();
-    connect(m_monthDaySpin, &platform::SpinButton::steppedUp, this, [this] { stepMonthDay(true); });
-    connect(m_monthDaySpin, &platform::SpinButton::steppedDown, this, [this] { stepMonthDay(false); });
+    connect(m_monthDaySpin, &platform::SpinButton::stepped, this,
+            [this](int direction) { stepMonthDay(direction > 0); });
     m_monthDayBox = displayBox(m_recurrenceFrame, "Text2_2", 1800, 1485, 495);
     platform::paintColour(m_monthDayBox, kLightGrey, QPalette::Base);
     m_monthDayBox->hide();

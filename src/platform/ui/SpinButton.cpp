@@ -6,12 +6,18 @@
 namespace platform {
 namespace {
 
-QToolButton *arrowButton(Qt::ArrowType arrow, const char *name, QWidget *parent)
+constexpr int kRepeatDelayMs = 500;
+constexpr int kRepeatIntervalMs = 120;
+
+QToolButton *arrow(Qt::ArrowType type, const char *name, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setArrowType(arrow);
-    button->setAutoRepeat(true); // held down, it keeps stepping
+    button->setArrowType(type);
+    button->setAutoRepeat(true);
+    button->setAutoRepeatDelay(kRepeatDelayMs);
+    button->setAutoRepeatInterval(kRepeatIntervalMs);
+    button->setFocusPolicy(Qt::NoFocus);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     return button;
 }
@@ -19,17 +25,15 @@ QToolButton *arrowButton(Qt::ArrowType arrow, const char *name, QWidget *parent)
 } // namespace
 
 SpinButton::SpinButton(QWidget *parent)
-    : QWidget(parent),
-      m_up(arrowButton(Qt::UpArrow, "Up", this)),
-      m_down(arrowButton(Qt::DownArrow, "Down", this))
+    : QWidget(parent), m_up(arrow(Qt::UpArrow, "Up", this)), m_down(arrow(Qt::DownArrow, "Down", this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_up);
     layout->addWidget(m_down);
-    connect(m_up, &QToolButton::clicked, this, &SpinButton::steppedUp);
-    connect(m_down, &QToolButton::clicked, this, &SpinButton::steppedDown);
+    connect(m_up, &QToolButton::clicked, this, [this] { Q_EMIT stepped(1); });
+    connect(m_down, &QToolButton::clicked, this, [this] { Q_EMIT stepped(-1); });
 }
 
 } // namespace platform

@@ -6,20 +6,19 @@ class QToolButton;
 
 namespace platform {
 
-// A vertical pair of arrow buttons with no value of its own: the window
-// decides what a step up or down does.
+// A pair of arrows, up above down, beside a box whose value they step.
+// Holding an arrow repeats its step, as a keyboard key repeats.
 class SpinButton : public QWidget {
     Q_OBJECT
 public:
     explicit SpinButton(QWidget *parent = nullptr);
 
-    // The arrows, for tests and for the hints.
     QToolButton *upArrow() const { return m_up; }
     QToolButton *downArrow() const { return m_down; }
 
 Q_SIGNALS:
-    void steppedUp();
-    void steppedDown();
+    // +1 for the up arrow, -1 for the down arrow.
+    void stepped(int direction);
 
 private:
     QToolButton *m_up;

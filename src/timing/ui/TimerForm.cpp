@@ -10,6 +10,8 @@
 #include "data/ClientsTable.h"
 #include "data/EmployeesTable.h"
 #include "data/TimesTable.h"
+#include "maintenance/DataLocation.h"
+#include "maintenance/ui/ImportCommand.h"
 #include "platform/ErrorReport.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/Menus.h"
@@ -18,6 +20,7 @@
 #include "platform/ui/Window.h"
 #include "reference/ui/Client.h"
 #include "reference/ui/EmployeeForm.h"
+#include "reports/ui/ReportOption.h"
 
 #include <QAction>
 #include <QApplication>
@@ -220,14 +223,13 @@ void TimerForm::buildMenus()
         return platform::addMenuItem(menu, caption, name, shortcut, run);
     };
     auto run = [this](void (TimerForm::*command)()) { return [this, command] { (this->*command)(); }; };
-    auto later = [this](const QString &what) { return [this, what] { notYetAvailable(what); }; };
     auto separator = [](QMenu *menu, const char *name) {
         menu->addSeparator()->setObjectName(QString::fromLatin1(name));
     };
 
     QMenu *file = addMenu(menuBar(), tr("&File"), "FileMenu");
     item(file, "ImportMenuItem", tr("&Import"), QKeySequence(Qt::CTRL | Qt::Key_I),
-         later(tr("Import")));
+         [this] { importDatabase(m_context, m_boxes, this); });
     m_onTopItem = item(file, "FloatMenuItem", tr("&On Top"), QKeySequence(Qt::CTRL | Qt::Key_F),
                        [this] { toggleOnTop(); });
     m_onTopItem->setCheckable(true);
@@ -251,7 +253,7 @@ void TimerForm::buildMenus()
     QMenu *options = view->addMenu(tr("&Options"));
     options->setObjectName(QStringLiteral("OptionsMenuItem"));
     item(options, "OptionsSubMenu", tr("Data &Location"), QKeySequence(Qt::CTRL | Qt::Key_L),
-         later(tr("Data Location")));
+         [this] { changeDataLocation(m_context, m_boxes, [this] { endAtOnce(); }); });
 
     addHelpMenu(menuBar(), this, "main", "AboutTimer");
 }
@@ -532,16 +534,20 @@ void TimerForm::exitProgram()
             close();
             return;
         }
-        if (!askCancelTiming())
-            return;
-        // Ends at once: the pending row is dropped and the closing steps do not run.
-        // A task carried over a session end that did not come is cancelled too.
-        if (m_sessionEnd == SessionEnd::Carried)
-            clearCarriedTask(m_context.settings);
-        m_closing = true;
-        m_pendingStart.reset();
-        endProgram();
+        if (askCancelTiming())
+            endAtOnce();
     });
+}
+
+void TimerForm::endAtOnce()
+{
+    // Ends at once: the pending row is dropped and the closing steps do not run.
+    // A task carried over a session end that did not come is cancelled too.
+    if (m_sessionEnd == SessionEnd::Carried)
+        clearCarriedTask(m_context.settings);
+    m_closing = true;
+    m_pendingStart.reset();
+    endProgram();
 }
 
 void TimerForm::endProgram()
@@ -574,16 +580,9 @@ void TimerForm::openHours()
 {
     runCommand([this](platform::BusyWindowPointer &) {
         giveUpOnTop();
-        notYetAvailable(tr("Hours"));
-        restoreOnTop();
+        ReportOption options(m_context, *this, this);
+        options.exec(); // its Close command takes On Top back; its close box does not
     });
-}
-
-void TimerForm::notYetAvailable(const QString &what)
-{
-    m_boxes.message(
-        {tr("%1 is not yet available in this version of Tempolog.").arg(what), platform::kProgramTitle,
-         Icon::Information, Buttons::Ok, Answer::Ok});
 }
 
 // ---- On Top --------------------------------------------------------------

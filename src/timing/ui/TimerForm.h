@@ -125,9 +125,10 @@ private:
     // Selects an entry of the employee or client list as a user's choice would.
     void choose(QComboBox *list, int index);
     void endProgram();
+    // Drops a running task unasked and ends without the closing steps.
+    void endAtOnce();
     void showWorkWithoutClient(const LatestWork &work);
 
-    void notYetAvailable(const QString &what);
     void showPopupForPress(int panel);
 
     void showError(const AppError &error);

@@ -1,0 +1,74 @@
+#include "data/HoursQuery.h"
+
+#include "data/Database.h"
+#include "data/StoredForms.h"
+#include "data/TimesSelection.h"
+
+#include <QSqlQuery>
+#include <algorithm>
+
+namespace tempolog {
+
+std::optional<double> HoursEntries::hoursAt(int row) const
+{
+    const Row &r = m_rows[std::size_t(row)];
+    return r.hasHours ? std::optional<double>(r.hours) : std::nullopt;
+}
+
+HoursEntry HoursEntries::entryAt(int row) const
+{
+    const Row &r = m_rows[std::size_t(row)];
+    return {r.id, r.date.isValid() ? std::optional<QDate>(r.date) : std::nullopt, hoursAt(row),
+            m_clients[r.client]};
+}
+
+HoursEntries::Row HoursEntries::rowOf(const HoursEntry &entry)
+{
+    auto found = m_clientIndex.constFind(entry.client);
+    if (found == m_clientIndex.constEnd()) {
+        found = m_clientIndex.insert(entry.client, int(m_clients.size()));
+        m_clients.append(entry.client);
+    }
+    return {entry.id, entry.date.value_or(QDate()), entry.hours.value_or(0),
+            entry.hours.has_value(), *found};
+}
+
+void HoursEntries::append(const HoursEntry &entry)
+{
+    m_rows.push_back(rowOf(entry));
+}
+
+void HoursEntries::replace(int row, const HoursEntry &entry)
+{
+    m_rows[std::size_t(row)] = rowOf(entry);
+}
+
+void HoursEntries::sortById()
+{
+    std::sort(m_rows.begin(), m_rows.end(), [](const Row &a, const Row &b) { return a.id < b.id; });
+}
+
+SelectionCondition hoursQuery(const TimesSelection &selection)
+{
+    SelectionCondition condition = conditionFor(selection);
+    condition.sql = QStringLiteral("SELECT ID, DateToday, Hours, Client FROM Times WHERE %1")
+                        .arg(condition.sql);
+    return condition;
+}
+
+HoursEntries readHoursEntries(const Database &db, const TimesSelection &selection)
+{
+    const SelectionCondition query = hoursQuery(selection);
+    QSqlQuery q = db.run(query.sql, query.values);
+    HoursEntries entries;
+    while (q.next()) {
+        const QVariant hours = q.value(2);
+        entries.append({q.value(0).toLongLong(), stored::toDate(q.value(1)),
+                        hours.isNull() ? std::nullopt : std::optional<double>(hours.toDouble()),
+                        q.value(3).toString()});
+    }
+    entries.sortById();
+    return entries;
+}
+
+} // namespace tempolog

@@ -1,0 +1,148 @@
+#include "maintenance/ImportMerge.h"
+
+#include "data/ClientsTable.h"
+#include "data/Database.h"
+#include "data/EmployeesTable.h"
+#include "data/ImportSource.h"
+
+#include <QFile>
+#include <QHash>
+#include <filesystem>
+
+namespace tempolog {
+namespace {
+
+const QString kClients = QStringLiteral("Clients");
+const QString kEmployees = QStringLiteral("Employees");
+const QString kTimes = QStringLiteral("Times");
+
+// The client windows let no two clients share a name in any case of any
+// letter; the import keeps to the same rule.
+QString nameKey(const QString &name)
+{
+    return name.toCaseFolded();
+}
+
+QString employeeKey(const EmployeeFullName &e)
+{
+    return nameKey(e.lastName) + QChar(0) + nameKey(e.firstName);
+}
+
+qint64 mergeClients(const Database &db, const ImportSource &source, const ImportProgress &progress)
+{
+    source.checkTable(kClients);
+    return db.inTransaction([&] {
+        QHash<QString, QString> ours; // key -> our name
+        for (const QString &name : ClientsTable(db).names())
+            ours.insert(nameKey(name), name);
+        const QVector<SourceClient> theirs = source.clients();
+        progress(kClients, 0, theirs.size());
+        qint64 added = 0;
+        for (const SourceClient &client : theirs) {
+            // The store keeps no client without a name.
+            if (client.name.isEmpty())
+                continue;
+            const auto match = ours.constFind(nameKey(client.name));
+            if (match != ours.constEnd()) {
+                if (*match != client.name)
+                    source.mapClient(client.name, *match);
+                continue;
+            }
+            source.appendClient(client.rowid);
+            ours.insert(nameKey(client.name), client.name);
+            ++added;
+        }
+        progress(kClients, theirs.size(), theirs.size());
+        return added;
+    });
+}
+
+qint64 mergeEmployees(const Database &db, const ImportSource &source,
+                      const ImportProgress &progress)
+{
+    source.checkTable(kEmployees);
+    return db.inTransaction([&] {
+        QHash<QString, qint64> ours; // key -> our EmployeeID, the first one of a name
+        for (const EmployeeFullName &e : EmployeesTable(db).fullNames())
+            if (!ours.contains(employeeKey(e)))
+                ours.insert(employeeKey(e), e.id);
+        const QVector<EmployeeFullName> theirs = source.employees();
+        progress(kEmployees, 0, theirs.size());
+        qint64 added = 0;
+        for (const EmployeeFullName &employee : theirs) {
+            const QString key = employeeKey(employee);
+            auto match = ours.constFind(key);
+            if (match == ours.constEnd()) {
+                // Two of theirs of one name become one of ours, as a second
+                // import would match them both to it anyway.
+                match = ours.insert(key, source.appendEmployee(employee.id));
+                ++added;
+            }
+            source.mapEmployee(employee.id, *match);
+        }
+        progress(kEmployees, theirs.size(), theirs.size());
+        return added;
+    });
+}
+
+void mergeTimes(const Database &db, const ImportSource &source, const ImportProgress &progress,
+                ImportSummary &summary)
+{
+    source.checkTable(kTimes);
+    db.inTransaction([&] {
+        const qint64 total = source.timesCount();
+        // Rows appended by this import are not "already present": two equal
+        // rows of the file both arrive, whichever step they fall in.
+        const qint64 presentUpTo = source.lastTimesId();
+        progress(kTimes, 0, total);
+        qint64 after = ImportSource::kBeforeFirstRow;
+        qint64 done = 0;
+        qint64 added = 0;
+        for (;;) {
+            const TimesBatch batch = source.appendTimes(after, kImportBatchRows, presentUpTo);
+            if (batch.rows == 0)
+                break;
+            after = batch.lastRowid;
+            done += batch.rows;
+            added += batch.added;
+            progress(kTimes, done, total);
+        }
+        summary.entriesAdded = added;
+        summary.entriesPresent = done - added;
+    });
+}
+
+} // namespace
+
+ImportSummary mergeDatabase(const Database &db, const QString &filePath,
+                            const ImportProgress &progress)
+{
+    const ImportSource source(db, filePath);
+    ImportSummary summary;
+    summary.clientsAdded = mergeClients(db, source, progress);
+    summary.employeesAdded = mergeEmployees(db, source, progress);
+    mergeTimes(db, source, progress, summary);
+    return summary;
+}
+
+QString importSummaryText(const ImportSummary &summary)
+{
+    return QStringLiteral("The import is complete.\r\r"
+                          "Clients added: %1\r"
+                          "Employees added: %2\r"
+                          "Entries added: %3\r"
+                          "Entries already present: %4")
+        .arg(summary.clientsAdded)
+        .arg(summary.employeesAdded)
+        .arg(summary.entriesAdded)
+        .arg(summary.entriesPresent);
+}
+
+bool isSameFile(const QString &a, const QString &b)
+{
+    std::error_code error;
+    return std::filesystem::equivalent(QFile::encodeName(a).toStdString(),
+                                       QFile::encodeName(b).toStdString(), error);
+}
+
+} // namespace tempolog

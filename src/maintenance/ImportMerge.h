@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace tempolog {
+
+class Database;
+
+// What an import took in, told to the user at its end.
+struct ImportSummary {
+    qint64 clientsAdded = 0;
+    qint64 employeesAdded = 0;
+    qint64 entriesAdded = 0;
+    qint64 entriesPresent = 0;
+};
+
+// Called as the import goes: the table being taken in, its rows done and in all.
+using ImportProgress = std::function<void(const QString &table, qint64 done, qint64 total)>;
+
+// Merges another database file of our layout into ours, table by table in the
+// order Clients, Employees, Times, each table in one transaction. Clients are
+// matched by name and employees by last and first name, in any case of their
+// letters, as the client windows compare names; the others are appended, the
+// employees under new numbers. Each Times row follows its employee and client
+// and is left out when the same entry is already there. The file is only read.
+// Throws AppError at the first failure; the tables merged before it stay merged.
+ImportSummary mergeDatabase(const Database &db, const QString &filePath,
+                            const ImportProgress &progress);
+
+// The rows one Times step appends: small enough that the window answers
+// between steps, large enough that the steps cost nothing.
+constexpr qint64 kImportBatchRows = 20000;
+
+// The message that tells what the import took in.
+QString importSummaryText(const ImportSummary &summary);
+
+// Whether two paths name the one file (links included).
+bool isSameFile(const QString &a, const QString &b);
+
+} // namespace tempolog

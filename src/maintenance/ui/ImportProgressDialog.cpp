@@ -1,0 +1,44 @@
+#include "maintenance/ui/ImportProgressDialog.h"
+
+#include "maintenance/ImportMerge.h"
+#include "platform/Dialogs.h"
+
+#include <QCoreApplication>
+#include <QProgressDialog>
+
+namespace tempolog {
+namespace {
+const QString kProgressText = QStringLiteral("Importing %1: %2 of %3 rows");
+// QProgressDialog counts in int; a table's rows are counted in thousandths.
+constexpr int kSteps = 1000;
+} // namespace
+
+ImportProgressDialog::ImportProgressDialog(QWidget *window) : m_window(window) {}
+
+ImportProgressDialog::~ImportProgressDialog() = default;
+
+void ImportProgressDialog::show(const QString &table, qint64 done, qint64 total)
+{
+    if (!m_dialog && total > kImportBatchRows) {
+        m_dialog = std::make_unique<QProgressDialog>(m_window);
+        m_dialog->setObjectName(QStringLiteral("ImportProgress"));
+        m_dialog->setWindowTitle(platform::kProgramTitle);
+        m_dialog->setWindowModality(Qt::ApplicationModal);
+        // A table's append cannot be stopped halfway, so there is nothing to
+        // cancel or close.
+        m_dialog->setCancelButton(nullptr);
+        m_dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        m_dialog->setAutoClose(false);
+        m_dialog->setAutoReset(false);
+        m_dialog->setMinimumDuration(0);
+        m_dialog->setRange(0, kSteps);
+        m_dialog->show();
+    }
+    if (m_dialog) {
+        m_dialog->setLabelText(kProgressText.arg(table).arg(done).arg(total));
+        m_dialog->setValue(total > 0 ? int(done * kSteps / total) : kSteps);
+    }
+    QCoreApplication::processEvents();
+}
+
+} // namespace tempolog

@@ -1,0 +1,60 @@
+#include "records/HoursLines.h"
+
+#include "common/Formats.h"
+#include "data/HoursQuery.h"
+#include "data/TimesTable.h"
+
+#include <QStringList>
+
+namespace tempolog {
+namespace {
+
+const QString kLabelGap = QStringLiteral("   ");
+
+template<typename Value, typename Format>
+QString shown(const std::optional<Value> &value, Format format)
+{
+    return value ? format(*value) : QString();
+}
+
+QString timeOf(const std::optional<QDateTime> &moment)
+{
+    return moment ? formats::timeLowerAmPm(moment->time()) : QString();
+}
+
+} // namespace
+
+QString hoursLine(const HoursEntry &entry)
+{
+    return shown(entry.date, formats::datePadded) + QStringLiteral("    ") +
+           shown(entry.hours, formats::hours) + QStringLiteral("\t ") + entry.client;
+}
+
+QString detailsText(const TimeEntry &entry, const QString &employeeName)
+{
+    const QString tab = QStringLiteral("\t") + kLabelGap;
+    const QStringList lines = {
+        QStringLiteral("Employee:") + kLabelGap + employeeName,
+        QStringLiteral("Client:") + tab + entry.client,
+        QStringLiteral("Project:") + tab + entry.project,
+        QStringLiteral("Task:") + tab + entry.task,
+        // The office's short date format is month/day/two-digit year.
+        QStringLiteral("Date:") + tab + shown(entry.dateToday, formats::dateShort),
+        QStringLiteral("Start:") + tab + timeOf(entry.start),
+        QStringLiteral("End:") + tab + timeOf(entry.end),
+        QStringLiteral("Hours:") + tab + shown(entry.hours, formats::hours),
+        QStringLiteral("Billable:") + tab +
+            (entry.billable ? QStringLiteral("Yes") : QStringLiteral("No")),
+    };
+    return lines.join(QLatin1Char('\r'));
+}
+
+double totalHours(const HoursEntries &entries, const QVector<int> &rows)
+{
+    double sum = 0;
+    for (const int row : rows)
+        sum += entries.hoursAt(row).value_or(0);
+    return sum;
+}
+
+} // namespace tempolog

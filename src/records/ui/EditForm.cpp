@@ -1,0 +1,297 @@
+#include "records/ui/EditForm.h"
+
+#include "shell/AppContext.h"
+#include "shell/ui/HelpMenu.h"
+#include "common/Formats.h"
+#include "data/ClientsTable.h"
+#include "data/EmployeesTable.h"
+#include "data/HoursQuery.h"
+#include "data/StoredForms.h"
+#include "data/TimesTable.h"
+#include "data/ui/BoundDataView.h"
+#include "platform/ErrorReport.h"
+#include "platform/ui/DialogFrame.h"
+#include "platform/ui/MenuShortcuts.h"
+#include "platform/ui/SpinButton.h"
+#include "platform/ui/Window.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+
+namespace tempolog {
+
+using platform::placeTwips;
+
+namespace {
+
+constexpr int kWindowWidthTwips = 6270;
+constexpr int kWindowHeightTwips = 3195;
+constexpr int kLabelHeightTwips = 255;
+constexpr int kBoxHeightTwips = 315;
+constexpr int kWideBoxTwips = 2880;
+constexpr int kGroupWidthTwips = 1515;
+constexpr int kSpinWidthTwips = 240;
+const QColor kGrey(128, 128, 128);
+const QColor kHoursGrey(224, 224, 224);
+
+const QString kRecordSource = QStringLiteral("SELECT * FROM Times WHERE ID = ?");
+const QString kStartField = QStringLiteral("Start Time");
+const QString kEndField = QStringLiteral("End Time");
+const QString kDateField = QStringLiteral("DateToday");
+const QString kHoursField = QStringLiteral("Hours");
+
+// The four spin groups, left to right: which moment each moves, and by what
+// its left (index 0) and right (index 1) spin button steps.
+struct SpinGroup {
+    const char *caption;
+    bool movesStart;
+    StepUnit left, right;
+};
+const SpinGroup kSpinGroups[4] = {
+    {"Start Date", true, StepUnit::Month, StepUnit::Day},
+    {"Start Time", true, StepUnit::Hour, StepUnit::Minute},
+    {"End Date", false, StepUnit::Month, StepUnit::Day},
+    {"End Time", false, StepUnit::Hour, StepUnit::Minute},
+};
+// The boxes the groups show: Text1(2), Text2(0), Text2(1), Text2(2).
+const char *const kSpinBoxNames[4] = {"Text1_2", "Text2_0", "Text2_1", "Text2_2"};
+
+} // namespace
+
+EditForm::EditForm(AppContext &context, qint64 entryId, LineWritten lineWritten, QWidget *parent)
+    : QDialog(parent, kDialogFlags),
+      m_context(context), m_entryId(entryId), m_lineWritten(std::move(lineWritten)),
+      m_boxes(context.services.dialogs, platform::ActivationFilter::Returns::FromProgramWindows, this),
+      m_services{context.services.clock, m_boxes, context.services.sound,
+                 context.services.processes}
+{
+    setObjectName(QStringLiteral("EditForm"));
+    setWindowTitle(tr("Edit Form"));
+    setModal(true);
+    m_view = new BoundDataView(context.db(), m_services, this);
+    m_view->setObjectName(QStringLiteral("Data1"));
+    m_view->setRecordSource(kRecordSource, {entryId});
+    buildControls();
+    buildMenus();
+    giveMenuShortcutsPrecedence(this);
+    setFixedSize(platform::twipsSize(kWindowWidthTwips, kWindowHeightTwips));
+    platform::centerForm(this);
+    bindFields();
+    m_view->refresh();
+    if (!m_view->hasStoredRow())
+        throw AppError(ErrorCode::NoCurrentRecord);
+    m_start = stored::toDateTime(m_view->value(kStartField));
+    m_end = stored::toDateTime(m_view->value(kEndField));
+    showStart();
+    showEnd();
+    showHours();
+}
+
+EditForm::~EditForm() = default;
+
+QLineEdit *EditForm::addShownBox(const QString &name, int left, int top, int width)
+{
+    auto *box = new QLineEdit(m_surface);
+    box->setObjectName(name);
+    box->setEnabled(false);
+    placeTwips(box, left, top, width, kBoxHeightTwips);
+    return box;
+}
+
+void EditForm::buildControls()
+{
+    m_surface = addSurface(this);
+    platform::paintColour(m_surface, kGrey);
+    const QFont labelFont = platform::designFont(platform::FontFace::SansSerif, 8.25, true);
+    auto label = [this, &labelFont](const char *caption, int left, int top, int width,
+                                    Qt::Alignment alignment = Qt::AlignLeft) {
+        auto *l = new QLabel(tr(caption), m_surface);
+        l->setFont(labelFont);
+        l->setAlignment(alignment | Qt::AlignBottom);
+        placeTwips(l, left, top, width, kLabelHeightTwips);
+    };
+    // The two upper rows: a caption above each box, the left one and the right one.
+    auto labelled = [this, &label](auto *box, const char *caption, const char *name, int left,
+                                   int top) {
+        label(caption, left, top, kWideBoxTwips);
+        box->setObjectName(QString::fromLatin1(name));
+        placeTwips(box, left, top + kLabelHeightTwips, kWideBoxTwips, kBoxHeightTwips);
+        return box;
+    };
+    m_employeeCombo = labelled(new QComboBox(m_surface), "Employee", "DBCombo1", 120, 60);
+    m_clientCombo = labelled(new QComboBox(m_surface), "Client", "DBCombo2", 3180, 60);
+    m_projectBox = labelled(new QLineEdit(m_surface), "Project", "Text1_0", 120, 690);
+    m_taskBox = labelled(new QLineEdit(m_surface), "Task", "Text1_1", 3180, 690);
+    m_projectBox->installEventFilter(this);
+    m_taskBox->installEventFilter(this);
+
+    QLineEdit **shown[4] = {&m_startDateBox, &m_startTimeBox, &m_endDateBox, &m_endTimeBox};
+    for (int g = 0; g < 4; ++g) {
+        const SpinGroup &group = kSpinGroups[g];
+        const int left = 120 + g * kGroupWidthTwips;
+        const int boxWidth = kGroupWidthTwips - 2 * kSpinWidthTwips - 75;
+        label(group.caption, left, 1320, kGroupWidthTwips - 75, Qt::AlignHCenter);
+        *shown[g] = addShownBox(QString::fromLatin1(kSpinBoxNames[g]), left + kSpinWidthTwips,
+                                1575, boxWidth);
+        const StepUnit units[2] = {group.left, group.right};
+        const int spinLefts[2] = {left, left + kSpinWidthTwips + boxWidth};
+        for (int i = 0; i < 2; ++i) {
+            auto *spin = new platform::SpinButton(m_surface);
+            spin->setObjectName(QStringLiteral("SpinButton%1_%2").arg(g).arg(i));
+            placeTwips(spin, spinLefts[i], 1575, kSpinWidthTwips, kBoxHeightTwips);
+            const Moment moment = group.movesStart ? Moment::Start : Moment::End;
+            const StepUnit unit = units[i];
+            connect(spin, &platform::SpinButton::stepped, this,
+                    [this, moment, unit](int direction) { step(moment, unit, direction); });
+        }
+    }
+
+    m_billableBox = new QCheckBox(tr("Billable"), m_surface);
+    m_billableBox->setObjectName(QStringLiteral("Check1"));
+    m_billableBox->setFont(labelFont);
+    placeTwips(m_billableBox, 120, 2220, 1200, kBoxHeightTwips);
+    label("Hours", 2400, 2000, 960, Qt::AlignHCenter);
+    m_hoursBox = addShownBox(QStringLiteral("Hours"), 2400, 2255, 960);
+    m_hoursBox->setFont(labelFont);
+    m_hoursBox->setAlignment(Qt::AlignRight);
+    platform::paintColour(m_hoursBox, kHoursGrey, QPalette::Base);
+
+    m_closeButton = new QPushButton(m_surface);
+    m_closeButton->setObjectName(QStringLiteral("SSCommand1"));
+    m_closeButton->setIcon(QIcon(QStringLiteral(":/icons/close.svg")));
+    m_closeButton->setIconSize(platform::twipsSize(300, 300));
+    m_closeButton->setAutoDefault(false);
+    m_closeButton->setToolTip(tr("Close"));
+    placeTwips(m_closeButton, 5580, 2040, 480, 480);
+    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void EditForm::buildMenus()
+{
+    QMenuBar *bar = addMenuBar(this);
+    QMenu *fileMenu = nullptr;
+    QAction *fileClose = nullptr;
+    addFileMenu(bar, fileMenu, fileClose, [this] { reject(); });
+    addHelpMenu(bar, this, "editor");
+}
+
+void EditForm::bindFields()
+{
+    // Text typed into the drop-downs could name nobody: they offer their lists only.
+    m_view->bind(m_employeeCombo, QStringLiteral("EmployeeID"),
+                 ListSource{EmployeesTable::namesQuery(), {}, QStringLiteral("EmployeeName"),
+                            QStringLiteral("EmployeeID")});
+    m_view->bind(m_clientCombo, QStringLiteral("Client"),
+                 ListSource{ClientsTable::namesByNameQuery(), {}, QStringLiteral("ClientName"),
+                            QStringLiteral("ClientName")});
+    m_view->bind(m_projectBox, QStringLiteral("Project"));
+    m_view->bind(m_taskBox, QStringLiteral("Task"));
+    m_view->bind(m_billableBox, QStringLiteral("Billable"));
+    // The moments, the day and the hours are written as they are stored.
+    for (const QString &field : {kStartField, kEndField, kDateField, kHoursField})
+        m_view->setFieldFormat(field, FieldFormat::value());
+}
+
+// ---- Start, end and hours ----------------------------------------------------
+
+void EditForm::stepStart(StepUnit unit, int direction)
+{
+    step(Moment::Start, unit, direction);
+}
+
+void EditForm::stepEnd(StepUnit unit, int direction)
+{
+    step(Moment::End, unit, direction);
+}
+
+void EditForm::step(Moment which, StepUnit unit, int direction)
+{
+    if (!m_start || !m_end)
+        return;
+    const QDateTime moved = steppedMoment(which == Moment::Start ? *m_start : *m_end, unit, direction);
+    const bool allowed = which == Moment::Start ? startNotAfterEnd(moved, *m_end)
+                                                : startNotAfterEnd(*m_start, moved);
+    if (!allowed) {
+        m_boxes.message({kStartAfterEnd, platform::kProgramTitle, platform::Icon::Critical,
+                         platform::Buttons::Ok, platform::Answer::Ok});
+        return;
+    }
+    setMoment(which, moved);
+}
+
+void EditForm::setMoment(Moment which, const QDateTime &moment)
+{
+    if (which == Moment::Start) {
+        m_start = moment;
+        m_view->edit(kStartField, stored::fromDateTime(moment));
+        // The entry's day always follows its start.
+        m_view->edit(kDateField, stored::fromDate(moment.date()));
+        showStart();
+    } else {
+        m_end = moment;
+        m_view->edit(kEndField, stored::fromDateTime(moment));
+        showEnd();
+    }
+    m_view->edit(kHoursField, formats::hoursAsShown(*m_start, *m_end));
+    showHours();
+}
+
+void EditForm::showStart()
+{
+    if (!m_start) {
+        if (const auto day = stored::toDate(m_view->value(kDateField)))
+            m_startDateBox->setText(formats::dateShort(*day));
+        return;
+    }
+    m_startDateBox->setText(formats::dateShort(m_start->date()));
+    m_startTimeBox->setText(formats::timeAmPm(m_start->time()));
+}
+
+void EditForm::showEnd()
+{
+    if (!m_end)
+        return;
+    m_endDateBox->setText(formats::dateShort(m_end->date()));
+    m_endTimeBox->setText(formats::timeAmPm(m_end->time()));
+}
+
+void EditForm::showHours()
+{
+    if (m_start && m_end)
+        m_hoursBox->setText(entryHoursText(*m_start, *m_end));
+}
+
+// ---- Focus and closing -------------------------------------------------------
+
+bool EditForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn && (watched == m_projectBox || watched == m_taskBox)) {
+        // After the click that brought the focus has placed the caret.
+        auto *box = static_cast<QLineEdit *>(watched);
+        QTimer::singleShot(0, box, [box] { box->selectAll(); });
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void EditForm::done(int result)
+{
+    if (!m_view->close())
+        return; // the refusal is reported; the values stay for another try
+    try {
+        const std::optional<TimeEntry> written = TimesTable(m_context.db()).byId(m_entryId);
+        m_lineWritten(written ? std::optional<HoursEntry>({written->id, written->dateToday,
+                                                           written->hours, written->client})
+                              : std::nullopt);
+    } catch (const AppError &error) {
+        platform::showStandardError(m_boxes, error); // written, but the line stays as it was
+    }
+    QDialog::done(result);
+}
+
+} // namespace tempolog

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "data/HoursQuery.h"
+#include "platform/ActivationFilter.h"
+#include "platform/Services.h"
+#include "records/EntryTimes.h"
+
+#include <QDateTime>
+#include <QDialog>
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace tempolog {
+
+struct AppContext;
+class AppError;
+class BoundDataView;
+
+// "Edit Form": one recorded entry corrected in place. Start and end move by
+// spin steps only, the start never after the end; the hours follow them.
+// Closing writes every changed field, then hands the written entry back for
+// the hours list's line (no value when another copy of the program deleted
+// the entry meanwhile).
+class EditForm : public QDialog {
+    Q_OBJECT
+public:
+    using LineWritten = std::function<void(const std::optional<HoursEntry> &)>;
+
+    // Throws AppError when the entry or the lists cannot be read, or the entry is gone.
+    EditForm(AppContext &context, qint64 entryId, LineWritten lineWritten,
+             QWidget *parent = nullptr);
+    ~EditForm() override;
+
+    static inline const QString kStartAfterEnd =
+        QStringLiteral("A Start Time may not be greater than an End Time.");
+
+    // One step of the start or the end: +1 up, -1 down. Refused, with a
+    // message, when it would put the start after the end.
+    void stepStart(StepUnit unit, int direction);
+    void stepEnd(StepUnit unit, int direction);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // Every way of closing ends here: the entry is written first; a refused
+    // write is reported and keeps the window open with its values.
+    void done(int result) override;
+
+private:
+    enum class Moment { Start, End };
+
+    void buildControls();
+    void buildMenus();
+    void bindFields();
+    void step(Moment which, StepUnit unit, int direction);
+    void setMoment(Moment which, const QDateTime &moment);
+    void showStart();
+    void showEnd();
+    void showHours();
+    QLineEdit *addShownBox(const QString &name, int left, int top, int width);
+
+    AppContext &m_context;
+    qint64 m_entryId;
+    LineWritten m_lineWritten;
+    platform::ActivationFilter m_boxes; // every box of this window passes through it
+    platform::Services m_services;      // the context's, with the boxes above
+    BoundDataView *m_view = nullptr;
+    QWidget *m_surface = nullptr;
+    std::optional<QDateTime> m_start;
+    std::optional<QDateTime> m_end;
+
+    QComboBox *m_employeeCombo = nullptr;
+    QComboBox *m_clientCombo = nullptr;
+    QLineEdit *m_projectBox = nullptr;
+    QLineEdit *m_taskBox = nullptr;
+    QLineEdit *m_startDateBox = nullptr;
+    QLineEdit *m_startTimeBox = nullptr;
+    QLineEdit *m_endDateBox = nullptr;
+    QLineEdit *m_endTimeBox = nullptr;
+    QLineEdit *m_hoursBox = nullptr;
+    QCheckBox *m_billableBox = nullptr;
+    QPushButton *m_closeButton = nullptr;
+};
+
+} // namespace tempolog

@@ -1,0 +1,258 @@
+#include "reports/ui/ReportOption.h"
+#include "records/ui/HoursForm.h"
+#include "shell/AppContext.h"
+#include "support/MessageChecks.h"
+#include "support/Seed.h"
+#include "reference/ClientsFixture.h"
+#include "records/EntriesFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <memory>
+
+using namespace tempolog;
+using platform::Answer;
+using platform::Buttons;
+using platform::Icon;
+using testing::addDayEntry;
+using testing::compareMessage;
+
+namespace {
+
+// The report options on 18 September 1996 at 2:30 PM, over two employees,
+// three clients and their entries.
+class OptionsFixture {
+public:
+    OptionsFixture()
+    {
+        env.clock.set(QDateTime(QDate(1996, 9, 18), QTime(14, 30)));
+        context = &env.context();
+        adams = testing::addEmployee(db(), QStringLiteral("Adams"), QStringLiteral("Anne"));
+        baker = testing::addEmployee(db(), QStringLiteral("Baker"), QStringLiteral("Bob"));
+        for (const char *client : {"O'Brien", "Acme", "Zeta"})
+            testing::addClient(db(), QString::fromUtf8(client));
+        const QDate today = env.clock.today();
+        addDayEntry(db(), today, 1, QStringLiteral("Acme"), adams, true);
+        addDayEntry(db(), today, 2, QStringLiteral("O'Brien"), baker, false);
+        addDayEntry(db(), today.addDays(-1), 3, QStringLiteral("Acme"), baker, true);
+        addDayEntry(db(), QDate(1996, 7, 4), 4, QStringLiteral("Zeta"), adams);
+        addDayEntry(db(), QDate(1996, 7, 10), 5, QStringLiteral("Zeta"), adams);
+        addDayEntry(db(), QDate(1996, 7, 11), 6, QStringLiteral("Zeta"), adams);
+        form = std::make_unique<ReportOption>(*context, link, nullptr);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    const Database &db() const { return context->db(); }
+    template<typename T> T *child(const QString &name) const { return form->findChild<T *>(name); }
+    QRadioButton *option(int i) const { return child<QRadioButton>(QStringLiteral("Option1_%1").arg(i)); }
+    QString closeCaption() const { return child<QPushButton>(QStringLiteral("Command1"))->text(); }
+    bool someRangeSelected() const
+    {
+        for (int i = 1; i < 8; ++i)
+            if (option(i)->isChecked())
+                return true;
+        return false;
+    }
+    // Clicks the option; the hours list it opens is read and closed.
+    QStringList pick(int i)
+    {
+        QStringList lines;
+        testing::onModal<HoursForm>(form.get(), [&](HoursForm *hours) {
+            lines = testing::viewLines(hours->findChild<QListView *>(QStringLiteral("TimeList")));
+            selectedMeanwhile = option(i)->isChecked();
+            hours->close();
+        });
+        option(i)->click();
+        return lines;
+    }
+    void chooseEmployee(const QString &name) const
+    {
+        auto *combo = child<QComboBox>(QStringLiteral("DBCombo1"));
+        combo->setCurrentIndex(combo->findText(name));
+    }
+
+    testing::TestEnvironment env;
+    testing::FakeMainWindow link{env.context().db()};
+    AppContext *context = nullptr;
+    qint64 adams = 0, baker = 0;
+    std::unique_ptr<ReportOption> form;
+    bool selectedMeanwhile = false;
+};
+
+} // namespace
+
+class TestReportOption : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void opensWithNoRangeAndEveryClient()
+    {
+        OptionsFixture f;
+        QCOMPARE(f.form->windowTitle(), QStringLiteral("Report Option"));
+        auto *clients = f.child<QComboBox>(QStringLiteral("Combo1"));
+        QVERIFY(!clients->isEditable());
+        QStringList entries;
+        for (int i = 0; i < clients->count(); ++i)
+            entries.append(clients->itemText(i));
+        QCOMPARE(entries, (QStringList{"All", "Acme", "O'Brien", "Zeta"}));
+        QCOMPARE(clients->currentText(), QStringLiteral("All"));
+        QVERIFY(f.child<QRadioButton>(QStringLiteral("Option2_0"))->isChecked());
+        QVERIFY(!f.child<QCheckBox>(QStringLiteral("Check1"))->isChecked());
+        QVERIFY(!f.child<QComboBox>(QStringLiteral("DBCombo1"))->isVisible());
+        QVERIFY(!f.someRangeSelected());
+        QCOMPARE(f.closeCaption(), QStringLiteral("&Cancel"));
+    }
+
+    void rangeOpensTheHoursListOnce()
+    {
+        OptionsFixture f;
+        QCOMPARE(f.pick(1), (QStringList{"09/18/96    1.00\t Acme", "09/18/96    2.00\t O'Brien"}));
+        QVERIFY(f.selectedMeanwhile);
+        QVERIFY(!f.someRangeSelected());
+        QCOMPARE(f.closeCaption(), QStringLiteral("&Close"));
+        // The same range again.
+        QCOMPARE(f.pick(1).size(), 2);
+        QCOMPARE(f.pick(2), QStringList{"09/17/96    3.00\t Acme"});
+    }
+
+    void filtersKeptFromOneUseToTheNext()
+    {
+        OptionsFixture f;
+        auto *clients = f.child<QComboBox>(QStringLiteral("Combo1"));
+        clients->setCurrentIndex(clients->findText(QStringLiteral("Acme")));
+        f.child<QRadioButton>(QStringLiteral("Option2_1"))->click();
+        QCOMPARE(f.pick(5), (QStringList{"09/18/96    1.00\t Acme", "09/17/96    3.00\t Acme"}));
+        f.child<QCheckBox>(QStringLiteral("Check1"))->click();
+        f.chooseEmployee(QStringLiteral("Baker, Bob"));
+        QCOMPARE(f.pick(5), QStringList{"09/17/96    3.00\t Acme"});
+        QCOMPARE(f.pick(1), QStringList{});
+    }
+
+    void employeeComboFollowsTheTick()
+    {
+        OptionsFixture f;
+        auto *check = f.child<QCheckBox>(QStringLiteral("Check1"));
+        auto *combo = f.child<QComboBox>(QStringLiteral("DBCombo1"));
+        check->click();
+        QVERIFY(combo->isVisible());
+        QCOMPARE(combo->itemText(0), QStringLiteral("Adams, Anne"));
+        f.chooseEmployee(QStringLiteral("Adams, Anne"));
+        QCOMPARE(f.pick(1), QStringList{"09/18/96    1.00\t Acme"});
+        check->click();
+        QVERIFY(!combo->isVisible());
+        QCOMPARE(f.pick(1).size(), 2); // the filter is off, whoever was chosen
+    }
+
+    void employeeFilterWithoutEmployee()
+    {
+        OptionsFixture f;
+        f.child<QCheckBox>(QStringLiteral("Check1"))->click();
+        f.env.dialogs.answer(Answer::Ok);
+        bool opened = false;
+        testing::onModal<HoursForm>(f.form.get(), [&](HoursForm *hours) {
+            opened = true;
+            hours->close();
+        });
+        f.option(1)->click();
+        QTest::qWait(30);
+        QVERIFY(!opened);
+        const platform::MessageRequest report = f.env.dialogs.lastMessage();
+        QCOMPARE(report.title, kStandardErrorTitle);
+        QCOMPARE(report.icon, Icon::Critical);
+        QVERIFY(report.text.contains(ReportOption::kNoEmployeeChosen));
+        QVERIFY(!f.someRangeSelected());
+    }
+
+    void other_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<QStringList>("lines");
+        const QStringList july{"07/04/96    4.00\t Zeta", "07/10/96    5.00\t Zeta"};
+        QTest::newRow("7/4 to 7/10") << "7/4" << "7/10" << july;
+        QTest::newRow("with times of day") << "7/4/96 11:00 PM" << "7/10/96 8:00 AM" << july;
+        QTest::newRow("the wrong way round") << "7/10" << "7/4" << july;
+    }
+    void other()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, last);
+        OptionsFixture f;
+        f.env.dialogs.answerText(first);
+        f.env.dialogs.answerText(last);
+        QTEST(f.pick(7), "lines");
+        const auto calls = f.env.dialogs.calls();
+        QCOMPARE(calls.size(), 2);
+        QCOMPARE(calls[0].input.prompt,
+                 QStringLiteral("Enter the starting date of the report. (e.g., 7/4)"));
+        QCOMPARE(calls[0].input.title, QStringLiteral("Report Start Date"));
+        QCOMPARE(calls[0].input.defaultText, QString());
+        QCOMPARE(calls[1].input.prompt,
+                 QStringLiteral("Enter the ending date of the report. (e.g., 7/4)"));
+        QCOMPARE(calls[1].input.title, QStringLiteral("Report Start Date"));
+        QCOMPARE(calls[1].input.defaultText, QStringLiteral("9/18/96"));
+        QCOMPARE(calls[1].input.owner, f.form.get());
+    }
+
+    void otherCancelledOrNoDate_data()
+    {
+        QTest::addColumn<QList<std::optional<QString>>>("answers");
+        QTest::newRow("cancelled at the first box") << QList<std::optional<QString>>{std::nullopt};
+        QTest::newRow("cancelled at the second box")
+            << QList<std::optional<QString>>{QStringLiteral("7/4"), std::nullopt};
+        QTest::newRow("no date at the first box") << QList<std::optional<QString>>{QStringLiteral("soon")};
+        QTest::newRow("no date at the second box")
+            << QList<std::optional<QString>>{QStringLiteral("7/4"), QStringLiteral("2/30")};
+    }
+    void otherCancelledOrNoDate()
+    {
+        QFETCH(QList<std::optional<QString>>, answers);
+        OptionsFixture f;
+        for (const auto &answer : answers)
+            f.env.dialogs.answerText(answer);
+        bool opened = false;
+        testing::onModal<HoursForm>(f.form.get(), [&](HoursForm *hours) {
+            opened = true;
+            hours->close();
+        });
+        f.option(7)->click();
+        QTest::qWait(30);
+        QVERIFY(!opened);
+        QVERIFY(!f.someRangeSelected());
+        QCOMPARE(f.closeCaption(), QStringLiteral("&Cancel"));
+        QCOMPARE(f.env.dialogs.calls().size(), answers.size());
+        QVERIFY(f.env.dialogs.messages().isEmpty());
+    }
+
+    void reportFromTheHoursList()
+    {
+        OptionsFixture f;
+        f.env.dialogs.answer(Answer::Ok);
+        QWidget *hoursWindow = nullptr;
+        testing::onModal<HoursForm>(f.form.get(), [&](HoursForm *hours) {
+            hoursWindow = hours;
+            hours->openReport();
+            hours->close();
+        });
+        f.option(1)->click();
+        compareMessage(f.env.dialogs.lastMessage(),
+                       {QStringLiteral("Report is not yet available in this version of Tempolog."),
+                        QStringLiteral("Tempolog"), Icon::Information, Buttons::Ok, Answer::Ok});
+        QCOMPARE(f.env.dialogs.lastMessage().owner, hoursWindow);
+    }
+
+    void closeGivesOnTopBack()
+    {
+        OptionsFixture f;
+        f.child<QPushButton>(QStringLiteral("Command1"))->click();
+        QVERIFY(!f.form->isVisible());
+        QCOMPARE(f.link.calls, QStringList{"restoreOnTop"});
+    }
+};
+
+QTEST_MAIN(TestReportOption)
+#include "tst_reportoption.moc"

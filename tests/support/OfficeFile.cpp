@@ -1,0 +1,64 @@
+#include "support/OfficeFile.h"
+
+#include "data/StoredForms.h"
+
+#include <QSqlQuery>
+
+namespace testing {
+
+using tempolog::Database;
+
+OfficeFile::OfficeFile(const QString &filePath)
+    : m_filePath(filePath), m_db(Database::create(filePath))
+{
+}
+
+void addEntry(const Database &db, std::optional<qint64> employeeId, const QString &client,
+              const QString &project, const QString &task, const QDateTime &start)
+{
+    using namespace tempolog::stored;
+    db.run(QStringLiteral("INSERT INTO Times (EmployeeID, Client, Project, Task, DateToday, "
+                          "[Start Time], [End Time], Hours, Billable) "
+                          "VALUES (?, ?, ?, ?, ?, ?, ?, 1.0, 1)"),
+           {employeeId ? QVariant(*employeeId) : QVariant(), client, project, task,
+            fromDate(start.date()), fromDateTime(start), fromDateTime(start.addSecs(3600))});
+}
+
+void addEntries(const Database &db, qint64 employeeId, const QString &client,
+                const QDateTime &first, int count)
+{
+    db.inTransaction([&] {
+        for (int i = 0; i < count; ++i)
+            addEntry(db, employeeId, client, QStringLiteral("Project"),
+                     QStringLiteral("Task %1").arg(i), first.addSecs(60 * i));
+    });
+}
+
+QStringList entriesByName(const Database &db)
+{
+    QSqlQuery q = db.run(QStringLiteral(
+        "SELECT COALESCE(e.LastName || ', ' || e.FirstName, ''), COALESCE(t.Client, ''), "
+        "COALESCE(t.Project, ''), COALESCE(t.Task, ''), COALESCE(t.[Start Time], ''), "
+        "COALESCE(t.[End Time], '') FROM Times AS t LEFT JOIN Employees AS e "
+        "ON e.EmployeeID = t.EmployeeID ORDER BY t.[Start Time], t.ID"));
+    QStringList rows;
+    while (q.next()) {
+        QStringList fields;
+        for (int i = 0; i < 6; ++i)
+            fields.append(q.value(i).toString());
+        rows.append(fields.join(QLatin1Char('|')));
+    }
+    return rows;
+}
+
+QStringList employeeNames(const Database &db)
+{
+    QSqlQuery q = db.run(QStringLiteral(
+        "SELECT LastName || ', ' || FirstName FROM Employees ORDER BY EmployeeID"));
+    QStringList names;
+    while (q.next())
+        names.append(q.value(0).toString());
+    return names;
+}
+
+} // namespace testing
