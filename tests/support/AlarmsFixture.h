@@ -31,7 +31,7 @@ public:
     bool shown = true;
 };
 
-struct AlarmSpec {
+struct NewAlarm {
     QString description;
     QTime time;
     int recurrence = 0;
@@ -53,14 +53,14 @@ struct AlarmsFixture {
 
     AlarmsFixture() { context.state.currentEmployeeId = employee; }
 
-    qint64 addAlarm(const AlarmSpec &spec, qint64 owner = 0) const
+    qint64 addAlarm(const NewAlarm &alarm, qint64 owner = 0) const
     {
         return db.run(QStringLiteral("INSERT INTO ALARMS (EmployeeID, AlarmDescription, AlarmTime, "
                                      "AlarmSound, SoundName, Recurrence, WeekDay, MonthDay) "
                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                      {owner ? owner : employee, spec.description, spec.time.toString("HH:mm"),
-                       spec.sound, spec.sound.section(QLatin1Char('/'), -1), spec.recurrence,
-                       spec.weekDay, spec.monthDay})
+                      {owner ? owner : employee, alarm.description, alarm.time.toString("HH:mm"),
+                       alarm.sound, alarm.sound.section(QLatin1Char('/'), -1), alarm.recurrence,
+                       alarm.weekDay, alarm.monthDay})
             .lastInsertId()
             .toLongLong();
     }
