@@ -7,6 +7,8 @@ namespace testing {
 platform::Answer FakeDialogs::message(const platform::MessageRequest &request)
 {
     m_calls.append({Kind::Message, request, {}, {}});
+    if (whileShown)
+        whileShown(request);
     if (m_answers.isEmpty()) {
         QTest::qFail(qPrintable(QStringLiteral("unexpected message box: ") + request.text),
                      __FILE__, __LINE__);

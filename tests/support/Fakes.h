@@ -10,6 +10,7 @@
 #include <QQueue>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 #include <optional>
 #include <variant>
 
@@ -55,6 +56,9 @@ public:
     platform::MessageRequest lastMessage() const;
     void clear() { m_calls.clear(); }
     bool scriptUsedUp() const { return m_answers.isEmpty() && m_texts.isEmpty(); }
+    // Runs while a message box is up, before it is answered: what may happen
+    // while a real box waits (a signal, another window).
+    std::function<void(const platform::MessageRequest &)> whileShown;
 
 private:
     std::optional<QString> nextText();

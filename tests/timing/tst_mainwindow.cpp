@@ -1,5 +1,7 @@
 #include "support/Seed.h"
 #include "alarms/ui/AlarmPopup.h"
+#include "alarms/ui/AlarmForm.h"
+#include "alarms/ui/AlarmSwitch.h"
 #include "shell/ui/AboutForm.h"
 #include "timing/ui/TimerForm.h"
 #include "data/Database.h"
@@ -21,6 +23,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -425,6 +428,44 @@ private Q_SLOTS:
         QVERIFY(!QApplication::overrideCursor());
     }
 
+    void menuShortcutsWinOverTheBoxes_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("opens"); // the window's class
+        for (const char *box : {"Project", "Task"}) {
+            QTest::addRow("%s, Ctrl+C", box) << box << int(Qt::Key_C) << "tempolog::Client";
+            QTest::addRow("%s, Ctrl+E", box) << box << int(Qt::Key_E) << "tempolog::EmployeeForm";
+            QTest::addRow("%s, Ctrl+A", box) << box << int(Qt::Key_A) << "tempolog::AlarmForm";
+        }
+    }
+
+    void menuShortcutsWinOverTheBoxes()
+    {
+        QFETCH(QString, box);
+        QFETCH(int, key);
+        QFETCH(QString, opens);
+        MainWindowFixture f;
+        QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+        auto *edit = control<QLineEdit>(*f.form, box);
+        edit->setFocus();
+        edit->selectAll();
+        const QString typed = edit->text();
+        QString opened;
+        onModalWindow(this, [&](QWidget *child) {
+            opened = QString::fromLatin1(child->metaObject()->className());
+            child->close();
+        });
+        f.dialogs.onMessage = [&](const platform::MessageRequest &m) { opened = m.text; };
+        f.env.dialogs.answer(Answer::Ok);
+
+        QTest::keyClick(edit, Qt::Key(key), Qt::ControlModifier);
+        if (QWidget *editor = f.form->alarmSwitch().editor(); editor && editor->isVisible())
+            opened = QString::fromLatin1(editor->metaObject()->className()); // modeless
+        QTRY_COMPARE(opened, opens);
+        QCOMPARE(edit->text(), typed); // not cut, moved or selected by the box
+    }
+
     void restoreOnTopTakesBackWhatWasGivenUp()
     {
         MainWindowFixture f;
@@ -560,6 +601,19 @@ private Q_SLOTS:
         QCOMPARE(form.alarmPopupPosition(), expected);
         QCOMPARE(control<QMenu>(form, "MenuPopup")->pos(), expected);
         control<QMenu>(form, "MenuPopup")->close();
+    }
+
+    // The popup goes with the window; nothing of the gone window is called
+    // (a sanitizer build reports a call into a window being destroyed).
+    void windowClosedWhileItsAlarmPopupLives()
+    {
+        MainWindowFixture f;
+        f.clickBar(Qt::RightButton, 2, 2);
+        const QPointer<AlarmPopup> popup = f.form->alarmPopup();
+        QVERIFY(popup);
+        f.form.reset();
+        QVERIFY(!popup);
+        QVERIFY(!QApplication::activePopupWidget());
     }
 
     void otherBarClicksDoNothing_data()

@@ -1,6 +1,4 @@
-#include "timing/TimingFixture.h"
-
-#include "timing/CarriedTask.h"
+#include "timing/SessionFixture.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -13,100 +11,25 @@ using platform::Answer;
 using testing::at;
 using testing::describe;
 using testing::describeAll;
+using testing::kAnnsCarriedTask;
+using testing::nothingCarried;
+using testing::resumeQuestion;
+using testing::RunningTask;
+using testing::sessionQuestion;
 using testing::StoredRow;
 using testing::TimerFixture;
 using testing::ui;
+using testing::kResumeQuestion;
 
 namespace {
 
-const QString kSessionQuestion = QStringLiteral(
-    "This Windows session is closing and a task is in progress.  Do you wish to continue the "
-    "timing of the current task after Windows restarts?");
-const QString kResumeQuestion = QStringLiteral(
-    "A task was cancelled when Windows was last ended.  Do you wish to continue the timing of the task?");
-
-QString sessionQuestion()
+QString resumedMessage(const QString &problems)
 {
-    return describe({kSessionQuestion, QStringLiteral("Arbelon"), platform::Icon::Question,
-                     platform::Buttons::YesNo, Answer::Yes});
-}
-
-QString resumeQuestion()
-{
-    return describe({kResumeQuestion, QStringLiteral("Tempolog 96"), platform::Icon::Question,
-                     platform::Buttons::YesNo, Answer::Yes});
-}
-
-QString resumedMessage(const QString &notFound)
-{
-    return describe({QStringLiteral("The task was resumed, but %1 could not be found.  Please check "
+    return describe({QStringLiteral("The task was resumed, but %1.  Please check "
                                     "the task before you stop it.")
-                         .arg(notFound),
+                         .arg(problems),
                      QStringLiteral("Tempolog 96"), platform::Icon::Information, platform::Buttons::Ok,
                      Answer::Ok});
-}
-
-// Ann works for Acme and Beta; Bob's row is the latest, so the window opens on him.
-// Ann's task is running from 4:50 PM, billable.
-struct RunningTask {
-    TimerFixture f;
-    qint64 ann = 0;
-
-    RunningTask()
-    {
-        ann = f.addEmployee("Lee", "Ann");
-        const qint64 bob = f.addEmployee("Ross", "Bob");
-        for (const char *client : {"Acme", "Beta"})
-            f.addClient(QString::fromLatin1(client));
-        f.addWork(ann, "Acme", "Audit", "Ledgers", at(9, 0, 0, -2));
-        f.addWork(ann, "Beta", "Build", "Walls", at(9, 0, 0, -1));
-        f.addWork(bob, "Beta", "Bob's", "Roof", at(8, 0));
-        TimerForm &form = f.open();
-        f.selectEmployee("Lee, Ann");
-        f.selectClient("Acme");
-        ui(form).project->setText(QStringLiteral("Year-end audit"));
-        ui(form).task->setText(QStringLiteral("Inventory count"));
-        ui(form).billable->setChecked(true);
-        f.clickStartStopAt(at(16, 50, 37));
-    }
-    TimerForm &form() { return *f.form; }
-
-    // What the settings hold of a carried task, "Cancelled" first.
-    QList<std::pair<QString, QString>> carriedValues() const
-    {
-        QList<std::pair<QString, QString>> values;
-        for (const auto &[name, value] : CarriedTask::read(f.env.settings).values())
-            values.append({name, f.setting(name)});
-        return values;
-    }
-
-    // Stops the task an hour after it started: the start the row is saved with.
-    QString stoppedStart()
-    {
-        f.clickStartStopAt(at(17, 50));
-        return f.rows().last().start;
-    }
-
-    // The program started again on the same settings and file.
-    TimerForm &restart(const QDateTime &now)
-    {
-        f.env.clock.set(now);
-        return f.open();
-    }
-};
-
-const QList<std::pair<QString, QString>> kAnnsCarriedTask = {
-    {"Cancelled", "True"},         {"User", "Lee, Ann"},
-    {"Client", "Acme"},            {"Project", "Year-end audit"},
-    {"Task", "Inventory count"},   {"StartTime", "12/18/26 4:50 PM"},
-    {"StartDate", "12/18/26"},     {"Billable", "1"}};
-
-bool nothingCarried(const TimerFixture &f)
-{
-    for (const auto &value : kAnnsCarriedTask)
-        if (f.hasSetting(value.first))
-            return false;
-    return true;
 }
 
 enum class Ending { SessionAnsweredYes, SessionWithoutInteraction, TerminationSignal };
@@ -127,6 +50,8 @@ private Q_SLOTS:
     void carriedTaskCancelledWhileTheSessionGoesOn();
     void endWithoutATaskCarriesNothing_data();
     void endWithoutATaskCarriesNothing();
+    void everySessionEndDecidesAfresh_data();
+    void everySessionEndDecidesAfresh();
 
     void resumptionIsOfferedOnce_data();
     void resumptionIsOfferedOnce();
@@ -340,6 +265,62 @@ void TestSession::endWithoutATaskCarriesNothing()
     QVERIFY(nothingCarried(t.f));
 }
 
+// Answers: "Yes", "No"; an empty list is a request that allows no questions;
+// "signal" is a termination signal instead of a request.
+void TestSession::everySessionEndDecidesAfresh_data()
+{
+    QTest::addColumn<QStringList>("first");
+    QTest::addColumn<QStringList>("second"); // after the project was changed
+    QTest::addColumn<QStringList>("questions"); // of the second request
+    QTest::addColumn<bool>("allowed");
+    QTest::addColumn<QString>("cancelled");
+    const QStringList session{sessionQuestion()};
+    const QStringList both{sessionQuestion(), testing::cancelQuestion()};
+    QTest::newRow("carried, then carried again as it is now")
+        << QStringList{"Yes"} << QStringList{"Yes"} << session << true << "True";
+    QTest::newRow("dropped, then asked again")
+        << QStringList{"No", "Yes"} << QStringList{"Yes"} << session << true << "True";
+    QTest::newRow("carried, then kept: the carry no longer stands")
+        << QStringList{"Yes"} << QStringList{"No", "No"} << both << false << "False";
+    QTest::newRow("carried, then dropped")
+        << QStringList{"Yes"} << QStringList{"No", "Yes"} << both << true << "False";
+    QTest::newRow("checkpoints ask nothing and carry what is shown")
+        << QStringList() << QStringList() << QStringList() << true << "True";
+    QTest::newRow("a signal after a carry carries what is shown")
+        << QStringList{"Yes"} << QStringList{"signal"} << QStringList() << true << "True";
+}
+
+void TestSession::everySessionEndDecidesAfresh()
+{
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, second);
+    QFETCH(QStringList, questions);
+    QFETCH(bool, allowed);
+    QFETCH(QString, cancelled);
+    RunningTask t;
+    const auto request = [&t](const QStringList &answers) {
+        if (answers == QStringList{"signal"}) {
+            t.form().terminationRequested();
+            return true;
+        }
+        for (const QString &a : answers)
+            t.f.env.dialogs.answer(a == QLatin1String("Yes") ? Answer::Yes : Answer::No);
+        return t.form().sessionEndCheck(!answers.isEmpty());
+    };
+    QVERIFY(request(first));
+    ui(t.form()).project->setText(QStringLiteral("Second draft"));
+    t.f.env.dialogs.clear();
+
+    QCOMPARE(request(second), allowed);
+    QCOMPARE(describeAll(t.f.env.dialogs.messages()), questions);
+    QCOMPARE(t.form().isRunning(), !second.contains("signal")); // until the window really closes
+    QCOMPARE(t.f.setting(QStringLiteral("Cancelled")), cancelled);
+    if (cancelled == QLatin1String("True"))
+        QCOMPARE(t.f.setting(QStringLiteral("Project")), QStringLiteral("Second draft"));
+    if (!allowed)
+        QCOMPARE(t.stoppedStart(), QStringLiteral("2026-12-18 16:50:37"));
+}
+
 void TestSession::resumptionIsOfferedOnce_data()
 {
     QTest::addColumn<Answer>("answer");
@@ -471,18 +452,23 @@ void TestSession::resumesWhatCanBeRestored_data()
     const QString date = QStringLiteral("12/18/26");
     QTest::newRow("employee gone")
         << "Gone, Al" << "Acme" << start << date << "Ross, Bob" << "Acme" << "4:50 PM" << date
-        << QStringList{resumedMessage(QStringLiteral("the employee \"Gone, Al\""))};
-    QTest::newRow("client renamed")
-        << "Lee, Ann" << "Acme Inc." << start << date << "Lee, Ann" << "Beta" << "4:50 PM" << date
-        << QStringList{resumedMessage(QStringLiteral("the client \"Acme Inc.\""))};
+        << QStringList{resumedMessage(QStringLiteral("the employee \"Gone, Al\" could not be found"))};
+    // Not the employee's latest client: the Stop would save the task under it.
+    QTest::newRow("client renamed: no client")
+        << "Lee, Ann" << "Acme Inc." << start << date << "Lee, Ann" << "" << "4:50 PM" << date
+        << QStringList{resumedMessage(QStringLiteral(
+               "the client \"Acme Inc.\" could not be found, so no client is chosen"))};
     QTest::newRow("both gone")
-        << "Gone, Al" << "Acme Inc." << start << date << "Ross, Bob" << "Beta" << "4:50 PM" << date
-        << QStringList{resumedMessage(QStringLiteral("the employee \"Gone, Al\" and the client \"Acme Inc.\""))};
+        << "Gone, Al" << "Acme Inc." << start << date << "Ross, Bob" << "" << "4:50 PM" << date
+        << QStringList{resumedMessage(QStringLiteral(
+               "the employee \"Gone, Al\" could not be found; the client \"Acme Inc.\" could not "
+               "be found, so no client is chosen"))};
     QTest::newRow("no employee or client had been chosen")
         << "" << "" << start << date << "Ross, Bob" << "Beta" << "4:50 PM" << date << QStringList();
-    QTest::newRow("start time unreadable: starts now, today")
+    QTest::newRow("start time unreadable: restarted now, today")
         << "Lee, Ann" << "Acme" << "teatime" << date << "Lee, Ann" << "Acme" << "8:30 AM" << "12/19/26"
-        << QStringList{resumedMessage(QStringLiteral("the start time \"teatime\""))};
+        << QStringList{resumedMessage(QStringLiteral(
+               "its start \"teatime\" could not be read, so it was restarted from now"))};
     QTest::newRow("start date unreadable: the start's own date")
         << "Lee, Ann" << "Acme" << start << "Friday" << "Lee, Ann" << "Acme" << "4:50 PM" << date
         << QStringList();
@@ -532,6 +518,7 @@ void TestSession::resumesWhatCanBeRestored()
     f.clickStartStopAt(at(9, 0, 0, 1));
     const StoredRow row = f.rows().last();
     QCOMPARE(row.dateToday, row.start.left(10));
+    QCOMPARE(row.client, shownClient);
     QCOMPARE(row.project, QStringLiteral("Year-end audit"));
 }
 

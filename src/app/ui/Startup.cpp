@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QSessionManager>
 #include <cstdio>
+#include <memory>
 
 namespace tempolog {
 
@@ -24,10 +25,7 @@ int runProgram(int argc, char *argv[])
         return 1;
     }
     QApplication app(argc, argv);
-    initResources();
-    QApplication::setOrganizationName(QStringLiteral("Tempolog"));
-    QApplication::setApplicationName(QStringLiteral("Tempolog"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tempolog.svg")));
+    setUpApplication();
 
     platform::SystemClock clock;
     platform::QtDialogs dialogs;
@@ -37,23 +35,39 @@ int runProgram(int argc, char *argv[])
     SettingsStore settings;
     AppContext context{platform::Services{clock, dialogs, sound, processes, &notifications},
                        settings, nullptr, {}};
+    return runMainWindow(app, context);
+}
 
+void setUpApplication()
+{
+    initResources();
+    QApplication::setOrganizationName(QStringLiteral("Tempolog"));
+    QApplication::setApplicationName(QStringLiteral("Tempolog"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tempolog.svg")));
+}
+
+int runMainWindow(QApplication &app, AppContext &context)
+{
     platform::SignalWatcher signals;
-
-    // The splash: topmost and centred, painted before the main window loads.
-    auto *splash = new AboutForm;
-    splash->hideOkButton();
-    splash->show();
-    QApplication::processEvents();
-
     TimerForm mainWindow(context);
-    mainWindow.load();
+    // Before any event is let through: a signal that comes during the splash or
+    // a box of the load still carries a running task and ends the program.
     QObject::connect(&signals, &platform::SignalWatcher::terminationRequested, &mainWindow,
                      &TimerForm::terminationRequested);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &mainWindow,
                      &TimerForm::sessionEnding);
+
+    // The splash: topmost and centred, painted before the main window loads.
+    auto splash = std::make_unique<AboutForm>();
+    splash->hideOkButton();
+    splash->show();
+    QApplication::processEvents();
+
+    mainWindow.load();
+    if (mainWindow.isEnding())
+        return 0; // a signal came during the load; no event loop was left to end
     mainWindow.show();
-    delete splash;
+    splash.reset();
     return app.exec();
 }
 

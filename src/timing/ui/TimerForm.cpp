@@ -14,6 +14,7 @@
 #include "maintenance/ui/ImportCommand.h"
 #include "platform/ErrorReport.h"
 #include "platform/ui/BusyPointer.h"
+#include "platform/ui/MenuShortcuts.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/PanelStatusBar.h"
 #include "platform/ui/StatusHints.h"
@@ -32,6 +33,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSessionManager>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -55,6 +57,14 @@ const QString kSessionQuestion = QStringLiteral(
 const QString kResumeQuestion = QStringLiteral(
     "A task was cancelled when Windows was last ended.  Do you wish to continue the timing of "
     "the task?");
+// The note after a resumption that could not restore everything; its parts are joined by "; ".
+const QString kResumedWithProblems = QStringLiteral(
+    "The task was resumed, but %1.  Please check the task before you stop it.");
+const QString kEmployeeNotFound = QStringLiteral("the employee \"%1\" could not be found");
+const QString kClientNotFound =
+    QStringLiteral("the client \"%1\" could not be found, so no client is chosen");
+const QString kStartUnreadable =
+    QStringLiteral("its start \"%1\" could not be read, so it was restarted from now");
 const QString kTimerCaption = QStringLiteral("Tempolog 96");
 
 // The surface's layout is in twips; the status bar sits below it.
@@ -115,7 +125,8 @@ TimerForm::TimerForm(AppContext &context, QWidget *parent)
       m_boxes(context.services.dialogs, platform::ActivationFilter::Returns::FromAnyWindow, this),
       m_alarms(new AlarmSwitch(context, *this, this, m_boxes)),
       m_longTasks(new LongTaskWatch(context, m_boxes, this, [this] { return runningTask(); },
-                                    [this](const QDateTime &end) { return stopTaskAt(end); }))
+                                    [this](const QDateTime &end) { return stopTaskAt(end); })),
+      m_records(RunningTaskRecords::directoryBeside(context.settings))
 {
     setObjectName(QStringLiteral("TimerForm"));
     setWindowTitle(kTimerCaption);
@@ -123,6 +134,8 @@ TimerForm::TimerForm(AppContext &context, QWidget *parent)
     platform::StatusHints *hints = buildStatusBar();
     buildControls(*hints);
     buildMenus();
+    // Ctrl+C, Ctrl+E and Ctrl+A in Project or Task are the menu's, not copy or select-all.
+    giveMenuShortcutsPrecedence(this);
     resize(platform::twipsToPixelsX(kWindowWidthTwips),
            menuBar()->sizeHint().height() + platform::twipsToPixelsY(kSurfaceHeightTwips) +
                m_statusBar->sizeHint().height());
@@ -289,6 +302,7 @@ platform::StatusHints *TimerForm::buildStatusBar()
 void TimerForm::load()
 {
     const platform::BusyPointer busy;
+    const auto loaded = qScopeGuard([this] { m_loaded = true; });
     m_context.state.startupDirectory = QDir::currentPath();
     platform::centerForm(this);
     try {
@@ -446,13 +460,25 @@ bool TimerForm::isRunning() const
 void TimerForm::startTask()
 {
     const QDateTime now = m_context.services.clock.now();
-    m_pendingStart = now;
-    m_pendingDate = now.date();
-    m_startTime->setText(formats::timeAmPm(now.time()));
-    m_dateToday->setText(formats::dateShort(now.date()));
+    beginTask(now, now.date());
+}
+
+void TimerForm::beginTask(const QDateTime &start, const QDate &date)
+{
+    m_pendingStart = start;
+    m_pendingDate = date;
+    m_startTime->setText(formats::timeAmPm(start.time()));
+    m_dateToday->setText(formats::dateShort(date));
     m_endTime->clear();
     m_hours->clear();
     m_startStopButton->setIcon(QIcon(QStringLiteral(":/icons/stop.svg")));
+    m_records.write(shownTask(), false);
+}
+
+RecordedTask TimerForm::shownTask() const
+{
+    return {m_employeeList->currentText(), m_clientList->currentText(), m_project->text(),
+            m_task->text(), *m_pendingStart, m_pendingDate, m_billable->isChecked()};
 }
 
 bool TimerForm::stopTaskAt(const QDateTime &end)
@@ -480,6 +506,7 @@ bool TimerForm::stopTaskAt(const QDateTime &end)
         return false;
     }
     m_pendingStart.reset();
+    m_records.remove();
     m_longTasks->taskStopped();
     m_startStopButton->setIcon(QIcon(QStringLiteral(":/icons/start.svg")));
     // The session went on after all and the carried task is saved: nothing to resume.
@@ -546,6 +573,8 @@ void TimerForm::endAtOnce()
     if (m_sessionEnd == SessionEnd::Carried)
         clearCarriedTask(m_context.settings);
     m_closing = true;
+    if (isRunning())
+        m_records.remove();
     m_pendingStart.reset();
     endProgram();
 }
@@ -661,6 +690,7 @@ QPoint TimerForm::alarmPopupPosition() const
     return QPoint(x / platform::twipsPerPixelX() + 5, y / platform::twipsPerPixelY() + 25);
 }
 
+
 void TimerForm::showPopupForPress(int panel)
 {
     if (panel != 2 || m_lastBarPress.button != 2)
@@ -685,6 +715,9 @@ void TimerForm::closeEvent(QCloseEvent *event)
             event->ignore();
             return;
         }
+        // A carried task keeps its record, which marks the carry as this copy's.
+        if (isRunning() && m_sessionEnd != SessionEnd::Carried)
+            m_records.remove();
         m_pendingStart.reset();
         closingSteps();
     }
@@ -702,22 +735,35 @@ void TimerForm::carryTaskOver()
                 m_dateToday->text(),
                 m_billable->isChecked() ? QStringLiteral("1") : QStringLiteral("0")}
         .write(m_context.settings);
+    m_records.write(shownTask(), true);
+    m_sessionEnd = SessionEnd::Carried;
 }
 
 bool TimerForm::sessionEndCheck(bool canAsk)
 {
-    if (!isRunning() || m_sessionEnd != SessionEnd::Undecided)
+    if (!isRunning())
         return true;
+    // Each request of the session manager decides afresh: an earlier end of the
+    // session did not come, and the task may have changed since. A request that
+    // allows no questions (a checkpoint among them) carries the task and keeps it running.
     const bool carry =
         !canAsk || m_boxes.message({kSessionQuestion, kStandardErrorTitle, Icon::Question,
                                     Buttons::YesNo, Answer::Yes}) == Answer::Yes;
-    if (carry)
+    if (carry) {
         carryTaskOver();
-    else if (!askCancelTiming())
+        return true;
+    }
+    // Not carried this time: an earlier carry of this task no longer stands.
+    if (m_sessionEnd == SessionEnd::Carried) {
+        clearCarriedTask(m_context.settings);
+        m_records.write(shownTask(), false);
+    }
+    m_sessionEnd = SessionEnd::Undecided;
+    if (!askCancelTiming())
         return false; // the window stays, and so does the session
     // The task keeps running until the window really closes: another program
     // may still cancel the end of the session.
-    m_sessionEnd = carry ? SessionEnd::Carried : SessionEnd::Dropped;
+    m_sessionEnd = SessionEnd::Dropped;
     return true;
 }
 
@@ -733,9 +779,16 @@ void TimerForm::sessionEnding(QSessionManager &manager)
 
 void TimerForm::terminationRequested()
 {
-    if (isRunning() && m_sessionEnd == SessionEnd::Undecided)
+    // Carried as it is now, also when an earlier end of the session carried it;
+    // a task the user chose to cancel at that end stays cancelled.
+    if (isRunning() && m_sessionEnd != SessionEnd::Dropped)
         carryTaskOver();
+    else if (isRunning())
+        m_records.remove();
     m_pendingStart.reset();
+    // Before the load has read On Top there is nothing to store.
+    if (!m_loaded)
+        m_closing = true;
     if (!m_closing)
         closingSteps();
     endProgram();
@@ -750,57 +803,106 @@ bool TimerForm::event(QEvent *event)
 
 void TimerForm::onActivated()
 {
-    // The task this window carried is still running here: nothing to resume.
-    if (m_sessionEnd == SessionEnd::Carried || !carriedTaskPending(m_context.settings))
+    // A task is resumed only where it can be saved, and never over the one this copy times.
+    if (!m_context.database || isRunning())
         return;
-    const Answer answer = m_boxes.message(
-        {kResumeQuestion, kTimerCaption, Icon::Question, Buttons::YesNo, Answer::Yes});
-    if (answer == Answer::Yes)
-        resumeCarriedTask();
-    clearCarriedTask(m_context.settings);
+    if (!offerCarriedTask())
+        offerLeftBehindTasks();
 }
 
-void TimerForm::resumeCarriedTask()
+bool TimerForm::askToResume()
 {
+    return m_boxes.message({kResumeQuestion, kTimerCaption, Icon::Question, Buttons::YesNo,
+                            Answer::Yes}) == Answer::Yes;
+}
+
+bool TimerForm::offerCarriedTask()
+{
+    if (!carriedTaskPending(m_context.settings))
+        return false;
     const CarriedTask carried = CarriedTask::read(m_context.settings);
-    QStringList notFound;
+    const QVector<RunningTaskRecords::Record> records = m_records.all();
+    const auto carriedBy = [&carried](const RunningTaskRecords::Record &r) {
+        return r.carried && r.task.isDescribedBy(carried);
+    };
+    // The carry of a copy that still runs describes that copy's running task.
+    for (const RunningTaskRecords::Record &r : records)
+        if (carriedBy(r) && RunningTaskRecords::isRunning(r.copy))
+            return false;
+    const bool yes = askToResume();
+    // Ended while the question was open: nobody answered, the carry waits for the next start.
+    if (m_closing)
+        return true;
+    if (isRunning())
+        return true; // a task began meanwhile; the carry waits until it is stopped
+    clearCarriedTask(m_context.settings);
+    for (const RunningTaskRecords::Record &r : records)
+        if (carriedBy(r))
+            m_records.discard(r);
+    if (!yes)
+        return false;
+    const QDate today = m_context.services.clock.today();
+    resume({carried.user, carried.client, carried.project, carried.task, carried.start(today),
+            carried.startTime, carried.date(today), carried.isBillable()});
+    return true;
+}
+
+void TimerForm::offerLeftBehindTasks()
+{
+    for (const RunningTaskRecords::Record &r : m_records.all()) {
+        if (r.copy.window == m_records.self().window || RunningTaskRecords::isRunning(r.copy))
+            continue;
+        const bool yes = askToResume();
+        if (m_closing || isRunning())
+            return;
+        if (yes) {
+            // This copy's record first: the task is never without one.
+            const RecordedTask &t = r.task;
+            resume({t.employee, t.client, t.project, t.task, t.start, QString(), t.date,
+                    t.billable});
+            m_records.discard(r);
+            return;
+        }
+        m_records.discard(r);
+    }
+}
+
+void TimerForm::resume(const TaskToResume &task)
+{
+    QStringList problems;
     // An empty name was no choice when the task was carried: nothing to restore or report.
-    if (!carried.user.isEmpty()) {
-        const int employee = indexOfName(m_employeeList, carried.user);
+    if (!task.employee.isEmpty()) {
+        const int employee = indexOfName(m_employeeList, task.employee);
         if (employee < 0)
-            notFound.append(tr("the employee \"%1\"").arg(carried.user));
+            problems.append(kEmployeeNotFound.arg(task.employee));
         else
             choose(m_employeeList, employee);
     }
-    if (!carried.client.isEmpty()) {
-        const int client = indexOfName(m_clientList, carried.client);
-        if (client < 0)
-            notFound.append(tr("the client \"%1\"").arg(carried.client));
-        else
+    if (!task.client.isEmpty()) {
+        const int client = indexOfName(m_clientList, task.client);
+        if (client < 0) {
+            // No client rather than the employee's latest one: the Stop would save it there.
+            m_clientList->setCurrentIndex(-1);
+            problems.append(kClientNotFound.arg(task.client));
+        } else {
             choose(m_clientList, client);
+        }
     }
-    m_project->setText(carried.project);
-    m_task->setText(carried.task);
+    m_project->setText(task.project);
+    m_task->setText(task.task);
+    m_billable->setChecked(task.billable);
 
-    startTask();
-    const QDate today = m_context.services.clock.today();
-    if (const auto start = carried.start(today)) {
-        m_pendingStart = *start;
-        m_startTime->setText(formats::timeAmPm(start->time()));
-        // The date belongs to the carried start; a start that cannot be read
-        // keeps the task on today, where it now starts.
-        m_pendingDate = carried.date(today).value_or(start->date());
-        m_dateToday->setText(formats::dateShort(m_pendingDate));
+    if (task.start) {
+        // The date belongs to the start; a date that cannot be read is the start's own.
+        beginTask(*task.start, task.date.value_or(task.start->date()));
     } else {
-        notFound.append(tr("the start time \"%1\"").arg(carried.startTime));
+        startTask();
+        problems.append(kStartUnreadable.arg(task.startText));
     }
-    m_billable->setChecked(carried.isBillable());
 
-    if (!notFound.isEmpty())
-        m_boxes.message(
-            {tr("The task was resumed, but %1 could not be found.  Please check the task before you stop it.")
-                 .arg(notFound.join(tr(" and "))),
-             kTimerCaption, Icon::Information, Buttons::Ok, Answer::Ok});
+    if (!problems.isEmpty())
+        m_boxes.message({kResumedWithProblems.arg(problems.join(QStringLiteral("; "))), kTimerCaption,
+                         Icon::Information, Buttons::Ok, Answer::Ok});
 }
 
 void TimerForm::showError(const AppError &error)

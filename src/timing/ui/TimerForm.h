@@ -2,6 +2,7 @@
 
 #include "shell/ui/MainWindowLink.h"
 #include "platform/ActivationFilter.h"
+#include "timing/RunningTaskRecord.h"
 
 #include <QDateTime>
 #include <QMainWindow>
@@ -52,7 +53,8 @@ public:
     void openHours();
     void exitProgram();
     void openEmployees();
-    // Runs every time the window becomes active: offers to resume a carried task.
+    // Runs every time the window becomes active: offers to resume a task carried
+    // over the end of a session, or left by a copy that no longer runs.
     void onActivated();
 
     // MainWindowLink
@@ -71,7 +73,10 @@ public:
     // task is carried over, then the program ends.
     void terminationRequested();
     // The session check itself: false when the user keeps the task and the session.
+    // Every request decides afresh from what the window shows now.
     bool sessionEndCheck(bool canAsk);
+    // The closing steps ran or the program is ending: nothing more is asked or written.
+    bool isEnding() const { return m_closing; }
 
     // The last press over the status bar: button (1 left, 2 right, 4 middle), in twips.
     struct BarPress {
@@ -114,6 +119,9 @@ private:
     // Stops the running task at `end` and saves it; false when it could not be saved.
     bool stopTaskAt(const QDateTime &end);
     std::optional<WatchedTask> runningTask() const;
+    // The pending row from `start`, shown, and its durable record written.
+    void beginTask(const QDateTime &start, const QDate &date);
+    RecordedTask shownTask() const;
     bool askCancelTiming();
     void carryTaskOver();
     void closingSteps();
@@ -133,7 +141,22 @@ private:
 
     void showError(const AppError &error);
     void setHint(const QString &hint);
-    void resumeCarriedTask();
+    // What a resumption restores, from a carry or from a record.
+    struct TaskToResume {
+        QString employee;
+        QString client;
+        QString project;
+        QString task;
+        std::optional<QDateTime> start; // none: the carried start could not be read
+        QString startText;
+        std::optional<QDate> date;
+        bool billable = false;
+    };
+    // True when the question was asked and the program is ending or the task was resumed.
+    bool offerCarriedTask();
+    void offerLeftBehindTasks();
+    bool askToResume();
+    void resume(const TaskToResume &task);
 
     AppContext &m_context;
     platform::ActivationFilter m_boxes; // every box of this window passes through it
@@ -141,11 +164,13 @@ private:
     std::optional<QDateTime> m_pendingStart; // the pending, unsaved Times row
     QDate m_pendingDate;                     // its date, shown in DateToday
     bool m_closing = false;       // closing steps done; no more questions
+    bool m_loaded = false;        // load() has returned
     // What the end of the desktop session decided for the running task.
     enum class SessionEnd { Undecided, Carried, Dropped };
     SessionEnd m_sessionEnd = SessionEnd::Undecided;
     AlarmSwitch *m_alarms; // alarm monitoring, the editor and the popup host
     LongTaskWatch *m_longTasks; // the question about a task left running
+    RunningTaskRecords m_records;
     BarPress m_lastBarPress;
 
     QComboBox *m_employeeList = nullptr;

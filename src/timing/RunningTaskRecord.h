@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/ProcessIdentity.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QVector>
+
+namespace tempolog {
+
+class SettingsStore;
+struct CarriedTask;
+
+// A running task as the main window shows it at its start.
+struct RecordedTask {
+    QString employee; // "LastName, FirstName"
+    QString client;
+    QString project;
+    QString task;
+    QDateTime start;
+    QDate date;
+    bool billable = false;
+
+    // Whether a carry in the settings describes this task.
+    bool isDescribedBy(const CarriedTask &carried) const;
+};
+
+// The copy of the program that times a task: its process and, as one process
+// may hold more than one main window (tests do), the window's own token.
+struct CopyIdentity {
+    platform::ProcessIdentity process;
+    QString window;
+};
+
+// The durable records of running tasks: one small file per copy that times a
+// task, written when the task starts and removed when it is saved or
+// cancelled, so that a task whose copy was killed, crashed, lost its display
+// or lost its power is still known at the next start. The files lie in a
+// folder beside the settings file (see docs/data-format.md).
+class RunningTaskRecords {
+public:
+    // The records in `directory`, this copy's among them.
+    explicit RunningTaskRecords(QString directory);
+    ~RunningTaskRecords();
+    RunningTaskRecords(const RunningTaskRecords &) = delete;
+    RunningTaskRecords &operator=(const RunningTaskRecords &) = delete;
+
+    // The folder beside the settings file.
+    static QString directoryBeside(const SettingsStore &settings);
+
+    const CopyIdentity &self() const { return m_self; }
+
+    // This copy's record, written in one piece: at the start of a task, and
+    // again with `carried` when the task is carried in the settings. Best
+    // effort, as settings writes are: a folder that cannot be written loses it.
+    void write(const RecordedTask &task, bool carried);
+    void remove();
+
+    struct Record {
+        QString file;
+        CopyIdentity copy;
+        RecordedTask task;
+        bool carried = false;
+    };
+    // The records that can be read, oldest start first.
+    QVector<Record> all() const;
+    // Whether the copy that wrote a record still runs. A copy on another
+    // machine cannot be asked and counts as running.
+    static bool isRunning(const CopyIdentity &copy);
+    void discard(const Record &record);
+
+private:
+    QString m_directory;
+    CopyIdentity m_self;
+};
+
+} // namespace tempolog

@@ -1,0 +1,26 @@
+// Copied beside an installed tempolog by tst_install: finds the manual and
+// the icons through the same lookups the program makes, from where the
+// program lies. Ends 0 when both are found; says what is missing otherwise.
+#include "app/ui/Resources.h"
+#include "shell/ui/HelpViewer.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    tempolog::initResources();
+    int status = 0;
+    tempolog::HelpViewer viewer(nullptr);
+    if (!viewer.showPage(QStringLiteral("index"))) {
+        std::fputs("the manual was not found\n", stderr);
+        status = 1;
+    }
+    if (QIcon(QStringLiteral(":/icons/tempolog.svg")).pixmap(32).isNull()) {
+        std::fputs("the program's icon was not found\n", stderr);
+        status = 1;
+    }
+    return status;
+}
