@@ -15,13 +15,15 @@ constexpr int kGeneratorRevision = 2;
 
 QString cacheName(const GeneratorOptions &o)
 {
-    return QStringLiteral("times%1-emp%2-cli%3-years%4-seed%5-r%6.db")
+    // The schema version too: a file of an older one would be upgraded by every run.
+    return QStringLiteral("times%1-emp%2-cli%3-years%4-seed%5-r%6-v%7.db")
         .arg(o.timesRows)
         .arg(o.employees)
         .arg(o.clients)
         .arg(o.years)
         .arg(o.seed)
-        .arg(kGeneratorRevision);
+        .arg(kGeneratorRevision)
+        .arg(tempolog::Database::kSchemaVersion);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "lib/DatabaseGenerator.h"
 
 #include "common/Formats.h"
+#include "data/ClientKey.h"
 #include "data/Database.h"
 #include "data/StoredForms.h"
 #include "platform/ProgramFiles.h"
@@ -436,8 +437,8 @@ qint64 writeTimes(const Database &db, qint64 wanted, const QVector<QDate> &days,
 {
     Inserter rows(db,
         QStringLiteral("INSERT INTO Times (EmployeeID, Client, Project, Task, DateToday, "
-                       "[Start Time], [End Time], Hours, Billable) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                       "[Start Time], [End Time], Hours, Billable, ClientKey) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     qint64 left = wanted;
     qint64 slotsLeft = qint64(days.size()) * employees.size();
     QVector<Entry> entries;
@@ -455,7 +456,8 @@ qint64 writeTimes(const Database &db, qint64 wanted, const QVector<QDate> &days,
         for (const Entry &e : entries)
             rows.insert({ e.employeeId, clients[e.client].name, e.project, e.task, date,
                 stored::fromDateTime(e.start), stored::fromDateTime(e.end),
-                tempolog::formats::hoursAsShown(e.start, e.end), e.billable ? 1 : 0 });
+                tempolog::formats::hoursAsShown(e.start, e.end), e.billable ? 1 : 0,
+                tempolog::clientKey(clients[e.client].name) });
     }
     return wanted - left;
 }

@@ -1,5 +1,6 @@
 #include "common/Formats.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
 #include <array>
@@ -40,6 +41,162 @@ QDateTime toMinute(const QDateTime &moment)
 {
     const QTime t = moment.time();
     return moment.addMSecs(-(t.second() * 1000 + t.msec()));
+}
+
+// A typed date read into its numbers; the year has 4, 2 or no digits.
+struct DateParts {
+    int year = 0;
+    int yearDigits = 0;
+    int month = 0;
+    int day = 0;
+};
+
+DateParts partsOf(const QString &year, int month, int day)
+{
+    return {year.toInt(), int(year.size()), month, day};
+}
+
+const QString kYear = QStringLiteral("(\\d{4}|\\d{2})");
+
+// "7/4", "7/4/26", "07-04-2026": month first.
+std::optional<DateParts> monthFirst(const QString &text)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^(\\d{1,2})([/-])(\\d{1,2})(?:\\2%1)?$").arg(kYear));
+    const QRegularExpressionMatch m = pattern.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return partsOf(m.captured(4), m.captured(1).toInt(), m.captured(3).toInt());
+}
+
+// "2026-07-04", also with slashes.
+std::optional<DateParts> isoDate(const QString &text)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^(\\d{4})([/-])(\\d{1,2})\\2(\\d{1,2})$"));
+    const QRegularExpressionMatch m = pattern.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return partsOf(m.captured(1), m.captured(3).toInt(), m.captured(4).toInt());
+}
+
+// 1 to 12 for a month's name or its abbreviation, in English or in the
+// locale's language; 0 for another word.
+int monthNamed(QString word)
+{
+    if (word.endsWith(QLatin1Char('.')))
+        word.chop(1);
+    if (word.size() < 3)
+        return 0;
+    const QLocale locale;
+    for (int month = 1; month <= 12; ++month) {
+        const QString english = monthName(month);
+        const QStringList names = {english,
+                                   english.left(3),
+                                   locale.monthName(month, QLocale::LongFormat),
+                                   locale.monthName(month, QLocale::ShortFormat),
+                                   locale.standaloneMonthName(month, QLocale::LongFormat),
+                                   locale.standaloneMonthName(month, QLocale::ShortFormat)};
+        for (QString name : names) {
+            if (name.endsWith(QLatin1Char('.')))
+                name.chop(1);
+            if (name.compare(word, Qt::CaseInsensitive) == 0)
+                return month;
+        }
+    }
+    if (word.compare(QLatin1String("Sept"), Qt::CaseInsensitive) == 0)
+        return 9;
+    return 0;
+}
+
+// "Jul 4, 2026", "July 4", "4 July 2026", "4-July-26", "4. Juli 2026".
+std::optional<DateParts> withMonthName(const QString &text)
+{
+    static const QRegularExpression monthDay(QStringLiteral(
+        "^(\\p{L}+\\.?)[\\s-]*(\\d{1,2})(?:(?:,\\s*|\\s+|-)%1)?$").arg(kYear));
+    static const QRegularExpression dayMonth(QStringLiteral(
+        "^(\\d{1,2})(?:\\.?\\s+|-)(\\p{L}+\\.?)(?:,?\\s+|-)?%1?$").arg(kYear));
+    QRegularExpressionMatch m = monthDay.match(text);
+    if (m.hasMatch()) {
+        const int month = monthNamed(m.captured(1));
+        if (month == 0)
+            return std::nullopt;
+        return partsOf(m.captured(3), month, m.captured(2).toInt());
+    }
+    m = dayMonth.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const int month = monthNamed(m.captured(2));
+    if (month == 0)
+        return std::nullopt;
+    return partsOf(m.captured(3), month, m.captured(1).toInt());
+}
+
+// The locale's short numeric form ("dd.MM.yy", "dd/MM/yyyy"), in its order.
+std::optional<DateParts> localeShort(const QString &text)
+{
+    const QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    QString pattern = QStringLiteral("^");
+    QString order; // the fields' letters in the order they stand
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format[i];
+        qsizetype run = 1;
+        while (i + run < format.size() && format[i + run] == c)
+            ++run;
+        if (c == QLatin1Char('d') || c == QLatin1Char('M') || c == QLatin1Char('y')) {
+            if (run > 2 && c != QLatin1Char('y'))
+                return std::nullopt; // names, not numbers: read by the month-name forms
+            order.append(c);
+            pattern += c == QLatin1Char('y') ? kYear : QStringLiteral("(\\d{1,2})");
+        } else if (c.isSpace()) {
+            pattern += QStringLiteral("\\s*");
+        } else if (c != QLatin1Char('\'')) {
+            pattern += QRegularExpression::escape(QString(c));
+        }
+        i += run;
+    }
+    if (order.size() != 3)
+        return std::nullopt;
+    const QRegularExpressionMatch m = QRegularExpression(pattern + QLatin1Char('$')).match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const auto field = [&](char letter) {
+        return m.captured(int(order.indexOf(QLatin1Char(letter))) + 1);
+    };
+    return partsOf(field('y'), field('M').toInt(), field('d').toInt());
+}
+
+// The latest year ending in these two digits whose date is not after today.
+std::optional<QDate> latestNotAfter(int twoDigitYear, int month, int day, const QDate &today)
+{
+    int year = today.year() - ((today.year() - twoDigitYear) % 100 + 100) % 100;
+    QDate date(year, month, day);
+    if (date.isValid() && date > today)
+        date = QDate(year - 100, month, day);
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+std::optional<QDate> resolved(const DateParts &parts, const QDate &today, TwoDigitYear years)
+{
+    QDate date;
+    if (parts.yearDigits == 4) {
+        date = QDate(parts.year, parts.month, parts.day);
+    } else if (years == TwoDigitYear::NotAfterToday && parts.yearDigits == 2) {
+        return latestNotAfter(parts.year, parts.month, parts.day, today);
+    } else if (years == TwoDigitYear::NotAfterToday) {
+        // No year: this year's date, or last year's when this year's is still to come.
+        date = QDate(today.year(), parts.month, parts.day);
+        if (date.isValid() && date > today)
+            date = QDate(today.year() - 1, parts.month, parts.day);
+    } else {
+        const int year = parts.yearDigits == 2 ? yearNearest(parts.year, today) : today.year();
+        date = QDate(year, parts.month, parts.day);
+    }
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
 }
 
 } // namespace
@@ -135,23 +292,17 @@ int yearNearest(int twoDigitYear, const QDate &today)
     return best;
 }
 
-std::optional<QDate> parseDate(const QString &text, const QDate &today)
+std::optional<QDate> parseDate(const QString &text, const QDate &today, TwoDigitYear years)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("^\\s*(\\d{1,2})[/-](\\d{1,2})(?:[/-](\\d{2}|\\d{4}))?\\s*$"));
-    const QRegularExpressionMatch m = pattern.match(text);
-    if (!m.hasMatch())
-        return std::nullopt;
-    int year = today.year();
-    const QString y = m.captured(3);
-    if (y.size() == 2)
-        year = yearNearest(y.toInt(), today);
-    else if (y.size() == 4)
-        year = y.toInt();
-    const QDate date(year, m.captured(1).toInt(), m.captured(2).toInt());
-    if (!date.isValid())
-        return std::nullopt;
-    return date;
+    const QString trimmed = text.trimmed();
+    for (const auto reader : {&monthFirst, &isoDate, &withMonthName, &localeShort}) {
+        const std::optional<DateParts> parts = reader(trimmed);
+        if (!parts)
+            continue;
+        if (const std::optional<QDate> date = resolved(*parts, today, years))
+            return date;
+    }
+    return std::nullopt;
 }
 
 std::optional<QTime> parseTime(const QString &text)
@@ -176,12 +327,14 @@ std::optional<QTime> parseTime(const QString &text)
 
 std::optional<QDateTime> parseDateTime(const QString &text, const QDate &today)
 {
-    const QString trimmed = text.trimmed();
-    const qsizetype blank = trimmed.indexOf(QLatin1Char(' '));
-    if (blank < 0)
+    // The time is the last part; the date may hold blanks of its own ("Jul 4, 2026").
+    static const QRegularExpression pattern(QStringLiteral(
+        "^\\s*(.*\\S)\\s+(\\d{1,2}:\\d{2}(?::\\d{2})?\\s*(?:[AaPp][Mm]?)?)\\s*$"));
+    const QRegularExpressionMatch m = pattern.match(text);
+    if (!m.hasMatch())
         return std::nullopt;
-    const auto date = parseDate(trimmed.left(blank), today);
-    const auto time = parseTime(trimmed.mid(blank + 1));
+    const auto date = parseDate(m.captured(1), today);
+    const auto time = parseTime(m.captured(2));
     if (!date || !time)
         return std::nullopt;
     return QDateTime(*date, *time);

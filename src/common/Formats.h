@@ -29,13 +29,25 @@ double elapsedHours(const QDateTime &start, const QDateTime &end);
 // The hours as the "0.00" text shows them, read back as a number.
 double hoursAsShown(const QDateTime &start, const QDateTime &end);
 
+// How a date typed with a two-digit year (or none) gets its century.
+enum class TwoDigitYear {
+    Nearest,      // the year nearest today: a carried start, a report range
+    NotAfterToday // the latest such date that is not after today: a birth or hire date
+};
+
 // The full year of a two-digit year: the century that puts it nearest today.
 int yearNearest(int twoDigitYear, const QDate &today);
-// "7/4" (this year), "7/4/26", "07/04/2026"; no value when it is not a date.
-std::optional<QDate> parseDate(const QString &text, const QDate &today);
+// A typed date in any of the common forms: month first ("7/4", "7/4/26",
+// "07-04-2026"), ISO ("2026-07-04"), with the month's name in English or in
+// the locale's language ("Jul 4, 2026", "July 4", "4 July 2026",
+// "4-July-26"), or the locale's short form ("04.07.26" in German). Numbers
+// read month first where the locale's form would read them otherwise.
+// No value when it is not a date.
+std::optional<QDate> parseDate(const QString &text, const QDate &today,
+                               TwoDigitYear years = TwoDigitYear::Nearest);
 // "4:50 PM", "4:50PM", "4:50 pm", "16:50", "4:50p"; no value when not a time.
 std::optional<QTime> parseTime(const QString &text);
-// A date and a time separated by blanks: "12/19/26 4:50 PM".
+// A date and, after blanks, a time: "12/19/26 4:50 PM"; two-digit years nearest today.
 std::optional<QDateTime> parseDateTime(const QString &text, const QDate &today);
 
 } // namespace tempolog::formats

@@ -93,6 +93,9 @@ QVariant DataView::shownValue(const QString &field) const
 
 void DataView::edit(const QString &field, const QVariant &shown)
 {
+    // Only a record can take typed values: with none current the boxes are read-only.
+    if (m_current == Current::None)
+        return;
     // Typing a field back to what is stored leaves nothing to write.
     if (shown == fieldFormat(field).shown(value(field)))
         m_edits.remove(keyOf(field));
@@ -134,8 +137,8 @@ bool DataView::writeBack()
     return attempt([this] {
         const QVariantMap values = storedEdits();
         qint64 key = m_row.key;
-        // With no stored row current (a new record, an empty source, after a
-        // delete) typed values become a new row rather than being lost.
+        // Only a record started by addNew() becomes a new row; edit() takes
+        // nothing while no record is current.
         if (m_current == Current::Stored) {
             source().update(key, values);
         } else {
@@ -178,23 +181,31 @@ void DataView::dropNewRecord()
 
 bool DataView::move(DataAction action)
 {
-    return prepare(action) && attempt([this, action] {
-        goTo(targetOf(action));
+    const std::optional<int> stoodAt =
+        m_current == Current::Stored ? std::optional<int>(m_position) : std::nullopt;
+    return prepare(action) && attempt([this, action, stoodAt] {
+        goTo(targetOf(action, stoodAt));
         return true;
     });
 }
 
-int DataView::targetOf(DataAction action) const
+int DataView::targetOf(DataAction action, std::optional<int> stoodAt) const
 {
     const int last = count() - 1;
+    // A write-back may have sorted the record elsewhere: the move goes from
+    // where it stood, to the row that was its neighbour there.
+    const int from = stoodAt.value_or(m_position);
+    const bool sortedFurther = stoodAt && m_current == Current::Stored && m_position > *stoodAt;
+    const bool sortedEarlier = stoodAt && m_current == Current::Stored && m_position < *stoodAt;
     int target = 0;
     switch (action) {
     case DataAction::MoveLast: target = last; break;
-    // After a delete the following row already holds the position.
     case DataAction::MoveNext:
-        target = m_current == Current::Stored ? m_position + 1 : m_position;
+        // After a delete, or a record that left the source or sorted further
+        // on, the row that followed it already holds its place.
+        target = m_current == Current::Stored && !sortedFurther ? from + 1 : from;
         break;
-    case DataAction::MovePrevious: target = m_position - 1; break;
+    case DataAction::MovePrevious: target = sortedEarlier ? from : from - 1; break;
     default: target = 0; break;
     }
     return last < 0 ? -1 : std::clamp(target, 0, last);

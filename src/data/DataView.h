@@ -33,7 +33,8 @@ struct ValidateEvent {
 };
 
 // A window's view of one record source: a current record, the moves between
-// records, the values typed into its bound fields and their write-back.
+// records, the values typed into its bound fields and their write-back. Only
+// addNew() starts a row; the moves never add one.
 // Before every move and write-back it raises validating(); after arriving on
 // a row, repositioned(); once typed values are in the table, written(). Typed
 // values are written back when the view leaves the record (a move, a find, a
@@ -71,8 +72,11 @@ public:
     FieldFormat fieldFormat(const QString &field) const;
     // What a bound box shows: the typed value, or the stored one.
     QVariant shownValue(const QString &field) const;
-    // A box's value as the user changed it, written back when the view leaves the record.
+    // A box's value as the user changed it, written back when the view leaves
+    // the record. Ignored while no record is current (the boxes are read-only then).
     void edit(const QString &field, const QVariant &shown);
+    // A stored row or a new record is current: the boxes take typing.
+    bool hasRecord() const { return m_current != Current::None; }
     bool fieldsChanged() const { return !m_edits.isEmpty(); }
 
     // Before the first row stays on the first, past the last on the last.
@@ -116,7 +120,8 @@ private:
 
     const RecordSource &source() const;
     bool move(DataAction action);
-    int targetOf(DataAction action) const;
+    // stoodAt: the stored row's place before the action's write-back.
+    int targetOf(DataAction action, std::optional<int> stoodAt) const;
     // Validates and writes back before the action; false refuses it.
     bool prepare(DataAction action);
     bool writeBack();

@@ -1,12 +1,15 @@
 #include "data/Database.h"
 
+#include "data/ClientKey.h"
 #include "data/Schema.h"
 
 #include <QAtomicInt>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <sqlite3.h>
 
 namespace tempolog {
 namespace {
@@ -43,6 +46,36 @@ void verifyComplete(const Database &db, const QString &filePath)
     const qint64 pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
     if (QFileInfo(filePath).size() < pages * pageSize)
         throw AppError(ErrorCode::NotADatabase, quoted(filePath));
+}
+
+// client_key(name): the key the program compares client names by (see
+// ClientKey.h), for the file's ClientKey column and the lookups on it. SQLite
+// folds the case of A to Z only; this folds every letter.
+void clientKeyFunction(sqlite3_context *context, int, sqlite3_value **arguments)
+{
+    if (sqlite3_value_type(arguments[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto *text = static_cast<const QChar *>(sqlite3_value_text16(arguments[0]));
+    const int bytes = sqlite3_value_bytes16(arguments[0]);
+    const QString key = clientKey(QString(text, bytes / int(sizeof(QChar))));
+    sqlite3_result_text16(context, key.utf16(), int(key.size() * sizeof(QChar)),
+                          SQLITE_TRANSIENT);
+}
+
+// Adds the program's own SQL functions to a freshly opened connection.
+void addFunctions(const QSqlDatabase &connection)
+{
+    const QVariant handle = connection.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        throw AppError(ErrorCode::QueryFailed, QStringLiteral("No SQLite handle."));
+    sqlite3 *db = *static_cast<sqlite3 *const *>(handle.constData());
+    const int result = sqlite3_create_function_v2(
+        db, "client_key", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, &clientKeyFunction,
+        nullptr, nullptr, nullptr);
+    if (result != SQLITE_OK)
+        throw AppError(ErrorCode::QueryFailed, QString::fromUtf8(sqlite3_errstr(result)));
 }
 
 AppError constraintError(int extendedCode, const QString &detail)
@@ -126,6 +159,7 @@ std::unique_ptr<Database> Database::connect(const QString &filePath)
     std::unique_ptr<Database> database(new Database(name, filePath));
     if (!database->connection().open())
         throw toAppError(database->connection().lastError());
+    addFunctions(database->connection());
     return database;
 }
 
@@ -141,6 +175,8 @@ std::unique_ptr<Database> Database::open(const QString &filePath)
     std::unique_ptr<Database> database = connect(filePath);
     verifyComplete(*database, filePath);
     schema::verify(*database);
+    schema::upgrade(*database);
+    schema::addConnectionTriggers(*database);
     return database;
 }
 
@@ -150,6 +186,7 @@ std::unique_ptr<Database> Database::create(const QString &filePath)
     try {
         std::unique_ptr<Database> database = connect(filePath);
         schema::create(*database);
+        schema::addConnectionTriggers(*database);
         return database;
     } catch (const AppError &) {
         // A file left without its schema would read as damaged at every later start.

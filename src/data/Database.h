@@ -16,7 +16,7 @@ namespace tempolog {
 class Database {
 public:
     static inline const QString kFileName = QStringLiteral("TEMPODAT.MDB");
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
     static constexpr int kBusyTimeoutMs = 5000;
 
     // The database file in a directory: an existing file whose name differs

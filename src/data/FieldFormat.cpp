@@ -11,9 +11,9 @@ namespace {
 
 const QString kShownDate = QStringLiteral("M/d/yyyy");
 
-QVariant storedDate(const QString &text, const QDate &today)
+QVariant storedDate(const QString &text, const QDate &today, formats::TwoDigitYear years)
 {
-    const std::optional<QDate> date = formats::parseDate(text, today);
+    const std::optional<QDate> date = formats::parseDate(text, today, years);
     if (!date)
         throw AppError(ErrorCode::InvalidValue, QStringLiteral("'%1' is not a date.").arg(text));
     return stored::fromDate(date);
@@ -31,6 +31,13 @@ QVariant storedNumber(const QString &text)
 }
 
 } // namespace
+
+FieldFormat FieldFormat::pastDate()
+{
+    FieldFormat format(Kind::Date);
+    format.m_years = formats::TwoDigitYear::NotAfterToday;
+    return format;
+}
 
 FieldFormat FieldFormat::masked(const QString &pattern)
 {
@@ -79,7 +86,7 @@ QVariant FieldFormat::stored(const QVariant &shown, const QDate &today) const
     if (text.trimmed().isEmpty())
         return {};
     switch (m_kind) {
-    case Kind::Date: return storedDate(text.trimmed(), today);
+    case Kind::Date: return storedDate(text.trimmed(), today, m_years);
     case Kind::Number: return storedNumber(text.trimmed());
     default: return text;
     }

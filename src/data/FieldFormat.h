@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Formats.h"
 #include "data/InputMask.h"
 
 #include <QDate>
@@ -9,8 +10,8 @@
 namespace tempolog {
 
 // How a bound box shows one field of a row and how what it shows goes back
-// into the row. Text boxes show text; dates show as month/day/four-digit year
-// and are stored as dates; numbers are stored as numbers; flags are check
+// into the row. Text boxes show text; dates show as month/day/four-digit year,
+// are typed in any form the shared date reader takes, and are stored as dates; numbers are stored as numbers; flags are check
 // boxes; masked fields keep their mask; plain values (a list's bound column)
 // pass through unchanged.
 class FieldFormat {
@@ -20,6 +21,9 @@ public:
     FieldFormat() = default; // text
     static FieldFormat text() { return FieldFormat(Kind::Text); }
     static FieldFormat date() { return FieldFormat(Kind::Date); }
+    // A date that is never in the future (a birth or hire date): a two-digit
+    // year is the latest such year not after today.
+    static FieldFormat pastDate();
     static FieldFormat number() { return FieldFormat(Kind::Number); }
     static FieldFormat flag() { return FieldFormat(Kind::Flag); }
     static FieldFormat value() { return FieldFormat(Kind::Value); }
@@ -39,6 +43,7 @@ private:
     QString shownText(const QVariant &stored) const;
 
     Kind m_kind = Kind::Text;
+    formats::TwoDigitYear m_years = formats::TwoDigitYear::Nearest;
     std::optional<InputMask> m_mask;
 };
 

@@ -55,6 +55,13 @@ QVector<Column> columnsOf(const Database &db, const QString &schema, const QStri
     return columns;
 }
 
+// A column our program computes from the others (the client key): never
+// read from the file, which may be of a version without it.
+bool isDerived(const QString &column)
+{
+    return column.compare(QLatin1String("ClientKey"), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
 ImportSource::ImportSource(const Database &db, const QString &filePath) : m_db(db)
@@ -109,6 +116,8 @@ void ImportSource::checkTable(const QString &table) const
         throw AppError(ErrorCode::NotADatabase,
                        QStringLiteral("The table %1 is missing.").arg(table));
     for (const Column &ours : columnsOf(m_db, QStringLiteral("main"), table)) {
+        if (isDerived(ours.name))
+            continue; // a file of an older version has none; ours computes it
         const bool found = std::any_of(theirs.begin(), theirs.end(), [&](const Column &c) {
             return c.name.compare(ours.name, Qt::CaseInsensitive) == 0;
         });
@@ -122,7 +131,7 @@ QStringList ImportSource::copiedColumns(const QString &table) const
 {
     QStringList names;
     for (const Column &c : columnsOf(m_db, QStringLiteral("main"), table))
-        if (!c.isCounter)
+        if (!c.isCounter && !isDerived(c.name))
             names.append(quotedName(c.name));
     return names;
 }
@@ -210,18 +219,21 @@ TimesBatch ImportSource::appendTimes(qint64 afterRowid, qint64 limit, qint64 pre
     // A row of an employee the file does not list arrives without one rather
     // than under whichever of ours shares the number. Rows are compared with
     // IS, so an empty field matches an empty field (the blank first row of
-    // every file among them). The check is served by TimesByEmployeeClient.
+    // every file among them); the client is the same in any case. The check
+    // is served by TimesByEmployeeClient.
     const QString sql = QStringLiteral(
         "INSERT INTO main.Times (EmployeeID, Client, Project, Task, DateToday, "
-        "[Start Time], [End Time], Hours, Billable) "
+        "[Start Time], [End Time], Hours, Billable, ClientKey) "
         "SELECT e.Target, COALESCE(c.Target, s.Client), s.Project, s.Task, s.DateToday, "
-        "s.[Start Time], s.[End Time], s.Hours, s.Billable "
+        "s.[Start Time], s.[End Time], s.Hours, s.Billable, "
+        "client_key(COALESCE(c.Target, s.Client)) "
         "FROM %1.Times AS s "
         "LEFT JOIN %2 AS e ON e.Source = s.EmployeeID "
         "LEFT JOIN %3 AS c ON c.Source = s.Client "
         "WHERE s.rowid > ? AND s.rowid <= ? AND NOT EXISTS ("
         "SELECT 1 FROM main.Times AS t WHERE t.EmployeeID IS e.Target "
-        "AND t.Client IS COALESCE(c.Target, s.Client) AND t.[Start Time] IS s.[Start Time] "
+        "AND t.ClientKey IS client_key(COALESCE(c.Target, s.Client)) "
+        "AND t.[Start Time] IS s.[Start Time] "
         "AND t.[End Time] IS s.[End Time] AND t.Project IS s.Project AND t.Task IS s.Task "
         "AND t.ID <= ?)")
                               .arg(kAttached, kEmployeeMap, kClientMap);

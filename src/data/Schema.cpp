@@ -10,12 +10,19 @@ namespace {
 const QStringList kTables = {QStringLiteral("Times"), QStringLiteral("Employees"),
                              QStringLiteral("Clients"), QStringLiteral("ALARMS")};
 
+const QString kEmployeeClientIndex = QStringLiteral(
+    "CREATE INDEX TimesByEmployeeClient ON Times (EmployeeID, ClientKey, [Start Time], ID)");
+const QString kClientKeyIndex = QStringLiteral("CREATE INDEX TimesByClientKey ON Times (ClientKey)");
+// An employee's alarms, and those of one minute among them without reading the others.
+const QString kAlarmsIndex =
+    QStringLiteral("CREATE INDEX AlarmsByEmployee ON ALARMS (EmployeeID, AlarmTime)");
+
 // Field names are those of the system; the bracketed ones hold blanks.
 const QStringList kCreate = {
     QStringLiteral("CREATE TABLE Times ("
                    "ID INTEGER PRIMARY KEY AUTOINCREMENT, EmployeeID INTEGER, Client TEXT, "
                    "Project TEXT, Task TEXT, DateToday TEXT, [Start Time] TEXT, "
-                   "[End Time] TEXT, Hours REAL, Billable INTEGER NOT NULL DEFAULT 0)"),
+                   "[End Time] TEXT, Hours REAL, Billable INTEGER NOT NULL DEFAULT 0, ClientKey TEXT)"),
     QStringLiteral("CREATE TABLE Employees ("
                    "EmployeeID INTEGER PRIMARY KEY AUTOINCREMENT, LastName TEXT, FirstName TEXT, "
                    "HireDate TEXT, Birthdate TEXT, Street TEXT, City TEXT, State TEXT, ZIP TEXT, "
@@ -32,15 +39,15 @@ const QStringList kCreate = {
     // The latest row overall, an employee's latest, an employee's latest for a client.
     QStringLiteral("CREATE INDEX TimesByStart ON Times ([Start Time], ID)"),
     QStringLiteral("CREATE INDEX TimesByEmployee ON Times (EmployeeID, [Start Time], ID)"),
-    QStringLiteral("CREATE INDEX TimesByEmployeeClient ON Times (EmployeeID, Client, [Start Time], ID)"),
-    // Date ranges of the hours list and the report, and the client cascade.
+    kEmployeeClientIndex,
+    // Date ranges of the hours list and the report, and the client cascades.
     QStringLiteral("CREATE INDEX TimesByDate ON Times (DateToday)"),
     QStringLiteral("CREATE INDEX TimesByClient ON Times (Client)"),
+    kClientKeyIndex,
     // Every list of employees, sorted as a person reads it: case does not count.
     QStringLiteral("CREATE INDEX EmployeesByName ON Employees "
                    "(LastName COLLATE NOCASE, FirstName COLLATE NOCASE)"),
-    // An employee's alarms, and those of one minute among them without reading the others.
-    QStringLiteral("CREATE INDEX AlarmsByEmployee ON ALARMS (EmployeeID, AlarmTime)"),
+    kAlarmsIndex,
     // Cascades kept by the store itself, so every writer of the file gets them.
     QStringLiteral("CREATE TRIGGER ClientsCascade AFTER DELETE ON Clients BEGIN "
                    "DELETE FROM Times WHERE Client = OLD.ClientName; END"),
@@ -48,6 +55,37 @@ const QStringList kCreate = {
                    "DELETE FROM Times WHERE EmployeeID = OLD.EmployeeID; "
                    "DELETE FROM ALARMS WHERE EmployeeID = OLD.EmployeeID; END"),
 };
+
+// Kept by this program's connection only, since they call its client_key():
+// every Times row carries its client's key, and deleting a client deletes its
+// Times rows whatever the case of their Client (the file's own trigger, which
+// every writer gets, deletes those of exactly the name).
+const QStringList kConnectionTriggers = {
+    // A writer that gives the key itself (TimesTable, the import) costs no second write.
+    QStringLiteral("CREATE TEMP TRIGGER TimesClientKeyOnInsert AFTER INSERT ON Times "
+                   "WHEN NEW.ClientKey IS NOT client_key(NEW.Client) BEGIN "
+                   "UPDATE Times SET ClientKey = client_key(NEW.Client) WHERE ID = NEW.ID; END"),
+    QStringLiteral("CREATE TEMP TRIGGER TimesClientKeyOnUpdate AFTER UPDATE OF Client ON Times "
+                   "BEGIN UPDATE Times SET ClientKey = client_key(NEW.Client) WHERE ID = NEW.ID; "
+                   "END"),
+    QStringLiteral("CREATE TEMP TRIGGER ClientsCascadeAnyCase AFTER DELETE ON Clients BEGIN "
+                   "DELETE FROM Times WHERE ClientKey = client_key(OLD.ClientName); END"),
+};
+
+bool hasColumn(const Database &db, const QString &table, const QString &column)
+{
+    return db.scalar(QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"),
+                     {table, column})
+        .isValid();
+}
+
+// Rows another program added without the key get it (the lookup is indexed).
+void fillMissingClientKeys(const Database &db)
+{
+    const QString missing = QStringLiteral("ClientKey IS NULL AND Client IS NOT NULL");
+    if (db.scalar(QStringLiteral("SELECT 1 FROM Times WHERE %1 LIMIT 1").arg(missing)).isValid())
+        db.run(QStringLiteral("UPDATE Times SET ClientKey = client_key(Client) WHERE %1").arg(missing));
+}
 
 } // namespace
 
@@ -75,6 +113,36 @@ void verify(const Database &db)
         // Reads the table itself (not an index): a damaged table fails here, before any write.
         db.scalar(QStringLiteral("SELECT * FROM %1 LIMIT 1").arg(table));
     }
+}
+
+void upgrade(const Database &db)
+{
+    if (db.scalar(QStringLiteral("PRAGMA user_version")).toInt() >= Database::kSchemaVersion) {
+        fillMissingClientKeys(db);
+        return;
+    }
+    // Version 1 (or a file another tool made) gains the client key and its indexes, and the
+    // alarms' index takes the time of day.
+    db.inTransaction([&db] {
+        if (!hasColumn(db, QStringLiteral("Times"), QStringLiteral("ClientKey")))
+            db.run(QStringLiteral("ALTER TABLE Times ADD COLUMN ClientKey TEXT"));
+        db.run(QStringLiteral("UPDATE Times SET ClientKey = client_key(Client)"));
+        db.run(QStringLiteral("DROP INDEX IF EXISTS TimesByEmployeeClient"));
+        db.run(kEmployeeClientIndex);
+        db.run(QStringLiteral("DROP INDEX IF EXISTS TimesByClientKey"));
+        db.run(kClientKeyIndex);
+        if (hasColumn(db, QStringLiteral("ALARMS"), QStringLiteral("AlarmTime"))) {
+            db.run(QStringLiteral("DROP INDEX IF EXISTS AlarmsByEmployee"));
+            db.run(kAlarmsIndex);
+        }
+        db.run(QStringLiteral("PRAGMA user_version = %1").arg(Database::kSchemaVersion));
+    });
+}
+
+void addConnectionTriggers(const Database &db)
+{
+    for (const QString &trigger : kConnectionTriggers)
+        db.run(trigger);
 }
 
 } // namespace tempolog::schema

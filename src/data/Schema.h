@@ -10,6 +10,12 @@ namespace schema {
 void create(const Database &db);
 // Throws AppError when a table is missing or the file is newer than we are.
 void verify(const Database &db);
+// Brings a verified file of an older version up to the current one, in one
+// transaction, and gives rows written without a client key theirs.
+void upgrade(const Database &db);
+// What this program's connection keeps besides the file's own schema: the
+// client key of every Times row, and the cascade of a client in any case.
+void addConnectionTriggers(const Database &db);
 } // namespace schema
 
 } // namespace tempolog

@@ -1,5 +1,6 @@
 #include "data/TimesTable.h"
 
+#include "data/ClientKey.h"
 #include "data/Database.h"
 #include "data/StoredForms.h"
 
@@ -80,10 +81,11 @@ qint64 TimesTable::insert(const TimeEntry &e) const
 {
     QSqlQuery q = m_db.run(
         QStringLiteral("INSERT INTO Times (EmployeeID, Client, Project, Task, DateToday, "
-                       "[Start Time], [End Time], Hours, Billable) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       "[Start Time], [End Time], Hours, Billable, ClientKey) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {optionalValue(e.employeeId), e.client, e.project, e.task, stored::fromDate(e.dateToday),
          stored::fromDateTime(e.start), stored::fromDateTime(e.end), optionalValue(e.hours),
-         e.billable ? 1 : 0});
+         e.billable ? 1 : 0, clientKey(e.client)});
     return q.lastInsertId().toLongLong();
 }
 
@@ -98,9 +100,9 @@ std::optional<LatestWork> TimesTable::latestForEmployeeAndClient(qint64 employee
                                                                  const QString &client) const
 {
     return workFrom(m_db.run(QStringLiteral("SELECT Client, Project, Task FROM Times "
-                                            "WHERE EmployeeID = ? AND Client = ? "
+                                            "WHERE EmployeeID = ? AND ClientKey = ? "
                                             "ORDER BY [Start Time] DESC, ID DESC LIMIT 1"),
-                             {employeeId, client}));
+                             {employeeId, clientKey(client)}));
 }
 
 } // namespace tempolog

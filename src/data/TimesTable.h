@@ -47,6 +47,7 @@ public:
     // Saves a new row; returns its ID.
     qint64 insert(const TimeEntry &entry) const;
     std::optional<LatestWork> latestForEmployee(qint64 employeeId) const;
+    // The client named in any case (see ClientKey.h).
     std::optional<LatestWork> latestForEmployeeAndClient(qint64 employeeId,
                                                          const QString &client) const;
 

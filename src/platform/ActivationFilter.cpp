@@ -1,15 +1,26 @@
 #include "platform/ActivationFilter.h"
 
 #include <QEvent>
+#include <QObject>
+#include <QVariant>
 
 namespace platform {
+namespace {
+const char *const kStandsAside = "tempologStandsAside";
+} // namespace
+
+void ActivationFilter::standAside(QObject *window)
+{
+    window->setProperty(kStandsAside, true);
+}
 
 bool ActivationFilter::isActivation(const QEvent &event, const QObject *activeWindow)
 {
     if (event.type() == QEvent::WindowDeactivate) {
         const bool stillInProgram = activeWindow != nullptr;
-        m_nextActivationCounts =
-            m_openBoxes == 0 && (m_returns == Returns::FromAnyWindow || stillInProgram);
+        const bool toWindowAside = stillInProgram && activeWindow->property(kStandsAside).toBool();
+        m_nextActivationCounts = m_openBoxes == 0 && !toWindowAside &&
+                                 (m_returns == Returns::FromAnyWindow || stillInProgram);
         return false;
     }
     if (event.type() != QEvent::WindowActivate)

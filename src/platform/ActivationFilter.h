@@ -9,7 +9,8 @@ namespace platform {
 
 // Tells a window's activations (it opens, or comes back to the front) from
 // the focus merely coming back when one of its own message or input boxes
-// closes, which must not redo the activation's work: a Find would be undone,
+// (or a window that stands aside, the help viewer) closes, which must not
+// redo the activation's work: a Find would be undone,
 // a failing step would fail again, a question would be asked again. The
 // window's boxes pass through here, so it knows when one is open.
 class ActivationFilter final : public Dialogs {
@@ -32,6 +33,10 @@ public:
     // (QTimer::singleShot(0)): a box the step shows must not open inside the
     // platform's activation.
     bool isActivation(const QEvent &event, const QObject *activeWindow);
+
+    // A window that stands aside the others, as the help viewer does: going
+    // over to it and back is no activation of the window it was left from.
+    static void standAside(QObject *window);
 
     Answer message(const MessageRequest &request) override;
     std::optional<QString> input(const InputRequest &request) override;

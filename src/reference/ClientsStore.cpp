@@ -1,5 +1,6 @@
 #include "reference/ClientsStore.h"
 
+#include "data/ClientKey.h"
 #include "data/ClientsTable.h"
 #include "data/Database.h"
 
@@ -9,12 +10,12 @@ void ClientsStore::checkName(const QString &name, const QString *except) const
 {
     // The store keeps an empty name as none at all, and a client is found by its name.
     if (name.isEmpty())
-        throw AppError(ErrorCode::InvalidValue, QStringLiteral("A client must have a name."));
+        throw AppError(ErrorCode::RequiredValue, QStringLiteral("A client must have a name."));
     // The list is an office's clients, read whole by the client list anyway.
     for (const QString &existing : ClientsTable(m_db).names()) {
         if (except && existing == *except)
             continue;
-        if (existing.compare(name, Qt::CaseInsensitive) == 0)
+        if (sameClient(existing, name))
             throw AppError(ErrorCode::DuplicateValue,
                            QStringLiteral("There is already a client named '%1'.").arg(existing));
     }
@@ -33,7 +34,8 @@ void ClientsStore::add(const QString &name) const
 void ClientsStore::remove(const QString &name) const
 {
     // The plain comparison is served by the name index; the binary one keeps
-    // it to exactly this name.
+    // it to exactly this name. Its Times rows go in any case (the cascade
+    // compares client keys).
     m_db.run(QStringLiteral("DELETE FROM Clients "
                             "WHERE ClientName = ? AND ClientName = ? COLLATE BINARY"),
              {name, name});

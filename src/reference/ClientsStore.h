@@ -20,10 +20,11 @@ public:
     void add(const QString &name) const;
 
     // Deletes the client of exactly this name; the store's cascade deletes
-    // its Times rows with it. A name that is not there deletes nothing.
+    // its Times rows with it, whatever the case of their Client. A name that
+    // is not there deletes nothing.
     void remove(const QString &name) const;
 
-    // Throws InvalidValue for an empty name, DuplicateValue when a new
+    // Throws RequiredValue for an empty name, DuplicateValue when a new
     // client called `name` would share its name with another in any case.
     void checkNewName(const QString &name) const;
     // The same for renaming the client now called oldName to newName.

@@ -233,6 +233,48 @@ private Q_SLOTS:
         QTest::newRow("trailing garbage") << "7/4/26x" << QDate();
         QTest::newRow("date and time") << "7/4/26 4:50 PM" << QDate();
         QTest::newRow("slash left over") << "7/4/" << QDate();
+        QTest::newRow("mixed separators") << "7/4-26" << QDate();
+        // The other common forms.
+        QTest::newRow("ISO") << "2020-01-15" << QDate(2020, 1, 15);
+        QTest::newRow("ISO with slashes") << "2020/1/5" << QDate(2020, 1, 5);
+        QTest::newRow("ISO, no such day") << "2020-02-30" << QDate();
+        QTest::newRow("month abbreviated") << "Jan 15, 2020" << QDate(2020, 1, 15);
+        QTest::newRow("month in full, no comma") << "january 15 2020" << QDate(2020, 1, 15);
+        QTest::newRow("month name, two-digit year") << "Mar 4, 60" << QDate(2060, 3, 4);
+        QTest::newRow("month name, this year") << "July 4" << QDate(2026, 7, 4);
+        QTest::newRow("abbreviation with a point") << "Sept. 9, 2021" << QDate(2021, 9, 9);
+        QTest::newRow("day first, month name") << "15 Jan 2020" << QDate(2020, 1, 15);
+        QTest::newRow("as d-mmmm-yy shows it") << "4-July-26" << QDate(2026, 7, 4);
+        QTest::newRow("the locale's month name") << "15. März 2020" << QDate(2020, 3, 15);
+        QTest::newRow("no month of that name") << "Smarch 15, 2020" << QDate();
+        QTest::newRow("month name, no such day") << "Feb 30, 2020" << QDate();
+        // The locale (German here) writes dd.MM.yy.
+        QTest::newRow("the locale's short form") << "19.12.26" << QDate(2026, 12, 19);
+        QTest::newRow("the locale's form, four digits") << "5.1.2020" << QDate(2020, 1, 5);
+    }
+
+    // A locale that writes the day first with slashes: where both readings
+    // give a date, month first wins; where only the locale's does, it is taken.
+    void parseDateDayFirstLocale_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("ambiguous: month first") << "3/4/20" << QDate(2020, 3, 4);
+        QTest::newRow("only day first fits") << "15/01/2020" << QDate(2020, 1, 15);
+        QTest::newRow("neither fits") << "15/13/2020" << QDate();
+    }
+
+    void parseDateDayFirstLocale()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDate, date);
+        const QLocale pinned;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        const std::optional<QDate> parsed = formats::parseDate(text, kToday);
+        QLocale::setDefault(pinned);
+        QCOMPARE(parsed.has_value(), date.isValid());
+        if (parsed)
+            QCOMPARE(*parsed, date);
     }
 
     void parseDate()
@@ -240,6 +282,38 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QDate, date);
         const std::optional<QDate> parsed = formats::parseDate(text, kToday);
+        QCOMPARE(parsed.has_value(), date.isValid());
+        if (parsed)
+            QCOMPARE(*parsed, date);
+    }
+
+    // Birth and hire dates are never in the future: a two-digit year (or
+    // none) gives the latest such date not after today.
+    void parseDateNotAfterToday_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("60 is 1960") << "3/4/60" << QDate(1960, 3, 4);
+        QTest::newRow("76 is 1976") << "7/1/76" << QDate(1976, 7, 1);
+        QTest::newRow("26, earlier this year") << "3/4/26" << QDate(2026, 3, 4);
+        QTest::newRow("today") << "12/18/26" << QDate(2026, 12, 18);
+        QTest::newRow("26, later this year") << "12/19/26" << QDate(1926, 12, 19);
+        QTest::newRow("27 is 1927") << "1/1/27" << QDate(1927, 1, 1);
+        QTest::newRow("00 is 2000") << "2/29/00" << QDate(2000, 2, 29);
+        QTest::newRow("no such leap day") << "2/29/27" << QDate();
+        QTest::newRow("no year, passed") << "7/4" << QDate(2026, 7, 4);
+        QTest::newRow("no year, to come") << "12/25" << QDate(2025, 12, 25);
+        QTest::newRow("four digits as typed") << "1/1/2060" << QDate(2060, 1, 1);
+        QTest::newRow("month name") << "Mar 4, 60" << QDate(1960, 3, 4);
+        QTest::newRow("the locale's form") << "04.03.60" << QDate(1960, 3, 4);
+    }
+
+    void parseDateNotAfterToday()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDate, date);
+        const std::optional<QDate> parsed =
+            formats::parseDate(text, kToday, formats::TwoDigitYear::NotAfterToday);
         QCOMPARE(parsed.has_value(), date.isValid());
         if (parsed)
             QCOMPARE(*parsed, date);
@@ -291,6 +365,7 @@ private Q_SLOTS:
             << " 7/4   9:05 AM " << QDateTime(QDate(2026, 7, 4), QTime(9, 5));
         QTest::newRow("four-digit year")
             << "07/04/2026 12:00 AM" << QDateTime(QDate(2026, 7, 4), QTime(0, 0));
+        QTest::newRow("month name") << "Jul 4, 2026 9:05 AM" << QDateTime(QDate(2026, 7, 4), QTime(9, 5));
         QTest::newRow("date alone") << "12/19/26" << QDateTime();
         QTest::newRow("time alone") << "4:50 PM" << QDateTime();
         QTest::newRow("bad date") << "2/30/26 4:50 PM" << QDateTime();

@@ -123,10 +123,13 @@ private Q_SLOTS:
     void refusedWriteIsReportedAndKeepsText();
     void newRecordBecomesARow();
     void newRecordNobodyTypedIntoAddsNothing();
-    void typingIntoAnEmptySourceIsNotLost();
+    void typingWithNoCurrentRowAddsNothing_data();
+    void typingWithNoCurrentRowAddsNothing();
     void deleteCurrent();
     void deleteWithoutCurrentRowIsReported();
     void findFirstInTheViewsOrder();
+    void movesGoFromWhereTheRenamedRowStood_data();
+    void movesGoFromWhereTheRenamedRowStood();
     void findAfterWriteBackSeesTheWrittenRow();
     void maskShown_data();
     void maskShown();
@@ -137,6 +140,7 @@ private Q_SLOTS:
     void dateAndNumberFields_data();
     void dateAndNumberFields();
     void comboAndCheckBox();
+    void clientListFindsTheNameInAnyCase();
     void listBox();
 };
 
@@ -409,17 +413,41 @@ void TestBoundView::newRecordNobodyTypedIntoAddsNothing()
     QCOMPARE(f.stored(QStringLiteral("SELECT COUNT(*) FROM Employees")).toInt(), 5);
 }
 
-void TestBoundView::typingIntoAnEmptySourceIsNotLost()
+void TestBoundView::typingWithNoCurrentRowAddsNothing_data()
 {
+    QTest::addColumn<bool>("deleted"); // the view's only row was deleted, or there was none
+    QTest::newRow("an empty table") << false;
+    QTest::newRow("after the only row was deleted") << true;
+}
+
+void TestBoundView::typingWithNoCurrentRowAddsNothing()
+{
+    QFETCH(bool, deleted);
     ViewFixture f;
-    f.openEmployees({});
-    QCOMPARE(f.view.count(), 0);
-    QVERIFY(!f.view.hasStoredRow());
-    QVERIFY(f.view.moveNext());
-    ViewFixture::type(&f.last, QStringLiteral("Adams"));
+    QCheckBox flag;
+    f.view.bind(&flag, QStringLiteral("PayRate"));
+    f.openEmployees(deleted ? QStringList{QStringLiteral("Adams")} : QStringList{});
+    if (deleted)
+        QVERIFY(f.view.deleteCurrent());
+    QVERIFY(!f.view.hasRecord());
+    QVERIFY(f.last.isReadOnly());
+    QVERIFY(!flag.isEnabled());
+    ViewFixture::type(&f.last, QStringLiteral("Baker"));
+    f.view.edit(QStringLiteral("LastName"), QStringLiteral("Baker")); // as a program would
+    QVERIFY(!f.view.fieldsChanged());
+    QVERIFY(f.view.moveNext()); // the navigator adds no row
+    QVERIFY(f.view.close());
+    QCOMPARE(f.stored(QStringLiteral("SELECT COUNT(*) FROM Employees")).toInt(), 0);
+    QVERIFY(f.env.dialogs.messages().isEmpty());
+
+    // New gives a record to type into: the boxes take typing again.
+    QVERIFY(f.view.addNew());
+    QVERIFY(!f.last.isReadOnly());
+    QVERIFY(flag.isEnabled());
+    ViewFixture::type(&f.last, QStringLiteral("Baker"));
     QVERIFY(f.view.close());
     QCOMPARE(f.stored(QStringLiteral("SELECT LastName FROM Employees")),
-             QVariant(QStringLiteral("Adams")));
+             QVariant(QStringLiteral("Baker")));
 }
 
 void TestBoundView::deleteCurrent()
@@ -484,6 +512,44 @@ void TestBoundView::findFirstInTheViewsOrder()
     QCOMPARE(f.caption(), QStringLiteral("3 of 4"));
     QVERIFY(!f.view.findFirstWhere(named(QStringLiteral("gamma"))));
     QCOMPARE(f.caption(), QStringLiteral("3 of 4"));
+}
+
+// A rename that sorts the record elsewhere: the move goes to the row that
+// was its neighbour before the write, whichever way it sorted.
+void TestBoundView::movesGoFromWhereTheRenamedRowStood_data()
+{
+    QTest::addColumn<int>("from"); // 0 Adams, 1 Baker, 2 Clark, 3 Dunn, 4 Evans
+    QTest::addColumn<QString>("renamed");
+    QTest::addColumn<Leave>("move");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("sorts last, next") << 1 << "Zeta" << Leave::MoveNext << "Clark";
+    QTest::newRow("sorts last, previous") << 1 << "Zeta" << Leave::MovePrevious << "Adams";
+    QTest::newRow("sorts first, next") << 3 << "Aaron" << Leave::MoveNext << "Evans";
+    QTest::newRow("sorts first, previous") << 3 << "Aaron" << Leave::MovePrevious << "Clark";
+    QTest::newRow("keeps its place, next") << 1 << "Bell" << Leave::MoveNext << "Clark";
+    QTest::newRow("keeps its place, previous") << 1 << "Bell" << Leave::MovePrevious << "Adams";
+    QTest::newRow("the last sorts first, next") << 4 << "Aaron" << Leave::MoveNext << "Dunn";
+    QTest::newRow("the first sorts last, previous") << 0 << "Zeta" << Leave::MovePrevious
+                                                    << "Baker";
+}
+
+void TestBoundView::movesGoFromWhereTheRenamedRowStood()
+{
+    QFETCH(int, from);
+    QFETCH(QString, renamed);
+    QFETCH(Leave, move);
+    ViewFixture f(QStringLiteral("SELECT * FROM Clients ORDER BY ClientName"));
+    f.addClients(kFiveNames);
+    QLineEdit name;
+    f.view.bind(&name, QStringLiteral("ClientName"));
+    f.view.refresh();
+    for (int i = 0; i < from; ++i)
+        QVERIFY(f.view.moveNext());
+    ViewFixture::type(&name, renamed);
+    QVERIFY(leave(f.view, move));
+    QTEST(name.text(), "shown");
+    QVERIFY(f.stored(QStringLiteral("SELECT 1 FROM Clients WHERE ClientName = ?"), {renamed})
+                .isValid());
 }
 
 void TestBoundView::findAfterWriteBackSeesTheWrittenRow()
@@ -678,6 +744,32 @@ void TestBoundView::comboAndCheckBox()
     QVERIFY(billable.isChecked());
     QCOMPARE(f.stored(QStringLiteral("SELECT EmployeeID FROM Times WHERE ID = 1")).toInt(), 2);
     QCOMPARE(f.stored(QStringLiteral("SELECT Billable FROM Times WHERE ID = 1")).toInt(), 1);
+}
+
+// A client drop-down finds the row's client in any case, and the row keeps
+// its text until another client is chosen.
+void TestBoundView::clientListFindsTheNameInAnyCase()
+{
+    ViewFixture f(QStringLiteral("SELECT * FROM Times ORDER BY ID"));
+    f.addClients({QStringLiteral("Acme"), QStringLiteral("Müller GmbH")});
+    f.db().run(QStringLiteral("INSERT INTO Times (Client) VALUES ('ACME'), ('MÜLLER GMBH'), "
+                              "('Muller GmbH')"));
+    QComboBox client;
+    QComboBox exact;
+    const ListSource clients{QStringLiteral("SELECT ClientName FROM Clients ORDER BY ClientName"),
+                             {}, QStringLiteral("ClientName"), QStringLiteral("ClientName")};
+    f.view.bind(&client, QStringLiteral("Client"), clients, BoundDataView::Match::ClientName);
+    f.view.bind(&exact, QStringLiteral("Client"), clients);
+    f.view.refresh();
+    QCOMPARE(client.currentText(), QStringLiteral("Acme"));
+    QCOMPARE(exact.currentIndex(), -1);
+    QVERIFY(f.view.moveNext());
+    QCOMPARE(client.currentText(), QStringLiteral("Müller GmbH"));
+    QVERIFY(f.view.moveNext());
+    QCOMPARE(client.currentIndex(), -1); // an accent is another letter
+    QVERIFY(f.view.close());
+    QCOMPARE(f.stored(QStringLiteral("SELECT Client FROM Times WHERE ID = 1")).toString(),
+             QStringLiteral("ACME"));
 }
 
 void TestBoundView::listBox()

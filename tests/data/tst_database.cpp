@@ -2,11 +2,13 @@
 #include "data/ClientsTable.h"
 #include "data/Database.h"
 #include "data/EmployeesTable.h"
+#include "data/TimesSelection.h"
 #include "data/TimesTable.h"
 #include "support/DamagedFiles.h"
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,19 +61,48 @@ QString planOf(const Database &db, const QString &sql, const QVariantList &value
 QStringList triggerStatements(const Database &db, const QString &trigger)
 {
     const QString sql =
-        db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' "
-                                 "AND name = ?"),
-                  {trigger})
+        db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ? "
+                                 "UNION ALL SELECT sql FROM sqlite_temp_master "
+                                 "WHERE type = 'trigger' AND name = ?"),
+                  {trigger, trigger})
             .toString();
     const qsizetype begin = sql.indexOf(QLatin1String("BEGIN"), 0, Qt::CaseInsensitive);
     const qsizetype end = sql.lastIndexOf(QLatin1String("END"), -1, Qt::CaseInsensitive);
     QString body = sql.mid(begin + 5, end - begin - 5);
-    body.replace(QRegularExpression(QStringLiteral("OLD\\.\\w+")), QStringLiteral("?"));
+    body.replace(QRegularExpression(QStringLiteral("(OLD|NEW)\\.\\w+")), QStringLiteral("?"));
     QStringList statements;
     for (const QString &s : body.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         if (!s.trimmed().isEmpty())
             statements.append(s.trimmed());
     return statements;
+}
+
+// A database file as the first version of the program wrote it.
+void writeFirstVersionFile(const QString &path)
+{
+    const QString name = QStringLiteral("first version");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        for (const char *statement :
+             {"CREATE TABLE Times (ID INTEGER PRIMARY KEY AUTOINCREMENT, EmployeeID INTEGER, "
+              "Client TEXT, Project TEXT, Task TEXT, DateToday TEXT, [Start Time] TEXT, "
+              "[End Time] TEXT, Hours REAL, Billable INTEGER NOT NULL DEFAULT 0)",
+              "CREATE TABLE Employees (EmployeeID INTEGER PRIMARY KEY AUTOINCREMENT, "
+              "LastName TEXT, FirstName TEXT)",
+              "CREATE TABLE Clients (ClientName TEXT NOT NULL UNIQUE COLLATE NOCASE)",
+              "CREATE TABLE ALARMS (AlarmID INTEGER PRIMARY KEY AUTOINCREMENT, EmployeeID INTEGER)",
+              "CREATE INDEX TimesByEmployeeClient ON Times (EmployeeID, Client, [Start Time], ID)",
+              "CREATE INDEX TimesByClient ON Times (Client)",
+              "CREATE TRIGGER ClientsCascade AFTER DELETE ON Clients BEGIN "
+              "DELETE FROM Times WHERE Client = OLD.ClientName; END",
+              "PRAGMA user_version = 1"})
+            QVERIFY2(q.exec(QString::fromUtf8(statement)), statement);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 } // namespace
@@ -92,7 +123,7 @@ private Q_SLOTS:
         QTest::newRow("Times") << "Times"
                                << QStringList{"ID",    "EmployeeID", "Client",     "Project",
                                               "Task",  "DateToday",  "Start Time", "End Time",
-                                              "Hours", "Billable"};
+                                              "Hours", "Billable",   "ClientKey"};
         QTest::newRow("Employees")
             << "Employees"
             << QStringList{"EmployeeID",      "LastName", "FirstName", "HireDate", "Birthdate",
@@ -283,18 +314,146 @@ private Q_SLOTS:
         QCOMPARE(ClientsTable(*db).names(), QStringList{QStringLiteral("Acme")});
     }
 
+    // A client's entries are found, selected and deleted under its name in any case.
+    void clientEntriesMatchInAnyCase_data()
+    {
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<QString>("recorded");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("exactly") << "Acme" << "Acme" << true;
+        QTest::newRow("ASCII case") << "Acme" << "aCME" << true;
+        QTest::newRow("umlaut") << QStringLiteral("Müller") << QStringLiteral("MÜLLER") << true;
+        QTest::newRow("Greek final sigma") << QStringLiteral("ΣΟΦΊΑΣ") << QStringLiteral("σοφίας")
+                                           << true;
+        QTest::newRow("outside the BMP") << QStringLiteral("𐐀 Co") << QStringLiteral("𐐨 Co")
+                                         << true;
+        QTest::newRow("another name") << "Acme" << "Acme Ltd" << false;
+        QTest::newRow("no accent") << QStringLiteral("Müller") << QStringLiteral("Muller") << false;
+    }
+
+    void clientEntriesMatchInAnyCase()
+    {
+        QFETCH(QString, client);
+        QFETCH(QString, recorded);
+        QFETCH(bool, same);
+        QTemporaryDir dir;
+        const auto db = Database::create(pathIn(dir));
+        const qint64 anne = addEmployee(*db, QStringLiteral("Smith"), QStringLiteral("Anne"));
+        addClient(*db, client);
+        const QDateTime start(QDate(2026, 12, 18), QTime(9, 0));
+        addTime(*db, anne, QStringLiteral("Other"), start.addSecs(3600));
+        const qint64 entry = addTime(*db, anne, recorded, start);
+        db->run(QStringLiteral("UPDATE Times SET DateToday = '2026-12-18'"));
+
+        const std::optional<LatestWork> latest =
+            TimesTable(*db).latestForEmployeeAndClient(anne, client);
+        QCOMPARE(latest.has_value(), same);
+        if (latest)
+            QCOMPARE(latest->client, recorded); // the stored text as it is
+
+        TimesSelection selection;
+        selection.client = client;
+        selection.start = start.addDays(-1);
+        selection.end = start.addDays(1);
+        const SelectionCondition condition = conditionFor(selection);
+        QCOMPARE(countOf(*db, QStringLiteral("SELECT COUNT(*) FROM Times WHERE ") + condition.sql,
+                         condition.values),
+                 same ? 1 : 0);
+
+        db->run(QStringLiteral("DELETE FROM Clients WHERE ClientName = ?"), {client});
+        QCOMPARE(countOf(*db, QStringLiteral("SELECT COUNT(*) FROM Times WHERE ID = ?"), {entry}),
+                 same ? 0 : 1);
+        QCOMPARE(countOf(*db, QStringLiteral("SELECT COUNT(*) FROM Times WHERE Client = 'Other'")),
+                 1);
+    }
+
+    // The key follows the name when a row's client is changed.
+    void clientKeyFollowsAChangedClient()
+    {
+        QTemporaryDir dir;
+        const auto db = Database::create(pathIn(dir));
+        const qint64 anne = addEmployee(*db, QStringLiteral("Smith"), QStringLiteral("Anne"));
+        const qint64 entry = addTime(*db, anne, QStringLiteral("Acme"), QDateTime());
+        db->run(QStringLiteral("UPDATE Times SET Client = ? WHERE ID = ?"),
+                {QStringLiteral("ÆON Ltd"), entry});
+        QCOMPARE(db->scalar(QStringLiteral("SELECT ClientKey FROM Times WHERE ID = ?"), {entry})
+                     .toString(),
+                 QStringLiteral("æon ltd"));
+        QVERIFY(TimesTable(*db).latestForEmployeeAndClient(anne, QStringLiteral("æon LTD")));
+        QVERIFY(!TimesTable(*db).latestForEmployeeAndClient(anne, QStringLiteral("Acme")));
+    }
+
+    // A file of the first version, or rows another program added without the
+    // key, are given their keys when the file is opened.
+    void openGivesEveryEntryItsClientKey_data()
+    {
+        QTest::addColumn<bool>("firstVersion");
+        QTest::newRow("first version") << true;
+        QTest::newRow("rows added by another program") << false;
+    }
+
+    void openGivesEveryEntryItsClientKey()
+    {
+        QFETCH(bool, firstVersion);
+        QTemporaryDir dir;
+        const QString path = pathIn(dir);
+        if (firstVersion)
+            writeFirstVersionFile(path);
+        else
+            Database::create(path);
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
+                                                           QStringLiteral("another program"));
+            other.setDatabaseName(path);
+            QVERIFY(other.open());
+            QSqlQuery q(other);
+            QVERIFY(q.exec(QStringLiteral(
+                "INSERT INTO Times (EmployeeID, Client, [Start Time]) VALUES "
+                "(1, 'MÜLLER', '2026-12-18 09:00:00'), (1, NULL, '2026-12-18 08:00:00')")));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("another program"));
+
+        const auto db = Database::open(path);
+        QCOMPARE(db->scalar(QStringLiteral("PRAGMA user_version")).toInt(),
+                 Database::kSchemaVersion);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT ClientKey FROM Times WHERE Client = 'MÜLLER'"))
+                     .toString(),
+                 QStringLiteral("müller"));
+        QCOMPARE(countOf(*db, QStringLiteral("SELECT COUNT(*) FROM Times WHERE ClientKey IS NULL")),
+                 1); // the row without a client
+        QVERIFY(TimesTable(*db).latestForEmployeeAndClient(1, QStringLiteral("Müller")));
+        addClient(*db, QStringLiteral("Müller"));
+        db->run(QStringLiteral("DELETE FROM Clients"));
+        QCOMPARE(countOf(*db, QStringLiteral("SELECT COUNT(*) FROM Times")), 1);
+    }
+
     void lookupsAreServedByAnIndex_data()
     {
         QTest::addColumn<QString>("statement"); // a trigger name, or the SQL itself
         QTest::newRow("latest row")
             << "SELECT * FROM Times ORDER BY [Start Time] DESC, ID DESC LIMIT 1";
         QTest::newRow("client cascade") << "ClientsCascade";
+        QTest::newRow("client cascade in any case") << "ClientsCascadeAnyCase";
+        QTest::newRow("client key of a new row") << "TimesClientKeyOnInsert";
+        QTest::newRow("client key of a changed row") << "TimesClientKeyOnUpdate";
+        QTest::newRow("rows without a client key") << "SELECT 1 FROM Times WHERE ClientKey IS NULL "
+                                                      "AND Client IS NOT NULL LIMIT 1";
         QTest::newRow("employee cascade") << "EmployeesCascade";
         QTest::newRow("an employee's latest") << "SELECT Client FROM Times WHERE EmployeeID = ? "
                                                  "ORDER BY [Start Time] DESC, ID DESC LIMIT 1";
         QTest::newRow("an employee's latest for a client")
-            << "SELECT Project FROM Times WHERE EmployeeID = ? AND Client = ? "
+            << "SELECT Project FROM Times WHERE EmployeeID = ? AND ClientKey = ? "
                "ORDER BY [Start Time] DESC, ID DESC LIMIT 1";
+        QTest::newRow("an employee's alarms of one minute")
+            << "SELECT AlarmID FROM ALARMS WHERE EmployeeID = ? AND AlarmTime >= ? "
+               "AND AlarmTime < ? ORDER BY AlarmID";
+        TimesSelection selection;
+        selection.client = QStringLiteral("Acme");
+        selection.start = QDateTime(QDate(2026, 1, 1), QTime(0, 0));
+        selection.end = QDateTime(QDate(2026, 1, 31), QTime(23, 59));
+        QTest::newRow("a client's entries of a range")
+            << QStringLiteral("SELECT ID FROM Times WHERE ") + conditionFor(selection).sql;
     }
 
     void lookupsAreServedByAnIndex()

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QProgressDialog>
 #include <QTemporaryDir>
@@ -137,6 +138,7 @@ class TestImport : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void collidingCountersMergeUnderTheRightPeople();
+    void fileOfTheFirstVersionImports();
     void sameEntriesAgainAddNothing_data();
     void sameEntriesAgainAddNothing();
     void equalRowsOfTheFileBothArriveAcrossSteps();
@@ -167,6 +169,37 @@ void TestImport::collidingCountersMergeUnderTheRightPeople()
                                                 QStringLiteral("MÜLLER GmbH"),
                                                 QStringLiteral("Initech")}));
     QCOMPARE(testing::fileContents(colleague.path()), before);
+}
+
+// A file of the first version has no client keys: it imports all the same,
+// and its entries get theirs.
+void TestImport::fileOfTheFirstVersionImports()
+{
+    Office office;
+    Colleague colleague;
+    colleague.file.close();
+    {
+        QSqlDatabase old = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
+                                                     QStringLiteral("first version"));
+        old.setDatabaseName(colleague.path());
+        QVERIFY(old.open());
+        QSqlQuery q(old);
+        for (const char *statement :
+             {"DROP INDEX TimesByEmployeeClient", "DROP INDEX TimesByClientKey",
+              "ALTER TABLE Times DROP COLUMN ClientKey",
+              "CREATE INDEX TimesByEmployeeClient ON Times (EmployeeID, Client, [Start Time], ID)",
+              "PRAGMA user_version = 1"})
+            QVERIFY2(q.exec(QString::fromLatin1(statement)), statement);
+        old.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("first version"));
+
+    testing::compareMessage(office.import(colleague.path()), summaryBox(1, 1, 4, 2));
+    QCOMPARE(testing::entriesByName(office.db), kMerged);
+    QCOMPARE(office.db.scalar(QStringLiteral("SELECT COUNT(*) FROM Times WHERE Client IS NOT NULL "
+                                             "AND ClientKey IS NOT client_key(Client)"))
+                 .toInt(),
+             0);
 }
 
 void TestImport::sameEntriesAgainAddNothing_data()

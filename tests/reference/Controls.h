@@ -3,6 +3,7 @@
 #include "data/ui/DataNavigator.h"
 #include "data/ui/MaskedEdit.h"
 #include "platform/ui/PanelStatusBar.h"
+#include "support/MainWindowControls.h" // control(window, objectName)
 
 #include <QAction>
 #include <QLineEdit>
@@ -13,16 +14,6 @@
 #include <QtGlobal>
 
 namespace testing {
-
-// The window's control of that objectName; the test stops when there is none.
-template <typename Control>
-Control *control(const QObject &window, const QString &name)
-{
-    auto *found = window.findChild<Control *>(name);
-    if (!found)
-        qFatal("no control %s", qPrintable(name));
-    return found;
-}
 
 // The control of the system's array `name` at `index`: "Text1_3".
 template <typename Control>
@@ -67,6 +58,22 @@ inline platform::PanelStatusBar *statusBar(const QWidget &window)
 inline QAction *menuItem(const QWidget &window, const char *name)
 {
     return control<QAction>(window, QString::fromLatin1(name));
+}
+
+// Whether the box's whole text fits: once it was painted with the caret at the
+// end, the start has not scrolled out of view.
+inline bool showsWhole(QLineEdit *box)
+{
+    const auto caretLeft = [box] {
+        return box->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+    };
+    box->setCursorPosition(0);
+    box->grab();
+    const int start = caretLeft();
+    box->setCursorPosition(int(box->text().size()));
+    box->grab();
+    box->setCursorPosition(0);
+    return caretLeft() == start;
 }
 
 } // namespace testing

@@ -87,6 +87,7 @@ private Q_SLOTS:
     void captionCountsInNameOrder();
     void boxesShowTheirFields();
     void editsAreWrittenBackOnClose();
+    void renameOfTheChosenClientFollows_data();
     void renameOfTheChosenClientFollows();
     void renameWrittenByAFindFollows_data();
     void renameWrittenByAFindFollows();
@@ -121,6 +122,10 @@ void TestClientData::windowAndControls()
     for (int i = 0; i < 5; ++i) {
         QCOMPARE(testing::maskedBox(w, i)->objectName(), QStringLiteral("MaskEdBox1_%1").arg(i));
         QCOMPARE(testing::maskedBox(w, i)->inputFormat().pattern(), masks[i]);
+        // A complete number shows whole.
+        MaskedEdit *box = testing::maskedBox(w, i);
+        box->setText(QString(masks[i]).replace(QLatin1Char('#'), QLatin1Char('8')));
+        QVERIFY2(testing::showsWhole(box), qPrintable(box->objectName()));
     }
     for (int i = 0; i < 2; ++i) {
         QCOMPARE(testing::button(w, i)->objectName(), QStringLiteral("SSCommand1_%1").arg(i));
@@ -235,15 +240,23 @@ void TestClientData::editsAreWrittenBackOnClose()
     QCOMPARE(row.value(1).toString(), QStringLiteral("(217) 555-0199"));
 }
 
+void TestClientData::renameOfTheChosenClientFollows_data()
+{
+    QTest::addColumn<QString>("chosen"); // the main window's client
+    QTest::newRow("as stored") << "Adams";
+    QTest::newRow("in another case") << "ADAMS"; // one client in any case
+}
+
 void TestClientData::renameOfTheChosenClientFollows()
 {
+    QFETCH(QString, chosen);
     DetailFixture f({"Adams", "Baker"});
     testing::addTimesRow(f.context.db(), QStringLiteral("Adams"));
-    f.context.state.currentClientName = QStringLiteral("Adams");
+    f.context.state.currentClientName = chosen;
     ClientData &w = f.open(QStringLiteral("Adams"));
 
     f.typeName(QStringLiteral("Zed & Co"));
-    QCOMPARE(f.context.state.currentClientName, QStringLiteral("Adams")); // not written yet
+    QCOMPARE(f.context.state.currentClientName, chosen); // not written yet
     testing::navigatorButton(w, "MoveFirst")->click();
     QCOMPARE(f.context.state.currentClientName, QStringLiteral("Zed & Co"));
     QCOMPARE(f.shownName(), QStringLiteral("Baker"));
@@ -298,10 +311,11 @@ void TestClientData::renameToANameInUseIsRefused_data()
     };
     QTest::newRow("ASCII case") << "ADAMS" << duplicate(QStringLiteral("Adams"));
     QTest::newRow("umlaut") << QStringLiteral("MÜLLER") << duplicate(QStringLiteral("Müller"));
+    // A required value left empty.
     QTest::newRow("empty") << ""
-                           << standardErrorText(AppError(
-                                  ErrorCode::InvalidValue,
-                                  QStringLiteral("A client must have a name.")));
+                           << QStringLiteral("Error 3314 has occurred.  A value must be entered "
+                                             "in this field. A client must have a name.\r"
+                                             "Contact Arbelon for assistance.");
 }
 
 void TestClientData::renameToANameInUseIsRefused()
@@ -543,6 +557,9 @@ void TestClientData::loadErrorIsReportedPlainly()
     QCOMPARE(messages[0].title, QStringLiteral("Tempolog"));
     QCOMPARE(messages[0].icon, Icon::None);
     QCOMPARE(messages[0].buttons, platform::Buttons::Ok);
+    // No record to type into: the boxes take no typing.
+    QVERIFY(testing::textBox(w, 0)->isReadOnly());
+    QVERIFY(testing::maskedBox(w, 1)->isReadOnly());
     testing::button(w, 1)->click();
     QVERIFY(!w.isVisible());
 }

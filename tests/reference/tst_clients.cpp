@@ -284,8 +284,9 @@ void TestClients::removeSelectedWithTheirTimes()
     ClientFixture f(clients);
     for (const QString &name : clients)
         testing::addTimesRow(f.context.db(), name);
-    // Entries under another name stay.
+    // Entries under the name in another case go with the client; under another name they stay.
     testing::addTimesRow(f.context.db(), QStringLiteral("ADAMS"));
+    testing::addTimesRow(f.context.db(), QStringLiteral("Adamson"));
     for (int row : {0, 2, 4})
         f.clientList->item(row)->setSelected(true);
 
@@ -296,9 +297,9 @@ void TestClients::removeSelectedWithTheirTimes()
     QCOMPARE(f.link.clientList, QStringList({"Baker", "Dover"}));
     QCOMPARE(f.link.calls, QStringList({"refill"}));
     QVERIFY(f.clientList->selectedItems().isEmpty());
-    for (const QString &gone : QStringList({"Adams", "Clark", "Evans"}))
+    for (const QString &gone : QStringList({"Adams", "ADAMS", "Clark", "Evans"}))
         QCOMPARE(testing::timesRowsFor(f.context.db(), gone), 0);
-    for (const QString &kept : QStringList({"Baker", "Dover", "ADAMS"}))
+    for (const QString &kept : QStringList({"Baker", "Dover", "Adamson"}))
         QCOMPARE(testing::timesRowsFor(f.context.db(), kept), 1);
     QCOMPARE(f.window.focusWidget(), f.button(2));
     QVERIFY(f.env.dialogs.messages().isEmpty());

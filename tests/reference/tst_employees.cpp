@@ -7,6 +7,7 @@
 #include "platform/ui/Window.h"
 #include "reference/Controls.h"
 #include "reference/ui/EmployeeForm.h"
+#include "shell/ui/HelpViewer.h"
 #include "support/MessageChecks.h"
 #include "support/TestEnvironment.h"
 
@@ -213,6 +214,9 @@ private Q_SLOTS:
     void menus_data();
     void menus();
     void activationShowsTheFirstOfAll();
+    void readingTheManualIsNoActivation();
+    void valuesShowFromTheirStart();
+    void tabLeavesTheNotes();
     void emptyTableOpensWithoutError();
     void deleteOnAnEmptyTableIsReported();
     void captionFollowsTheMoves();
@@ -229,6 +233,8 @@ private Q_SLOTS:
     void closeRefillsTheMainWindowsList_data();
     void closeRefillsTheMainWindowsList();
     void closeRefusedByTheNameRuleKeepsTheWindow();
+    void birthAndHireDatesAreNeverAhead_data();
+    void birthAndHireDatesAreNeverAhead();
     void refusedWriteIsReportedByTheView();
     void hints();
     void telephoneCaretStepsPastTheParenthesis();
@@ -316,6 +322,58 @@ void TestEmployees::activationShowsTheFirstOfAll()
     QDialog about(&*f.form);
     returnFrom(&about, &*f.form);
     QCOMPARE(f.caption(), QStringLiteral("1 of 5"));
+}
+
+void TestEmployees::readingTheManualIsNoActivation()
+{
+    EmployeesFixture f;
+    f.clickNext();
+    f.clickNext();
+    EmployeesFixture::type(f.box(4), QStringLiteral("Salem"));
+    testing::menuItem(*f.form, "HelpMenuItem")->trigger();
+    auto *viewer = f.form->findChild<HelpViewer *>();
+    QVERIFY(viewer && viewer->isVisible());
+    waitUntilActive(viewer);
+    viewer->close();
+    f.form->activateWindow(); // what the window system does once the viewer has gone
+    waitForActivation(&*f.form);
+
+    // The record, the typed text and the file are as they were.
+    QCOMPARE(f.caption(), QStringLiteral("3 of 5"));
+    QCOMPARE(f.box(4)->text(), QStringLiteral("Salem"));
+    QVERIFY(f.form->view().fieldsChanged());
+    QCOMPARE(f.rows(QStringLiteral("SELECT COUNT(*) FROM Employees WHERE City = 'Salem'")), 0);
+}
+
+void TestEmployees::valuesShowFromTheirStart()
+{
+    EmployeesFixture f;
+    // Every masked box is wide enough for a complete value at its font.
+    for (int i = 0; i < 3; ++i) {
+        MaskedEdit *box = testing::maskedBox(*f.form, i);
+        box->setText(QString(box->inputFormat().pattern()).replace(QLatin1Char('#'), QLatin1Char('8')));
+        QVERIFY2(testing::showsWhole(box), qPrintable(box->objectName()));
+    }
+    // A value longer than its box shows its start after a move.
+    const QString street = QStringLiteral("1234 North Longfellow Boulevard, Building C, Suite 500");
+    f.context.db().run(QStringLiteral("UPDATE Employees SET Street = ? WHERE LastName = 'Baker'"),
+                       {street});
+    f.clickNext();
+    QCOMPARE(f.box(3)->text(), street);
+    QCOMPARE(f.box(3)->cursorPosition(), 0);
+}
+
+void TestEmployees::tabLeavesTheNotes()
+{
+    EmployeesFixture f;
+    auto *notes = testing::textBox<QPlainTextEdit>(*f.form, 11);
+    notes->setFocus();
+    QTRY_VERIFY(notes->hasFocus());
+    const QString before = notes->toPlainText();
+    QTest::keyClick(notes, Qt::Key_Tab);
+    QVERIFY(!notes->hasFocus());
+    QCOMPARE(notes->toPlainText(), before);
+    QVERIFY(!f.form->view().fieldsChanged());
 }
 
 void TestEmployees::emptyTableOpensWithoutError()
@@ -587,6 +645,39 @@ void TestEmployees::closeRefusedByTheNameRuleKeepsTheWindow()
              1);
 }
 
+void TestEmployees::birthAndHireDatesAreNeverAhead_data()
+{
+    QTest::addColumn<QString>("hired");
+    QTest::addColumn<QString>("born");
+    QTest::addColumn<QString>("storedHired");
+    QTest::addColumn<QString>("storedBorn");
+    QTest::addColumn<QString>("shownHired");
+    QTest::newRow("two-digit years") << "7/1/76" << "3/4/60" << "1976-07-01" << "1960-03-04"
+                                     << "7/1/1976";
+    QTest::newRow("this year, and one still to come")
+        << "3/4/26" << "12/19/26" << "2026-03-04" << "1926-12-19" << "3/4/2026";
+    QTest::newRow("other forms") << "2020-01-15" << "Mar 4, 60" << "2020-01-15" << "1960-03-04"
+                                 << "1/15/2020";
+}
+
+void TestEmployees::birthAndHireDatesAreNeverAhead()
+{
+    QFETCH(QString, hired);
+    QFETCH(QString, born);
+    EmployeesFixture f; // today is 12/18/26
+    EmployeesFixture::type(f.box(2), hired);
+    EmployeesFixture::type(f.box(8), born);
+    f.clickNext();
+    QVERIFY(f.env.dialogs.messages().isEmpty());
+    const QString stored = QStringLiteral("SELECT COUNT(*) FROM Employees WHERE LastName = 'Adams' "
+                                          "AND HireDate = ? AND Birthdate = ?");
+    QFETCH(QString, storedHired);
+    QFETCH(QString, storedBorn);
+    QCOMPARE(f.rows(stored, {storedHired, storedBorn}), 1);
+    QTest::mouseClick(testing::navigatorButton(*f.form, "MoveFirst"), Qt::LeftButton);
+    QTEST(f.box(2)->text(), "shownHired");
+}
+
 void TestEmployees::refusedWriteIsReportedByTheView()
 {
     EmployeesFixture f;
@@ -629,6 +720,7 @@ void TestEmployees::hints()
 void TestEmployees::telephoneCaretStepsPastTheParenthesis()
 {
     EmployeesFixture f(false);
+    testing::menuItem(*f.form, "FileNew")->trigger(); // a record to type into
     for (int i = 0; i < 3; ++i) {
         MaskedEdit *box = testing::maskedBox(*f.form, i);
         testing::textBox(*f.form, 0)->setFocus();

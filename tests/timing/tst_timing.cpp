@@ -69,6 +69,8 @@ private Q_SLOTS:
     void workTimedWithoutAClientIsShownWithNone();
     void namesAreMatchedExactly_data();
     void namesAreMatchedExactly();
+    void latestClientInAnotherCaseIsChosen_data();
+    void latestClientInAnotherCaseIsChosen();
     void selectionErrorsAreReported_data();
     void selectionErrorsAreReported();
     void disabledEmployeeListIgnoresChanges();
@@ -278,8 +280,9 @@ void TestTiming::namesAreMatchedExactly_data()
     QTest::newRow("double quote") << "Smith \"Red\"" << "Jo" << "Smith Red" << "The \"Blue\" Inn"
                                   << "The Blue Inn";
     QTest::newRow("percent sign") << "Pe%" << "Ann" << "Perez" << "Pe% Ltd" << "Perez Ltd";
+    // Client names count in any case; a letter without its accent is another letter.
     QTest::newRow("non-ASCII letters") << "MÜLLER" << "Jürgen" << "Müller" << "MÜLLER GmbH"
-                                       << "Müller GmbH";
+                                       << "Muller GmbH";
 }
 
 void TestTiming::namesAreMatchedExactly()
@@ -310,6 +313,42 @@ void TestTiming::namesAreMatchedExactly()
     f.selectClient(client);
     QCOMPARE(ui(form).project->text(), QStringLiteral("right"));
     QCOMPARE(ui(form).task->text(), QStringLiteral("right task"));
+    QVERIFY(f.env.dialogs.messages().isEmpty());
+}
+
+void TestTiming::latestClientInAnotherCaseIsChosen_data()
+{
+    QTest::addColumn<QString>("listed");  // the client's name now
+    QTest::addColumn<QString>("recorded"); // the name the entries bear
+    QTest::newRow("ASCII") << "ACME" << "Acme";
+    QTest::newRow("beyond ASCII") << QStringLiteral("MÜLLER GmbH") << QStringLiteral("Müller GmbH");
+}
+
+void TestTiming::latestClientInAnotherCaseIsChosen()
+{
+    QFETCH(QString, listed);
+    QFETCH(QString, recorded);
+    TimerFixture f;
+    const qint64 employee = f.addEmployee("Lee", "Ann");
+    f.addEmployee("Park", "Lou");
+    f.addClient(listed);
+    f.addClient("Zeta");
+    f.addWork(employee, recorded, "older", "a", at(8, 0, 0, -2));
+    f.addWork(employee, "Zeta", "other", "b", at(8, 0, 0, -1));
+    f.addWork(employee, recorded, "latest", "c", at(8, 0));
+
+    // At the load, and when the employee is chosen: the client is the one listed.
+    TimerForm &form = f.open();
+    QCOMPARE(ui(form).clientList->currentText(), listed);
+    f.selectEmployee("Park, Lou");
+    f.selectClient("Zeta");
+    f.selectEmployee("Lee, Ann");
+    QCOMPARE(ui(form).clientList->currentText(), listed);
+    QCOMPARE(ui(form).project->text(), QStringLiteral("latest"));
+    // Choosing the listed client finds the entries recorded under the other case.
+    f.selectClient("Zeta");
+    f.selectClient(listed);
+    QCOMPARE(ui(form).project->text(), QStringLiteral("latest"));
     QVERIFY(f.env.dialogs.messages().isEmpty());
 }
 

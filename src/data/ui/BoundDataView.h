@@ -30,6 +30,7 @@ struct ListSource {
 // A data view with bound controls: every control shows one field of the
 // current record, is filled afresh on every move, and what the user changes
 // in it is written back when the view leaves the record, commits or closes.
+// While no record is current the controls take no typing.
 class BoundDataView : public DataView {
     Q_OBJECT
 public:
@@ -40,8 +41,13 @@ public:
     void bind(QCheckBox *box, const QString &field);
     // The field takes the box's mask.
     void bind(MaskedEdit *box, const QString &field);
+    // How a list finds the entry of the field's value: exactly, or as client
+    // names are compared, in any case (a row may name its client "ACME" while
+    // the list offers "Acme"; the row keeps its text until another is chosen).
+    enum class Match { Exact, ClientName };
     // The lists are read once, here; throws AppError when their query fails.
-    void bind(QComboBox *combo, const QString &field, const ListSource &list);
+    void bind(QComboBox *combo, const QString &field, const ListSource &list,
+              Match match = Match::Exact);
     void bind(QListWidget *listBox, const QString &field, const ListSource &list);
 
     // The field a control shows; empty when it is not bound.
@@ -52,9 +58,11 @@ private:
         QPointer<QWidget> control;
         QString field;
         std::function<void(const QVariant &)> show;
+        std::function<void(bool)> setEditable;
     };
     void add(QWidget *control, const QString &field, const FieldFormat &format,
-             std::function<void(const QVariant &)> show);
+             std::function<void(const QVariant &)> show, std::function<void(bool)> setEditable);
+    void showIn(const Binding &binding) const;
     // Calls `each(text, boundValue)` for every row of the list's query.
     void readList(const ListSource &list,
                   const std::function<void(const QString &, const QVariant &)> &each) const;

@@ -25,6 +25,11 @@ public:
     // start, the caret steps past the opening parenthesis.
     void setStepsPastOpeningLiteral(bool steps) { m_stepsPastOpening = steps; }
 
+    // The width at which a complete value shows whole at the box's font.
+    int widthForMask() const;
+    // Makes the box at least that wide; it keeps its place and never narrows.
+    void widenToMask();
+
 protected:
     void focusInEvent(QFocusEvent *event) override;
 

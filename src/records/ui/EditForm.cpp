@@ -189,7 +189,8 @@ void EditForm::bindFields()
                             QStringLiteral("EmployeeID")});
     m_view->bind(m_clientCombo, QStringLiteral("Client"),
                  ListSource{ClientsTable::namesByNameQuery(), {}, QStringLiteral("ClientName"),
-                            QStringLiteral("ClientName")});
+                            QStringLiteral("ClientName")},
+                 BoundDataView::Match::ClientName);
     m_view->bind(m_projectBox, QStringLiteral("Project"));
     m_view->bind(m_taskBox, QStringLiteral("Task"));
     m_view->bind(m_billableBox, QStringLiteral("Billable"));

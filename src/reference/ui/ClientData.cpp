@@ -2,6 +2,7 @@
 
 #include "shell/AppContext.h"
 #include "shell/ui/HelpMenu.h"
+#include "data/ClientKey.h"
 #include "data/FindPattern.h"
 #include "data/ui/BoundDataView.h"
 #include "data/ui/DataNavigator.h"
@@ -138,6 +139,8 @@ void ClientData::buildControls(QWidget *surface)
         }
         box->setObjectName(QString::fromLatin1(place.name));
         placeTwips(box, place.left, place.top + kLabelHeightTwips, place.width, kBoxHeightTwips);
+        if (auto *masked = qobject_cast<MaskedEdit *>(box))
+            masked->widenToMask(); // a complete number shows whole
         if (field == kNameField)
             m_nameBox = box;
         if (previous)
@@ -260,7 +263,7 @@ void ClientData::validateRecord(ValidateEvent &event)
     }
     // The main window's client keeps being chosen under its new name, once
     // that name is written.
-    if (m_view->hasStoredRow() && stored == m_context.state.currentClientName)
+    if (m_view->hasStoredRow() && sameClient(stored, m_context.state.currentClientName))
         m_chosenClientRenamedTo = typed;
 }
 

@@ -1,5 +1,6 @@
 #include "shell/ui/HelpViewer.h"
 
+#include "platform/ActivationFilter.h"
 #include "platform/ProgramFiles.h"
 
 #include <QAction>
@@ -16,6 +17,8 @@ HelpViewer::HelpViewer(QWidget *parent) : QMainWindow(parent, Qt::Window)
     setObjectName(QStringLiteral("HelpViewer"));
     setWindowTitle(tr("Tempolog Help"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // Reading the manual and coming back is no activation of the window it was opened from.
+    platform::ActivationFilter::standAside(this);
     m_browser = new QTextBrowser(this);
     m_browser->setOpenExternalLinks(true);
     setCentralWidget(m_browser);

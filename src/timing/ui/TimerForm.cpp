@@ -7,6 +7,7 @@
 #include "timing/ui/LongTaskWatch.h"
 #include "common/Formats.h"
 #include "shell/ui/HelpMenu.h"
+#include "data/ClientKey.h"
 #include "data/ClientsTable.h"
 #include "data/EmployeesTable.h"
 #include "data/TimesTable.h"
@@ -383,7 +384,7 @@ void TimerForm::showWorkWithoutClient(const LatestWork &work)
 
 void TimerForm::selectClientByName(const QString &name)
 {
-    const int index = indexOfName(m_clientList, name);
+    const int index = indexOfClient(name);
     if (index < 0)
         throw AppError(ErrorCode::ItemNotFound, QStringLiteral("Client '%1'.").arg(name));
     choose(m_clientList, index);
@@ -392,6 +393,14 @@ void TimerForm::selectClientByName(const QString &name)
 int TimerForm::indexOfName(const QComboBox *list, const QString &name)
 {
     return list->findText(name, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+}
+
+int TimerForm::indexOfClient(const QString &name) const
+{
+    for (int index = 0; index < m_clientList->count(); ++index)
+        if (sameClient(m_clientList->itemText(index), name))
+            return index;
+    return -1;
 }
 
 void TimerForm::choose(QComboBox *list, int index)
@@ -431,7 +440,7 @@ void TimerForm::refillClients()
 
 void TimerForm::chooseClient(const QString &clientName)
 {
-    const int index = indexOfName(m_clientList, clientName);
+    const int index = indexOfClient(clientName);
     if (index < 0)
         // The client is gone or was never chosen: show no client rather than a wrong one.
         m_clientList->setCurrentIndex(-1);
@@ -879,7 +888,7 @@ void TimerForm::resume(const TaskToResume &task)
             choose(m_employeeList, employee);
     }
     if (!task.client.isEmpty()) {
-        const int client = indexOfName(m_clientList, task.client);
+        const int client = indexOfClient(task.client);
         if (client < 0) {
             // No client rather than the employee's latest one: the Stop would save it there.
             m_clientList->setCurrentIndex(-1);

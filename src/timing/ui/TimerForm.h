@@ -130,6 +130,8 @@ private:
     void clientSelected(int index);
     void selectClientByName(const QString &name);
     static int indexOfName(const QComboBox *list, const QString &name);
+    // A client is found by its name in any case, as the store compares names.
+    int indexOfClient(const QString &name) const;
     // Selects an entry of the employee or client list as a user's choice would.
     void choose(QComboBox *list, int index);
     void endProgram();
