@@ -33,6 +33,10 @@ QString errorDescription(ErrorCode code)
         return QStringLiteral("The value does not fit the field.");
     case ErrorCode::SettingsUnreadable:
         return QStringLiteral("The settings file could not be read.");
+    case ErrorCode::CannotWriteFile:
+        return QStringLiteral("The file could not be written.");
+    case ErrorCode::PrinterError:
+        return QStringLiteral("Printer error.");
     }
     return QStringLiteral("Unknown error.");
 }

@@ -130,8 +130,9 @@ QString Database::filePathIn(const QString &directory)
     return dir.filePath(kFileName);
 }
 
-Database::Database(QString connectionName, QString filePath)
-    : m_connectionName(std::move(connectionName)), m_filePath(std::move(filePath))
+Database::Database(QString connectionName, QString filePath, Access access)
+    : m_connectionName(std::move(connectionName)), m_filePath(std::move(filePath)),
+      m_access(access)
 {
 }
 
@@ -146,7 +147,7 @@ QSqlDatabase Database::connection() const
 }
 
 // A new, not yet opened connection on the file.
-QString Database::addConnection(const QString &filePath)
+QString Database::addConnection(const QString &filePath, Access access)
 {
     const QString name = nextConnectionName();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
@@ -154,8 +155,11 @@ QString Database::addConnection(const QString &filePath)
     // Two copies of the program on one shared file wait for each other's
     // writes instead of failing at once. URI names let an import attach
     // another file read-only; our own path is a plain name all the same.
-    db.setConnectOptions(
-        QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1;QSQLITE_OPEN_URI").arg(kBusyTimeoutMs));
+    QString options =
+        QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1;QSQLITE_OPEN_URI").arg(kBusyTimeoutMs);
+    if (access == Access::ReadOnly)
+        options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    db.setConnectOptions(options);
     return name;
 }
 
@@ -169,9 +173,10 @@ void Database::removeConnection(const QString &connectionName)
     QSqlDatabase::removeDatabase(connectionName);
 }
 
-std::unique_ptr<Database> Database::connect(const QString &filePath)
+std::unique_ptr<Database> Database::connect(const QString &filePath, Access access)
 {
-    std::unique_ptr<Database> database(new Database(addConnection(filePath), filePath));
+    std::unique_ptr<Database> database(
+        new Database(addConnection(filePath, access), filePath, access));
     if (!database->connection().open())
         throw toAppError(database->connection().lastError());
     addFunctions(database->connection());
@@ -183,6 +188,8 @@ std::unique_ptr<Database> Database::connect(const QString &filePath)
 // temporary triggers are made again on the new one.
 bool Database::reconnectForWrite() const
 {
+    if (m_access == Access::ReadOnly)
+        return false; // a reader never writes, however the file is now
     if (m_inTransaction)
         return false; // the connection has already written: it is not read-only
     const bool holdsMore =
@@ -199,7 +206,7 @@ bool Database::reconnectForWrite() const
 // one is open, so a failure leaves everything as it was.
 bool Database::reconnect() const
 {
-    const QString name = addConnection(m_filePath);
+    const QString name = addConnection(m_filePath, m_access);
     bool ready = false;
     {
         const QSqlDatabase connection = QSqlDatabase::database(name, true);
@@ -222,6 +229,16 @@ bool Database::reconnect() const
 
 std::unique_ptr<Database> Database::open(const QString &filePath)
 {
+    return openChecked(filePath, Access::ReadWrite);
+}
+
+std::unique_ptr<Database> Database::openReadOnly(const QString &filePath)
+{
+    return openChecked(filePath, Access::ReadOnly);
+}
+
+std::unique_ptr<Database> Database::openChecked(const QString &filePath, Access access)
+{
     const QFileInfo info(filePath);
     if (!info.isFile())
         throw AppError(ErrorCode::FileNotFound, quoted(filePath));
@@ -229,11 +246,15 @@ std::unique_ptr<Database> Database::open(const QString &filePath)
         throw AppError(ErrorCode::CannotOpen, quoted(filePath));
     if (!hasSqliteHeader(filePath))
         throw AppError(ErrorCode::NotADatabase, quoted(filePath));
-    std::unique_ptr<Database> database = connect(filePath);
+    std::unique_ptr<Database> database = connect(filePath, access);
     verifyComplete(*database, filePath);
     schema::verify(*database);
-    schema::upgrade(*database);
-    schema::addConnectionTriggers(*database);
+    // A reader leaves the file as it is: no upgrade, and it writes nothing
+    // the triggers would follow.
+    if (access == Access::ReadWrite) {
+        schema::upgrade(*database);
+        schema::addConnectionTriggers(*database);
+    }
     return database;
 }
 

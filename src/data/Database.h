@@ -26,6 +26,9 @@ public:
     // Opens an existing database file; throws AppError when it is missing,
     // is not a database of ours, or is damaged. Never creates a file.
     static std::unique_ptr<Database> open(const QString &filePath);
+    // The same checks, on a connection that can never write the file; an
+    // older file is read as it is (the next read-write open upgrades it).
+    static std::unique_ptr<Database> openReadOnly(const QString &filePath);
     // Creates a new, empty database with the full schema (first run only);
     // a new file that cannot be given its schema is removed again.
     static std::unique_ptr<Database> create(const QString &filePath);
@@ -67,9 +70,12 @@ public:
     }
 
 private:
-    Database(QString connectionName, QString filePath);
-    static std::unique_ptr<Database> connect(const QString &filePath);
-    static QString addConnection(const QString &filePath);
+    enum class Access { ReadWrite, ReadOnly };
+    Database(QString connectionName, QString filePath, Access access);
+    static std::unique_ptr<Database> connect(const QString &filePath,
+                                             Access access = Access::ReadWrite);
+    static std::unique_ptr<Database> openChecked(const QString &filePath, Access access);
+    static QString addConnection(const QString &filePath, Access access);
     static void removeConnection(const QString &connectionName);
     QSqlQuery execute(const QString &sql, const QVariantList &values) const;
     bool reconnectForWrite() const;
@@ -94,6 +100,7 @@ private:
     }
     mutable QString m_connectionName;
     QString m_filePath;
+    Access m_access;
     mutable bool m_inTransaction = false;
 };
 
