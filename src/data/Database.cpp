@@ -2,6 +2,8 @@
 
 #include "data/ClientKey.h"
 #include "data/Schema.h"
+#include "data/ServerConnection.h"
+#include "data/ServerSchema.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -124,8 +126,9 @@ QString Database::filePathIn(const QString &directory)
     return dir.filePath(kFileName);
 }
 
-Database::Database(QString connectionName, QString filePath)
-    : m_connectionName(std::move(connectionName)), m_filePath(std::move(filePath))
+Database::Database(QString connectionName, QString filePath, const Engine &engine)
+    : m_connectionName(std::move(connectionName)), m_filePath(std::move(filePath)),
+      m_engine(&engine)
 {
 }
 
@@ -156,7 +159,7 @@ std::unique_ptr<Database> Database::connect(const QString &filePath)
         db.setConnectOptions(
             QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1;QSQLITE_OPEN_URI").arg(kBusyTimeoutMs));
     }
-    std::unique_ptr<Database> database(new Database(name, filePath));
+    std::unique_ptr<Database> database(new Database(name, filePath, sqliteEngine()));
     if (!database->connection().open())
         throw toAppError(database->connection().lastError());
     addFunctions(database->connection());
@@ -196,17 +199,67 @@ std::unique_ptr<Database> Database::create(const QString &filePath)
     }
 }
 
+std::unique_ptr<Database> Database::openServer(const QString &connection)
+{
+    const ServerConnection server(connection);
+    const QString name = nextConnectionName();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(postgresEngine().driverName(), name);
+        server.applyTo(db);
+    }
+    std::unique_ptr<Database> database(new Database(name, server.text(), postgresEngine()));
+    QSqlDatabase db = database->connection();
+    if (!db.open())
+        throw AppError(ErrorCode::FileNotFound,
+                       QStringLiteral("%1 %2").arg(quoted(server.text()),
+                                                   db.lastError().text().trimmed()));
+    serverschema::openOrCreate(*database);
+    return database;
+}
+
+void Database::fail(const QSqlError &error) const
+{
+    if (m_engine->lostConnection(error))
+        m_lost = true;
+    throw m_engine->toAppError(error);
+}
+
+void Database::reconnectIfLost() const
+{
+    if (!m_lost)
+        return;
+    QSqlDatabase db = connection();
+    db.close();
+    if (!db.open())
+        throw m_engine->toAppError(db.lastError());
+    m_lost = false;
+}
+
 QSqlQuery Database::run(const QString &sql, const QVariantList &values) const
 {
+    reconnectIfLost();
     QSqlQuery query(connection());
     query.setForwardOnly(true);
+    if (values.isEmpty() && m_engine->runsPlainStatements()) {
+        if (!query.exec(sql))
+            fail(query.lastError());
+        return query;
+    }
     if (!query.prepare(sql))
-        throw toAppError(query.lastError());
+        fail(query.lastError());
     for (const QVariant &value : values)
         query.addBindValue(value);
     if (!query.exec())
-        throw toAppError(query.lastError());
+        fail(query.lastError());
     return query;
+}
+
+qint64 Database::insert(const QString &sql, const QVariantList &values, const QString &key) const
+{
+    QSqlQuery query = run(m_engine->insertReturning(sql, key), values);
+    if (query.next())
+        return query.value(0).toLongLong();
+    return query.lastInsertId().toLongLong();
 }
 
 QVariant Database::scalar(const QString &sql, const QVariantList &values) const
@@ -217,14 +270,15 @@ QVariant Database::scalar(const QString &sql, const QVariantList &values) const
 
 void Database::transaction() const
 {
+    reconnectIfLost();
     if (!connection().transaction())
-        throw toAppError(connection().lastError());
+        fail(connection().lastError());
 }
 
 void Database::commit() const
 {
     if (!connection().commit())
-        throw toAppError(connection().lastError());
+        fail(connection().lastError());
 }
 
 void Database::rollback() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Errors.h"
+#include "data/Engine.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -11,8 +12,9 @@
 
 namespace tempolog {
 
-// The one database file of the program, opened once and shared by every
-// window. All SQL goes through run(): values always as bound parameters.
+// The one database of the program, opened once and shared by every window:
+// a file, or a PostgreSQL server. All SQL goes through run(): values always
+// as bound parameters; where the stores differ, engine() says how.
 class Database {
 public:
     static inline const QString kFileName = QStringLiteral("TEMPODAT.MDB");
@@ -29,18 +31,27 @@ public:
     // Creates a new, empty database with the full schema (first run only);
     // a new file that cannot be given its schema is removed again.
     static std::unique_ptr<Database> create(const QString &filePath);
+    // Connects to a PostgreSQL server (a connection string or URI, see
+    // ServerConnection); an empty database gains the schema. Throws AppError:
+    // a password in the text, a server that cannot be reached (FileNotFound,
+    // with the server's message), a database of another layout.
+    static std::unique_ptr<Database> openServer(const QString &connection);
 
     ~Database();
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
+    // The file, or the server's connection text.
     QString filePath() const { return m_filePath; }
     QSqlDatabase connection() const;
+    const Engine &engine() const { return *m_engine; }
 
     // Prepares, binds the values in order, executes; throws AppError on failure.
     QSqlQuery run(const QString &sql, const QVariantList &values = {}) const;
     // The first column of the first row, or an invalid value when there is none.
     QVariant scalar(const QString &sql, const QVariantList &values = {}) const;
+    // Runs an INSERT and returns the new row's key, the column `key`.
+    qint64 insert(const QString &sql, const QVariantList &values, const QString &key) const;
 
     void transaction() const;
     void commit() const;
@@ -67,13 +78,18 @@ public:
     }
 
 private:
-    Database(QString connectionName, QString filePath);
+    Database(QString connectionName, QString filePath, const Engine &engine);
     static std::unique_ptr<Database> connect(const QString &filePath);
+    // A server that went away is connected to again before the next statement.
+    void reconnectIfLost() const;
+    [[noreturn]] void fail(const QSqlError &error) const;
     QString m_connectionName;
     QString m_filePath;
+    const Engine *m_engine;
+    mutable bool m_lost = false;
 };
 
 // The catalogue error for a refusal of the SQL driver.
-AppError toAppError(const class QSqlError &error);
+AppError toAppError(const QSqlError &error);
 
 } // namespace tempolog

@@ -1,0 +1,40 @@
+#include "data/Database.h"
+#include "data/Engine.h"
+
+namespace tempolog {
+namespace {
+
+class SqliteEngine final : public Engine {
+public:
+    QString driverName() const override { return QStringLiteral("QSQLITE"); }
+    AppError toAppError(const QSqlError &error) const override
+    {
+        return tempolog::toAppError(error);
+    }
+    bool lostConnection(const QSqlError &) const override { return false; }
+    bool runsPlainStatements() const override { return false; }
+    QString rowKey(const QString &) const override { return QStringLiteral("rowid"); }
+    QString newestFirst(const QString &column) const override
+    {
+        return column + QStringLiteral(" DESC"); // SQLite sorts an empty value lowest
+    }
+    QString quotedField(const QString &field) const override
+    {
+        return QLatin1Char('"') + QString(field).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+               QLatin1Char('"');
+    }
+    QString insertReturning(const QString &insert, const QString &) const override
+    {
+        return insert;
+    }
+};
+
+} // namespace
+
+const Engine &sqliteEngine()
+{
+    static const SqliteEngine engine;
+    return engine;
+}
+
+} // namespace tempolog
