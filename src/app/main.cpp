@@ -1,8 +1,11 @@
 #include "app/DataHome.h"
+#include "app/DatabaseOption.h"
 #include "app/ui/Startup.h"
 
 int main(int argc, char *argv[])
 {
+    if (!tempolog::takeDatabaseOption(argc, argv))
+        return 1;
     if (!tempolog::enterDataHomeIfAsked(argc, argv))
         return 1;
     return tempolog::runProgram(argc, argv);

@@ -10,8 +10,8 @@ namespace tempolog {
 
 // What differs between the stores the program runs on: one SQLite file, or a
 // PostgreSQL server. Everything else is the same SQL on both. Both stores
-// know the collations NOCASE (case does not count) and BINARY (exact), and
-// the function client_key(name) (see ClientKey.h), so queries may use them.
+// know the collation NOCASE (case does not count) and the function
+// client_key(name) (see ClientKey.h), so queries may use them.
 class Engine {
 public:
     virtual ~Engine() = default;
@@ -32,6 +32,8 @@ public:
     virtual QString rowKey(const QString &table) const = 0;
     // The sort order of a column newest first, rows without a value last.
     virtual QString newestFirst(const QString &column) const = 0;
+    // The collation that compares text exactly, whatever a column's own.
+    virtual QString exactCollation() const = 0;
     // A field's name as a statement writes it (blanks and all).
     virtual QString quotedField(const QString &field) const = 0;
     // An INSERT's text that hands the new row's key back as a row; a store

@@ -70,6 +70,7 @@ public:
     {
         return column + QStringLiteral(" DESC NULLS LAST");
     }
+    QString exactCollation() const override { return QStringLiteral("\"C\""); }
     QString quotedField(const QString &field) const override
     {
         // Names without blanks were created unquoted, which the server keeps in lower case.

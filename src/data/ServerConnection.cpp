@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QStringList>
 #include <QUrl>
+#include <optional>
 
 namespace tempolog {
 namespace {
@@ -28,6 +29,13 @@ QString keyword(const QString &key, const QString &value)
     escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
     escaped.replace(QLatin1Char('\''), QStringLiteral("\\'"));
     return QStringLiteral("%1='%2'").arg(key, escaped);
+}
+
+// Set once by main() before anything opens the store.
+std::optional<QString> &choiceForThisRun()
+{
+    static std::optional<QString> choice;
+    return choice;
 }
 
 [[noreturn]] void refusePassword()
@@ -104,6 +112,16 @@ ServerConnection::ServerConnection(const QString &text) : m_text(text.trimmed())
         checkConnectionString(m_text);
         m_options = m_text;
     }
+}
+
+void ServerConnection::chooseForThisRun(const QString &text)
+{
+    choiceForThisRun() = text;
+}
+
+QString ServerConnection::chosen(const QString &setting)
+{
+    return choiceForThisRun().value_or(setting);
 }
 
 void ServerConnection::applyTo(QSqlDatabase &connection) const

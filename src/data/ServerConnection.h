@@ -19,6 +19,10 @@ public:
 
     // Whether a setting names a server at all (an empty one means the file).
     static bool isServer(const QString &text) { return !text.trimmed().isEmpty(); }
+    // The store of this run: the one given on the command line (--database)
+    // when there was one, else the setting's.
+    static void chooseForThisRun(const QString &text);
+    static QString chosen(const QString &setting);
 
     const QString &text() const { return m_text; }
     // The libpq keywords and values, as one connection string.

@@ -26,12 +26,11 @@ const QList<std::pair<QString, QStringList>> kLayout = {
 
 // Names without blanks are left unquoted (the server keeps them in lower
 // case), so the program's queries find them however they write them. NOCASE
-// and BINARY are made here as SQLite has them built in; client_key() folds
-// case on the server as the file's connection does in the program.
+// is made here as SQLite has it built in; client_key() folds case on the
+// server as the file's connection does in the program.
 const QStringList kCreate = {
     QStringLiteral("CREATE COLLATION nocase (provider = icu, locale = 'und-u-ks-level2', "
                    "deterministic = false)"),
-    QStringLiteral("CREATE COLLATION binary (provider = libc, locale = 'C')"),
     QStringLiteral("CREATE FUNCTION client_key(text) RETURNS text LANGUAGE sql IMMUTABLE STRICT "
                    "PARALLEL SAFE AS $$SELECT lower($1 COLLATE \"und-x-icu\")$$"),
     QStringLiteral("CREATE TABLE TempologSchema (Version INTEGER NOT NULL)"),

@@ -18,6 +18,7 @@ public:
     {
         return column + QStringLiteral(" DESC"); // SQLite sorts an empty value lowest
     }
+    QString exactCollation() const override { return QStringLiteral("BINARY"); }
     QString quotedField(const QString &field) const override
     {
         return QLatin1Char('"') + QString(field).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +

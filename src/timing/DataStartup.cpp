@@ -1,5 +1,6 @@
 #include "timing/DataStartup.h"
 
+#include "data/ServerConnection.h"
 #include "data/TimesTable.h"
 
 #include <QDir>
@@ -9,6 +10,8 @@ namespace tempolog {
 namespace {
 const QString kDataDir = QStringLiteral("DataDir");
 const QString kOnTop = QStringLiteral("OnTop");
+// A PostgreSQL server instead of the file in DataDir; empty: the file.
+const QString kDatabase = QStringLiteral("Database");
 } // namespace
 
 void openDataDirectory(AppContext &context, const QString &currentDirectory)
@@ -25,6 +28,12 @@ void openDataDirectory(AppContext &context, const QString &currentDirectory)
     while (dataDirectory.size() > 1 && dataDirectory.endsWith(QLatin1Char('/')))
         dataDirectory.chop(1);
     context.state.dataDirectory = dataDirectory;
+
+    const QString server = ServerConnection::chosen(settings.read(kDatabase).text());
+    if (ServerConnection::isServer(server)) {
+        context.database = Database::openServer(server);
+        return;
+    }
 
     const QString file = Database::filePathIn(dataDirectory);
     if (firstRun && !QFileInfo::exists(file))

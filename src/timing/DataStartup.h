@@ -8,7 +8,8 @@ namespace tempolog {
 // Reads "DataDir"; on the very first run (no value) creates the settings
 // key, writes the current directory and creates a new database there,
 // standing in for the installer. Later runs only open the file, so a missing
-// or damaged file is reported and nothing is created.
+// or damaged file is reported and nothing is created. With a server named
+// ("Database", or --database for this run) the store is that server instead.
 // Fills context.state.dataDirectory and context.database; throws AppError.
 void openDataDirectory(AppContext &context, const QString &currentDirectory);
 

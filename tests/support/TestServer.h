@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 #include <memory>
 
 namespace testing {
@@ -65,3 +66,19 @@ struct NewStore {
         QSKIP(qPrintable(why));                                                                  \
     testing::NewStore fresh_##db(store);                                                         \
     const auto &db = fresh_##db.database
+
+namespace testing {
+// The "store" column of a test that runs once on each store.
+inline void addStoreColumn()
+{
+    QTest::addColumn<QString>("store");
+    for (const QString &store : stores())
+        QTest::newRow(qPrintable(store)) << store;
+}
+// A row of a table of cases, on one store.
+inline QTestData &storeRow(const QString &store, const char *name)
+{
+    return QTest::newRow(qPrintable(store + QStringLiteral(": ") + QString::fromUtf8(name)))
+           << store;
+}
+} // namespace testing
