@@ -10,9 +10,7 @@
 #include "lib/MainWindowRun.h"
 #include "lib/Measurements.h"
 
-#include <QFile>
 #include <QListView>
-#include <QRegularExpression>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -74,16 +72,6 @@ QString queryPlan(const tempolog::Database &db, const tempolog::TimesSelection &
     return steps.join(QStringLiteral("; "));
 }
 
-double peakMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("VmHWM:\\s+(\\d+) kB")).match(QString::fromLatin1(status.readAll()));
-    return m.hasMatch() ? m.captured(1).toDouble() / 1024 : 0;
-}
-
 QStringList tableRow(const Subject &s, const QString &operation, const QVector<double> &times)
 {
     const bench::Summary sum = bench::summarize(times);
@@ -142,7 +130,7 @@ void timeHoursList(const bench::BenchCommandLine &options, QTextStream &out)
     out << "\nTotal shown: " << shownTotal << "\n";
     out << "Query plan, 100,000 entries: " << queryPlan(large.program->context().db(), large.selection)
         << "\n";
-    out << "Peak memory of the whole program: " << QString::number(peakMegabytes(), 'f', 1)
+    out << "Peak memory of the whole program: " << QString::number(bench::peakMegabytes(), 'f', 1)
         << " MB\n";
 }
 

@@ -1,6 +1,7 @@
 #include "lib/Measurements.h"
 
 #include <algorithm>
+#include <sys/resource.h>
 
 namespace bench {
 
@@ -48,6 +49,13 @@ void printTable(QTextStream &out, const QStringList &header, const QList<QString
 QString milliseconds(double value)
 {
     return QString::number(value, 'f', 3);
+}
+
+double peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
 }
 
 } // namespace bench

@@ -31,6 +31,10 @@ QString errorDescription(ErrorCode code)
         return QStringLiteral("A value must be entered in this field.");
     case ErrorCode::InvalidValue:
         return QStringLiteral("The value does not fit the field.");
+    case ErrorCode::CannotWriteFile:
+        return QStringLiteral("The file could not be written.");
+    case ErrorCode::PrinterError:
+        return QStringLiteral("Printer error.");
     }
     return QStringLiteral("Unknown error.");
 }

@@ -21,6 +21,8 @@ enum class ErrorCode : int {
     SchemaTooNew = 3170,         // the file was written by a newer release
     RequiredValue = 3314,        // a field that must be filled in is empty
     InvalidValue = 3421,         // a typed value does not fit its field (a date, a number)
+    CannotWriteFile = 75,        // a file (a saved report) could not be written
+    PrinterError = 482,          // the printer is missing or did not take the document
 };
 
 QString errorDescription(ErrorCode code);

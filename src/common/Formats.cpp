@@ -43,6 +43,34 @@ QDateTime toMinute(const QDateTime &moment)
     return moment.addMSecs(-(t.second() * 1000 + t.msec()));
 }
 
+// The numeric form of a date pattern: day and month as digits, in the
+// pattern's order, a two-digit year; joined by the pattern's own separator
+// ("/" where it has only blanks). Day names are dropped.
+QString numericPattern(const QString &pattern)
+{
+    QStringList fields;
+    QChar separator;
+    bool quoted = false;
+    for (qsizetype i = 0; i < pattern.size();) {
+        const QChar c = pattern[i];
+        qsizetype run = 1;
+        while (i + run < pattern.size() && pattern[i + run] == c)
+            ++run;
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        else if (!quoted && c == QLatin1Char('d') && run <= 2)
+            fields.append(QString(run, c));
+        else if (!quoted && c == QLatin1Char('M'))
+            fields.append(run == 2 ? QStringLiteral("MM") : QStringLiteral("M"));
+        else if (!quoted && c == QLatin1Char('y'))
+            fields.append(QStringLiteral("yy"));
+        else if (!quoted && separator.isNull() && !c.isLetter() && !c.isSpace() && !fields.isEmpty())
+            separator = c;
+        i += run;
+    }
+    return fields.join(separator.isNull() ? QLatin1Char('/') : separator);
+}
+
 // A typed date read into its numbers; the year has 4, 2 or no digits.
 struct DateParts {
     int year = 0;
@@ -265,6 +293,16 @@ QString hours(double value)
     const double hundredths = QString::number(value * 100.0, 'g', 15).toDouble();
     const double rounded = std::round(hundredths) / 100.0;
     return QString::number(rounded == 0.0 ? 0.0 : rounded, 'f', 2);
+}
+
+QString shortDatePattern(int width, const QLocale &locale)
+{
+    const QString pattern = locale.dateFormat(QLocale::ShortFormat);
+    // The 28th of every month of 2000 falls on every day of the week.
+    for (int month = 1; month <= 12; ++month)
+        if (locale.toString(QDate(2000, month, 28), pattern).size() > width)
+            return numericPattern(pattern);
+    return pattern;
 }
 
 qint64 elapsedMinutes(const QDateTime &start, const QDateTime &end)

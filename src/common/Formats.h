@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <QTime>
 #include <optional>
@@ -21,6 +22,13 @@ QString dayMonthYear(const QDate &date);     // "d-mmmm-yy": 4-July-26
 QString dayName(const QDate &date);          // "dddd": Saturday
 QString monthName(int month);                // 1..12
 QString hours(double value);                 // "0.00": nearest hundredth
+
+// The date pattern of a column `width` characters wide: the locale's short
+// date where every date fits ("M/d/yy" in the United States: 3/13/24);
+// where some do not (the C locale's "d MMM yyyy": 13 Mar 2024), the
+// locale's numeric short form with a two-digit year ("d/M/yy": 13/3/24),
+// for every date alike. A date is never cut.
+QString shortDatePattern(int width, const QLocale &locale = QLocale());
 
 // Minute boundaries passed from start to end (both cut to the whole minute).
 qint64 elapsedMinutes(const QDateTime &start, const QDateTime &end);

@@ -72,10 +72,7 @@ void addFunctions(const QSqlDatabase &connection)
     const QVariant handle = connection.driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         throw AppError(ErrorCode::QueryFailed, QStringLiteral("No SQLite handle."));
-    sqlite3 *db = *static_cast<sqlite3 *const *>(handle.constData());
-    const int result = sqlite3_create_function_v2(
-        db, "client_key", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, &clientKeyFunction,
-        nullptr, nullptr, nullptr);
+    const int result = addClientKeyFunction(*static_cast<sqlite3 *const *>(handle.constData()));
     if (result != SQLITE_OK)
         throw AppError(ErrorCode::QueryFailed, QString::fromUtf8(sqlite3_errstr(result)));
 }
@@ -91,6 +88,12 @@ AppError constraintError(int extendedCode, const QString &detail)
 }
 
 } // namespace
+
+int addClientKeyFunction(sqlite3 *db)
+{
+    return sqlite3_create_function_v2(db, "client_key", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC,
+                                      nullptr, &clientKeyFunction, nullptr, nullptr, nullptr);
+}
 
 AppError toAppError(const QSqlError &error)
 {
@@ -147,7 +150,7 @@ QSqlDatabase Database::connection() const
     return QSqlDatabase::database(m_connectionName, false);
 }
 
-std::unique_ptr<Database> Database::connect(const QString &filePath)
+std::unique_ptr<Database> Database::connect(const QString &filePath, Access access)
 {
     const QString name = nextConnectionName();
     {
@@ -156,8 +159,11 @@ std::unique_ptr<Database> Database::connect(const QString &filePath)
         // Two copies of the program on one shared file wait for each other's
         // writes instead of failing at once. URI names let an import attach
         // another file read-only; our own path is a plain name all the same.
-        db.setConnectOptions(
-            QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1;QSQLITE_OPEN_URI").arg(kBusyTimeoutMs));
+        QString options =
+            QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1;QSQLITE_OPEN_URI").arg(kBusyTimeoutMs);
+        if (access == Access::ReadOnly)
+            options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+        db.setConnectOptions(options);
     }
     std::unique_ptr<Database> database(new Database(name, filePath, sqliteEngine()));
     if (!database->connection().open())
@@ -168,6 +174,16 @@ std::unique_ptr<Database> Database::connect(const QString &filePath)
 
 std::unique_ptr<Database> Database::open(const QString &filePath)
 {
+    return openChecked(filePath, Access::ReadWrite);
+}
+
+std::unique_ptr<Database> Database::openReadOnly(const QString &filePath)
+{
+    return openChecked(filePath, Access::ReadOnly);
+}
+
+std::unique_ptr<Database> Database::openChecked(const QString &filePath, Access access)
+{
     const QFileInfo info(filePath);
     if (!info.isFile())
         throw AppError(ErrorCode::FileNotFound, quoted(filePath));
@@ -175,11 +191,15 @@ std::unique_ptr<Database> Database::open(const QString &filePath)
         throw AppError(ErrorCode::CannotOpen, quoted(filePath));
     if (!hasSqliteHeader(filePath))
         throw AppError(ErrorCode::NotADatabase, quoted(filePath));
-    std::unique_ptr<Database> database = connect(filePath);
+    std::unique_ptr<Database> database = connect(filePath, access);
     verifyComplete(*database, filePath);
     schema::verify(*database);
-    schema::upgrade(*database);
-    schema::addConnectionTriggers(*database);
+    // A reader leaves the file as it is: no upgrade, and it writes nothing
+    // the triggers would follow.
+    if (access == Access::ReadWrite) {
+        schema::upgrade(*database);
+        schema::addConnectionTriggers(*database);
+    }
     return database;
 }
 

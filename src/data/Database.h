@@ -10,6 +10,8 @@
 #include <memory>
 #include <type_traits>
 
+struct sqlite3;
+
 namespace tempolog {
 
 // The one database of the program, opened once and shared by every window:
@@ -28,6 +30,9 @@ public:
     // Opens an existing database file; throws AppError when it is missing,
     // is not a database of ours, or is damaged. Never creates a file.
     static std::unique_ptr<Database> open(const QString &filePath);
+    // The same checks, on a connection that can never write the file; an
+    // older file is read as it is (the next read-write open upgrades it).
+    static std::unique_ptr<Database> openReadOnly(const QString &filePath);
     // Creates a new, empty database with the full schema (first run only);
     // a new file that cannot be given its schema is removed again.
     static std::unique_ptr<Database> create(const QString &filePath);
@@ -79,7 +84,10 @@ public:
 
 private:
     Database(QString connectionName, QString filePath, const Engine &engine);
-    static std::unique_ptr<Database> connect(const QString &filePath);
+    enum class Access { ReadWrite, ReadOnly };
+    static std::unique_ptr<Database> connect(const QString &filePath,
+                                             Access access = Access::ReadWrite);
+    static std::unique_ptr<Database> openChecked(const QString &filePath, Access access);
     // A server that went away is connected to again before the next statement.
     void reconnectIfLost() const;
     [[noreturn]] void fail(const QSqlError &error) const;
@@ -91,5 +99,7 @@ private:
 
 // The catalogue error for a refusal of the SQL driver.
 AppError toAppError(const QSqlError &error);
+// Gives a SQLite connection the program's client_key(); SQLite's result code.
+int addClientKeyFunction(sqlite3 *db);
 
 } // namespace tempolog

@@ -13,6 +13,9 @@ const QStringList kTables = {QStringLiteral("Times"), QStringLiteral("Employees"
 const QString kEmployeeClientIndex = QStringLiteral(
     "CREATE INDEX TimesByEmployeeClient ON Times (EmployeeID, ClientKey, [Start Time], ID)");
 const QString kClientKeyIndex = QStringLiteral("CREATE INDEX TimesByClientKey ON Times (ClientKey)");
+// An employee's alarms, and those of one minute among them without reading the others.
+const QString kAlarmsIndex =
+    QStringLiteral("CREATE INDEX AlarmsByEmployee ON ALARMS (EmployeeID, AlarmTime)");
 
 // Field names are those of the system; the bracketed ones hold blanks.
 const QStringList kCreate = {
@@ -44,7 +47,7 @@ const QStringList kCreate = {
     // Every list of employees, sorted as a person reads it: case does not count.
     QStringLiteral("CREATE INDEX EmployeesByName ON Employees "
                    "(LastName COLLATE NOCASE, FirstName COLLATE NOCASE)"),
-    QStringLiteral("CREATE INDEX AlarmsByEmployee ON ALARMS (EmployeeID)"),
+    kAlarmsIndex,
     // Cascades kept by the store itself, so every writer of the file gets them.
     QStringLiteral("CREATE TRIGGER ClientsCascade AFTER DELETE ON Clients BEGIN "
                    "DELETE FROM Times WHERE Client = OLD.ClientName; END"),
@@ -118,7 +121,8 @@ void upgrade(const Database &db)
         fillMissingClientKeys(db);
         return;
     }
-    // Version 1 (or a file another tool made) gains the client key and its indexes.
+    // Version 1 (or a file another tool made) gains the client key and its indexes, and the
+    // alarms' index takes the time of day.
     db.inTransaction([&db] {
         if (!hasColumn(db, QStringLiteral("Times"), QStringLiteral("ClientKey")))
             db.run(QStringLiteral("ALTER TABLE Times ADD COLUMN ClientKey TEXT"));
@@ -127,6 +131,10 @@ void upgrade(const Database &db)
         db.run(kEmployeeClientIndex);
         db.run(QStringLiteral("DROP INDEX IF EXISTS TimesByClientKey"));
         db.run(kClientKeyIndex);
+        if (hasColumn(db, QStringLiteral("ALARMS"), QStringLiteral("AlarmTime"))) {
+            db.run(QStringLiteral("DROP INDEX IF EXISTS AlarmsByEmployee"));
+            db.run(kAlarmsIndex);
+        }
         db.run(QStringLiteral("PRAGMA user_version = %1").arg(Database::kSchemaVersion));
     });
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/Notifications.h"
 #include "platform/Processes.h"
 #include "platform/Sound.h"
 
@@ -14,6 +15,8 @@ struct Services {
     Dialogs &dialogs;
     Sound &sound;
     Processes &processes;
+    // None where the desktop has no notification service to speak to.
+    Notifications *notifications = nullptr;
 };
 
 } // namespace platform

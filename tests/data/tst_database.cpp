@@ -457,6 +457,9 @@ private Q_SLOTS:
         QTest::newRow("an employee's latest for a client")
             << "SELECT Project FROM Times WHERE EmployeeID = ? AND ClientKey = ? "
                "ORDER BY [Start Time] DESC, ID DESC LIMIT 1";
+        QTest::newRow("an employee's alarms of one minute")
+            << "SELECT AlarmID FROM ALARMS WHERE EmployeeID = ? AND AlarmTime >= ? "
+               "AND AlarmTime < ? ORDER BY AlarmID";
         TimesSelection selection;
         selection.client = QStringLiteral("Acme");
         selection.start = QDateTime(QDate(2026, 1, 1), QTime(0, 0));

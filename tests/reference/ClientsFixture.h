@@ -41,6 +41,13 @@ public:
     void restoreOnTop() override { calls.append(QStringLiteral("restoreOnTop")); }
     void refillEmployeesKeepingPosition() override { calls.append(QStringLiteral("employees")); }
     void setAlarmPanel(const QString &text) override { calls.append(QStringLiteral("alarm:") + text); }
+    void setMainWindowShown(bool shown) override
+    {
+        calls.append(shown ? QStringLiteral("shown") : QStringLiteral("hidden"));
+    }
+    QString employeeName() const override { return chosenEmployee; }
+
+    QString chosenEmployee;
 
     QStringList clientList; // the drop-down's entries, in shown order
     QStringList calls;

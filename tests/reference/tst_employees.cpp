@@ -41,6 +41,8 @@ public:
     void restoreOnTop() override { calls.append(QStringLiteral("restoreOnTop")); }
     void refillEmployeesKeepingPosition() override { calls.append(QStringLiteral("employees")); }
     void setAlarmPanel(const QString &text) override { calls.append(QStringLiteral("alarm:") + text); }
+    void setMainWindowShown(bool) override {}
+    QString employeeName() const override { return {}; }
     QStringList calls;
 };
 

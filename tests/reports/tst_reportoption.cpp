@@ -1,3 +1,4 @@
+#include "reports/ui/ReportForm.h"
 #include "reports/ui/ReportOption.h"
 #include "records/ui/HoursForm.h"
 #include "shell/AppContext.h"
@@ -11,6 +12,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextEdit>
 #include <QTest>
 #include <memory>
 
@@ -231,18 +233,39 @@ private Q_SLOTS:
     void reportFromTheHoursList()
     {
         OptionsFixture f;
-        f.env.dialogs.answer(Answer::Ok);
+        f.child<QCheckBox>(QStringLiteral("Check1"))->click();
+        auto *employees = f.child<QComboBox>(QStringLiteral("DBCombo1"));
+        employees->setCurrentIndex(employees->findText(QStringLiteral("Adams, Anne")));
         QWidget *hoursWindow = nullptr;
+        QWidget *reportOwner = nullptr;
+        QString reportText;
+        bool busyWhileReportOpen = true;
         testing::onModal<HoursForm>(f.form.get(), [&](HoursForm *hours) {
             hoursWindow = hours;
+            testing::onModal<ReportForm>(hours, [&](ReportForm *report) {
+                reportOwner = report->parentWidget();
+                const auto *cover = report->findChild<QTextEdit *>(QStringLiteral("RichTextBox2"));
+                if (!QTest::qWaitFor([cover] { return !cover->isVisible(); }))
+                    qWarning("the report was not styled");
+                reportText = report->findChild<QTextEdit *>(QStringLiteral("RichTextBox1"))
+                                 ->toPlainText();
+                busyWhileReportOpen = QApplication::overrideCursor() != nullptr;
+                report->closeReport();
+            });
             hours->openReport();
             hours->close();
         });
         f.option(1)->click();
-        compareMessage(f.env.dialogs.lastMessage(),
-                       {QStringLiteral("Report is not yet available in this version of Tempolog."),
-                        QStringLiteral("Tempolog"), Icon::Information, Buttons::Ok, Answer::Ok});
-        QCOMPARE(f.env.dialogs.lastMessage().owner, hoursWindow);
+        QCOMPARE(reportOwner, hoursWindow);
+        QVERIFY(!busyWhileReportOpen); // the hourglass gone once the report is shown
+        QVERIFY(!QApplication::overrideCursor());
+        // The same choices: today only (one date in the heading), Adams's entries, her name.
+        const QStringList lines = reportText.split(QLatin1Char('\n'));
+        QCOMPARE(lines.at(2), QStringLiteral("Task Hours: September 18"));
+        QCOMPARE(lines.size(), 11);
+        QVERIFY(lines.at(6).startsWith(QStringLiteral("Acme ")));
+        QCOMPARE(lines.at(9).simplified(), QStringLiteral("Adams, Anne Total: 1.00"));
+        QVERIFY(f.env.dialogs.messages().isEmpty());
     }
 
     void closeGivesOnTopBack()

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/Notifications.h"
 #include "platform/Processes.h"
 #include "platform/Sound.h"
 
@@ -72,6 +73,15 @@ public:
     void stop() override { ++stops; }
     QStringList played;
     int stops = 0;
+};
+
+class FakeNotifications final : public platform::Notifications {
+public:
+    void notify(const QString &summary, const QString &body) override
+    {
+        sent.append(summary + QLatin1Char('|') + body);
+    }
+    QStringList sent; // "summary|body"
 };
 
 class FakeProcesses final : public platform::Processes {

@@ -1,5 +1,7 @@
 #include "support/Seed.h"
 #include "alarms/ui/AlarmPopup.h"
+#include "alarms/ui/AlarmForm.h"
+#include "alarms/ui/AlarmSwitch.h"
 #include "shell/ui/AboutForm.h"
 #include "timing/ui/TimerForm.h"
 #include "data/Database.h"
@@ -430,12 +432,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("box");
         QTest::addColumn<int>("key");
-        QTest::addColumn<QString>("opens"); // the modal window's class, or the note's text
+        QTest::addColumn<QString>("opens"); // the window's class
         for (const char *box : {"Project", "Task"}) {
             QTest::addRow("%s, Ctrl+C", box) << box << int(Qt::Key_C) << "tempolog::Client";
             QTest::addRow("%s, Ctrl+E", box) << box << int(Qt::Key_E) << "tempolog::EmployeeForm";
-            QTest::addRow("%s, Ctrl+A", box)
-                << box << int(Qt::Key_A) << "Alarms is not yet available in this version of Tempolog.";
+            QTest::addRow("%s, Ctrl+A", box) << box << int(Qt::Key_A) << "tempolog::AlarmForm";
         }
     }
 
@@ -459,6 +460,8 @@ private Q_SLOTS:
         f.env.dialogs.answer(Answer::Ok);
 
         QTest::keyClick(edit, Qt::Key(key), Qt::ControlModifier);
+        if (QWidget *editor = f.form->alarmSwitch().editor(); editor && editor->isVisible())
+            opened = QString::fromLatin1(editor->metaObject()->className()); // modeless
         QTRY_COMPARE(opened, opens);
         QCOMPARE(edit->text(), typed); // not cut, moved or selected by the box
     }

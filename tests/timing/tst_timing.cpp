@@ -391,7 +391,7 @@ void TestTiming::disabledEmployeeListIgnoresChanges()
     TimerFixture f;
     const Staff staff = seedStaff(f);
     TimerForm &form = f.open();
-    toggleAlarms(f.context, form);
+    form.alarmSwitch().toggleAlarms();
 
     ui(form).employeeList->setEnabled(false);
     f.selectEmployee("Lee, Ann");
@@ -406,7 +406,7 @@ void TestTiming::choosingAnEmployeeSwitchesAlarmsOff()
     TimerFixture f;
     seedStaff(f);
     TimerForm &form = f.open();
-    toggleAlarms(f.context, form);
+    form.alarmSwitch().toggleAlarms();
     QCOMPARE(ui(form).statusBar->panelText(2), QStringLiteral("Alarm: On"));
 
     f.selectEmployee("Moss, Kim");

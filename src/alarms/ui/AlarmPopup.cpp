@@ -1,36 +1,31 @@
 #include "alarms/ui/AlarmPopup.h"
 
-#include "shell/AppContext.h"
-
 #include <QMenu>
 
 namespace tempolog {
 
-AlarmPopup::AlarmPopup(AppContext &context, QWidget *owner) : QObject(owner)
+AlarmPopup::AlarmPopup(bool alarmsOn, QWidget *menuOwner, QObject *runner, Entries entries)
+    : QObject(runner), m_runner(runner), m_entries(std::move(entries))
 {
     setObjectName(QStringLiteral("frmMenus"));
-    m_menu = new QMenu(owner);
+    m_menu = new QMenu(menuOwner);
     m_menu->setObjectName(QStringLiteral("MenuPopup"));
     m_menu->setTitle(QStringLiteral("MenuForm"));
-    // The array mnuPopup: its slots are the objectNames mnuPopup_0 to mnuPopup_2.
-    QAction *onOff = m_menu->addAction(context.state.alarmsOn ? tr("Off") : tr("On"));
-    onOff->setObjectName(QStringLiteral("mnuPopup_0"));
-    m_menu->addSeparator()->setObjectName(QStringLiteral("mnuPopup_1"));
+    QAction *onOff = m_menu->addAction(alarmsOn ? tr("Off") : tr("On"));
+    QAction *separator = m_menu->addSeparator();
     QAction *edit = m_menu->addAction(tr("Edit"));
-    edit->setObjectName(QStringLiteral("mnuPopup_2"));
     edit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-    connect(onOff, &QAction::triggered, this, [this] {
-        Q_EMIT onOffChosen();
-        deleteLater();
-    });
-    connect(edit, &QAction::triggered, this, [this] {
-        Q_EMIT editChosen();
-        deleteLater();
-    });
-    m_closeTimer.setSingleShot(true);
-    m_closeTimer.setInterval(2000);
-    connect(&m_closeTimer, &QTimer::timeout, this, &QObject::deleteLater);
-    m_closeTimer.start();
+    QAction *const items[3] = {onOff, separator, edit};
+    for (int i = 0; i < 3; ++i)
+        items[i]->setObjectName(QStringLiteral("mnuPopup_%1").arg(i));
+    connect(onOff, &QAction::triggered, this, [this] { choose(m_entries.onOff); });
+    connect(edit, &QAction::triggered, this, [this] { choose(m_entries.edit); });
+    m_life.setParent(this);
+    m_life.setObjectName(QStringLiteral("Timer1"));
+    m_life.setSingleShot(true);
+    m_life.setInterval(kLifeMs);
+    connect(&m_life, &QTimer::timeout, this, &QObject::deleteLater);
+    m_life.start();
 }
 
 AlarmPopup::~AlarmPopup()
@@ -41,6 +36,13 @@ AlarmPopup::~AlarmPopup()
 void AlarmPopup::popup(const QPoint &screenPosition)
 {
     m_menu->popup(screenPosition);
+}
+
+void AlarmPopup::choose(const std::function<void()> &entry)
+{
+    m_life.stop();
+    QTimer::singleShot(0, m_runner, entry);
+    deleteLater();
 }
 
 } // namespace tempolog

@@ -7,6 +7,7 @@
 #include "platform/SignalWatcher.h"
 #include "platform/ui/QtDialogs.h"
 #include "platform/ui/QtSound.h"
+#include "platform/ui/DBusNotifications.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -30,8 +31,10 @@ int runProgram(int argc, char *argv[])
     platform::QtDialogs dialogs;
     platform::QtSound sound;
     platform::SystemProcesses processes;
+    platform::DBusNotifications notifications;
     SettingsStore settings;
-    AppContext context{platform::Services{clock, dialogs, sound, processes}, settings, nullptr, {}};
+    AppContext context{platform::Services{clock, dialogs, sound, processes, &notifications},
+                       settings, nullptr, {}};
     return runMainWindow(app, context);
 }
 

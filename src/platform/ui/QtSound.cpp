@@ -1,5 +1,7 @@
 #include "platform/ui/QtSound.h"
 
+#include "platform/WavFile.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QSoundEffect>
@@ -7,19 +9,27 @@
 
 namespace platform {
 
-QtSound::QtSound() = default;
+QtSound::QtSound(std::function<void()> beep) : m_beep(std::move(beep)) {}
 QtSound::~QtSound() = default;
+
+std::function<void()> QtSound::defaultBeep()
+{
+    return [] { QApplication::beep(); };
+}
 
 void QtSound::play(const QString &wavPath)
 {
-    // A fresh effect replaces whatever is still playing.
-    m_effect = std::make_unique<QSoundEffect>();
-    if (!QFileInfo(wavPath).isFile()) {
-        QApplication::beep();
+    // A new sound replaces whatever is still playing.
+    m_effect.reset();
+    const QFileInfo file(wavPath);
+    if (wavPath.isEmpty() || !file.isFile() || !isWavFile(wavPath)) {
+        m_beep();
         return;
     }
+    m_effect = std::make_unique<QSoundEffect>();
+    // Loading is asynchronous; a file that is not audio reports an error later.
     connect(m_effect.get(), &QSoundEffect::statusChanged, this, &QtSound::beepIfFailed);
-    m_effect->setSource(QUrl::fromLocalFile(wavPath));
+    m_effect->setSource(QUrl::fromLocalFile(file.absoluteFilePath()));
     m_effect->play();
 }
 
@@ -31,8 +41,10 @@ void QtSound::stop()
 
 void QtSound::beepIfFailed()
 {
-    if (m_effect && m_effect->status() == QSoundEffect::Error)
-        QApplication::beep();
+    if (m_effect && m_effect->status() == QSoundEffect::Error) {
+        m_effect.release()->deleteLater(); // it is the sender: not deleted inside its own signal
+        m_beep();
+    }
 }
 
 } // namespace platform

@@ -37,7 +37,8 @@ bool StatusHints::eventFilter(QObject *watched, QEvent *event)
             m_bar->setPanelText(1, *hint);
         // Moves over the controls reach the surface too; only its free part empties the hint.
         else if (moved && watched == m_surface &&
-                 !m_surface->childAt(static_cast<QMouseEvent *>(event)->position().toPoint()))
+                 !m_surface->childAt(static_cast<QMouseEvent *>(event)->position().toPoint()) &&
+                 (m_kept.isEmpty() || m_bar->panelText(1) != m_kept))
             m_bar->setPanelText(1, QString());
     }
     return QObject::eventFilter(watched, event);

@@ -21,6 +21,8 @@ public:
 
     // An empty hint empties the panel over the control.
     void show(QWidget *control, const QString &hint);
+    // A hint the free surface leaves standing (one not tied to the pointer).
+    void keepOverSurface(const QString &hint) { m_kept = hint; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -31,6 +33,7 @@ private:
     PanelStatusBar *m_bar;
     QWidget *m_surface;
     QHash<const QObject *, QString> m_hints;
+    QString m_kept;
 };
 
 } // namespace platform

@@ -9,6 +9,7 @@
 #include "platform/ui/DialogFrame.h"
 #include "platform/ui/Window.h"
 #include "records/ui/HoursForm.h"
+#include "reports/ui/ReportForm.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -160,6 +161,14 @@ TimesSelection ReportOption::selection() const
     return s;
 }
 
+ReportRequest ReportOption::reportRequest() const
+{
+    ReportRequest request{selection(), singleDayRange(), QString()};
+    if (request.selection.employeeId)
+        request.employeeName = m_employeeCombo->currentText();
+    return request;
+}
+
 // ---- Ranges ------------------------------------------------------------------
 
 void ReportOption::pickRange(RangeOption option)
@@ -206,11 +215,10 @@ std::optional<QDate> ReportOption::askDay(const QString &prompt, const QString &
 
 void ReportOption::openHours()
 {
-    // Opens the report over the hours list.
+    // Opens the report over the hours list, for the same choices.
     HoursForm::OpenReport openReport = [this](QWidget *owner) {
-        m_context.services.dialogs.message(
-            {tr("Report is not yet available in this version of Tempolog."), platform::kProgramTitle,
-             platform::Icon::Information, platform::Buttons::Ok, platform::Answer::Ok, owner});
+        ReportForm report(m_context, reportRequest(), owner);
+        report.exec();
     };
     HoursForm hours(m_context, selection(), openReport, this);
     hours.exec();

@@ -3,6 +3,7 @@
 #include "data/TimesSelection.h"
 #include "platform/ActivationFilter.h"
 #include "reports/ReportRange.h"
+#include "reports/ReportRequest.h"
 
 #include <QDialog>
 #include <functional>
@@ -43,6 +44,9 @@ public:
 
     // What the hours list and the report read while a range is in use.
     TimesSelection selection() const;
+    // The same choices as the report takes them: the range's kind and the
+    // chosen employee's name besides.
+    ReportRequest reportRequest() const;
     // Today or Yesterday: the report's heading names one day.
     bool singleDayRange() const { return isSingleDay(m_option); }
 

@@ -21,6 +21,11 @@ public:
     virtual void refillEmployeesKeepingPosition() = 0;
     // Status panel 2: the alarm state.
     virtual void setAlarmPanel(const QString &text) = 0;
+    // The alarm editor hides the main window while it is active and shows it
+    // again when it closes.
+    virtual void setMainWindowShown(bool shown) = 0;
+    // The chosen employee's name as the employee list shows it.
+    virtual QString employeeName() const = 0;
 };
 
 } // namespace tempolog

@@ -1,10 +1,10 @@
 #include "timing/ui/TimerForm.h"
 
-#include "alarms/ui/AlarmPopup.h"
 #include "alarms/ui/AlarmSwitch.h"
 #include "shell/AppContext.h"
 #include "timing/CarriedTask.h"
 #include "timing/DataStartup.h"
+#include "timing/ui/LongTaskWatch.h"
 #include "common/Formats.h"
 #include "shell/ui/HelpMenu.h"
 #include "data/ClientKey.h"
@@ -124,6 +124,9 @@ TimerForm::TimerForm(AppContext &context, QWidget *parent)
                               Qt::WindowCloseButtonHint),
       m_context(context),
       m_boxes(context.services.dialogs, platform::ActivationFilter::Returns::FromAnyWindow, this),
+      m_alarms(new AlarmSwitch(context, *this, this, m_boxes)),
+      m_longTasks(new LongTaskWatch(context, m_boxes, this, [this] { return runningTask(); },
+                                    [this](const QDateTime &end) { return stopTaskAt(end); })),
       m_records(RunningTaskRecords::directoryBeside(context.settings))
 {
     setObjectName(QStringLiteral("TimerForm"));
@@ -234,7 +237,6 @@ void TimerForm::buildMenus()
         return platform::addMenuItem(menu, caption, name, shortcut, run);
     };
     auto run = [this](void (TimerForm::*command)()) { return [this, command] { (this->*command)(); }; };
-    auto later = [this](const QString &what) { return [this, what] { notYetAvailable(what); }; };
     auto separator = [](QMenu *menu, const char *name) {
         menu->addSeparator()->setObjectName(QString::fromLatin1(name));
     };
@@ -256,7 +258,7 @@ void TimerForm::buildMenus()
          run(&TimerForm::openClients));
     separator(edit, "Separator2");
     item(edit, "AlarmMenuItem", tr("&Alarms"), QKeySequence(Qt::CTRL | Qt::Key_A),
-         later(tr("Alarms")));
+         [this] { m_alarms->showEditor(); });
 
     QMenu *view = addMenu(menuBar(), tr("&View"), "ViewMenu");
     item(view, "HoursMenuItem", tr("&Hours"), QKeySequence(Qt::CTRL | Qt::Key_H),
@@ -353,7 +355,7 @@ void TimerForm::employeeSelected(int index)
         return;
     try {
         if (m_context.state.alarmsOn)
-            toggleAlarms(m_context, *this);
+            m_alarms->toggleAlarms();
         const QString name = m_employeeList->itemText(index);
         const std::optional<qint64> id = EmployeesTable(m_context.db()).idForName(name);
         if (!id)
@@ -488,11 +490,10 @@ RecordedTask TimerForm::shownTask() const
             m_task->text(), *m_pendingStart, m_pendingDate, m_billable->isChecked()};
 }
 
-void TimerForm::stopTask()
+bool TimerForm::stopTaskAt(const QDateTime &end)
 {
-    const QDateTime now = m_context.services.clock.now();
-    const QString hoursText = formats::hours(formats::elapsedHours(*m_pendingStart, now));
-    m_endTime->setText(formats::timeAmPm(now.time()));
+    const QString hoursText = formats::hours(formats::elapsedHours(*m_pendingStart, end));
+    m_endTime->setText(formats::timeAmPm(end.time()));
     m_hours->setText(hoursText);
     TimeEntry entry;
     entry.employeeId = m_context.state.currentEmployeeId;
@@ -501,7 +502,7 @@ void TimerForm::stopTask()
     entry.task = m_task->text();
     entry.dateToday = m_pendingDate;
     entry.start = m_pendingStart;
-    entry.end = now;
+    entry.end = end;
     entry.hours = hoursText.toDouble();
     entry.billable = m_billable->isChecked();
     try {
@@ -511,15 +512,25 @@ void TimerForm::stopTask()
         m_endTime->clear();
         m_hours->clear();
         showError(error);
-        return;
+        return false;
     }
     m_pendingStart.reset();
     m_records.remove();
+    m_longTasks->taskStopped();
     m_startStopButton->setIcon(QIcon(QStringLiteral(":/icons/start.svg")));
     // The session went on after all and the carried task is saved: nothing to resume.
     if (m_sessionEnd == SessionEnd::Carried)
         clearCarriedTask(m_context.settings);
     m_sessionEnd = SessionEnd::Undecided;
+    return true;
+}
+
+std::optional<WatchedTask> TimerForm::runningTask() const
+{
+    if (!isRunning() || !m_pendingStart)
+        return std::nullopt;
+    return WatchedTask{*m_pendingStart, m_employeeList->currentText(), m_clientList->currentText(),
+                       m_project->text(), m_task->text()};
 }
 
 bool TimerForm::askCancelTiming()
@@ -546,7 +557,7 @@ void TimerForm::startStop()
 {
     runCommand([this](platform::BusyWindowPointer &) {
         if (isRunning())
-            stopTask();
+            stopTaskAt(m_context.services.clock.now());
         else
             startTask(); // also the first click on a new database, where nothing is pending
     });
@@ -612,13 +623,6 @@ void TimerForm::openHours()
     });
 }
 
-void TimerForm::notYetAvailable(const QString &what)
-{
-    m_boxes.message(
-        {tr("%1 is not yet available in this version of Tempolog.").arg(what), platform::kProgramTitle,
-         Icon::Information, Buttons::Ok, Answer::Ok});
-}
-
 // ---- On Top --------------------------------------------------------------
 
 void TimerForm::setOnTop(bool on)
@@ -661,6 +665,21 @@ void TimerForm::setAlarmPanel(const QString &text)
     m_statusBar->setPanelText(2, text);
 }
 
+void TimerForm::setMainWindowShown(bool shown)
+{
+    setVisible(shown);
+}
+
+QString TimerForm::employeeName() const
+{
+    return m_employeeList->currentText();
+}
+
+AlarmPopup *TimerForm::alarmPopup() const
+{
+    return m_alarms->popup();
+}
+
 bool TimerForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn && (watched == m_project || watched == m_task)) {
@@ -680,21 +699,12 @@ QPoint TimerForm::alarmPopupPosition() const
     return QPoint(x / platform::twipsPerPixelX() + 5, y / platform::twipsPerPixelY() + 25);
 }
 
-AlarmPopup *TimerForm::alarmPopup() const
-{
-    return m_popup;
-}
 
 void TimerForm::showPopupForPress(int panel)
 {
     if (panel != 2 || m_lastBarPress.button != 2)
         return;
-    if (!m_popup) {
-        m_popup = new AlarmPopup(m_context, this);
-        connect(m_popup, &AlarmPopup::onOffChosen, this, [this] { notYetAvailable(tr("Alarms")); });
-        connect(m_popup, &AlarmPopup::editChosen, this, [this] { notYetAvailable(tr("Alarms")); });
-    }
-    m_popup->popup(alarmPopupPosition());
+    m_alarms->openPopup(alarmPopupPosition());
 }
 
 // ---- Closing, the end of the session, resumption ---------------------------
@@ -703,7 +713,7 @@ void TimerForm::closingSteps()
 {
     m_closing = true;
     writeOnTopSetting(m_context.settings, m_onTopItem->isChecked());
-    delete m_popup;
+    m_alarms->closeAll();
 }
 
 void TimerForm::closeEvent(QCloseEvent *event)

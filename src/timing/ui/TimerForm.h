@@ -6,7 +6,6 @@
 
 #include <QDateTime>
 #include <QMainWindow>
-#include <QPointer>
 #include <functional>
 #include <optional>
 
@@ -28,6 +27,9 @@ namespace tempolog {
 
 struct AppContext;
 class AlarmPopup;
+class AlarmSwitch;
+class LongTaskWatch;
+struct WatchedTask;
 class AppError;
 struct LatestWork;
 
@@ -61,6 +63,8 @@ public:
     void restoreOnTop() override;
     void refillEmployeesKeepingPosition() override;
     void setAlarmPanel(const QString &text) override;
+    void setMainWindowShown(bool shown) override;
+    QString employeeName() const override;
 
     // The end of the desktop session: ask when the session manager allows it,
     // carry the task over without asking when it does not.
@@ -84,6 +88,8 @@ public:
     // Where the alarm popup opens for the last press, in screen pixels.
     QPoint alarmPopupPosition() const;
     AlarmPopup *alarmPopup() const;
+    AlarmSwitch &alarmSwitch() const { return *m_alarms; }
+    LongTaskWatch &longTaskWatch() const { return *m_longTasks; }
 
 Q_SIGNALS:
     // The program ends now (Exit with a cancelled task, or a termination signal).
@@ -110,9 +116,11 @@ private:
     void giveUpOnTop();
 
     void startTask();
+    // Stops the running task at `end` and saves it; false when it could not be saved.
+    bool stopTaskAt(const QDateTime &end);
+    std::optional<WatchedTask> runningTask() const;
     // The pending row from `start`, shown, and its durable record written.
     void beginTask(const QDateTime &start, const QDate &date);
-    void stopTask();
     RecordedTask shownTask() const;
     bool askCancelTiming();
     void carryTaskOver();
@@ -131,7 +139,6 @@ private:
     void endAtOnce();
     void showWorkWithoutClient(const LatestWork &work);
 
-    void notYetAvailable(const QString &what);
     void showPopupForPress(int panel);
 
     void showError(const AppError &error);
@@ -163,7 +170,8 @@ private:
     // What the end of the desktop session decided for the running task.
     enum class SessionEnd { Undecided, Carried, Dropped };
     SessionEnd m_sessionEnd = SessionEnd::Undecided;
-    QPointer<AlarmPopup> m_popup; // cleared when the popup goes, with no call into this window
+    AlarmSwitch *m_alarms; // alarm monitoring, the editor and the popup host
+    LongTaskWatch *m_longTasks; // the question about a task left running
     RunningTaskRecords m_records;
     BarPress m_lastBarPress;
 

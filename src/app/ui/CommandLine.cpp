@@ -1,0 +1,75 @@
+#include "app/ui/CommandLine.h"
+
+#include "platform/Clock.h"
+#include "reports/ReportCommand.h"
+#include "reports/ui/ReportPrinting.h"
+#include "settings/SettingsStore.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <cstring>
+#include <memory>
+
+namespace tempolog {
+namespace {
+
+bool isArgument(int argc, char *argv[], const char *name)
+{
+    return argc > 1 && std::strcmp(argv[1], name) == 0;
+}
+
+// The command's failures are its own one-line messages; Qt's notes about
+// the desktop session it does not use would only garble them.
+void dropQtNotes(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fputs((message + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
+}
+
+QStringList argumentsAfterReport(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 2; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+int runReport(int argc, char *argv[])
+{
+    qInstallMessageHandler(dropQtNotes);
+    // Only a PDF needs the GUI application (fonts, not a screen: the offscreen
+    // platform); the other outputs start quicker without it.
+    std::unique_ptr<QCoreApplication> app;
+    if (reportNeedsPageLayout(argumentsAfterReport(argc, argv))) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QFile out;
+    QFile err;
+    if (!out.open(stdout, QIODevice::WriteOnly) || !err.open(stderr, QIODevice::WriteOnly))
+        return kExitDataError;
+    platform::SystemClock clock;
+    const SettingsStore settings;
+    ReportCommandEnvironment environment{out, err, clock, settings, writeReportPdf};
+    return runReportCommand(QCoreApplication::arguments().mid(2), environment);
+}
+
+} // namespace
+
+bool isCommandLineRequest(int argc, char *argv[])
+{
+    return isArgument(argc, argv, "report") || isArgument(argc, argv, "--help") ||
+           isArgument(argc, argv, "-h");
+}
+
+int runCommandLine(int argc, char *argv[])
+{
+    if (isArgument(argc, argv, "report"))
+        return runReport(argc, argv);
+    std::fputs(programHelp().toLocal8Bit().constData(), stdout);
+    return kExitOk;
+}
+
+} // namespace tempolog

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "data/ReportRows.h"
+#include "reports/ReportRequest.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+#include <QVector>
+
+namespace tempolog {
+
+// What each line of the report is; the viewer styles lines by their kind.
+enum class ReportLineKind { Title, Rule, Range, PrintDate, Heading, Detail, Subtotal, Total, Empty };
+
+struct ReportLine {
+    ReportLineKind kind;
+    QString text; // without the marker and the line break
+};
+
+// The hours report: a plain-text table in fixed columns for a fixed-pitch
+// font, one client after another with its subtotal, then the total.
+struct Report {
+    QVector<ReportLine> lines;
+
+    // The text as it is built: every line ends with CR LF, and every subtotal
+    // and total line starts with the marker "#", which tells it from a "#"
+    // inside a client, project or task.
+    QString markedText() const;
+    // The text as the viewer shows it: no markers, lines ended by `lineEnd`.
+    QString shownText(const QString &lineEnd = QStringLiteral("\r\n")) const;
+    // Where the print date stands in the text (line breaks count as two
+    // characters), and its length.
+    qsizetype printDateStart() const;
+    qsizetype printDateLength() const;
+};
+
+inline const QString kReportTitle = QStringLiteral("Tempolog 96");
+inline const QString kRangeLead = QStringLiteral("Task Hours: ");
+inline const QString kReportMarker = QStringLiteral("#");
+
+// Builds the report of the rows (as reportRows gives them) for the request,
+// printed at `moment`. Dates in the detail lines are the locale's short date.
+// Nothing is cut from a name or a number: an over-long client or employee
+// name, or 100 hours and more, makes its line longer than the others.
+Report buildReport(const ReportRequest &request, const QDateTime &moment,
+                   const QVector<ReportRow> &rows, const QLocale &locale = QLocale());
+
+} // namespace tempolog

@@ -1,0 +1,314 @@
+#include "reports/ReportCommand.h"
+
+#include "common/Errors.h"
+#include "common/Formats.h"
+#include "data/Database.h"
+#include "data/EmployeesTable.h"
+#include "data/ReportRows.h"
+#include "platform/Clock.h"
+#include "reports/QuarterHours.h"
+#include "reports/ReportRange.h"
+#include "reports/RtfWriter.h"
+#include "settings/SettingsStore.h"
+
+#include <QCommandLineParser>
+#include <QIODevice>
+#include <QSaveFile>
+#include <algorithm>
+#include <map>
+
+namespace tempolog {
+namespace {
+
+const QString kCommand = QStringLiteral("tempolog report");
+
+// A failure the command reports in one line and ends with its status.
+struct CommandFailure {
+    int status;
+    QString message;
+};
+
+[[noreturn]] void usageError(const QString &message)
+{
+    throw CommandFailure{kExitUsageError, message};
+}
+
+const std::map<QString, RangeOption> kRanges = {
+    {QStringLiteral("today"), RangeOption::Today},
+    {QStringLiteral("yesterday"), RangeOption::Yesterday},
+    {QStringLiteral("first-half"), RangeOption::FirstToFifteenth},
+    {QStringLiteral("second-half"), RangeOption::SixteenthToEnd},
+    {QStringLiteral("month"), RangeOption::CurrentMonth},
+    {QStringLiteral("previous-month"), RangeOption::PreviousMonth},
+};
+
+enum class Format { Text, Rtf, Csv, Pdf };
+const std::map<QString, Format> kFormats = {{QStringLiteral("text"), Format::Text},
+                                            {QStringLiteral("rtf"), Format::Rtf},
+                                            {QStringLiteral("csv"), Format::Csv},
+                                            {QStringLiteral("pdf"), Format::Pdf}};
+
+// The options, as QCommandLineParser knows them.
+struct Options {
+    QCommandLineOption from{QStringLiteral("from"), QString(), QStringLiteral("date")};
+    QCommandLineOption to{QStringLiteral("to"), QString(), QStringLiteral("date")};
+    QCommandLineOption range{QStringLiteral("range"), QString(), QStringLiteral("name")};
+    QCommandLineOption client{QStringLiteral("client"), QString(), QStringLiteral("name")};
+    QCommandLineOption billable{QStringLiteral("billable")};
+    QCommandLineOption employee{QStringLiteral("employee"), QString(), QStringLiteral("name")};
+    QCommandLineOption dataDir{QStringLiteral("data-dir"), QString(), QStringLiteral("dir")};
+    QCommandLineOption format{QStringLiteral("format"), QString(), QStringLiteral("format"),
+                              QStringLiteral("text")};
+    QCommandLineOption output{QStringLiteral("output"), QString(), QStringLiteral("file")};
+    QCommandLineOption crlf{QStringLiteral("crlf")};
+    QCommandLineOption help{{QStringLiteral("help"), QStringLiteral("h")}};
+};
+
+// What the command line asks for, checked.
+struct Invocation {
+    ReportRequest request;
+    QString employee;
+    QString dataDirectory;
+    Format format = Format::Text;
+    QString output;
+    bool crlf = false;
+};
+
+// Read as the Other range's boxes read their answers.
+QDate typedDate(const QString &option, const QString &text, const QDate &today)
+{
+    const auto date = answerDay(text, today);
+    if (!date)
+        usageError(QStringLiteral("--%1: '%2' is not a date (month/day or month/day/year)")
+                       .arg(option, text));
+    return *date;
+}
+
+template<typename Value>
+Value choice(const std::map<QString, Value> &choices, const QString &option, const QString &text)
+{
+    const auto found = choices.find(text);
+    if (found == choices.end()) {
+        QStringList names;
+        for (const auto &[name, value] : choices)
+            names.append(name);
+        usageError(QStringLiteral("--%1: '%2' is not one of %3").arg(option, text,
+                                                                     names.join(QLatin1Char('|'))));
+    }
+    return found->second;
+}
+
+void readRange(const QCommandLineParser &parser, const Options &o, const QDateTime &now,
+               ReportRequest &request)
+{
+    const bool typed = parser.isSet(o.from) || parser.isSet(o.to);
+    if (typed == parser.isSet(o.range))
+        usageError(QStringLiteral("give either --range or both --from and --to"));
+    ReportRange range;
+    if (typed) {
+        if (!parser.isSet(o.from) || !parser.isSet(o.to))
+            usageError(QStringLiteral("--from and --to go together"));
+        const QDate first = typedDate(QStringLiteral("from"), parser.value(o.from), now.date());
+        const QDate last = typedDate(QStringLiteral("to"), parser.value(o.to), now.date());
+        range = otherRange(std::min(first, last), std::max(first, last));
+    } else {
+        const RangeOption option = choice(kRanges, QStringLiteral("range"), parser.value(o.range));
+        range = *rangeFor(option, now);
+        request.singleDay = isSingleDay(option);
+    }
+    request.selection.start = range.start;
+    request.selection.end = range.end;
+}
+
+Invocation parse(QCommandLineParser &parser, const Options &o, const QDateTime &now,
+                 const SettingsStore &settings)
+{
+    Invocation call;
+    readRange(parser, o, now, call.request);
+    call.request.selection.client = parser.value(o.client);
+    call.request.selection.billableOnly = parser.isSet(o.billable);
+    call.employee = parser.value(o.employee);
+    if (parser.isSet(o.employee) && call.employee.isEmpty())
+        usageError(QStringLiteral("--employee: give the name as \"Last, First\""));
+    call.format = choice(kFormats, QStringLiteral("format"), parser.value(o.format));
+    call.output = parser.value(o.output);
+    if (call.output.isEmpty() && (call.format == Format::Rtf || call.format == Format::Pdf))
+        usageError(QStringLiteral("--format %1 needs --output FILE").arg(parser.value(o.format)));
+    call.crlf = parser.isSet(o.crlf);
+    call.dataDirectory = parser.isSet(o.dataDir)
+                             ? parser.value(o.dataDir)
+                             : settings.read(QStringLiteral("DataDir")).text();
+    if (call.dataDirectory.isEmpty())
+        throw CommandFailure{kExitDataError,
+                             QStringLiteral("no data directory is set; give --data-dir DIR")};
+    return call;
+}
+
+// RFC 4180: a field holding a comma, a quotation mark or a line break is
+// quoted, its quotation marks doubled.
+QString csvField(const QString &value)
+{
+    if (!value.contains(QLatin1Char(',')) && !value.contains(QLatin1Char('"')) &&
+        !value.contains(QLatin1Char('\n')) && !value.contains(QLatin1Char('\r')))
+        return value;
+    QString quoted = value;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+template<typename T>
+QString optionalText(const std::optional<T> &value, const QString &format)
+{
+    return value ? value->toString(format) : QString();
+}
+
+QByteArray csvOf(const QVector<ReportRow> &rows)
+{
+    QString text = QStringLiteral("Client,Project,Task,Date,Start,End,Hours,RoundedHours\r\n");
+    for (const ReportRow &row : rows) {
+        const QStringList fields = {
+            csvField(row.client),
+            csvField(row.project),
+            csvField(row.task),
+            optionalText(row.date, QStringLiteral("yyyy-MM-dd")),
+            optionalText(row.start, QStringLiteral("HH:mm")),
+            optionalText(row.end, QStringLiteral("HH:mm")),
+            QString::number(row.hours, 'g', 15),
+            formats::hours(quartersToHours(roundedQuarters(row.hours))),
+        };
+        text += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+    }
+    return text.toUtf8();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path); // whole or not at all
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw CommandFailure{kExitDataError,
+                             QStringLiteral("cannot write %1: %2").arg(path, file.errorString())};
+}
+
+void deliver(const Invocation &call, const QByteArray &bytes, QIODevice &out)
+{
+    if (call.output.isEmpty())
+        out.write(bytes);
+    else
+        writeFile(call.output, bytes);
+}
+
+void produce(const Invocation &call, ReportCommandEnvironment &env)
+{
+    const std::unique_ptr<Database> db =
+        Database::openReadOnly(Database::filePathIn(call.dataDirectory));
+    ReportRequest request = call.request;
+    if (!call.employee.isEmpty()) {
+        request.selection.employeeId = EmployeesTable(*db).idForName(call.employee);
+        if (!request.selection.employeeId)
+            usageError(QStringLiteral("--employee: no employee is named '%1'").arg(call.employee));
+        request.employeeName = call.employee;
+    }
+    const QVector<ReportRow> rows = reportRows(*db, request.selection);
+    if (call.format == Format::Csv)
+        return deliver(call, csvOf(rows), env.out);
+    const Report report = buildReport(request, env.clock.now(), rows);
+    switch (call.format) {
+    case Format::Text:
+        deliver(call,
+                report.shownText(call.crlf ? QStringLiteral("\r\n") : QStringLiteral("\n")).toUtf8(),
+                env.out);
+        break;
+    case Format::Rtf: deliver(call, toRtf(styleReport(report)), env.out); break;
+    case Format::Pdf: env.writePdf(styleReport(report), call.output); break;
+    case Format::Csv: break;
+    }
+}
+
+void say(QIODevice &device, const QString &text)
+{
+    device.write(text.toUtf8());
+}
+
+void addOptions(QCommandLineParser &parser, const Options &o)
+{
+    parser.addOptions({o.from, o.to, o.range, o.client, o.billable, o.employee, o.dataDir,
+                       o.format, o.output, o.crlf, o.help});
+}
+
+} // namespace
+
+bool reportNeedsPageLayout(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    const Options o;
+    addOptions(parser, o);
+    return parser.parse(QStringList{kCommand} + arguments) &&
+           parser.value(o.format) == QLatin1String("pdf");
+}
+
+int runReportCommand(const QStringList &arguments, ReportCommandEnvironment &env)
+{
+    QCommandLineParser parser;
+    const Options o;
+    addOptions(parser, o);
+    try {
+        if (!parser.parse(QStringList{kCommand} + arguments))
+            usageError(parser.errorText());
+        if (parser.isSet(o.help)) {
+            say(env.out, reportCommandHelp());
+            return kExitOk;
+        }
+        if (!parser.positionalArguments().isEmpty())
+            usageError(QStringLiteral("unexpected argument '%1'")
+                           .arg(parser.positionalArguments().first()));
+        produce(parse(parser, o, env.clock.now(), env.settings), env);
+        return kExitOk;
+    } catch (const CommandFailure &failure) {
+        say(env.err, QStringLiteral("%1: %2\n").arg(kCommand, failure.message));
+        return failure.status;
+    } catch (const AppError &error) {
+        say(env.err, QStringLiteral("%1: error %2: %3\n")
+                         .arg(kCommand)
+                         .arg(error.number())
+                         .arg(error.description()));
+        return kExitDataError;
+    }
+}
+
+QString programHelp()
+{
+    return QStringLiteral(
+        "Usage: tempolog            start the program (needs a desktop)\n"
+        "       tempolog report ... print the hours report without a window\n"
+        "       tempolog --help     this text\n"
+        "\n"
+        "Run \"tempolog report --help\" for the report's options.\n");
+}
+
+QString reportCommandHelp()
+{
+    return QStringLiteral(
+        "Usage: tempolog report (--range NAME | --from DATE --to DATE) [options]\n"
+        "\n"
+        "Prints the hours report: each entry rounded to the quarter hour, a subtotal\n"
+        "per client and the total. Opens the database read-only; never writes it.\n"
+        "\n"
+        "  --range NAME       today, yesterday, first-half (1st to 15th),\n"
+        "                     second-half (16th to the month's end), month,\n"
+        "                     previous-month\n"
+        "  --from DATE        first day, typed as month/day or month/day/year (7/4, 7/4/26)\n"
+        "  --to DATE          last day, included\n"
+        "  --client NAME      one client only (default: all)\n"
+        "  --billable         billable entries only\n"
+        "  --employee NAME    one employee only, as \"Last, First\"\n"
+        "  --data-dir DIR     the data directory (default: the one Tempolog uses)\n"
+        "  --format FORMAT    text (default), rtf, csv (one line per entry) or pdf\n"
+        "  --output FILE      write to FILE (needed for rtf and pdf; default: standard output)\n"
+        "  --crlf             text with CR LF line ends\n"
+        "  --help             this text\n"
+        "\n"
+        "Exit status: 0 done, 1 the database is missing or damaged or the output\n"
+        "cannot be written, 2 a bad option, value or date.\n");
+}
+
+} // namespace tempolog

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "reports/StyledReport.h"
+
+#include <QStringList>
+#include <functional>
+
+class QIODevice;
+
+namespace platform {
+class Clock;
+}
+
+namespace tempolog {
+
+class SettingsStore;
+
+// What "tempolog report" needs from the program around it.
+struct ReportCommandEnvironment {
+    QIODevice &out; // standard output
+    QIODevice &err; // standard error: one line per failure
+    const platform::Clock &clock;
+    const SettingsStore &settings; // read only: the data directory
+    // Writes the styled report as a PDF file; throws AppError. (Page layout
+    // needs the GUI library, which this core code does not link.)
+    std::function<void(const QVector<StyledParagraph> &, const QString &filePath)> writePdf;
+};
+
+// Exit statuses of the command.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitDataError = 1;  // a missing or damaged database, an unwritable output
+inline constexpr int kExitUsageError = 2; // a bad option, value or date
+
+// Runs "tempolog report" with its arguments (those after "report"). Opens
+// the database read-only and never writes it. Returns the exit status.
+int runReportCommand(const QStringList &arguments, ReportCommandEnvironment &environment);
+
+// Whether the arguments ask for a PDF file, the one output that needs the
+// GUI library's page layout (and so a GUI application object).
+bool reportNeedsPageLayout(const QStringList &arguments);
+
+// The text "tempolog --help" prints, and the one of "tempolog report --help".
+QString programHelp();
+QString reportCommandHelp();
+
+} // namespace tempolog

@@ -1,0 +1,266 @@
+#include "reports/ui/ReportForm.h"
+
+#include "data/ReportRows.h"
+#include "platform/ErrorReport.h"
+#include "platform/ui/BusyPointer.h"
+#include "platform/ui/DialogFrame.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/Window.h"
+#include "reports/RtfWriter.h"
+#include "reports/StyledReport.h"
+#include "reports/ui/ReportPrinting.h"
+#include "shell/AppContext.h"
+#include "shell/ui/HelpMenu.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace tempolog {
+
+using platform::placeTwips;
+
+namespace {
+
+constexpr int kWindowWidthTwips = 8880;
+constexpr int kWindowHeightTwips = 5955;
+constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::WindowTitleHint |
+                                         Qt::WindowSystemMenuHint |
+                                         Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+
+QTextEdit *addRichTextBox(QWidget *surface, const char *name)
+{
+    auto *box = new QTextEdit(surface);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setFont(platform::designFont(platform::FontFace::SansSerif, 10));
+    return box;
+}
+
+// Makes `directory` the current one until the scope ends, then the start-up
+// directory again, however the scope ends.
+class CurrentDirectory {
+public:
+    CurrentDirectory(const QString &directory, QString back) : m_back(std::move(back))
+    {
+        QDir::setCurrent(directory);
+    }
+    ~CurrentDirectory() { QDir::setCurrent(m_back); }
+    CurrentDirectory(const CurrentDirectory &) = delete;
+    CurrentDirectory &operator=(const CurrentDirectory &) = delete;
+
+private:
+    QString m_back;
+};
+
+} // namespace
+
+ReportForm::ReportForm(AppContext &context, const ReportRequest &request, QWidget *parent)
+    : QDialog(parent, kWindowFlags),
+      m_context(context),
+      m_boxes(context.services.dialogs, platform::ActivationFilter::Returns::FromProgramWindows, this),
+      m_printerSource(defaultPrinter)
+{
+    setObjectName(QStringLiteral("ReportForm"));
+    setWindowTitle(tr("Tempolog Report"));
+    setModal(true);
+    buildControls();
+    QMenuBar *bar = buildMenus();
+    // The controls' surface has the window's designed size, the menu bar above it.
+    resize(platform::twipsSize(kWindowWidthTwips, kWindowHeightTwips) +
+           QSize(0, bar->sizeHint().height()));
+    load(request);
+    platform::centerForm(this);
+}
+
+ReportForm::~ReportForm() = default;
+
+void ReportForm::buildControls()
+{
+    QWidget *surface = addSurface(this);
+    m_report1 = addRichTextBox(surface, "RichTextBox1");
+    placeTwips(m_report1, 0, 240, 8864, 4695);
+    m_cover = addRichTextBox(surface, "RichTextBox2");
+    placeTwips(m_cover, 0, 120, 8865, 4815);
+
+    struct ButtonPlace {
+        QPushButton *ReportForm::*member;
+        const char *icon;
+        const char *toolTip;
+        int left;
+        void (ReportForm::*command)();
+    };
+    const ButtonPlace places[3] = {
+        {&ReportForm::m_printButton, ":/icons/print.svg", "Print", 240, &ReportForm::printReport},
+        {&ReportForm::m_saveButton, ":/icons/save.svg", "Save", 4080, &ReportForm::saveReport},
+        {&ReportForm::m_closeButton, ":/icons/close.svg", "Close", 7920, &ReportForm::closeReport},
+    };
+    for (int i = 0; i < 3; ++i) {
+        auto *button = new QPushButton(surface);
+        button->setObjectName(QStringLiteral("SSCommand1_%1").arg(i));
+        button->setIcon(QIcon(QString::fromLatin1(places[i].icon)));
+        button->setIconSize(platform::twipsSize(420, 420));
+        button->setToolTip(tr(places[i].toolTip));
+        button->setAutoDefault(false);
+        placeTwips(button, places[i].left, 5160, 615, 615);
+        connect(button, &QPushButton::clicked, this, places[i].command);
+        this->*places[i].member = button;
+    }
+}
+
+QMenuBar *ReportForm::buildMenus()
+{
+    QMenuBar *bar = addMenuBar(this);
+    QMenu *file = platform::addMenu(bar, tr("&File"), "FileMenu");
+    platform::addMenuItem(file, tr("&Save"), "SaveMenuItem", QKeySequence(Qt::CTRL | Qt::Key_S),
+                          [this] { saveReport(); });
+    platform::addMenuItem(file, tr("&Print"), "PrintMenuItem", QKeySequence(Qt::CTRL | Qt::Key_P),
+                          [this] { printReport(); });
+    file->addSeparator();
+    platform::addMenuItem(file, tr("&Close"), "CloseMenuItem", QKeySequence(Qt::CTRL | Qt::Key_F4),
+                          [this] { closeReport(); });
+    addHelpMenu(bar, this, "report");
+    return bar;
+}
+
+// ---- Load and styling -------------------------------------------------------
+
+void ReportForm::load(const ReportRequest &request)
+{
+    platform::BusyPointer busy;
+    try {
+        m_report = buildReport(request, m_context.services.clock.now(),
+                               reportRows(m_context.db(), request.selection));
+    } catch (const AppError &error) {
+        m_loadError = error; // the window opens all the same, its report empty
+    }
+    QString text = m_report.markedText();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    m_report1->setPlainText(text);
+}
+
+bool ReportForm::event(QEvent *event)
+{
+    if (m_boxes.isActivation(*event, QApplication::activeWindow()))
+        QTimer::singleShot(0, this, &ReportForm::activate);
+    return QDialog::event(event);
+}
+
+void ReportForm::activate()
+{
+    if (!m_cover->isVisible())
+        return; // styled already: a later activation changes nothing
+    if (m_loadError)
+        platform::showPlainError(m_boxes, *m_loadError);
+    applyStyles();
+}
+
+// Styled under the cover, so only the finished report is ever seen.
+void ReportForm::applyStyles()
+{
+    m_cover->raise();
+    fillDocument(*m_report1->document(), styleReport(m_report));
+    m_report1->moveCursor(QTextCursor::Start);
+    m_cover->hide();
+    // The Hours window shows the hourglass from its Report until the report is ready.
+    if (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    m_report1->setReadOnly(true);
+    m_report1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_printButton->setFocus();
+}
+
+// ---- Save ---------------------------------------------------------------
+
+QString ReportForm::reportsFolder() const
+{
+    const QDir startup(m_context.state.startupDirectory);
+    const QString folder = startup.filePath(kReportsFolder);
+    if (!QFileInfo(folder).isDir() && !startup.mkdir(kReportsFolder)) // a file of that name too
+        throw AppError(ErrorCode::CannotWriteFile,
+                       QStringLiteral("The folder '%1' could not be created.").arg(folder));
+    return folder;
+}
+
+void ReportForm::saveReport()
+{
+    try {
+        const QString folder = reportsFolder();
+        const CurrentDirectory inFolder(folder, m_context.state.startupDirectory);
+        const auto fileName = m_boxes.saveFile({kSaveTitle, folder, kSaveFilter, QString()});
+        if (fileName)
+            writeRtf(*fileName); // exactly the name chosen: no extension is added
+    } catch (const AppError &error) {
+        platform::showErrorMessage(m_boxes, error);
+    }
+}
+
+void ReportForm::writeRtf(const QString &fileName) const
+{
+    const QByteArray rtf = toRtf(styleReport(m_report));
+    QSaveFile file(fileName); // an existing file is replaced whole, or not at all
+    if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size() || !file.commit())
+        throw AppError(ErrorCode::CannotWriteFile,
+                       QStringLiteral("'%1': %2").arg(fileName, file.errorString()));
+}
+
+// ---- Print --------------------------------------------------------------
+
+std::unique_ptr<QTextDocument> ReportForm::documentToPrint() const
+{
+    const QTextCursor cursor = m_report1->textCursor();
+    if (!cursor.hasSelection())
+        return std::unique_ptr<QTextDocument>(m_report1->document()->clone());
+    auto selected = std::make_unique<QTextDocument>();
+    QTextCursor(selected.get()).insertFragment(cursor.selection());
+    return selected;
+}
+
+void ReportForm::printReport()
+{
+    const std::unique_ptr<QTextDocument> document = documentToPrint();
+    try {
+        const std::unique_ptr<QPrinter> printer = m_printerSource();
+        if (!printer)
+            throw AppError(ErrorCode::PrinterError, kNoPrinter);
+        printDocument(*document, *printer);
+    } catch (const AppError &failure) {
+        offerPdf(*document, failure);
+    }
+}
+
+// A report that did not print is not lost: it can go to a PDF file instead.
+void ReportForm::offerPdf(const QTextDocument &document, const AppError &failure)
+{
+    const platform::Answer answer =
+        m_boxes.message({kPrintFailedMessage.arg(failure.description()), platform::kProgramTitle,
+                         platform::Icon::Exclamation, platform::Buttons::YesNo,
+                         platform::Answer::Yes});
+    if (answer != platform::Answer::Yes)
+        return;
+    try {
+        const QString folder = reportsFolder();
+        const CurrentDirectory inFolder(folder, m_context.state.startupDirectory);
+        const auto fileName = m_boxes.saveFile({kPdfTitle, folder, kPdfFilter, QString()});
+        if (fileName)
+            writePdf(document, *fileName);
+    } catch (const AppError &error) {
+        platform::showErrorMessage(m_boxes, error);
+    }
+}
+
+void ReportForm::closeReport()
+{
+    reject();
+}
+
+} // namespace tempolog

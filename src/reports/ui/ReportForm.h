@@ -1,0 +1,79 @@
+#pragma once
+
+#include "common/Errors.h"
+#include "platform/ActivationFilter.h"
+#include "reports/Report.h"
+#include "reports/ReportRequest.h"
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QMenuBar;
+class QPrinter;
+class QPushButton;
+class QTextDocument;
+class QTextEdit;
+
+namespace tempolog {
+
+struct AppContext;
+
+// "Tempolog Report": the hours report, styled as rich text at the window's
+// first activation, to read, save as RTF into the Reports folder, or print.
+// Open it modally: ReportForm(context, request, parent).exec().
+class ReportForm : public QDialog {
+    Q_OBJECT
+public:
+    ReportForm(AppContext &context, const ReportRequest &request, QWidget *parent = nullptr);
+    ~ReportForm() override;
+
+    // The commands of the three buttons and the File menu.
+    void printReport();
+    void saveReport();
+    void closeReport();
+
+    // Where Print prints: the default printer unless told otherwise (tests
+    // print to PDF files). No printer from it means none is set up.
+    using PrinterSource = std::function<std::unique_ptr<QPrinter>()>;
+    void setPrinterSource(PrinterSource source) { m_printerSource = std::move(source); }
+
+    static inline const QString kSaveTitle = QStringLiteral("Save Report");
+    static inline const QString kSaveFilter = QStringLiteral("Rich Text Format (*.rtf)");
+    static inline const QString kPdfTitle = QStringLiteral("Save Report as PDF");
+    static inline const QString kPdfFilter = QStringLiteral("PDF (*.pdf)");
+    static inline const QString kReportsFolder = QStringLiteral("Reports");
+    static inline const QString kPrintFailedMessage = QStringLiteral(
+        "The report could not be printed.  %1\rDo you want to save it as a PDF file instead?");
+    static inline const QString kNoPrinter = QStringLiteral("No printer is set up.");
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    void buildControls();
+    QMenuBar *buildMenus();
+    void load(const ReportRequest &request);
+    void activate();
+    void applyStyles();
+
+    QString reportsFolder() const;
+    void writeRtf(const QString &fileName) const;
+    std::unique_ptr<QTextDocument> documentToPrint() const;
+    void offerPdf(const QTextDocument &document, const AppError &failure);
+
+    AppContext &m_context;
+    platform::ActivationFilter m_boxes; // every box of this window passes through it
+    PrinterSource m_printerSource;
+    Report m_report;
+    std::optional<AppError> m_loadError; // shown at the first activation
+
+    QTextEdit *m_report1 = nullptr; // RichTextBox1: the report
+    QTextEdit *m_cover = nullptr;   // RichTextBox2: hides the report until it is styled
+    QPushButton *m_printButton = nullptr;
+    QPushButton *m_saveButton = nullptr;
+    QPushButton *m_closeButton = nullptr;
+};
+
+} // namespace tempolog

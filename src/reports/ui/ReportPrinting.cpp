@@ -1,0 +1,124 @@
+#include "reports/ui/ReportPrinting.h"
+
+#include "common/Errors.h"
+#include "platform/ui/Window.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSaveFile>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace tempolog {
+namespace {
+
+constexpr double kMarginPoints = 54; // 0.75 inch
+
+platform::FontFace faceOf(TextStyle::Face face)
+{
+    return face == TextStyle::Face::Serif ? platform::FontFace::Serif
+                                          : platform::FontFace::Monospace;
+}
+
+[[noreturn]] void printerError(const QString &detail)
+{
+    throw AppError(ErrorCode::PrinterError, detail);
+}
+
+} // namespace
+
+QTextCharFormat charFormatFor(const TextStyle &style)
+{
+    QTextCharFormat format;
+    format.setFont(platform::designFont(faceOf(style.face), style.points, style.bold));
+    format.setFontItalic(style.italic);
+    format.setForeground(QColor::fromRgb(style.rgb));
+    return format;
+}
+
+void fillDocument(QTextDocument &document, const QVector<StyledParagraph> &paragraphs)
+{
+    document.clear();
+    QTextCursor cursor(&document);
+    for (qsizetype i = 0; i < paragraphs.size(); ++i) {
+        const StyledParagraph &p = paragraphs[i];
+        QTextBlockFormat block;
+        block.setAlignment(p.centred ? Qt::AlignHCenter : Qt::AlignLeft);
+        const QTextCharFormat lead =
+            charFormatFor(p.runs.isEmpty() ? p.emptyStyle : p.runs.first().style);
+        if (i == 0) {
+            cursor.setBlockFormat(block);
+            cursor.setBlockCharFormat(lead);
+        } else {
+            cursor.insertBlock(block, lead);
+        }
+        for (const StyledRun &run : p.runs)
+            cursor.insertText(run.text, charFormatFor(run.style));
+    }
+}
+
+void printDocument(const QTextDocument &document, QPagedPaintDevice &device)
+{
+    device.setPageSize(QPageSize(QPageSize::Letter));
+    device.setPageMargins(QMarginsF(kMarginPoints, kMarginPoints, kMarginPoints, kMarginPoints),
+                          QPageLayout::Point);
+    QPainter painter;
+    if (!painter.begin(&device))
+        printerError(QStringLiteral("The printer could not start the document."));
+    // Laid out with the printer's own measures, one page after another.
+    std::unique_ptr<QTextDocument> copy(document.clone());
+    copy->documentLayout()->setPaintDevice(&device);
+    const QSizeF page = device.pageLayout().paintRectPixels(device.logicalDpiX()).size();
+    copy->setPageSize(page);
+    const int pages = copy->pageCount();
+    for (int i = 0; i < pages; ++i) {
+        if (i > 0 && !device.newPage())
+            printerError(QStringLiteral("The printer could not start a new page."));
+        painter.save();
+        painter.translate(0, -i * page.height());
+        copy->drawContents(&painter, QRectF(QPointF(0, i * page.height()), page));
+        painter.restore();
+    }
+    const bool ended = painter.end();
+    const auto *printer = dynamic_cast<const QPrinter *>(&device);
+    if (!ended || (printer && printer->printerState() == QPrinter::Error))
+        printerError(QStringLiteral("The printer did not take the document."));
+}
+
+std::unique_ptr<QPrinter> defaultPrinter()
+{
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        return nullptr;
+    return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+}
+
+void writePdf(const QTextDocument &document, const QString &filePath)
+{
+    QSaveFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly))
+        throw AppError(ErrorCode::CannotWriteFile,
+                       QStringLiteral("'%1': %2").arg(filePath, file.errorString()));
+    {
+        QPdfWriter pdf(&file);
+        pdf.setCreator(QStringLiteral("Tempolog"));
+        pdf.setTitle(kReportTitle);
+        printDocument(document, pdf);
+    }
+    if (!file.commit())
+        throw AppError(ErrorCode::CannotWriteFile,
+                       QStringLiteral("'%1': %2").arg(filePath, file.errorString()));
+}
+
+void writeReportPdf(const QVector<StyledParagraph> &paragraphs, const QString &filePath)
+{
+    QTextDocument document;
+    fillDocument(document, paragraphs);
+    writePdf(document, filePath);
+}
+
+} // namespace tempolog
