@@ -16,6 +16,8 @@ class Engine {
 public:
     virtual ~Engine() = default;
 
+    // Whether the store is one file (which a reader of its own may open).
+    virtual bool isFile() const = 0;
     // The Qt SQL driver.
     virtual QString driverName() const = 0;
     // The catalogue error for a refusal of the driver.

@@ -45,6 +45,7 @@ AppError errorOf(const QString &state, const QString &detail)
 
 class PostgresEngine final : public Engine {
 public:
+    bool isFile() const override { return false; }
     QString driverName() const override { return QStringLiteral("QPSQL"); }
 
     AppError toAppError(const QSqlError &error) const override

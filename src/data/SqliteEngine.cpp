@@ -6,6 +6,7 @@ namespace {
 
 class SqliteEngine final : public Engine {
 public:
+    bool isFile() const override { return true; }
     QString driverName() const override { return QStringLiteral("QSQLITE"); }
     AppError toAppError(const QSqlError &error) const override
     {
