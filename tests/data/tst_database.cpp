@@ -2,6 +2,7 @@
 #include "data/ClientsTable.h"
 #include "data/Database.h"
 #include "data/EmployeesTable.h"
+#include "data/RecordSource.h"
 #include "data/TimesSelection.h"
 #include "data/TimesTable.h"
 #include "support/DamagedFiles.h"
@@ -596,6 +597,39 @@ private Q_SLOTS:
         QCOMPARE(forAcme->task, QStringLiteral("New task"));
         QVERIFY(!times.latestForEmployee(3));
         QVERIFY(!times.latestForEmployeeAndClient(2, QStringLiteral("Acme")));
+    }
+
+    // A bound view's rows: read in the view's order, written back by their key.
+    void recordSourceReadsAndWritesRows_data() { testing::addStoreColumn(); }
+
+    void recordSourceReadsAndWritesRows()
+    {
+        NEW_STORE(db);
+        const RecordSource clients(*db, QStringLiteral("SELECT * FROM Clients ORDER BY ClientName"));
+        const qint64 zed = clients.insert({{QStringLiteral("ClientName"), QStringLiteral("Zed")}});
+        const qint64 acme = clients.insert({{QStringLiteral("ClientName"), QStringLiteral("acme")},
+                                            {QStringLiteral("Contact First"), QStringLiteral("Bob")}});
+        clients.insert({{QStringLiteral("ClientName"), QStringLiteral("Baker")}});
+        QCOMPARE(clients.count(), 3);
+        QCOMPARE(clients.rowAt(0)->key, acme); // name order, case does not count
+        QCOMPARE(clients.rowAt(0)->fields.value(QStringLiteral("Contact First")).toString(),
+                 QStringLiteral("Bob"));
+        QCOMPARE(clients.positionOf(zed), std::optional<int>(2));
+        clients.update(acme, {{QStringLiteral("ClientName"), QStringLiteral("Ypsilon")},
+                              {QStringLiteral("e-Mail"), QStringLiteral("y@example.org")}});
+        QCOMPARE(clients.positionOf(acme), std::optional<int>(1));
+        QCOMPARE(clients.rowWithKey(acme)->fields.value(QStringLiteral("e-Mail")).toString(),
+                 QStringLiteral("y@example.org"));
+        clients.remove(zed);
+        QVERIFY(!clients.rowWithKey(zed));
+        QCOMPARE(ClientsTable(*db).names(), (QStringList{"Ypsilon", "Baker"})); // order added
+
+        const RecordSource employees(*db, QStringLiteral("Employees"));
+        const qint64 blank = employees.insert({});
+        const qint64 anne = employees.insert({{QStringLiteral("LastName"), QStringLiteral("Smith")}});
+        QCOMPARE(employees.rowAt(1)->key, anne);
+        QCOMPARE(employees.rowAt(0)->key, blank);
+        QCOMPARE(EmployeesTable(*db).idForName(QStringLiteral("Smith, ")), std::optional<qint64>(anne));
     }
 
     void employeeNamesAreSorted_data() { testing::addStoreColumn(); }
