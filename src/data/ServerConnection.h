@@ -16,6 +16,8 @@ public:
     explicit ServerConnection(const QString &text);
 
     static const QString kPasswordRefused;
+    // The setting beside "DataDir" that names a server.
+    static inline const QString kSetting = QStringLiteral("Database");
 
     // Whether a setting names a server at all (an empty one means the file).
     static bool isServer(const QString &text) { return !text.trimmed().isEmpty(); }

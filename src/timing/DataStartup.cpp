@@ -10,8 +10,7 @@ namespace tempolog {
 namespace {
 const QString kDataDir = QStringLiteral("DataDir");
 const QString kOnTop = QStringLiteral("OnTop");
-// A PostgreSQL server instead of the file in DataDir; empty: the file.
-const QString kDatabase = QStringLiteral("Database");
+
 } // namespace
 
 void openDataDirectory(AppContext &context, const QString &currentDirectory)
@@ -29,7 +28,7 @@ void openDataDirectory(AppContext &context, const QString &currentDirectory)
         dataDirectory.chop(1);
     context.state.dataDirectory = dataDirectory;
 
-    const QString server = ServerConnection::chosen(settings.read(kDatabase).text());
+    const QString server = ServerConnection::chosen(settings.read(ServerConnection::kSetting).text());
     if (ServerConnection::isServer(server)) {
         context.database = Database::openServer(server);
         return;
