@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kWarmUpRounds = 5;
 
-qint64 highestTimesId(const tempolog::AppContext &context)
+qint64 highestTimesId(tempolog::AppContext &context)
 {
     return context.db().scalar(QStringLiteral("SELECT MAX(ID) FROM Times")).toLongLong();
 }

@@ -31,12 +31,30 @@ QString errorDescription(ErrorCode code)
         return QStringLiteral("A value must be entered in this field.");
     case ErrorCode::InvalidValue:
         return QStringLiteral("The value does not fit the field.");
+    case ErrorCode::SettingsUnreadable:
+        return QStringLiteral("The settings file could not be read.");
     case ErrorCode::CannotWriteFile:
         return QStringLiteral("The file could not be written.");
     case ErrorCode::PrinterError:
         return QStringLiteral("Printer error.");
     }
     return QStringLiteral("Unknown error.");
+}
+
+QString shortenedForDisplay(const QString &value)
+{
+    if (value.size() <= kLongestShown)
+        return value;
+    const QString ellipsis = QStringLiteral("\u2026");
+    const qsizetype kept = kLongestShown - ellipsis.size();
+    qsizetype head = (kept + 1) / 2;
+    qsizetype tail = kept - head;
+    // Never half a character outside the basic plane.
+    if (value.at(head - 1).isHighSurrogate())
+        --head;
+    if (value.at(value.size() - tail).isLowSurrogate())
+        --tail;
+    return value.left(head) + ellipsis + value.right(tail);
 }
 
 AppError::AppError(ErrorCode code, QString detail)
@@ -48,7 +66,7 @@ AppError::AppError(ErrorCode code, QString detail)
 QString AppError::description() const
 {
     const QString base = errorDescription(m_code);
-    return m_detail.isEmpty() ? base : base + QLatin1Char(' ') + m_detail;
+    return m_detail.isEmpty() ? base : base + QLatin1Char(' ') + shortenedForDisplay(m_detail);
 }
 
 QString standardErrorText(const AppError &error)

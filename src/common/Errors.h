@@ -21,11 +21,18 @@ enum class ErrorCode : int {
     SchemaTooNew = 3170,         // the file was written by a newer release
     RequiredValue = 3314,        // a field that must be filled in is empty
     InvalidValue = 3421,         // a typed value does not fit its field (a date, a number)
+    SettingsUnreadable = 3040,   // the settings file exists but cannot be read
     CannotWriteFile = 75,        // a file (a saved report) could not be written
     PrinterError = 482,          // the printer is missing or did not take the document
 };
 
 QString errorDescription(ErrorCode code);
+
+// A value quoted in a message, as the box shows it: one longer than
+// kLongestShown characters keeps its start and its end around an ellipsis,
+// so a path stays recognisable and no box has to lay out megabytes.
+inline constexpr int kLongestShown = 160;
+QString shortenedForDisplay(const QString &value);
 
 // An error the handlers catch and show to the user.
 class AppError : public std::runtime_error {
@@ -33,7 +40,8 @@ public:
     AppError(ErrorCode code, QString detail = {});
     ErrorCode code() const { return m_code; }
     int number() const { return int(m_code); }
-    // The catalogue description, followed by the detail where one was given.
+    // The catalogue description, followed by the detail where one was given
+    // (shortened for display).
     QString description() const;
 
 private:

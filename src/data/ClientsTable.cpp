@@ -10,7 +10,7 @@ namespace {
 QStringList firstColumn(QSqlQuery q)
 {
     QStringList result;
-    while (q.next())
+    while (nextRow(q))
         result.append(q.value(0).toString());
     return result;
 }

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <utility>
 #include <sqlite3.h>
 
 namespace tempolog {
@@ -110,6 +111,11 @@ AppError toAppError(const QSqlError &error)
     case 13: return AppError(ErrorCode::DiskFull);       // SQLITE_FULL
     case 11:                                             // SQLITE_CORRUPT
     case 26: return AppError(ErrorCode::NotADatabase);   // SQLITE_NOTADB
+    case 10:                                             // SQLITE_IOERR
+        // A page that ends early: the file was cut short while open.
+        if (extended == 522) // SQLITE_IOERR_SHORT_READ
+            return AppError(ErrorCode::NotADatabase);
+        return AppError(ErrorCode::QueryFailed, detail);
     case 14: return AppError(ErrorCode::CannotOpen);     // SQLITE_CANTOPEN
     default: return AppError(ErrorCode::QueryFailed, detail);
     }
@@ -129,20 +135,16 @@ QString Database::filePathIn(const QString &directory)
     return dir.filePath(kFileName);
 }
 
-Database::Database(QString connectionName, QString filePath, const Engine &engine)
+Database::Database(QString connectionName, QString filePath, Access access,
+                   const Engine &engine)
     : m_connectionName(std::move(connectionName)), m_filePath(std::move(filePath)),
-      m_engine(&engine)
+      m_access(access), m_engine(&engine)
 {
 }
 
 Database::~Database()
 {
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-        if (db.isOpen())
-            db.close();
-    }
-    QSqlDatabase::removeDatabase(m_connectionName);
+    removeConnection(m_connectionName);
 }
 
 QSqlDatabase Database::connection() const
@@ -150,26 +152,87 @@ QSqlDatabase Database::connection() const
     return QSqlDatabase::database(m_connectionName, false);
 }
 
-std::unique_ptr<Database> Database::connect(const QString &filePath, Access access)
+// A new, not yet opened connection on the file.
+QString Database::addConnection(const QString &filePath, Access access)
 {
     const QString name = nextConnectionName();
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(filePath);
+    // Two copies of the program on one shared file wait for each other's
+    // writes instead of failing at once. URI names let an import attach
+    // another file read-only; our own path is a plain name all the same.
+    QString options =
+        QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1;QSQLITE_OPEN_URI").arg(kBusyTimeoutMs);
+    if (access == Access::ReadOnly)
+        options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    db.setConnectOptions(options);
+    return name;
+}
+
+void Database::removeConnection(const QString &connectionName)
+{
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(filePath);
-        // Two copies of the program on one shared file wait for each other's
-        // writes instead of failing at once. URI names let an import attach
-        // another file read-only; our own path is a plain name all the same.
-        QString options =
-            QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1;QSQLITE_OPEN_URI").arg(kBusyTimeoutMs);
-        if (access == Access::ReadOnly)
-            options += QStringLiteral(";QSQLITE_OPEN_READONLY");
-        db.setConnectOptions(options);
+        QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+        if (db.isOpen())
+            db.close();
     }
-    std::unique_ptr<Database> database(new Database(name, filePath, sqliteEngine()));
+    QSqlDatabase::removeDatabase(connectionName);
+}
+
+std::unique_ptr<Database> Database::connect(const QString &filePath, Access access)
+{
+    std::unique_ptr<Database> database(
+        new Database(addConnection(filePath, access), filePath, access, sqliteEngine()));
     if (!database->connection().open())
         throw toAppError(database->connection().lastError());
     addFunctions(database->connection());
     return database;
+}
+
+// Only a connection that holds nothing but the file may be replaced: an
+// attached file or temporary tables (an import's) would be lost. Its own
+// temporary triggers are made again on the new one.
+bool Database::reconnectForWrite() const
+{
+    if (!m_engine->isFile())
+        return false; // a server's refusal stands however often it is asked
+    if (m_access == Access::ReadOnly)
+        return false; // a reader never writes, however the file is now
+    if (m_inTransaction)
+        return false; // the connection has already written: it is not read-only
+    const bool holdsMore =
+        scalar(QStringLiteral("SELECT count(*) FROM pragma_database_list "
+                              "WHERE name NOT IN ('main', 'temp')"))
+                .toInt() > 0 ||
+        scalar(QStringLiteral("SELECT count(*) FROM temp.sqlite_master WHERE type = 'table'"))
+                .toInt() > 0;
+    return !holdsMore && reconnect();
+}
+
+// SQLite opens a file it may not write read-only and keeps it so; a new
+// connection sees the file as it is now. The old one goes only once the new
+// one is open, so a failure leaves everything as it was.
+bool Database::reconnect() const
+{
+    const QString name = addConnection(m_filePath, m_access);
+    bool ready = false;
+    {
+        const QSqlDatabase connection = QSqlDatabase::database(name, true);
+        try {
+            ready = connection.isOpen();
+            if (ready)
+                addFunctions(connection);
+        } catch (const AppError &) {
+            ready = false;
+        }
+    }
+    if (!ready) {
+        removeConnection(name);
+        return false;
+    }
+    removeConnection(std::exchange(m_connectionName, name));
+    schema::addConnectionTriggers(*this);
+    return true;
 }
 
 std::unique_ptr<Database> Database::open(const QString &filePath)
@@ -227,7 +290,8 @@ std::unique_ptr<Database> Database::openServer(const QString &connection)
         QSqlDatabase db = QSqlDatabase::addDatabase(postgresEngine().driverName(), name);
         server.applyTo(db);
     }
-    std::unique_ptr<Database> database(new Database(name, server.text(), postgresEngine()));
+    std::unique_ptr<Database> database(
+        new Database(name, server.text(), Access::ReadWrite, postgresEngine()));
     QSqlDatabase db = database->connection();
     if (!db.open())
         throw AppError(ErrorCode::FileNotFound,
@@ -258,6 +322,17 @@ void Database::reconnectIfLost() const
 QSqlQuery Database::run(const QString &sql, const QVariantList &values) const
 {
     reconnectIfLost();
+    try {
+        return execute(sql, values);
+    } catch (const AppError &error) {
+        if (error.code() != ErrorCode::ReadOnly || !reconnectForWrite())
+            throw;
+    }
+    return execute(sql, values);
+}
+
+QSqlQuery Database::execute(const QString &sql, const QVariantList &values) const
+{
     QSqlQuery query(connection());
     query.setForwardOnly(true);
     if (values.isEmpty() && m_engine->runsPlainStatements()) {
@@ -277,7 +352,7 @@ QSqlQuery Database::run(const QString &sql, const QVariantList &values) const
 qint64 Database::insert(const QString &sql, const QVariantList &values, const QString &key) const
 {
     QSqlQuery query = run(m_engine->insertReturning(sql, key), values);
-    if (query.next())
+    if (nextRow(query))
         return query.value(0).toLongLong();
     return query.lastInsertId().toLongLong();
 }
@@ -285,25 +360,35 @@ qint64 Database::insert(const QString &sql, const QVariantList &values, const QS
 QVariant Database::scalar(const QString &sql, const QVariantList &values) const
 {
     QSqlQuery query = run(sql, values);
-    return query.next() ? query.value(0) : QVariant();
+    return nextRow(query) ? query.value(0) : QVariant();
 }
 
 void Database::transaction() const
 {
     reconnectIfLost();
-    if (!connection().transaction())
-        fail(connection().lastError());
+    run(m_engine->beginWrite());
+    m_inTransaction = true;
 }
 
 void Database::commit() const
 {
-    if (!connection().commit())
-        fail(connection().lastError());
+    run(QStringLiteral("COMMIT"));
+    m_inTransaction = false;
 }
 
 void Database::rollback() const
 {
-    connection().rollback();
+    m_inTransaction = false;
+    QSqlQuery(connection()).exec(QStringLiteral("ROLLBACK"));
+}
+
+bool nextRow(QSqlQuery &query)
+{
+    if (query.next())
+        return true;
+    if (query.lastError().isValid())
+        throw toAppError(query.lastError());
+    return false;
 }
 
 } // namespace tempolog

@@ -52,19 +52,49 @@ public:
     const Engine &engine() const { return *m_engine; }
 
     // Prepares, binds the values in order, executes; throws AppError on failure.
+    // A write refused because the file was read-only when it was opened is
+    // tried once more on a new connection: the file may be writable by now.
     QSqlQuery run(const QString &sql, const QVariantList &values = {}) const;
     // The first column of the first row, or an invalid value when there is none.
     QVariant scalar(const QString &sql, const QVariantList &values = {}) const;
     // Runs an INSERT and returns the new row's key, the column `key`.
     qint64 insert(const QString &sql, const QVariantList &values, const QString &key) const;
 
+    // A write transaction from its first statement (BEGIN IMMEDIATE): it
+    // waits for another copy's write like a single statement does, instead
+    // of failing when a read inside it would have to become a write.
     void transaction() const;
     void commit() const;
     void rollback() const;
     // Runs the work as one transaction: committed when it returns, rolled
     // back when it throws, so nothing is half-written.
+    // A transaction refused because the file was read-only when it was
+    // opened is run once more on a new connection, like a single statement.
     template<typename Work>
     auto inTransaction(Work work) const
+    {
+        try {
+            return transactionOnce(work);
+        } catch (const AppError &error) {
+            if (error.code() != ErrorCode::ReadOnly || !reconnectForWrite())
+                throw;
+        }
+        return transactionOnce(work);
+    }
+
+private:
+    enum class Access { ReadWrite, ReadOnly };
+    Database(QString connectionName, QString filePath, Access access, const Engine &engine);
+    static std::unique_ptr<Database> connect(const QString &filePath,
+                                             Access access = Access::ReadWrite);
+    static std::unique_ptr<Database> openChecked(const QString &filePath, Access access);
+    static QString addConnection(const QString &filePath, Access access);
+    static void removeConnection(const QString &connectionName);
+    QSqlQuery execute(const QString &sql, const QVariantList &values) const;
+    bool reconnectForWrite() const;
+    bool reconnect() const;
+    template<typename Work>
+    auto transactionOnce(Work &work) const
     {
         transaction();
         try {
@@ -81,19 +111,14 @@ public:
             throw;
         }
     }
-
-private:
-    Database(QString connectionName, QString filePath, const Engine &engine);
-    enum class Access { ReadWrite, ReadOnly };
-    static std::unique_ptr<Database> connect(const QString &filePath,
-                                             Access access = Access::ReadWrite);
-    static std::unique_ptr<Database> openChecked(const QString &filePath, Access access);
     // A server that went away is connected to again before the next statement.
     void reconnectIfLost() const;
     [[noreturn]] void fail(const QSqlError &error) const;
-    QString m_connectionName;
+    mutable QString m_connectionName;
     QString m_filePath;
+    Access m_access;
     const Engine *m_engine;
+    mutable bool m_inTransaction = false;
     mutable bool m_lost = false;
 };
 
@@ -101,5 +126,9 @@ private:
 AppError toAppError(const QSqlError &error);
 // Gives a SQLite connection the program's client_key(); SQLite's result code.
 int addClientKeyFunction(sqlite3 *db);
+
+// Moves to the query's next row: false after the last one; throws AppError
+// when the database fails to read it (a damaged page, a lost file).
+bool nextRow(QSqlQuery &query);
 
 } // namespace tempolog

@@ -29,6 +29,9 @@ public:
     // server prepares queries only, never a CREATE).
     virtual bool runsPlainStatements() const = 0;
 
+    // The statement that starts a write transaction.
+    virtual QString beginWrite() const = 0;
+
     // The column that identifies a row of a table, and orders a table as its
     // rows were added.
     virtual QString rowKey(const QString &table) const = 0;

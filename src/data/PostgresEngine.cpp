@@ -66,6 +66,7 @@ public:
     }
 
     bool runsPlainStatements() const override { return true; }
+    QString beginWrite() const override { return QStringLiteral("BEGIN"); }
     QString rowKey(const QString &table) const override { return counterOf(table); }
     QString newestFirst(const QString &column) const override
     {

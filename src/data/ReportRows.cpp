@@ -117,7 +117,7 @@ public:
     explicit QueryReader(QSqlQuery query) : m_query(std::move(query)) {}
     bool next()
     {
-        if (!m_query.next())
+        if (!nextRow(m_query))
             return false;
         for (int i = 0; i < kColumns; ++i)
             m_texts[i] = m_query.isNull(i) ? QByteArray() : m_query.value(i).toString().toUtf8();

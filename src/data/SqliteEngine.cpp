@@ -14,6 +14,10 @@ public:
     }
     bool lostConnection(const QSqlError &) const override { return false; }
     bool runsPlainStatements() const override { return false; }
+    // Takes the write lock at once: waits for another copy's write like a
+    // single statement does, instead of failing when a read inside it
+    // would have to become a write.
+    QString beginWrite() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
     QString rowKey(const QString &) const override { return QStringLiteral("rowid"); }
     QString newestFirst(const QString &column) const override
     {

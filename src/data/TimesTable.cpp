@@ -33,7 +33,7 @@ TimeEntry entryFrom(const QSqlQuery &q)
 
 std::optional<LatestWork> workFrom(QSqlQuery q)
 {
-    if (!q.next())
+    if (!nextRow(q))
         return std::nullopt;
     return LatestWork{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
 }
@@ -65,7 +65,7 @@ std::optional<TimeEntry> TimesTable::latest() const
 {
     QSqlQuery q = m_db.run(QStringLiteral("SELECT %1 FROM Times ORDER BY %2, ID DESC LIMIT 1")
                                .arg(kColumns, newestStart(m_db)));
-    if (!q.next())
+    if (!nextRow(q))
         return std::nullopt;
     return entryFrom(q);
 }
@@ -73,7 +73,7 @@ std::optional<TimeEntry> TimesTable::latest() const
 std::optional<TimeEntry> TimesTable::byId(qint64 id) const
 {
     QSqlQuery q = m_db.run(QStringLiteral("SELECT %1 FROM Times WHERE ID = ?").arg(kColumns), {id});
-    if (!q.next())
+    if (!nextRow(q))
         return std::nullopt;
     return entryFrom(q);
 }

@@ -34,6 +34,24 @@ public:
     // platform's activation.
     bool isActivation(const QEvent &event, const QObject *activeWindow);
 
+    // For as long as it lives, the boxes open over another window: the
+    // main window's load reports over the splash, which would hide them.
+    class OwnerScope {
+    public:
+        OwnerScope(ActivationFilter &filter, QObject *owner)
+            : m_filter(filter), m_previous(filter.m_owner)
+        {
+            if (owner)
+                filter.m_owner = owner;
+        }
+        ~OwnerScope() { m_filter.m_owner = m_previous; }
+        OwnerScope(const OwnerScope &) = delete;
+        OwnerScope &operator=(const OwnerScope &) = delete;
+
+    private:
+        ActivationFilter &m_filter;
+        QObject *m_previous;
+    };
     // A window that stands aside the others, as the help viewer does: going
     // over to it and back is no activation of the window it was left from.
     static void standAside(QObject *window);

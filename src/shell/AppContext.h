@@ -29,8 +29,11 @@ struct AppContext {
     std::unique_ptr<Database> database;
     AppState state;
 
-    // The open database; throws the "file not found" error when the load failed.
-    const Database &db() const;
+    // The open database. After a failed load it tries the file again: one
+    // that opens now is kept for the rest of the run; otherwise it throws what
+    // stands in the way now (the settings file; the database file missing,
+    // damaged or locked).
+    const Database &db();
 };
 
 } // namespace tempolog

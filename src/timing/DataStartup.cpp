@@ -16,7 +16,15 @@ const QString kOnTop = QStringLiteral("OnTop");
 void openDataDirectory(AppContext &context, const QString &currentDirectory)
 {
     SettingsStore &settings = context.settings;
-    QString dataDirectory = settings.read(kDataDir).text();
+    // A file that cannot be read is no first run: nothing may be created or rewritten.
+    settings.verifyReadable();
+    const SettingValue stored = settings.read(kDataDir);
+    if (stored.isUnreadable())
+        throw AppError(ErrorCode::SettingsUnreadable,
+                       QStringLiteral("'%1': the value %2 is longer than %3 characters.")
+                           .arg(QDir::toNativeSeparators(settings.filePath()), kDataDir)
+                           .arg(SettingsStore::kMaxValueLength));
+    QString dataDirectory = stored.text();
     const bool firstRun = dataDirectory.isEmpty();
     if (firstRun) {
         settings.createSettingsKey(SettingsStore::kKeyPath);

@@ -7,6 +7,8 @@
 #include "data/TimesTable.h"
 #include "support/DamagedFiles.h"
 #include "support/TestServer.h"
+#include "support/OrdinaryUser.h"
+#include "reference/ClientsStore.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -14,6 +16,10 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QFile>
+#include <QSqlError>
+#include <functional>
+#include <thread>
 
 using namespace tempolog;
 using testing::Damage;
@@ -77,6 +83,21 @@ QStringList triggerStatements(const Database &db, const QString &trigger)
         if (!s.trimmed().isEmpty())
             statements.append(s.trimmed());
     return statements;
+}
+
+// Runs the work on a connection of its own in another thread, as another copy
+// of the program would; returns the first error it met, empty when none.
+std::thread onOwnConnection(const QString &path, QString &firstError,
+                            std::function<void(const Database &)> work)
+{
+    return std::thread([path, &firstError, work = std::move(work)] {
+        try {
+            const auto db = Database::open(path);
+            work(*db);
+        } catch (const AppError &error) {
+            firstError = QStringLiteral("%1 %2").arg(error.number()).arg(error.description());
+        }
+    });
 }
 
 // A database file as the first version of the program wrote it.
@@ -791,6 +812,115 @@ private Q_SLOTS:
         QCOMPARE(Database::filePathIn(dir.path()), pathIn(dir, name));
         const auto db = Database::open(Database::filePathIn(dir.path()));
         QVERIFY(TimesTable(*db).isEmpty());
+    }
+
+    // Two copies of the program on one file, one adding clients (a check, then
+    // the insert, in one transaction) while the other stops tasks as fast as
+    // it can: each waits for the other's write instead of failing.
+    void twoCopiesWritingAtOnceAllSucceed()
+    {
+        QTemporaryDir dir;
+        Database::create(pathIn(dir));
+        constexpr int kWrites = 150;
+        QString clientsError, timesError;
+        std::thread clients = onOwnConnection(pathIn(dir), clientsError, [](const Database &db) {
+            for (int i = 0; i < kWrites; ++i)
+                ClientsStore(db).add(QStringLiteral("Client %1").arg(i));
+        });
+        std::thread times = onOwnConnection(pathIn(dir), timesError, [](const Database &db) {
+            for (int i = 0; i < kWrites; ++i)
+                addTime(db, 1, QStringLiteral("Client %1").arg(i),
+                        QDateTime(QDate(2026, 12, 18), QTime(9, 0)).addSecs(i));
+        });
+        clients.join();
+        times.join();
+        QCOMPARE(clientsError, QString());
+        QCOMPARE(timesError, QString());
+        const auto db = Database::open(pathIn(dir));
+        QCOMPARE(countOf(*db, QStringLiteral("SELECT COUNT(*) FROM Clients")), kWrites);
+        QCOMPARE(countOf(*db, QStringLiteral("SELECT COUNT(*) FROM Times")), kWrites);
+    }
+
+    void writeToAFileOpenedReadOnly_data()
+    {
+        QTest::addColumn<bool>("madeWritable");
+        QTest::newRow("made writable while open") << true;
+        QTest::newRow("still read-only") << false;
+    }
+
+    // The file could not be written when it was opened; someone changes that
+    // while the program runs.
+    void writeToAFileOpenedReadOnly()
+    {
+        QFETCH(bool, madeWritable);
+        QTemporaryDir dir;
+        Database::create(pathIn(dir));
+        testing::openToEveryone(dir.path());
+        QFile::setPermissions(pathIn(dir), testing::kReadableByAll);
+        testing::AsOrdinaryUser user;
+        const auto db = Database::open(pathIn(dir));
+        QVERIFY(TimesTable(*db).isEmpty());
+        try {
+            addTime(*db, 1, QStringLiteral("Acme"), QDateTime(QDate(2026, 12, 18), QTime(9, 0)));
+            QFAIL("a read-only file was written");
+        } catch (const AppError &error) {
+            QCOMPARE(error.code(), ErrorCode::ReadOnly);
+        }
+
+        if (madeWritable)
+            testing::setPermissionsAsOwner(pathIn(dir),
+                                           testing::kReadableByAll | testing::kWritableByAll);
+        try {
+            // A transaction first: its BEGIN succeeds on a read-only file, its write does not.
+            ClientsStore(*db).add(QStringLiteral("Acme"));
+            addTime(*db, 1, QStringLiteral("Acme"), QDateTime(QDate(2026, 12, 18), QTime(10, 0)));
+            QVERIFY(madeWritable);
+        } catch (const AppError &error) {
+            QVERIFY(!madeWritable);
+            QCOMPARE(error.code(), ErrorCode::ReadOnly);
+        }
+        const auto reader = Database::open(pathIn(dir));
+        QCOMPARE(countOf(*reader, QStringLiteral("SELECT COUNT(*) FROM Times")), madeWritable ? 1 : 0);
+        QCOMPARE(ClientsTable(*reader).names(),
+                 madeWritable ? QStringList{QStringLiteral("Acme")} : QStringList());
+        if (!madeWritable)
+            return;
+        // The new connection is the program's own: an entry under the name in
+        // another case goes with the client.
+        addTime(*db, 1, QStringLiteral("ACME"), QDateTime(QDate(2026, 12, 18), QTime(11, 0)));
+        ClientsStore(*db).remove(QStringLiteral("Acme"));
+        QCOMPARE(countOf(*reader, QStringLiteral("SELECT COUNT(*) FROM Times")), 0);
+    }
+
+    void damageFoundAfterTheOpen_data()
+    {
+        QTest::addColumn<Damage>("damage");
+        QTest::addColumn<bool>("write");
+        QTest::newRow("reading every client") << Damage::GarbledClientsPage << false;
+        QTest::newRow("adding a time entry") << Damage::GarbledTimesIndex << true;
+    }
+
+    // The open reads only the start of each table; damage further in is found
+    // by the read or write that reaches it, reported as damage, and nothing is
+    // written.
+    void damageFoundAfterTheOpen()
+    {
+        QFETCH(Damage, damage);
+        QFETCH(bool, write);
+        QTemporaryDir dir;
+        testing::writeDamagedDatabase(pathIn(dir), damage);
+        const QByteArray before = testing::fileContents(pathIn(dir));
+        const auto db = Database::open(pathIn(dir));
+        try {
+            if (write)
+                addTime(*db, 1, QStringLiteral("Acme"), QDateTime(QDate(2026, 12, 18), QTime(9, 0)));
+            else
+                ClientsTable(*db).names();
+            QFAIL("the damage went unnoticed");
+        } catch (const AppError &error) {
+            QCOMPARE(error.code(), ErrorCode::NotADatabase);
+        }
+        QCOMPARE(testing::fileContents(pathIn(dir)), before);
     }
 
     void fileNameWhenNoneIsThere()

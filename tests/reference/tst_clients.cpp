@@ -73,6 +73,7 @@ private Q_SLOTS:
     void windowAndControls();
     void menus_data();
     void menus();
+    void clientMenuKeyOpensTheMenu();
     void activationShowsTheTable();
     void quotationMarkTypedIsRefused();
     void quotationMarkPastedIsTakenOut();
@@ -141,6 +142,24 @@ void TestClients::menus()
     testing::compareMenuItem(f.window);
     if (QTest::currentDataTag() == QByteArray("help"))
         QCOMPARE(testing::helpPageShownBy(f.window), QStringLiteral("clients.html"));
+}
+
+// "&Client" and the "&Close" button share Alt+C: the first press opens the
+// menu and closes nothing.
+void TestClients::clientMenuKeyOpensTheMenu()
+{
+    ClientFixture f({QStringLiteral("Adams")});
+    auto *nameBox = f.window.findChild<QWidget *>(QStringLiteral("AddName"));
+    QVERIFY(nameBox);
+    nameBox->setFocus();
+
+    QTest::keyClick(nameBox, Qt::Key_C, Qt::AltModifier);
+
+    auto *menu = f.window.findChild<QMenu *>(QStringLiteral("ClientMenu"));
+    QTRY_VERIFY(menu->isVisible());
+    QVERIFY(f.window.isVisible());
+    QVERIFY(f.link.calls.isEmpty());
+    menu->close();
 }
 
 void TestClients::activationShowsTheTable()

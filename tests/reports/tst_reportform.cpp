@@ -221,7 +221,8 @@ void TestReportForm::readOnlyButSelectable()
 void TestReportForm::loadFailureShownAndReportEmpty()
 {
     testing::TestEnvironment env;
-    env.context().database.reset(); // the database could not be opened
+    env.context().database.reset(); // the database could not be opened...
+    QVERIFY(QFile::remove(env.databasePath())); // ...and is still missing
     env.dialogs.answer(Answer::Ok);
     ReportForm window(env.context(), december());
     window.show();

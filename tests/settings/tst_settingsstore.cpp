@@ -1,13 +1,29 @@
 #include "settings/SettingsStore.h"
+#include "common/Errors.h"
+#include "support/DamagedFiles.h"
+#include "support/OrdinaryUser.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 using tempolog::SettingsStore;
 using tempolog::SettingValue;
+
+namespace {
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+using testing::Unreadable;
 
 class SettingsStoreTest : public QObject {
     Q_OBJECT
@@ -203,23 +219,124 @@ private Q_SLOTS:
     void handWrittenTextWithCommasIsRead_data()
     {
         QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
-        QTest::newRow("name") << QByteArray("User=Smith, Anne") << QStringLiteral("Smith, Anne");
-        QTest::newRow("path") << QByteArray("User=/srv/time, old")
-                              << QStringLiteral("/srv/time, old");
+        QTest::newRow("name") << QByteArray("User=Smith, Anne") << "User" << "Smith, Anne";
+        QTest::newRow("path") << QByteArray("User=/srv/time, old") << "User" << "/srv/time, old";
+        QTest::newRow("no blank after the comma") << QByteArray("DataDir=/x/a,b") << "DataDir"
+                                                  << "/x/a,b";
+        QTest::newRow("blanks around the comma") << QByteArray("DataDir = /x/a , b ") << "DataDir"
+                                                 << "/x/a , b";
+        QTest::newRow("several commas") << QByteArray("DataDir=/x/a,,b,c") << "DataDir"
+                                        << "/x/a,,b,c";
+        QTest::newRow("name with a blank")
+            << QByteArray("Default%20Sound=/snd/a,b.wav") << "Default Sound" << "/snd/a,b.wav";
     }
 
     void handWrittenTextWithCommasIsRead()
     {
         QFETCH(QByteArray, line);
+        QFETCH(QString, name);
         QFETCH(QString, text);
         QTemporaryDir dir;
         const SettingsStore store = createdStore(dir);
         QFile file(store.filePath());
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("[General]\n" + line + "\n");
+        // The same name in another section is not ours.
+        file.write("[Other]\n" + line + "x\n[General]\n" + line + "\n");
         file.close();
-        QCOMPARE(store.read(QStringLiteral("User")).text(), text);
+        QCOMPARE(store.read(name).text(), text);
+    }
+
+    void unreadableFileIsNeitherReadNorReplaced_data()
+    {
+        QTest::addColumn<Unreadable>("how");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("a directory in its place") << Unreadable::Directory << "is a directory.";
+        QTest::newRow("no read permission")
+            << Unreadable::NoPermission << "cannot be opened (Permission denied).";
+        QTest::newRow("random bytes") << Unreadable::RandomBytes << "is not a text file.";
+        QTest::newRow("NUL bytes") << Unreadable::NulBytes << "is not a text file.";
+        QTest::newRow("a section never closed")
+            << Unreadable::UnclosedSection << "is not in the form of a settings file.";
+    }
+
+    void unreadableFileIsNeitherReadNorReplaced()
+    {
+        QFETCH(Unreadable, how);
+        QFETCH(QString, why);
+        QTemporaryDir dir;
+        SettingsStore store = createdStore(dir);
+        testing::writeUnreadableSettings(store.filePath(), how);
+        testing::openToEveryone(dir.path());
+        testing::openToEveryone(QFileInfo(store.filePath()).absolutePath());
+        const QByteArray before = contentsOf(store.filePath());
+        std::optional<testing::AsOrdinaryUser> user;
+        user.emplace(); // permissions bind only ordinary users
+
+        QCOMPARE(store.unreadableReason().value_or(QString()) + QLatin1Char('.'), why);
+        for (const char *name : {"DataDir", "OnTop", "Cancelled"}) {
+            const SettingValue value = store.read(QString::fromLatin1(name));
+            QVERIFY(!value.hasValue());
+            QVERIFY(value.isUnreadable());
+            QCOMPARE(value.text(), QString());
+        }
+        try {
+            store.verifyReadable();
+            QFAIL("an unreadable file passed");
+        } catch (const tempolog::AppError &error) {
+            QCOMPARE(error.number(), 3040);
+            QCOMPARE(error.description(),
+                     QStringLiteral("The settings file could not be read. '%1' %2")
+                         .arg(store.filePath(), why));
+        }
+
+        store.createSettingsKey(SettingsStore::kKeyPath);
+        store.write(QStringLiteral("OnTop"), QStringLiteral("False"));
+        store.write(QStringLiteral("DataDir"), QStringLiteral("/elsewhere"));
+        user.reset();
+        QCOMPARE(QFileInfo(store.filePath()).isDir(), how == Unreadable::Directory);
+        QCOMPARE(contentsOf(store.filePath()), before);
+    }
+
+    void readableFilePasses()
+    {
+        QTemporaryDir dir;
+        SettingsStore store(storePath(dir));
+        QVERIFY(!store.unreadableReason()); // none yet: a first run
+        store.verifyReadable();
+        store.createSettingsKey(SettingsStore::kKeyPath);
+        store.write(QStringLiteral("User"), QStringLiteral("Müller, Jürgen"));
+        QVERIFY(!store.unreadableReason());
+        store.verifyReadable();
+    }
+
+    void overlongValueIsUnreadable_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("the longest path") << int(SettingsStore::kMaxValueLength) << true;
+        QTest::newRow("one longer") << int(SettingsStore::kMaxValueLength) + 1 << false;
+        QTest::newRow("ten megabytes") << 10 * 1024 * 1024 << false;
+    }
+
+    void overlongValueIsUnreadable()
+    {
+        QFETCH(int, length);
+        QFETCH(bool, readable);
+        QTemporaryDir dir;
+        SettingsStore store = createdStore(dir);
+        const QString text = QStringLiteral("/") + QString(length - 1, QLatin1Char('d'));
+        store.write(QStringLiteral("DataDir"), text);
+        store.write(QStringLiteral("OnTop"), QStringLiteral("True"));
+
+        const SettingValue value = store.read(QStringLiteral("DataDir"));
+        QCOMPARE(value.hasValue(), readable);
+        QCOMPARE(value.isUnreadable(), !readable);
+        QCOMPARE(value.text(), readable ? text : QString());
+        // Only that value: the file and its other values read as ever.
+        QVERIFY(!store.unreadableReason());
+        QVERIFY(store.read(QStringLiteral("OnTop")).isTrue());
     }
 
     void damagedFileReadsAsNoValue()

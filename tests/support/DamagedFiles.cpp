@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace testing {
 namespace {
@@ -18,11 +19,24 @@ void writeSoundDatabase(const QString &path)
     db->commit();
 }
 
-int rootPageOfTimes(const QString &path)
+const QByteArray kClientMarker = "client-page-marker";
+
+int rootPageOf(const QString &path, const QString &name)
 {
     const auto db = tempolog::Database::open(path);
-    return db->scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Times'"))
+    return db->scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"), {name})
         .toInt();
+}
+
+// The page holding one client in the middle of the table, marked in its street.
+int pageOfAMiddleClient(const QString &path, int pageSize)
+{
+    {
+        const auto db = tempolog::Database::open(path);
+        db->run(QStringLiteral("UPDATE Clients SET Street = ? WHERE ClientName = 'Client 150'"),
+                {QString::fromLatin1(kClientMarker)});
+    }
+    return int(fileContents(path).indexOf(kClientMarker) / pageSize) + 1;
 }
 
 void overwrite(QByteArray &bytes, qsizetype from, qsizetype length)
@@ -55,9 +69,18 @@ void writeDamagedDatabase(const QString &path, Damage damage)
         db->run(QStringLiteral("CREATE TABLE Recipes (Name TEXT)"));
         return;
     }
-    const int timesRoot = damage == Damage::GarbledTimes ? rootPageOfTimes(path) : 0;
+    const int pageSize = [&] {
+        const QByteArray header = fileContents(path);
+        return (uchar(header[16]) << 8) | uchar(header[17]);
+    }();
+    int garbledPage = 0; // numbered from 1, as SQLite does
+    if (damage == Damage::GarbledTimes)
+        garbledPage = rootPageOf(path, QStringLiteral("Times"));
+    else if (damage == Damage::GarbledTimesIndex)
+        garbledPage = rootPageOf(path, QStringLiteral("TimesByStart"));
+    else if (damage == Damage::GarbledClientsPage)
+        garbledPage = pageOfAMiddleClient(path, pageSize);
     QByteArray bytes = fileContents(path);
-    const int pageSize = (uchar(bytes[16]) << 8) | uchar(bytes[17]);
     switch (damage) {
     case Damage::HeaderOnly: bytes.truncate(100); break;
     case Damage::CutInHalf: bytes.truncate(bytes.size() / 2); break;
@@ -65,11 +88,38 @@ void writeDamagedDatabase(const QString &path, Damage damage)
     case Damage::GarbledHeader: overwrite(bytes, 16, 84); break;
     case Damage::GarbledTableList: overwrite(bytes, 100, pageSize - 100); break;
     case Damage::GarbledTimes:
-        overwrite(bytes, qsizetype(timesRoot - 1) * pageSize, pageSize);
+    case Damage::GarbledTimesIndex:
+    case Damage::GarbledClientsPage:
+        overwrite(bytes, qsizetype(garbledPage - 1) * pageSize, pageSize);
         break;
     default: break;
     }
     writeFileContents(path, bytes);
+}
+
+void writeUnreadableSettings(const QString &path, Unreadable how)
+{
+    const QByteArray good = "[General]\nDataDir=/srv/office\nOnTop=True\n";
+    QByteArray bytes;
+    switch (how) {
+    case Unreadable::Directory:
+        QFile::remove(path);
+        QDir().mkpath(path);
+        return;
+    case Unreadable::NoPermission: bytes = good; break;
+    case Unreadable::RandomBytes:
+        for (int i = 0; i < 2048; ++i)
+            bytes.append(char((i * 7919 + 13) % 256));
+        bytes += "\n" + good;
+        break;
+    case Unreadable::NulBytes: bytes = QByteArray(64, '\0') + "\n" + good; break;
+    case Unreadable::UnclosedSection: bytes = "[Gener\nDataDir=/srv/office\n"; break;
+    }
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!writeFileContents(path, bytes))
+        qFatal("cannot write %s", qPrintable(path));
+    if (how == Unreadable::NoPermission)
+        QFile::setPermissions(path, QFile::Permissions());
 }
 
 QByteArray fileContents(const QString &path)

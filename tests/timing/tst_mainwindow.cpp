@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 
 using namespace tempolog;
@@ -452,7 +453,9 @@ private Q_SLOTS:
         edit->selectAll();
         const QString typed = edit->text();
         QString opened;
-        onModalWindow(this, [&](QWidget *child) {
+        // Tied to the fixture's window: where no window opens (a note), the
+        // watch must not outlive this row and its locals.
+        onModalWindow(f.form.get(), [&](QWidget *child) {
             opened = QString::fromLatin1(child->metaObject()->className());
             child->close();
         });
@@ -657,6 +660,71 @@ private Q_SLOTS:
         QCOMPARE(help->shortcut(), QKeySequence(Qt::Key_F1));
         QCOMPARE(about->text(), QStringLiteral("&About Tempolog..."));
         QCOMPARE(f.form->menuBar()->actions().last(), menu->menuAction());
+    }
+
+    // "&Edit" and "&Employees", "&Help" and "&Hours" share their letters: the
+    // first press opens the menu, wherever the focus is, and presses no button.
+    void menuTitleKeysOpenTheirMenus_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("Alt+E from Project") << "EditMenu" << int(Qt::Key_E) << "Project";
+        QTest::newRow("Alt+E from the Employees button") << "EditMenu" << int(Qt::Key_E)
+                                                         << "SSCommand1_4";
+        QTest::newRow("Alt+H from Task") << "HelpMenu" << int(Qt::Key_H) << "Task";
+        QTest::newRow("Alt+H from the employee list") << "HelpMenu" << int(Qt::Key_H)
+                                                      << "EmployeeList";
+    }
+
+    void menuTitleKeysOpenTheirMenus()
+    {
+        QFETCH(QString, menu);
+        QFETCH(int, key);
+        QFETCH(QString, focus);
+        MainWindowFixture f;
+        f.form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+        auto *target = f.form->findChild<QWidget *>(focus);
+        target->setFocus();
+
+        QTest::keyClick(target, Qt::Key(key), Qt::AltModifier);
+
+        auto *opened = f.form->findChild<QMenu *>(menu);
+        QTRY_VERIFY(opened->isVisible());
+        QVERIFY(f.env.dialogs.messages().isEmpty()); // no button ran
+        QVERIFY(!QApplication::activeModalWidget());
+        opened->close();
+    }
+
+    // On Top switched from the keyboard: the window stays the active one, and
+    // the boxes that follow still name it as their owner.
+    void boxesAfterAKeyboardOnTopNameTheWindow()
+    {
+        MainWindowFixture f;
+        f.form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+        QWindow *native = f.form->windowHandle();
+        auto *startStop = f.form->findChild<QPushButton *>(QStringLiteral("SSCommand1_0"));
+        startStop->click();
+
+        QTest::keyClick(f.form->findChild<QWidget *>(QStringLiteral("Project")), Qt::Key_F,
+                        Qt::ControlModifier);
+        QVERIFY(f.isTopmost());
+        QCOMPARE(f.form->windowHandle(), native);
+        QCOMPARE(QApplication::activeWindow(), f.form.get());
+
+        // Exit while the task runs asks first; No keeps it.
+        f.env.dialogs.answer(Answer::No);
+        f.form->findChild<QPushButton *>(QStringLiteral("SSCommand1_3"))->click();
+        QCOMPARE(f.env.dialogs.messages().size(), 1);
+        QCOMPARE(f.env.dialogs.lastMessage().owner, f.form.get());
+        // A second box after the first still has its owner.
+        f.env.dialogs.answer(Answer::No);
+        f.form->findChild<QPushButton *>(QStringLiteral("SSCommand1_3"))->click();
+        QCOMPARE(f.env.dialogs.messages().size(), 2);
+        QCOMPARE(f.env.dialogs.lastMessage().owner, f.form.get());
+        QVERIFY(f.isTopmost());
     }
 
     void aboutShowsTheAboutWindowModally()

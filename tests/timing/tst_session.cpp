@@ -463,6 +463,13 @@ void TestSession::resumesWhatCanBeRestored_data()
         << QStringList{resumedMessage(QStringLiteral(
                "the employee \"Gone, Al\" could not be found; the client \"Acme Inc.\" could not "
                "be found, so no client is chosen"))};
+    // A hand-edited value as long as the store reads is quoted by its start and its end.
+    const QString longName = QStringLiteral("Gone, ") + QString(3990, QLatin1Char('x')) +
+                             QStringLiteral(" Al");
+    QTest::newRow("employee gone, a very long name")
+        << longName << "Acme" << start << date << "Ross, Bob" << "Acme" << "4:50 PM" << date
+        << QStringList{resumedMessage(QStringLiteral("the employee \"%1\u2026%2\" could not be found")
+                                          .arg(longName.left(80), longName.right(79)))};
     QTest::newRow("no employee or client had been chosen")
         << "" << "" << start << date << "Ross, Bob" << "Beta" << "4:50 PM" << date << QStringList();
     QTest::newRow("start time unreadable: restarted now, today")

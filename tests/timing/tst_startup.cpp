@@ -5,6 +5,10 @@
 #include "data/TimesTable.h"
 #include "support/DamagedFiles.h"
 #include "support/LoadContext.h"
+#include "support/OrdinaryUser.h"
+#include "shell/ui/AboutForm.h"
+#include "platform/ui/Window.h"
+#include "timing/TimingFixture.h"
 #include "support/MainWindowControls.h"
 
 #include <QAction>
@@ -12,8 +16,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QSqlQuery>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -307,6 +313,203 @@ private Q_SLOTS:
         QCOMPARE(ui(form).employeeList->currentIndex(), -1);
         QVERIFY(!env.settings.read(kOnTop).hasValue());
         QCOMPARE(context->db().scalar(QStringLiteral("SELECT COUNT(*) FROM Times")).toInt(), 0);
+    }
+
+    // A settings file that exists but cannot be read is no first run: it is
+    // reported once, naming the file and why; nothing is created, and the file
+    // is left as it is, also when the window closes.
+    void unreadableSettingsAreReportedAndKept_data()
+    {
+        QTest::addColumn<testing::Unreadable>("how");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("a directory in its place") << testing::Unreadable::Directory
+                                                  << "is a directory.";
+        QTest::newRow("no read permission")
+            << testing::Unreadable::NoPermission << "cannot be opened (Permission denied).";
+        QTest::newRow("garbage bytes") << testing::Unreadable::RandomBytes << "is not a text file.";
+    }
+
+    void unreadableSettingsAreReportedAndKept()
+    {
+        QFETCH(testing::Unreadable, how);
+        QFETCH(QString, why);
+        TestEnvironment env;
+        QTemporaryDir work;
+        testing::writeUnreadableSettings(env.settingsPath(), how);
+        const QByteArray before = testing::fileContents(env.settingsPath());
+        for (const QString &directory : {work.path(), env.dataDirectory(),
+                                         QFileInfo(env.settingsPath()).absolutePath()})
+            testing::openToEveryone(directory);
+        env.dialogs.answer(Answer::Ok);
+        const auto context = testing::contextBeforeLoad(env);
+        auto form = std::make_unique<TimerForm>(*context);
+        std::optional<testing::AsOrdinaryUser> user;
+        user.emplace(); // permissions bind only ordinary users
+
+        loadIn(*form, work.path());
+
+        QCOMPARE(env.dialogs.messages().size(), 1);
+        QCOMPARE(env.dialogs.lastMessage().text,
+                 QStringLiteral("Error 3040 has occurred.  The settings file could not be read. "
+                                "'%1' %2\rContact Arbelon for assistance.")
+                     .arg(env.settingsPath(), why));
+        verifyStandardReport(env.dialogs.lastMessage(), 3040,
+                             QStringLiteral("The settings file could not be read."));
+        QVERIFY(!context->database);
+        QCOMPARE(context->state.dataDirectory, QString());
+        QVERIFY(testing::directoryEntries(work.path()).isEmpty());
+
+        // A later Stop tells the same, and the closing steps write nothing.
+        env.dialogs.answer(Answer::Ok);
+        QPushButton *startStop = form->findChild<QPushButton *>(QStringLiteral("SSCommand1_0"));
+        startStop->click();
+        startStop->click();
+        QCOMPARE(env.dialogs.messages().size(), 2);
+        QVERIFY(env.dialogs.lastMessage().text.startsWith(
+            QStringLiteral("Error 3040 has occurred.  The settings file could not be read. '%1' %2")
+                .arg(env.settingsPath(), why)));
+        env.dialogs.answer(Answer::Yes); // the task that could not be saved is given up
+        form->close();
+        form.reset();
+        user.reset();
+        QVERIFY(testing::directoryEntries(work.path()).isEmpty());
+        QCOMPARE(QFileInfo(env.settingsPath()).isDir(), how == testing::Unreadable::Directory);
+        QCOMPARE(testing::fileContents(env.settingsPath()), before);
+    }
+
+    // A "DataDir" of megabytes is no path: refused at once, and the report
+    // quotes nothing of it.
+    void overlongDataDirectoryIsRefused()
+    {
+        TestEnvironment env;
+        QTemporaryDir work;
+        settingsOfAnEarlierRun(env, QStringLiteral("/") + QString(10 * 1024 * 1024, QLatin1Char('d')));
+        const QByteArray before = testing::fileContents(env.settingsPath());
+        env.dialogs.answer(Answer::Ok);
+        const auto context = testing::contextBeforeLoad(env);
+        TimerForm form(*context);
+
+        loadIn(form, work.path());
+
+        QCOMPARE(env.dialogs.messages().size(), 1);
+        QCOMPARE(env.dialogs.lastMessage().text,
+                 QStringLiteral("Error 3040 has occurred.  The settings file could not be read. "
+                                "'%1': the value DataDir is longer than 4096 characters.\r"
+                                "Contact Arbelon for assistance.")
+                     .arg(env.settingsPath()));
+        QVERIFY(!context->database);
+        QVERIFY(testing::directoryEntries(work.path()).isEmpty());
+        QCOMPARE(testing::fileContents(env.settingsPath()), before);
+    }
+
+    // A long path is quoted by its start and its end.
+    void longPathIsShortenedInTheReport()
+    {
+        TestEnvironment env;
+        QTemporaryDir work;
+        const QString dataDirectory = QDir(env.dataDirectory()).filePath(
+            QStringLiteral("start-") + QString(3000, QLatin1Char('m')) + QStringLiteral("-end"));
+        settingsOfAnEarlierRun(env, dataDirectory);
+        env.dialogs.answer(Answer::Ok);
+        const auto context = testing::contextBeforeLoad(env);
+        TimerForm form(*context);
+
+        loadIn(form, work.path());
+
+        const QString text = env.dialogs.lastMessage().text;
+        const QString quoted = QStringLiteral("'%1'").arg(QDir(dataDirectory).filePath(Database::kFileName));
+        const QString prefix = QStringLiteral("Error 3024 has occurred.  The database file could not be found. ");
+        const QString suffix = QStringLiteral("\rContact Arbelon for assistance.");
+        QVERIFY2(text.startsWith(prefix + quoted.left(40)), qPrintable(text));
+        QVERIFY2(text.endsWith(quoted.right(40) + suffix), qPrintable(text));
+        QCOMPARE(text.size(), prefix.size() + 160 + suffix.size());
+        QCOMPARE(text.count(QChar(0x2026)), 1);
+    }
+
+    // After a failed load, a Stop reports why the file cannot be used now,
+    // and saves the task once nothing stands in the way any more.
+    void laterStopReportsWhatStandsNow_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("report"); // empty: the row is saved
+        QTest::newRow("still missing") << "nothing" << "3024 The database file could not be found.";
+        QTest::newRow("now damaged") << "damaged"
+                                     << "3343 The file is not a Tempolog database, or it is damaged.";
+        QTest::newRow("back") << "restored" << "";
+    }
+
+    void laterStopReportsWhatStandsNow()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, report);
+        TestEnvironment env;
+        QTemporaryDir work;
+        const auto context = laterRunAnsweringOneReport(env);
+        TimerForm form(*context);
+        loadIn(form, work.path());
+        QVERIFY(env.dialogs.lastMessage().text.startsWith(QStringLiteral("Error 3024 ")));
+
+        if (meanwhile == QLatin1String("damaged"))
+            testing::writeDamagedDatabase(env.databasePath(), Damage::TextFile);
+        else if (meanwhile == QLatin1String("restored"))
+            env.createDatabase();
+        if (!report.isEmpty())
+            env.dialogs.answer(Answer::Ok);
+        QPushButton *startStop = form.findChild<QPushButton *>(QStringLiteral("SSCommand1_0"));
+        env.clock.set(QDateTime(QDate(2026, 12, 18), QTime(9, 0)));
+        startStop->click();
+        env.clock.set(QDateTime(QDate(2026, 12, 18), QTime(9, 30)));
+        startStop->click();
+
+        if (report.isEmpty()) {
+            QCOMPARE(env.dialogs.messages().size(), 1);
+            const QVector<testing::StoredRow> rows = testing::storedRows(env.databasePath());
+            QCOMPARE(rows.size(), 1);
+            QCOMPARE(rows.first().start, QStringLiteral("2026-12-18 09:00:00"));
+            QCOMPARE(rows.first().hours, QStringLiteral("0.5"));
+        } else {
+            QCOMPARE(env.dialogs.messages().size(), 2);
+            verifyStandardReport(env.dialogs.lastMessage(), report.left(4).toInt(), report.mid(5));
+            // The task still runs, to be saved by a later Stop.
+            QCOMPARE(form.findChild<QLineEdit *>(QStringLiteral("EndTime"))->text(), QString());
+        }
+    }
+
+    // The splash stays on top while the main window loads: the load's report
+    // opens over it (a topmost owner gives a topmost box), or it would be
+    // hidden beneath it; without a splash, over the main window.
+    void loadReportOpensOverTheSplash_data()
+    {
+        QTest::addColumn<bool>("splash");
+        QTest::newRow("under the splash") << true;
+        QTest::newRow("no splash") << false;
+    }
+
+    void loadReportOpensOverTheSplash()
+    {
+        QFETCH(bool, splash);
+        TestEnvironment env;
+        QTemporaryDir work;
+        const auto context = laterRunAnsweringOneReport(env); // no database file: 3024
+        AboutForm about;
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        TimerForm form(*context);
+
+        QVERIFY(QDir::setCurrent(work.path()));
+        form.load(splash ? &about : nullptr);
+
+        QCOMPARE(env.dialogs.messages().size(), 1);
+        QObject *owner = env.dialogs.lastMessage().owner;
+        QCOMPARE(owner, splash ? static_cast<QObject *>(&about) : &form);
+        if (splash)
+            QVERIFY(platform::isTopmost(&about));
+        // Later boxes are the main window's own again.
+        env.dialogs.answer(Answer::Ok);
+        QPushButton *startStop = form.findChild<QPushButton *>(QStringLiteral("SSCommand1_0"));
+        startStop->click();
+        startStop->click();
+        QCOMPARE(env.dialogs.lastMessage().owner, &form);
     }
 
     void onTopSetting_data()

@@ -1,4 +1,5 @@
 #include "timing/TimingFixture.h"
+#include "support/OrdinaryUser.h"
 
 #include "alarms/ui/AlarmSwitch.h"
 #include "platform/ui/PanelStatusBar.h"
@@ -515,7 +516,7 @@ void TestTiming::failedSaveKeepsTheTaskRunning_data()
     QTest::addColumn<QString>("report");
     QTest::addColumn<int>("otherRows"); // rows another copy saves meanwhile
 
-    QTest::newRow("database made read-only")
+    QTest::newRow("database read-only since the start")
         << Refusal::ReadOnly << standardError(3027, QStringLiteral("The database cannot be changed: it is read-only."))
         << 0;
     QTest::newRow("another copy holds the file past the wait")
@@ -537,8 +538,13 @@ void TestTiming::failedSaveKeepsTheTaskRunning()
     f.clickStartStopAt(at(9, 0));
 
     std::unique_ptr<testing::OtherCopyHoldingTheFile> otherCopy;
+    std::optional<testing::AsOrdinaryUser> ordinaryUser;
     if (refusal == Refusal::ReadOnly) {
-        f.context.db().run(QStringLiteral("PRAGMA query_only = ON"));
+        // The program opened the file while it could not be written.
+        testing::openToEveryone(f.env.dataDirectory());
+        QFile::setPermissions(f.env.databasePath(), testing::kReadableByAll);
+        ordinaryUser.emplace();
+        f.context.database = Database::open(f.env.databasePath());
     } else {
         f.context.db().run(QStringLiteral("PRAGMA busy_timeout = 200")); // keep the wait short here
         otherCopy = std::make_unique<testing::OtherCopyHoldingTheFile>(f.env.databasePath(),
@@ -557,7 +563,8 @@ void TestTiming::failedSaveKeepsTheTaskRunning()
     if (otherCopy)
         otherCopy->release();
     else
-        f.context.db().run(QStringLiteral("PRAGMA query_only = OFF"));
+        testing::setPermissionsAsOwner(f.env.databasePath(),
+                                       testing::kReadableByAll | testing::kWritableByAll);
     f.clickStartStopAt(at(10, 0));
     QVERIFY(!form.isRunning());
     QCOMPARE(ui(form).hours->text(), QStringLiteral("1.00"));

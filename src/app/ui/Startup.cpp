@@ -63,7 +63,7 @@ int runMainWindow(QApplication &app, AppContext &context)
     splash->show();
     QApplication::processEvents();
 
-    mainWindow.load();
+    mainWindow.load(splash.get()); // the splash stays on top: its reports must open over it
     if (mainWindow.isEnding())
         return 0; // a signal came during the load; no event loop was left to end
     mainWindow.show();

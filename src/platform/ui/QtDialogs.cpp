@@ -1,5 +1,7 @@
 #include "platform/ui/QtDialogs.h"
 
+#include "platform/ui/Window.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -60,6 +62,33 @@ QWidget *ownerWindow(QObject *owner)
     return QApplication::activeWindow();
 }
 
+// A box of a window that stays on top stays on top too, or it would open
+// behind its own window.
+void keepAboveOwner(QWidget *box, const QWidget *owner)
+{
+    if (owner && isTopmost(owner))
+        box->setWindowFlag(Qt::WindowStaysOnTopHint);
+}
+
+// A file dialog over its owner, as the static helpers would open it.
+std::optional<QString> runFileDialog(const FileRequest &request, QFileDialog::AcceptMode mode,
+                                     QFileDialog::FileMode fileMode, const QString &start)
+{
+    QWidget *owner = ownerWindow(request.owner);
+    QFileDialog dialog(owner, request.title, start, request.filter);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(fileMode);
+    if (fileMode == QFileDialog::Directory)
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+    keepAboveOwner(&dialog, owner);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    const QString chosen = dialog.selectedFiles().first();
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return chosen;
+}
+
 QString titleOrProgram(const QString &title)
 {
     return title.isEmpty() ? kProgramTitle : title;
@@ -72,8 +101,10 @@ Answer QtDialogs::message(const MessageRequest &request)
     // Carriage returns break lines in the system's texts.
     QString text = request.text;
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QWidget *owner = ownerWindow(request.owner);
     QMessageBox box(toQt(request.icon), titleOrProgram(request.title), text,
-                    toQt(request.buttons), ownerWindow(request.owner));
+                    toQt(request.buttons), owner);
+    keepAboveOwner(&box, owner);
     box.setDefaultButton(toQt(request.defaultButton));
     const int result = box.exec();
     if (request.buttons == Buttons::YesNo && result != QMessageBox::Yes)
@@ -83,22 +114,21 @@ Answer QtDialogs::message(const MessageRequest &request)
 
 std::optional<QString> QtDialogs::input(const InputRequest &request)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(ownerWindow(request.owner),
-                                               titleOrProgram(request.title), request.prompt,
-                                               QLineEdit::Normal, request.defaultText, &ok);
-    if (!ok)
+    QWidget *owner = ownerWindow(request.owner);
+    QInputDialog dialog(owner);
+    dialog.setWindowTitle(titleOrProgram(request.title));
+    dialog.setLabelText(request.prompt);
+    dialog.setTextValue(request.defaultText);
+    keepAboveOwner(&dialog, owner);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
 
 std::optional<QString> QtDialogs::openFile(const FileRequest &request)
 {
-    const QString file = QFileDialog::getOpenFileName(ownerWindow(request.owner), request.title,
-                                                      request.directory, request.filter);
-    if (file.isEmpty())
-        return std::nullopt;
-    return file;
+    return runFileDialog(request, QFileDialog::AcceptOpen, QFileDialog::ExistingFile,
+                         request.directory);
 }
 
 std::optional<QString> QtDialogs::saveFile(const FileRequest &request)
@@ -106,20 +136,13 @@ std::optional<QString> QtDialogs::saveFile(const FileRequest &request)
     QString start = request.directory;
     if (!request.defaultName.isEmpty())
         start += QLatin1Char('/') + request.defaultName;
-    const QString file = QFileDialog::getSaveFileName(ownerWindow(request.owner), request.title,
-                                                      start, request.filter);
-    if (file.isEmpty())
-        return std::nullopt;
-    return file;
+    return runFileDialog(request, QFileDialog::AcceptSave, QFileDialog::AnyFile, start);
 }
 
 std::optional<QString> QtDialogs::chooseDirectory(const FileRequest &request)
 {
-    const QString dir = QFileDialog::getExistingDirectory(ownerWindow(request.owner),
-                                                          request.title, request.directory);
-    if (dir.isEmpty())
-        return std::nullopt;
-    return dir;
+    return runFileDialog(request, QFileDialog::AcceptOpen, QFileDialog::Directory,
+                         request.directory);
 }
 
 } // namespace platform

@@ -4,7 +4,8 @@
 
 namespace platform {
 
-// The real message, input and file dialogs, parented to the active window.
+// The real message, input and file dialogs, each over its owning window (the
+// active one only when the caller named none); a topmost owner's box is topmost.
 class QtDialogs final : public Dialogs {
 public:
     Answer message(const MessageRequest &request) override;

@@ -1,9 +1,13 @@
 #include "platform/ui/Window.h"
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <cmath>
+#include <functional>
 
 namespace platform {
 namespace {
@@ -47,29 +51,101 @@ void placeTwips(QWidget *widget, int left, int top, int width, int height)
     widget->setGeometry(twipsRect(left, top, width, height));
 }
 
-void centerForm(QWidget *window)
+namespace {
+
+QRect screenArea(const QWidget *window)
 {
     const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
+    return screen ? screen->geometry() : QRect();
+}
+
+void placeCentred(QWidget *window, const QRect &area)
+{
+    if (area.isEmpty())
         return;
-    const QRect area = screen->geometry();
     const QSize outer = window->frameGeometry().size();
     window->move(area.left() + (area.width() - outer.width()) / 2,
                  area.top() + (area.height() - outer.height()) / 2);
+}
+
+// Until the window system has framed the window, its outer size is its inner one.
+bool frameKnown(const QWidget *window)
+{
+    return window->isVisible() && window->frameGeometry() != window->geometry();
+}
+
+// Centres the window once more when its frame becomes known, then goes.
+class CentreWhenFramed final : public QObject {
+public:
+    static inline const QString kName = QStringLiteral("CentreWhenFramed");
+
+    CentreWhenFramed(QWidget *window, std::function<QRect()> area)
+        : QObject(window), m_window(window), m_area(std::move(area))
+    {
+        setObjectName(kName);
+        window->installEventFilter(this);
+    }
+    void setArea(std::function<QRect()> area) { m_area = std::move(area); }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) &&
+            frameKnown(m_window)) {
+            m_window->removeEventFilter(this);
+            setObjectName(QString()); // a later centring starts afresh
+            placeCentred(m_window, m_area());
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+    std::function<QRect()> m_area;
+};
+
+void centreIn(QWidget *window, const std::function<QRect()> &area)
+{
+    placeCentred(window, area());
+    if (frameKnown(window))
+        return;
+    // One pending centring per window (a class without Q_OBJECT is found by name).
+    if (QObject *pending = window->findChild<QObject *>(CentreWhenFramed::kName,
+                                                        Qt::FindDirectChildrenOnly))
+        static_cast<CentreWhenFramed *>(pending)->setArea(area);
+    else
+        new CentreWhenFramed(window, area);
+}
+
+} // namespace
+
+void centerForm(QWidget *window)
+{
+    centreIn(window, [window] { return screenArea(window); });
+}
+
+void centerOver(QWidget *window, const QWidget *over)
+{
+    const QPointer<const QWidget> target(over);
+    centreIn(window, [window, target] {
+        return target && target->isVisible() ? target->frameGeometry() : screenArea(window);
+    });
 }
 
 void setTopmost(QWidget *window, bool topmost)
 {
     if (isTopmost(window) == topmost)
         return;
-    const bool wasVisible = window->isVisible();
-    const QPoint position = window->pos();
-    window->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
-    // Changing a window flag hides the window; show it again where it was.
-    if (wasVisible) {
-        window->move(position);
-        window->show();
+    Qt::WindowFlags flags = window->windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, topmost);
+    QWindow *native = window->windowHandle();
+    if (!native) {
+        window->setWindowFlags(flags); // nothing on screen yet to re-create
+        return;
     }
+    window->overrideWindowFlags(flags);
+    native->setFlags(flags);
 }
 
 bool isTopmost(const QWidget *window)

@@ -26,10 +26,17 @@ QSize twipsSize(int width, int height);
 // Places a widget at a twip rectangle inside its parent.
 void placeTwips(QWidget *widget, int left, int top, int width, int height);
 
-// Centres a window on its screen (halves kept).
+// Centres a window's outer frame on its screen (halves kept). Before the
+// window is shown its frame is not known yet: it is centred again once the
+// window system has put the frame around it.
 void centerForm(QWidget *window);
+// The same over another window's frame (on the screen when there is none).
+void centerOver(QWidget *window, const QWidget *over);
 
 // Keeps the window above all others, or stops doing so, without moving it.
+// A window already on screen keeps its native window (where the platform can
+// change the flag in place): re-creating it would hide and show it, and the
+// program would have no active window for a moment.
 void setTopmost(QWidget *window, bool topmost);
 bool isTopmost(const QWidget *window);
 

@@ -2,6 +2,7 @@
 
 #include "platform/ActivationFilter.h"
 #include "platform/ProgramFiles.h"
+#include "platform/ui/Window.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -54,6 +55,9 @@ HelpViewer *HelpViewer::open(QWidget *owner, const QString &page)
         viewer->close(); // no manual beside the program: ignored, as a failed start would be
         return nullptr;
     }
+    // Opens over the window it was asked from, like the window's own boxes.
+    if (!viewer->isVisible())
+        platform::centerOver(viewer, owner ? owner->window() : nullptr);
     viewer->show();
     viewer->raise();
     viewer->activateWindow();

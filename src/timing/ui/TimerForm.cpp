@@ -300,8 +300,9 @@ platform::StatusHints *TimerForm::buildStatusBar()
 
 // ---- Loading ------------------------------------------------------------
 
-void TimerForm::load()
+void TimerForm::load(QWidget *reportOver)
 {
+    const platform::ActivationFilter::OwnerScope reports(m_boxes, reportOver);
     const platform::BusyPointer busy;
     const auto loaded = qScopeGuard([this] { m_loaded = true; });
     m_context.state.startupDirectory = QDir::currentPath();
@@ -883,7 +884,7 @@ void TimerForm::resume(const TaskToResume &task)
     if (!task.employee.isEmpty()) {
         const int employee = indexOfName(m_employeeList, task.employee);
         if (employee < 0)
-            problems.append(kEmployeeNotFound.arg(task.employee));
+            problems.append(kEmployeeNotFound.arg(shortenedForDisplay(task.employee)));
         else
             choose(m_employeeList, employee);
     }
@@ -892,7 +893,7 @@ void TimerForm::resume(const TaskToResume &task)
         if (client < 0) {
             // No client rather than the employee's latest one: the Stop would save it there.
             m_clientList->setCurrentIndex(-1);
-            problems.append(kClientNotFound.arg(task.client));
+            problems.append(kClientNotFound.arg(shortenedForDisplay(task.client)));
         } else {
             choose(m_clientList, client);
         }
@@ -906,7 +907,7 @@ void TimerForm::resume(const TaskToResume &task)
         beginTask(*task.start, task.date.value_or(task.start->date()));
     } else {
         startTask();
-        problems.append(kStartUnreadable.arg(task.startText));
+        problems.append(kStartUnreadable.arg(shortenedForDisplay(task.startText)));
     }
 
     if (!problems.isEmpty())

@@ -40,8 +40,9 @@ public:
     explicit TimerForm(AppContext &context, QWidget *parent = nullptr);
     ~TimerForm() override;
 
-    // The load: settings, database, lists, the latest row, On Top.
-    void load();
+    // The load: settings, database, lists, the latest row, On Top. Its
+    // reports open over `reportOver` when given (the splash, still up).
+    void load(QWidget *reportOver = nullptr);
 
     // A task runs exactly when EndTime is empty.
     bool isRunning() const;

@@ -1,0 +1,47 @@
+#include "shell/ui/HelpViewer.h"
+
+#include <QTest>
+#include <QWidget>
+
+namespace {
+
+QPoint centreOf(const QRect &rect)
+{
+    return QPoint(rect.left() + rect.width() / 2, rect.top() + rect.height() / 2);
+}
+
+} // namespace
+
+class HelpViewerTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The viewer opens over the window it was asked from, not in a corner.
+    void opensCentredOverItsWindow_data()
+    {
+        QTest::addColumn<QRect>("ownerGeometry");
+        QTest::newRow("left") << QRect(30, 40, 700, 500);
+        QTest::newRow("right") << QRect(380, 220, 500, 400);
+    }
+
+    void opensCentredOverItsWindow()
+    {
+        QFETCH(QRect, ownerGeometry);
+        QWidget owner;
+        owner.setGeometry(ownerGeometry);
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        auto *control = new QWidget(&owner); // asked from a control of the window
+
+        tempolog::HelpViewer *viewer = tempolog::HelpViewer::open(control);
+        QVERIFY(viewer);
+        QVERIFY(QTest::qWaitForWindowExposed(viewer));
+        const QPoint offset = centreOf(viewer->frameGeometry()) - centreOf(owner.frameGeometry());
+        QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1,
+                 qPrintable(QStringLiteral("%1, %2").arg(offset.x()).arg(offset.y())));
+        viewer->close();
+    }
+};
+
+QTEST_MAIN(HelpViewerTest)
+#include "tst_helpviewer.moc"
