@@ -343,7 +343,7 @@ QSqlQuery Database::execute(const QString &sql, const QVariantList &values) cons
     if (!query.prepare(sql))
         fail(query.lastError());
     for (const QVariant &value : values)
-        query.addBindValue(value);
+        query.addBindValue(m_engine->bound(value));
     if (!query.exec())
         fail(query.lastError());
     return query;

@@ -3,6 +3,7 @@
 #include "common/Errors.h"
 
 #include <QString>
+#include <QVariant>
 
 class QSqlError;
 
@@ -29,6 +30,8 @@ public:
     // server prepares queries only, never a CREATE).
     virtual bool runsPlainStatements() const = 0;
 
+    // A value as it is bound (a yes/no field is a number on both stores).
+    virtual QVariant bound(const QVariant &value) const = 0;
     // The statement that starts a write transaction.
     virtual QString beginWrite() const = 0;
 

@@ -66,6 +66,13 @@ public:
     }
 
     bool runsPlainStatements() const override { return true; }
+    QVariant bound(const QVariant &value) const override
+    {
+        // The driver would send TRUE, which an INTEGER field refuses.
+        if (value.typeId() == QMetaType::Bool)
+            return QVariant(value.toBool() ? 1 : 0);
+        return value;
+    }
     QString beginWrite() const override { return QStringLiteral("BEGIN"); }
     QString rowKey(const QString &table) const override { return counterOf(table); }
     QString newestFirst(const QString &column) const override

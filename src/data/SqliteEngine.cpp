@@ -17,6 +17,7 @@ public:
     // Takes the write lock at once: waits for another copy's write like a
     // single statement does, instead of failing when a read inside it
     // would have to become a write.
+    QVariant bound(const QVariant &value) const override { return value; }
     QString beginWrite() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
     QString rowKey(const QString &) const override { return QStringLiteral("rowid"); }
     QString newestFirst(const QString &column) const override

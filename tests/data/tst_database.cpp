@@ -651,6 +651,21 @@ private Q_SLOTS:
         QCOMPARE(employees.rowAt(1)->key, anne);
         QCOMPARE(employees.rowAt(0)->key, blank);
         QCOMPARE(EmployeesTable(*db).idForName(QStringLiteral("Smith, ")), std::optional<qint64>(anne));
+
+        // The entry editor's values as its controls give them: a ticked box, the hours' text.
+        const qint64 entry = TimesTable(*db).insertBlank();
+        const RecordSource times(*db, QStringLiteral("SELECT * FROM Times WHERE ID = ?"), {entry});
+        times.update(entry, {{QStringLiteral("Billable"), true},
+                             {QStringLiteral("Hours"), QStringLiteral("0.83")},
+                             {QStringLiteral("Start Time"), QStringLiteral("2026-12-18 09:00:00")},
+                             {QStringLiteral("Client"), QStringLiteral("ÆON Ltd")}});
+        const std::optional<TimeEntry> edited = TimesTable(*db).byId(entry);
+        QVERIFY(edited->billable);
+        QCOMPARE(edited->hours, std::optional<double>(0.83));
+        QCOMPARE(edited->start, QDateTime(QDate(2026, 12, 18), QTime(9, 0)));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT ClientKey FROM Times WHERE ID = ?"), {entry})
+                     .toString(),
+                 QStringLiteral("æon ltd"));
     }
 
     void employeeNamesAreSorted_data() { testing::addStoreColumn(); }
