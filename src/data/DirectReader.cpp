@@ -11,8 +11,17 @@ DirectReader::DirectReader(const QString &filePath)
 {
     const int opened = sqlite3_open_v2(filePath.toUtf8().constData(), &m_db,
                                        SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (opened != SQLITE_OK)
-        fail();
+    if (opened != SQLITE_OK) {
+        // SQLite hands out a handle even when the open fails; the destructor
+        // will not run for a constructor that throws.
+        try {
+            fail();
+        } catch (...) {
+            sqlite3_close(m_db);
+            m_db = nullptr;
+            throw;
+        }
+    }
     sqlite3_extended_result_codes(m_db, 1);
     if (addClientKeyFunction(m_db) != SQLITE_OK) // the selection compares client keys
         fail();

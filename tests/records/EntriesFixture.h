@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/StoredForms.h"
 #include "data/TimesTable.h"
+#include "support/ModalWindows.h"
 #include "support/TestEnvironment.h"
 
 #include <QAbstractItemView>
@@ -50,23 +51,6 @@ inline QStringList viewLines(const QAbstractItemView *view)
     for (int row = 0; row < model->rowCount(); ++row)
         lines.append(model->index(row, 0).data().toString());
     return lines;
-}
-
-// Runs an action on the next modal window of the given class, from inside its
-// event loop. The owner ends the wait: give the window the case opens it from.
-template<typename Window>
-void onModal(QObject *owner, std::function<void(Window *)> action)
-{
-    auto *poll = new QTimer(owner);
-    QObject::connect(poll, &QTimer::timeout, owner, [poll, action] {
-        auto *modal = qobject_cast<Window *>(QApplication::activeModalWidget());
-        if (!modal)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        action(modal);
-    });
-    poll->start(10);
 }
 
 } // namespace testing

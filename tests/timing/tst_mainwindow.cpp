@@ -1,3 +1,4 @@
+#include "support/ModalWindows.h"
 #include "support/Seed.h"
 #include "alarms/ui/AlarmPopup.h"
 #include "alarms/ui/AlarmForm.h"
@@ -60,21 +61,6 @@ TimeEntry entry(std::optional<qint64> employee, const QString &client, const QSt
     e.hours = hours;
     e.billable = billable;
     return e;
-}
-
-// Runs an action on the first modal window that opens, from inside its event loop.
-void onModalWindow(QObject *owner, const std::function<void(QWidget *)> &action)
-{
-    auto *poll = new QTimer(owner);
-    QObject::connect(poll, &QTimer::timeout, owner, [poll, action] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        action(modal);
-    });
-    poll->start(10);
 }
 
 void sendMouseMove(QWidget *widget, const QPoint &pos)
@@ -360,7 +346,7 @@ private Q_SLOTS:
             meanwhile = {f.context->state.onTopPending, ui(*f.form).onTop->isChecked(),
                          f.isTopmost()};
         };
-        onModalWindow(this, [&](QWidget *child) {
+        testing::onModal<QWidget>(this, [&](QWidget *child) {
             look();
             if (ending != QLatin1String("Close"))
                 child->close();
@@ -412,7 +398,7 @@ private Q_SLOTS:
                          QApplication::overrideCursor() != nullptr};
         };
         if (modalWindow) {
-            onModalWindow(this, [&](QWidget *child) {
+            testing::onModal<QWidget>(this, [&](QWidget *child) {
                 look();
                 child->close();
             });
@@ -455,7 +441,7 @@ private Q_SLOTS:
         QString opened;
         // Tied to the fixture's window: where no window opens (a note), the
         // watch must not outlive this row and its locals.
-        onModalWindow(f.form.get(), [&](QWidget *child) {
+        testing::onModal<QWidget>(f.form.get(), [&](QWidget *child) {
             opened = QString::fromLatin1(child->metaObject()->className());
             child->close();
         });
