@@ -11,7 +11,8 @@ DirectReader::DirectReader(const QString &filePath)
 {
     const int opened = sqlite3_open_v2(filePath.toUtf8().constData(), &m_db,
                                        SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-    sqlite3_extended_result_codes(m_db, 1);
+    if (m_db)
+        sqlite3_extended_result_codes(m_db, 1);
     // The selection compares client keys, so the reader needs client_key() too.
     if (opened != SQLITE_OK || addClientKeyFunction(m_db) != SQLITE_OK) {
         // SQLite hands out a handle even when the open fails; the destructor
