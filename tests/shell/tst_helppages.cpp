@@ -62,8 +62,8 @@ private Q_SLOTS:
     // The contents reach every page, so none is found only by F1.
     void contentsListEveryPage()
     {
-        const QSet<QString> linked(localTargets(pageText(QStringLiteral("index.html"))).begin(),
-                                   localTargets(pageText(QStringLiteral("index.html"))).end());
+        const QStringList targets = localTargets(pageText(QStringLiteral("index.html")));
+        const QSet<QString> linked(targets.begin(), targets.end());
         for (const QString &page : pages()) {
             if (page != QLatin1String("index.html"))
                 QVERIFY2(linked.contains(page), qPrintable(page + QStringLiteral(" is not in the contents")));
