@@ -15,6 +15,8 @@ public:
     // Every ClientName in name order (case does not count), and its query for bound lists.
     QStringList namesByName() const;
     static QString namesByNameQuery();
+    // Deletes the client of exactly this name (another in another case stays).
+    void removeExactly(const QString &name) const;
 
 private:
     const Database &m_db;

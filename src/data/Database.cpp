@@ -2,6 +2,8 @@
 
 #include "data/ClientKey.h"
 #include "data/Schema.h"
+#include "data/ServerConnection.h"
+#include "data/ServerSchema.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -71,10 +73,7 @@ void addFunctions(const QSqlDatabase &connection)
     const QVariant handle = connection.driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         throw AppError(ErrorCode::QueryFailed, QStringLiteral("No SQLite handle."));
-    sqlite3 *db = *static_cast<sqlite3 *const *>(handle.constData());
-    const int result = sqlite3_create_function_v2(
-        db, "client_key", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, &clientKeyFunction,
-        nullptr, nullptr, nullptr);
+    const int result = addClientKeyFunction(*static_cast<sqlite3 *const *>(handle.constData()));
     if (result != SQLITE_OK)
         throw AppError(ErrorCode::QueryFailed, QString::fromUtf8(sqlite3_errstr(result)));
 }
@@ -90,6 +89,12 @@ AppError constraintError(int extendedCode, const QString &detail)
 }
 
 } // namespace
+
+int addClientKeyFunction(sqlite3 *db)
+{
+    return sqlite3_create_function_v2(db, "client_key", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC,
+                                      nullptr, &clientKeyFunction, nullptr, nullptr, nullptr);
+}
 
 AppError toAppError(const QSqlError &error)
 {
@@ -130,9 +135,10 @@ QString Database::filePathIn(const QString &directory)
     return dir.filePath(kFileName);
 }
 
-Database::Database(QString connectionName, QString filePath, Access access)
+Database::Database(QString connectionName, QString filePath, Access access,
+                   const Engine &engine)
     : m_connectionName(std::move(connectionName)), m_filePath(std::move(filePath)),
-      m_access(access)
+      m_access(access), m_engine(&engine)
 {
 }
 
@@ -176,7 +182,7 @@ void Database::removeConnection(const QString &connectionName)
 std::unique_ptr<Database> Database::connect(const QString &filePath, Access access)
 {
     std::unique_ptr<Database> database(
-        new Database(addConnection(filePath, access), filePath, access));
+        new Database(addConnection(filePath, access), filePath, access, sqliteEngine()));
     if (!database->connection().open())
         throw toAppError(database->connection().lastError());
     addFunctions(database->connection());
@@ -188,6 +194,8 @@ std::unique_ptr<Database> Database::connect(const QString &filePath, Access acce
 // temporary triggers are made again on the new one.
 bool Database::reconnectForWrite() const
 {
+    if (!m_engine->isFile())
+        return false; // a server's refusal stands however often it is asked
     if (m_access == Access::ReadOnly)
         return false; // a reader never writes, however the file is now
     if (m_inTransaction)
@@ -274,8 +282,46 @@ std::unique_ptr<Database> Database::create(const QString &filePath)
     }
 }
 
+std::unique_ptr<Database> Database::openServer(const QString &connection)
+{
+    const ServerConnection server(connection);
+    const QString name = nextConnectionName();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(postgresEngine().driverName(), name);
+        server.applyTo(db);
+    }
+    std::unique_ptr<Database> database(
+        new Database(name, server.text(), Access::ReadWrite, postgresEngine()));
+    QSqlDatabase db = database->connection();
+    if (!db.open())
+        throw AppError(ErrorCode::FileNotFound,
+                       QStringLiteral("%1 %2").arg(quoted(server.text()),
+                                                   db.lastError().text().trimmed()));
+    serverschema::openOrCreate(*database);
+    return database;
+}
+
+void Database::fail(const QSqlError &error) const
+{
+    if (m_engine->lostConnection(error))
+        m_lost = true;
+    throw m_engine->toAppError(error);
+}
+
+void Database::reconnectIfLost() const
+{
+    if (!m_lost)
+        return;
+    QSqlDatabase db = connection();
+    db.close();
+    if (!db.open())
+        throw m_engine->toAppError(db.lastError());
+    m_lost = false;
+}
+
 QSqlQuery Database::run(const QString &sql, const QVariantList &values) const
 {
+    reconnectIfLost();
     try {
         return execute(sql, values);
     } catch (const AppError &error) {
@@ -289,13 +335,26 @@ QSqlQuery Database::execute(const QString &sql, const QVariantList &values) cons
 {
     QSqlQuery query(connection());
     query.setForwardOnly(true);
+    if (values.isEmpty() && m_engine->runsPlainStatements()) {
+        if (!query.exec(sql))
+            fail(query.lastError());
+        return query;
+    }
     if (!query.prepare(sql))
-        throw toAppError(query.lastError());
+        fail(query.lastError());
     for (const QVariant &value : values)
-        query.addBindValue(value);
+        query.addBindValue(m_engine->bound(value));
     if (!query.exec())
-        throw toAppError(query.lastError());
+        fail(query.lastError());
     return query;
+}
+
+qint64 Database::insert(const QString &sql, const QVariantList &values, const QString &key) const
+{
+    QSqlQuery query = run(m_engine->insertReturning(sql, key), values);
+    if (nextRow(query))
+        return query.value(0).toLongLong();
+    return query.lastInsertId().toLongLong();
 }
 
 QVariant Database::scalar(const QString &sql, const QVariantList &values) const
@@ -306,7 +365,8 @@ QVariant Database::scalar(const QString &sql, const QVariantList &values) const
 
 void Database::transaction() const
 {
-    run(QStringLiteral("BEGIN IMMEDIATE"));
+    reconnectIfLost();
+    run(m_engine->beginWrite());
     m_inTransaction = true;
 }
 

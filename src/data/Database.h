@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Errors.h"
+#include "data/Engine.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -9,10 +10,13 @@
 #include <memory>
 #include <type_traits>
 
+struct sqlite3;
+
 namespace tempolog {
 
-// The one database file of the program, opened once and shared by every
-// window. All SQL goes through run(): values always as bound parameters.
+// The one database of the program, opened once and shared by every window:
+// a file, or a PostgreSQL server. All SQL goes through run(): values always
+// as bound parameters; where the stores differ, engine() says how.
 class Database {
 public:
     static inline const QString kFileName = QStringLiteral("TEMPODAT.MDB");
@@ -32,13 +36,20 @@ public:
     // Creates a new, empty database with the full schema (first run only);
     // a new file that cannot be given its schema is removed again.
     static std::unique_ptr<Database> create(const QString &filePath);
+    // Connects to a PostgreSQL server (a connection string or URI, see
+    // ServerConnection); an empty database gains the schema. Throws AppError:
+    // a password in the text, a server that cannot be reached (FileNotFound,
+    // with the server's message), a database of another layout.
+    static std::unique_ptr<Database> openServer(const QString &connection);
 
     ~Database();
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
+    // The file, or the server's connection text.
     QString filePath() const { return m_filePath; }
     QSqlDatabase connection() const;
+    const Engine &engine() const { return *m_engine; }
 
     // Prepares, binds the values in order, executes; throws AppError on failure.
     // A write refused because the file was read-only when it was opened is
@@ -46,6 +57,8 @@ public:
     QSqlQuery run(const QString &sql, const QVariantList &values = {}) const;
     // The first column of the first row, or an invalid value when there is none.
     QVariant scalar(const QString &sql, const QVariantList &values = {}) const;
+    // Runs an INSERT and returns the new row's key, the column `key`.
+    qint64 insert(const QString &sql, const QVariantList &values, const QString &key) const;
 
     // A write transaction from its first statement (BEGIN IMMEDIATE): it
     // waits for another copy's write like a single statement does, instead
@@ -71,7 +84,7 @@ public:
 
 private:
     enum class Access { ReadWrite, ReadOnly };
-    Database(QString connectionName, QString filePath, Access access);
+    Database(QString connectionName, QString filePath, Access access, const Engine &engine);
     static std::unique_ptr<Database> connect(const QString &filePath,
                                              Access access = Access::ReadWrite);
     static std::unique_ptr<Database> openChecked(const QString &filePath, Access access);
@@ -98,14 +111,21 @@ private:
             throw;
         }
     }
+    // A server that went away is connected to again before the next statement.
+    void reconnectIfLost() const;
+    [[noreturn]] void fail(const QSqlError &error) const;
     mutable QString m_connectionName;
     QString m_filePath;
     Access m_access;
+    const Engine *m_engine;
     mutable bool m_inTransaction = false;
+    mutable bool m_lost = false;
 };
 
 // The catalogue error for a refusal of the SQL driver.
-AppError toAppError(const class QSqlError &error);
+AppError toAppError(const QSqlError &error);
+// Gives a SQLite connection the program's client_key(); SQLite's result code.
+int addClientKeyFunction(sqlite3 *db);
 
 // Moves to the query's next row: false after the last one; throws AppError
 // when the database fails to read it (a damaged page, a lost file).

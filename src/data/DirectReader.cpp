@@ -11,7 +11,10 @@ DirectReader::DirectReader(const QString &filePath)
 {
     const int opened = sqlite3_open_v2(filePath.toUtf8().constData(), &m_db,
                                        SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (opened != SQLITE_OK) {
+    if (m_db)
+        sqlite3_extended_result_codes(m_db, 1);
+    // The selection compares client keys, so the reader needs client_key() too.
+    if (opened != SQLITE_OK || addClientKeyFunction(m_db) != SQLITE_OK) {
         // SQLite hands out a handle even when the open fails; the destructor
         // will not run for a constructor that throws.
         try {
@@ -22,7 +25,6 @@ DirectReader::DirectReader(const QString &filePath)
             throw;
         }
     }
-    sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, Database::kBusyTimeoutMs);
 }
 

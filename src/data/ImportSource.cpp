@@ -10,6 +10,9 @@
 namespace tempolog {
 namespace {
 
+const QString kServerStore = QStringLiteral(
+    "Import reads into a database file only; this program's data is on a database server.");
+
 // The schema name the file is attached under, and the two mappings.
 const QString kAttached = QStringLiteral("ImportFile");
 const QString kClientMap = QStringLiteral("temp.ImportClientMap");
@@ -66,6 +69,9 @@ bool isDerived(const QString &column)
 
 ImportSource::ImportSource(const Database &db, const QString &filePath) : m_db(db)
 {
+    // The file is attached to our connection, which only a file store can do.
+    if (!db.engine().isFile())
+        throw AppError(ErrorCode::QueryFailed, kServerStore);
     if (!QFileInfo(filePath).isFile())
         throw AppError(ErrorCode::FileNotFound, QStringLiteral("'%1'").arg(filePath));
     m_db.run(QStringLiteral("ATTACH DATABASE ? AS %1").arg(kAttached), {readOnlyUri(filePath)});

@@ -19,12 +19,6 @@ const QRegularExpression kQuery(
         .arg(kName),
     QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
 
-QString quotedField(const QString &field)
-{
-    return QLatin1Char('"') + QString(field).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-           QLatin1Char('"');
-}
-
 } // namespace
 
 RecordSource::RecordSource(const Database &db, const QString &source, QVariantList values)
@@ -45,6 +39,11 @@ RecordSource::RecordSource(const Database &db, const QString &source, QVariantLi
     m_order = query.captured(4);
 }
 
+QString RecordSource::rowKey() const
+{
+    return m_db.engine().rowKey(m_table);
+}
+
 QString RecordSource::whereText() const
 {
     return m_condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + m_condition;
@@ -53,12 +52,12 @@ QString RecordSource::whereText() const
 QString RecordSource::orderText() const
 {
     return QStringLiteral(" ORDER BY ") +
-           (m_order.isEmpty() ? QStringLiteral("rowid") : m_order + QStringLiteral(", rowid"));
+           (m_order.isEmpty() ? rowKey() : m_order + QStringLiteral(", ") + rowKey());
 }
 
 QString RecordSource::selectText() const
 {
-    return QStringLiteral("SELECT rowid, %1 FROM %2%3").arg(m_columns, m_table, whereText());
+    return QStringLiteral("SELECT %1, %2 FROM %3%4").arg(rowKey(), m_columns, m_table, whereText());
 }
 
 QVariantList RecordSource::valuesWith(const QVariantList &more) const
@@ -94,12 +93,13 @@ std::optional<SourceRow> RecordSource::rowAt(int position) const
 
 std::optional<SourceRow> RecordSource::rowWithKey(qint64 key) const
 {
+    const QString keyCondition = rowKey() + QStringLiteral(" = ?");
     const QString condition = m_condition.isEmpty()
-                                  ? QStringLiteral("rowid = ?")
-                                  : QStringLiteral("(%1) AND rowid = ?").arg(m_condition);
-    QSqlQuery query = m_db.run(
-        QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %3").arg(m_columns, m_table, condition),
-        valuesWith({key}));
+                                  ? keyCondition
+                                  : QStringLiteral("(%1) AND %2").arg(m_condition, keyCondition);
+    QSqlQuery query = m_db.run(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4")
+                                   .arg(rowKey(), m_columns, m_table, condition),
+                               valuesWith({key}));
     if (!nextRow(query))
         return std::nullopt;
     return rowOf(query);
@@ -108,9 +108,9 @@ std::optional<SourceRow> RecordSource::rowWithKey(qint64 key) const
 std::optional<int> RecordSource::positionOf(qint64 key) const
 {
     const QVariant position = m_db.scalar(
-        QStringLiteral("SELECT position FROM (SELECT rowid AS rowKey, ROW_NUMBER() OVER (%1) - 1 "
-                       "AS position FROM %2%3) WHERE rowKey = ?")
-            .arg(orderText().trimmed(), m_table, whereText()),
+        QStringLiteral("SELECT position FROM (SELECT %1 AS rowKey, ROW_NUMBER() OVER (%2) - 1 "
+                       "AS position FROM %3%4) AS positions WHERE rowKey = ?")
+            .arg(rowKey(), orderText().trimmed(), m_table, whereText()),
         valuesWith({key}));
     if (!position.isValid())
         return std::nullopt;
@@ -141,34 +141,31 @@ void RecordSource::update(qint64 key, const QVariantMap &values) const
         return;
     QStringList assignments;
     for (auto it = values.keyBegin(); it != values.keyEnd(); ++it)
-        assignments.append(quotedField(*it) + QStringLiteral(" = ?"));
-    m_db.run(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(m_table, assignments.join(", ")),
+        assignments.append(m_db.engine().quotedField(*it) + QStringLiteral(" = ?"));
+    m_db.run(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                 .arg(m_table, assignments.join(", "), rowKey()),
              QVariantList(values.begin(), values.end()) + QVariantList{key});
 }
 
 qint64 RecordSource::insert(const QVariantMap &values) const
 {
     if (values.isEmpty())
-        return m_db.run(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_table))
-            .lastInsertId()
-            .toLongLong();
+        return m_db.insert(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_table), {},
+                           rowKey());
     QStringList fields;
     QStringList marks;
     for (auto it = values.keyBegin(); it != values.keyEnd(); ++it) {
-        fields.append(quotedField(*it));
+        fields.append(m_db.engine().quotedField(*it));
         marks.append(QStringLiteral("?"));
     }
-    return m_db
-        .run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                 .arg(m_table, fields.join(", "), marks.join(", ")),
-             QVariantList(values.begin(), values.end()))
-        .lastInsertId()
-        .toLongLong();
+    return m_db.insert(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                           .arg(m_table, fields.join(", "), marks.join(", ")),
+                       QVariantList(values.begin(), values.end()), rowKey());
 }
 
 void RecordSource::remove(qint64 key) const
 {
-    m_db.run(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(m_table), {key});
+    m_db.run(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_table, rowKey()), {key});
 }
 
 } // namespace tempolog

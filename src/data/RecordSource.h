@@ -12,7 +12,7 @@ namespace tempolog {
 
 class Database;
 
-// One row of a record source: its key (the table's rowid) and its fields.
+// One row of a record source: its key (the table's row key) and its fields.
 struct SourceRow {
     qint64 key = 0;
     QSqlRecord fields;
@@ -22,7 +22,7 @@ struct SourceRow {
 // were added) or a query on one table ("SELECT * FROM Clients ORDER BY
 // ClientName", "SELECT * FROM ALARMS WHERE EmployeeID = ?" with its values).
 // Rows are read one at a time by their place in the view's order and written
-// back by their rowid, so a view holds no more of its table than one row.
+// back by their row key, so a view holds no more of its table than one row.
 class RecordSource {
 public:
     // Throws AppError (QueryFailed) when the text names no table.
@@ -32,7 +32,7 @@ public:
     const QString &table() const { return m_table; }
 
     int count() const;
-    // Positions count from 0 in the view's order; ties go by rowid.
+    // Positions count from 0 in the view's order; ties go by the row key.
     std::optional<SourceRow> rowAt(int position) const;
     std::optional<SourceRow> rowWithKey(qint64 key) const;
     // No value when the row is gone or no longer meets the query's condition.
@@ -49,7 +49,9 @@ public:
     void remove(qint64 key) const;
 
 private:
-    // "SELECT rowid, <columns> FROM <table> [WHERE <condition>]"
+    // The column that identifies the table's rows (Engine::rowKey).
+    QString rowKey() const;
+    // "SELECT <row key>, <columns> FROM <table> [WHERE <condition>]"
     QString selectText() const;
     QString whereText() const;
     QString orderText() const;

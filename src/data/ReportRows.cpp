@@ -6,6 +6,7 @@
 #include "data/StoredForms.h"
 
 #include <QHash>
+#include <QSqlQuery>
 #include <QSet>
 #include <algorithm>
 #include <climits>
@@ -109,22 +110,38 @@ QHash<QString, int> clientRanks(const QSet<QString> &clients)
     return ranks;
 }
 
-} // namespace
+// A server's rows through the SQL module, handed out as the direct reader
+// hands out a file's.
+class QueryReader {
+public:
+    explicit QueryReader(QSqlQuery query) : m_query(std::move(query)) {}
+    bool next()
+    {
+        if (!nextRow(m_query))
+            return false;
+        for (int i = 0; i < kColumns; ++i)
+            m_texts[i] = m_query.isNull(i) ? QByteArray() : m_query.value(i).toString().toUtf8();
+        return true;
+    }
+    bool isNull(int column) const { return m_query.isNull(column); }
+    QByteArrayView text(int column) const { return m_texts[column]; }
+    double number(int column) const { return m_query.value(column).toDouble(); }
 
-QVector<ReportRow> reportRows(const Database &db, const TimesSelection &selection)
+    static constexpr int kColumns = 7;
+
+private:
+    QSqlQuery m_query;
+    QByteArray m_texts[kColumns];
+};
+
+const QString kReportColumns = QStringLiteral(
+    "SELECT Client, DateToday, \"Start Time\", Project, Task, \"End Time\", Hours FROM Times");
+
+template<typename Reader>
+QVector<ReportRow> readRows(Reader &reader, QSet<QString> &clients)
 {
-    const SelectionCondition condition = conditionFor(selection);
-    // A connection of its own that reads the rows straight from SQLite:
-    // through the SQL module every value of a year of entries would be
-    // converted and copied twice over, which costs more than the query.
-    DirectReader reader(db.filePath());
-    reader.run(QStringLiteral("SELECT Client, DateToday, [Start Time], Project, Task, "
-                              "[End Time], Hours FROM Times%1 WHERE %2")
-                   .arg(dateIndexHint(db), condition.sql),
-               condition.values);
     QVector<ReportRow> rows;
     SharedTexts shared;
-    QSet<QString> clients;
     while (reader.next()) {
         ReportRow row;
         row.client = shared(reader.text(0));
@@ -137,6 +154,33 @@ QVector<ReportRow> reportRows(const Database &db, const TimesSelection &selectio
         clients.insert(row.client);
         rows.append(std::move(row));
     }
+    return rows;
+}
+
+QVector<ReportRow> readSelection(const Database &db, const TimesSelection &selection,
+                                 QSet<QString> &clients)
+{
+    const SelectionCondition condition = conditionFor(selection);
+    if (!db.engine().isFile()) {
+        QueryReader reader(db.run(QStringLiteral("%1 WHERE %2").arg(kReportColumns, condition.sql),
+                                  condition.values));
+        return readRows(reader, clients);
+    }
+    // A connection of its own that reads the rows straight from SQLite:
+    // through the SQL module every value of a year of entries would be
+    // converted and copied twice over, which costs more than the query.
+    DirectReader reader(db.filePath());
+    reader.run(QStringLiteral("%1%2 WHERE %3").arg(kReportColumns, dateIndexHint(db), condition.sql),
+               condition.values);
+    return readRows(reader, clients);
+}
+
+} // namespace
+
+QVector<ReportRow> reportRows(const Database &db, const TimesSelection &selection)
+{
+    QSet<QString> clients;
+    QVector<ReportRow> rows = readSelection(db, selection, clients);
     // Sorted here rather than by SQL: the store's client order is not one
     // SQL has, and sorting small keys costs less than SQLite's sorter
     // carrying whole rows.

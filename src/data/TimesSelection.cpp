@@ -1,6 +1,5 @@
 #include "data/TimesSelection.h"
 
-#include "data/ClientKey.h"
 #include "data/StoredForms.h"
 
 namespace tempolog {
@@ -18,8 +17,8 @@ SelectionCondition conditionFor(const TimesSelection &selection)
     if (selection.billableOnly)
         c.sql += QStringLiteral(" AND Billable <> 0");
     if (!selection.client.isEmpty()) {
-        c.sql += QStringLiteral(" AND ClientKey = ?"); // the client in any case
-        c.values.append(clientKey(selection.client));
+        c.sql += QStringLiteral(" AND ClientKey = client_key(?)"); // the client in any case
+        c.values.append(selection.client);
     }
     return c;
 }

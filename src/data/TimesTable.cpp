@@ -11,7 +11,7 @@ namespace tempolog {
 namespace {
 
 const QString kColumns = QStringLiteral(
-    "ID, EmployeeID, Client, Project, Task, DateToday, [Start Time], [End Time], Hours, Billable");
+    "ID, EmployeeID, Client, Project, Task, DateToday, \"Start Time\", \"End Time\", Hours, Billable");
 
 TimeEntry entryFrom(const QSqlQuery &q)
 {
@@ -38,6 +38,12 @@ std::optional<LatestWork> workFrom(QSqlQuery q)
     return LatestWork{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
 }
 
+// The latest start first; rows not started yet come after every other.
+QString newestStart(const Database &db)
+{
+    return db.engine().newestFirst(QStringLiteral("\"Start Time\""));
+}
+
 QVariant optionalValue(const auto &value)
 {
     return value ? QVariant(*value) : QVariant();
@@ -52,13 +58,13 @@ bool TimesTable::isEmpty() const
 
 qint64 TimesTable::insertBlank() const
 {
-    return m_db.run(QStringLiteral("INSERT INTO Times DEFAULT VALUES")).lastInsertId().toLongLong();
+    return m_db.insert(QStringLiteral("INSERT INTO Times DEFAULT VALUES"), {}, QStringLiteral("ID"));
 }
 
 std::optional<TimeEntry> TimesTable::latest() const
 {
-    QSqlQuery q = m_db.run(QStringLiteral("SELECT %1 FROM Times ORDER BY [Start Time] DESC, ID DESC LIMIT 1")
-                               .arg(kColumns));
+    QSqlQuery q = m_db.run(QStringLiteral("SELECT %1 FROM Times ORDER BY %2, ID DESC LIMIT 1")
+                               .arg(kColumns, newestStart(m_db)));
     if (!nextRow(q))
         return std::nullopt;
     return entryFrom(q);
@@ -79,20 +85,21 @@ bool TimesTable::remove(qint64 id) const
 
 qint64 TimesTable::insert(const TimeEntry &e) const
 {
-    QSqlQuery q = m_db.run(
+    return m_db.insert(
         QStringLiteral("INSERT INTO Times (EmployeeID, Client, Project, Task, DateToday, "
-                       "[Start Time], [End Time], Hours, Billable, ClientKey) "
+                       "\"Start Time\", \"End Time\", Hours, Billable, ClientKey) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {optionalValue(e.employeeId), e.client, e.project, e.task, stored::fromDate(e.dateToday),
          stored::fromDateTime(e.start), stored::fromDateTime(e.end), optionalValue(e.hours),
-         e.billable ? 1 : 0, clientKey(e.client)});
-    return q.lastInsertId().toLongLong();
+         e.billable ? 1 : 0, clientKey(e.client)},
+        QStringLiteral("ID"));
 }
 
 std::optional<LatestWork> TimesTable::latestForEmployee(qint64 employeeId) const
 {
     return workFrom(m_db.run(QStringLiteral("SELECT Client, Project, Task FROM Times WHERE EmployeeID = ? "
-                                            "ORDER BY [Start Time] DESC, ID DESC LIMIT 1"),
+                                            "ORDER BY %1, ID DESC LIMIT 1")
+                                 .arg(newestStart(m_db)),
                              {employeeId}));
 }
 
@@ -100,9 +107,10 @@ std::optional<LatestWork> TimesTable::latestForEmployeeAndClient(qint64 employee
                                                                  const QString &client) const
 {
     return workFrom(m_db.run(QStringLiteral("SELECT Client, Project, Task FROM Times "
-                                            "WHERE EmployeeID = ? AND ClientKey = ? "
-                                            "ORDER BY [Start Time] DESC, ID DESC LIMIT 1"),
-                             {employeeId, clientKey(client)}));
+                                            "WHERE EmployeeID = ? AND ClientKey = client_key(?) "
+                                            "ORDER BY %1, ID DESC LIMIT 1")
+                                 .arg(newestStart(m_db)),
+                             {employeeId, client}));
 }
 
 } // namespace tempolog

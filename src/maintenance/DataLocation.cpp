@@ -1,5 +1,6 @@
 #include "maintenance/DataLocation.h"
 
+#include "data/ServerConnection.h"
 #include "shell/AppContext.h"
 
 #include <QCoreApplication>
@@ -28,6 +29,10 @@ const QString kNotRestarted = QStringLiteral(
     "Tempolog could not be started again.\rStart it yourself to open the data in its new "
     "location.");
 
+const QString kServerStore = QStringLiteral(
+    "Tempolog keeps its data on a database server (the Database setting).\r"
+    "Data Location applies to a database file only; nothing has been changed.");
+
 } // namespace
 
 std::optional<QString> dataDirectoryOf(const QString &chosenFile)
@@ -43,6 +48,12 @@ std::optional<QString> dataDirectoryOf(const QString &chosenFile)
 void changeDataLocation(AppContext &context, platform::Dialogs &boxes,
                         const std::function<void()> &endAtOnce)
 {
+    const QString server = context.settings.read(ServerConnection::kSetting).text();
+    if (ServerConnection::isServer(ServerConnection::chosen(server))) {
+        boxes.message(
+            {kServerStore, platform::kProgramTitle, Icon::Information, Buttons::Ok, Answer::Ok});
+        return;
+    }
     const std::optional<QString> chosen =
         boxes.openFile({kDialogTitle, context.state.dataDirectory, kDialogFilter, QString()});
     QDir::setCurrent(context.state.startupDirectory);

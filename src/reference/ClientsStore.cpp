@@ -33,12 +33,7 @@ void ClientsStore::add(const QString &name) const
 
 void ClientsStore::remove(const QString &name) const
 {
-    // The plain comparison is served by the name index; the binary one keeps
-    // it to exactly this name. Its Times rows go in any case (the cascade
-    // compares client keys).
-    m_db.run(QStringLiteral("DELETE FROM Clients "
-                            "WHERE ClientName = ? AND ClientName = ? COLLATE BINARY"),
-             {name, name});
+    ClientsTable(m_db).removeExactly(name);
 }
 
 void ClientsStore::checkNewName(const QString &name) const

@@ -3,6 +3,7 @@
 #include "common/Errors.h"
 #include "common/Formats.h"
 #include "data/Database.h"
+#include "data/ServerConnection.h"
 #include "data/EmployeesTable.h"
 #include "data/ReportRows.h"
 #include "platform/Clock.h"
@@ -69,6 +70,7 @@ struct Invocation {
     ReportRequest request;
     QString employee;
     QString dataDirectory;
+    QString server; // a database server instead of the file (--database, the setting)
     Format format = Format::Text;
     QString output;
     bool crlf = false;
@@ -135,6 +137,10 @@ Invocation parse(QCommandLineParser &parser, const Options &o, const QDateTime &
     if (call.output.isEmpty() && (call.format == Format::Rtf || call.format == Format::Pdf))
         usageError(QStringLiteral("--format %1 needs --output FILE").arg(parser.value(o.format)));
     call.crlf = parser.isSet(o.crlf);
+    if (!parser.isSet(o.dataDir))
+        call.server = ServerConnection::chosen(settings.read(ServerConnection::kSetting).text());
+    if (ServerConnection::isServer(call.server))
+        return call;
     call.dataDirectory = parser.isSet(o.dataDir)
                              ? parser.value(o.dataDir)
                              : settings.read(QStringLiteral("DataDir")).text();
@@ -200,7 +206,9 @@ void deliver(const Invocation &call, const QByteArray &bytes, QIODevice &out)
 void produce(const Invocation &call, ReportCommandEnvironment &env)
 {
     const std::unique_ptr<Database> db =
-        Database::openReadOnly(Database::filePathIn(call.dataDirectory));
+        ServerConnection::isServer(call.server)
+            ? Database::openServer(call.server)
+            : Database::openReadOnly(Database::filePathIn(call.dataDirectory));
     ReportRequest request = call.request;
     if (!call.employee.isEmpty()) {
         request.selection.employeeId = EmployeesTable(*db).idForName(call.employee);

@@ -1,5 +1,7 @@
 #include "shell/AppContext.h"
 
+#include "data/ServerConnection.h"
+
 #include <QDir>
 
 namespace tempolog {
@@ -17,8 +19,11 @@ const Database &AppContext::db()
                        QStringLiteral("'%1' could not be read when the program started.")
                            .arg(QDir::toNativeSeparators(settings.filePath())));
     }
-    // A file that opens now stays open: what is timed from now on can be saved.
-    database = Database::open(Database::filePathIn(state.dataDirectory));
+    // A store that opens now stays open: what is timed from now on can be saved.
+    const QString server = ServerConnection::chosen(settings.read(ServerConnection::kSetting).text());
+    database = ServerConnection::isServer(server)
+                   ? Database::openServer(server)
+                   : Database::open(Database::filePathIn(state.dataDirectory));
     return *database;
 }
 

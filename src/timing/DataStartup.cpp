@@ -1,5 +1,6 @@
 #include "timing/DataStartup.h"
 
+#include "data/ServerConnection.h"
 #include "data/TimesTable.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@ namespace tempolog {
 namespace {
 const QString kDataDir = QStringLiteral("DataDir");
 const QString kOnTop = QStringLiteral("OnTop");
+
 } // namespace
 
 void openDataDirectory(AppContext &context, const QString &currentDirectory)
@@ -33,6 +35,12 @@ void openDataDirectory(AppContext &context, const QString &currentDirectory)
     while (dataDirectory.size() > 1 && dataDirectory.endsWith(QLatin1Char('/')))
         dataDirectory.chop(1);
     context.state.dataDirectory = dataDirectory;
+
+    const QString server = ServerConnection::chosen(settings.read(ServerConnection::kSetting).text());
+    if (ServerConnection::isServer(server)) {
+        context.database = Database::openServer(server);
+        return;
+    }
 
     const QString file = Database::filePathIn(dataDirectory);
     if (firstRun && !QFileInfo::exists(file))

@@ -10,7 +10,8 @@ namespace tempolog {
 // standing in for the installer. Later runs only open the file, so a missing
 // or damaged file is reported and nothing is created. A settings file that
 // cannot be read, or a "DataDir" too long to be a path, is reported the same
-// way: it is no first run.
+// way: it is no first run. With a server named ("Database", or --database for
+// this run) the store is that server instead.
 // Fills context.state.dataDirectory and context.database; throws AppError.
 void openDataDirectory(AppContext &context, const QString &currentDirectory);
 

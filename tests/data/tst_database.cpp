@@ -2,9 +2,11 @@
 #include "data/ClientsTable.h"
 #include "data/Database.h"
 #include "data/EmployeesTable.h"
+#include "data/RecordSource.h"
 #include "data/TimesSelection.h"
 #include "data/TimesTable.h"
 #include "support/DamagedFiles.h"
+#include "support/TestServer.h"
 #include "support/OrdinaryUser.h"
 #include "reference/ClientsStore.h"
 
@@ -176,32 +178,34 @@ private Q_SLOTS:
                  Database::kSchemaVersion);
     }
 
-    void bracketedNamesAreQueried()
+    void namesWithBlanksAreQueried_data() { testing::addStoreColumn(); }
+
+    void namesWithBlanksAreQueried()
     {
-        QTemporaryDir dir;
-        const auto db = Database::create(pathIn(dir));
-        db->run(QStringLiteral("INSERT INTO Employees (LastName, FirstName, [Social Security]) "
+        NEW_STORE(db);
+        db->run(QStringLiteral("INSERT INTO Employees (LastName, FirstName, \"Social Security\") "
                                "VALUES ('Smith', 'Anne', '123-45-6789')"));
-        db->run(QStringLiteral("INSERT INTO Clients (ClientName, [Contact First], [Contact Last], "
-                               "[e-Mail]) VALUES ('Acme', 'Bob', 'Jones', 'bob@acme.example')"));
-        db->run(QStringLiteral("INSERT INTO Times ([Start Time], [End Time]) VALUES "
+        db->run(QStringLiteral("INSERT INTO Clients (ClientName, \"Contact First\", \"Contact Last\", "
+                               "\"e-Mail\") VALUES ('Acme', 'Bob', 'Jones', 'bob@acme.example')"));
+        db->run(QStringLiteral("INSERT INTO Times (\"Start Time\", \"End Time\") VALUES "
                                "('2026-12-18 09:00:00', '2026-12-18 10:00:00')"));
-        QCOMPARE(db->scalar(QStringLiteral("SELECT [Social Security] FROM Employees")).toString(),
+        QCOMPARE(db->scalar(QStringLiteral("SELECT \"Social Security\" FROM Employees")).toString(),
                  QStringLiteral("123-45-6789"));
         QCOMPARE(
-            db->scalar(QStringLiteral("SELECT [Contact First] || ' ' || [Contact Last] || ' ' || "
-                                      "[e-Mail] FROM Clients"))
+            db->scalar(QStringLiteral("SELECT \"Contact First\" || ' ' || \"Contact Last\" || ' ' || "
+                                      "\"e-Mail\" FROM Clients"))
                 .toString(),
             QStringLiteral("Bob Jones bob@acme.example"));
-        QCOMPARE(db->scalar(QStringLiteral("SELECT [End Time] FROM Times ORDER BY [Start Time]"))
+        QCOMPARE(db->scalar(QStringLiteral("SELECT \"End Time\" FROM Times ORDER BY \"Start Time\""))
                      .toString(),
                  QStringLiteral("2026-12-18 10:00:00"));
     }
 
+    void countersAndDefaults_data() { testing::addStoreColumn(); }
+
     void countersAndDefaults()
     {
-        QTemporaryDir dir;
-        const auto db = Database::create(pathIn(dir));
+        NEW_STORE(db);
         // A new alarm is saved without its recurrence fields.
         db->run(QStringLiteral("INSERT INTO ALARMS (EmployeeID, AlarmDescription, AlarmTime) "
                                "VALUES (1, 'Call back', '16:50')"));
@@ -229,20 +233,22 @@ private Q_SLOTS:
 
     void clientNamesAreUniqueIgnoringCase_data()
     {
+        QTest::addColumn<QString>("store");
         QTest::addColumn<QString>("second");
         QTest::addColumn<bool>("refused");
-        QTest::newRow("same") << "Acme" << true;
-        QTest::newRow("upper case") << "ACME" << true;
-        QTest::newRow("lower case") << "acme" << true;
-        QTest::newRow("another name") << "Acme Ltd" << false;
+        for (const QString &store : testing::stores()) {
+            testing::storeRow(store, "same") << "Acme" << true;
+            testing::storeRow(store, "upper case") << "ACME" << true;
+            testing::storeRow(store, "lower case") << "acme" << true;
+            testing::storeRow(store, "another name") << "Acme Ltd" << false;
+        }
     }
 
     void clientNamesAreUniqueIgnoringCase()
     {
         QFETCH(QString, second);
         QFETCH(bool, refused);
-        QTemporaryDir dir;
-        const auto db = Database::create(pathIn(dir));
+        NEW_STORE(db);
         addClient(*db, QStringLiteral("Acme"));
         try {
             addClient(*db, second);
@@ -256,22 +262,24 @@ private Q_SLOTS:
 
     void refusedWritesSayWhichRule_data()
     {
+        QTest::addColumn<QString>("store");
         QTest::addColumn<QString>("statement");
         QTest::addColumn<int>("code");
-        QTest::newRow("name in use") << "INSERT INTO Clients (ClientName) VALUES ('Acme')"
-                                     << int(ErrorCode::DuplicateValue);
-        QTest::newRow("name left empty") << "INSERT INTO Clients (ClientName) VALUES (NULL)"
-                                         << int(ErrorCode::RequiredValue);
-        QTest::newRow("counter in use") << "INSERT INTO Times (ID) VALUES (1)"
-                                        << int(ErrorCode::DuplicateValue);
+        for (const QString &store : testing::stores()) {
+            testing::storeRow(store, "name in use") << "INSERT INTO Clients (ClientName) VALUES ('Acme')"
+                                         << int(ErrorCode::DuplicateValue);
+            testing::storeRow(store, "name left empty") << "INSERT INTO Clients (ClientName) VALUES (NULL)"
+                                             << int(ErrorCode::RequiredValue);
+            testing::storeRow(store, "counter in use") << "INSERT INTO Times (ID) VALUES (1)"
+                                            << int(ErrorCode::DuplicateValue);
+        }
     }
 
     void refusedWritesSayWhichRule()
     {
         QFETCH(QString, statement);
         QFETCH(int, code);
-        QTemporaryDir dir;
-        const auto db = Database::create(pathIn(dir));
+        NEW_STORE(db);
         addClient(*db, QStringLiteral("Acme"));
         db->run(QStringLiteral("INSERT INTO Times (ID) VALUES (1)"));
         try {
@@ -282,10 +290,11 @@ private Q_SLOTS:
         }
     }
 
+    void deletingAnEmployeeDeletesTheirTimesAndAlarms_data() { testing::addStoreColumn(); }
+
     void deletingAnEmployeeDeletesTheirTimesAndAlarms()
     {
-        QTemporaryDir dir;
-        const auto db = Database::create(pathIn(dir));
+        NEW_STORE(db);
         const qint64 anne = addEmployee(*db, QStringLiteral("Smith"), QStringLiteral("Anne"));
         const qint64 bob = addEmployee(*db, QStringLiteral("Jones"), QStringLiteral("Bob"));
         const QDateTime start(QDate(2026, 12, 18), QTime(9, 0));
@@ -313,10 +322,11 @@ private Q_SLOTS:
             1);
     }
 
+    void deletingAClientDeletesTheTimesWithThatClient_data() { testing::addStoreColumn(); }
+
     void deletingAClientDeletesTheTimesWithThatClient()
     {
-        QTemporaryDir dir;
-        const auto db = Database::create(pathIn(dir));
+        NEW_STORE(db);
         const qint64 anne = addEmployee(*db, QStringLiteral("Smith"), QStringLiteral("Anne"));
         for (const QString &name :
              {QStringLiteral("Acme"), QStringLiteral("O'Brien, \"Quoted\" & Co")})
@@ -338,18 +348,21 @@ private Q_SLOTS:
     // A client's entries are found, selected and deleted under its name in any case.
     void clientEntriesMatchInAnyCase_data()
     {
+        QTest::addColumn<QString>("store");
         QTest::addColumn<QString>("client");
         QTest::addColumn<QString>("recorded");
         QTest::addColumn<bool>("same");
-        QTest::newRow("exactly") << "Acme" << "Acme" << true;
-        QTest::newRow("ASCII case") << "Acme" << "aCME" << true;
-        QTest::newRow("umlaut") << QStringLiteral("Müller") << QStringLiteral("MÜLLER") << true;
-        QTest::newRow("Greek final sigma") << QStringLiteral("ΣΟΦΊΑΣ") << QStringLiteral("σοφίας")
-                                           << true;
-        QTest::newRow("outside the BMP") << QStringLiteral("𐐀 Co") << QStringLiteral("𐐨 Co")
-                                         << true;
-        QTest::newRow("another name") << "Acme" << "Acme Ltd" << false;
-        QTest::newRow("no accent") << QStringLiteral("Müller") << QStringLiteral("Muller") << false;
+        for (const QString &store : testing::stores()) {
+            testing::storeRow(store, "exactly") << "Acme" << "Acme" << true;
+            testing::storeRow(store, "ASCII case") << "Acme" << "aCME" << true;
+            testing::storeRow(store, "umlaut") << QStringLiteral("Müller") << QStringLiteral("MÜLLER") << true;
+            testing::storeRow(store, "Greek final sigma") << QStringLiteral("ΣΟΦΊΑΣ") << QStringLiteral("σοφίας")
+                                               << true;
+            testing::storeRow(store, "outside the BMP") << QStringLiteral("𐐀 Co") << QStringLiteral("𐐨 Co")
+                                             << true;
+            testing::storeRow(store, "another name") << "Acme" << "Acme Ltd" << false;
+            testing::storeRow(store, "no accent") << QStringLiteral("Müller") << QStringLiteral("Muller") << false;
+        }
     }
 
     void clientEntriesMatchInAnyCase()
@@ -357,8 +370,7 @@ private Q_SLOTS:
         QFETCH(QString, client);
         QFETCH(QString, recorded);
         QFETCH(bool, same);
-        QTemporaryDir dir;
-        const auto db = Database::create(pathIn(dir));
+        NEW_STORE(db);
         const qint64 anne = addEmployee(*db, QStringLiteral("Smith"), QStringLiteral("Anne"));
         addClient(*db, client);
         const QDateTime start(QDate(2026, 12, 18), QTime(9, 0));
@@ -389,10 +401,11 @@ private Q_SLOTS:
     }
 
     // The key follows the name when a row's client is changed.
+    void clientKeyFollowsAChangedClient_data() { testing::addStoreColumn(); }
+
     void clientKeyFollowsAChangedClient()
     {
-        QTemporaryDir dir;
-        const auto db = Database::create(pathIn(dir));
+        NEW_STORE(db);
         const qint64 anne = addEmployee(*db, QStringLiteral("Smith"), QStringLiteral("Anne"));
         const qint64 entry = addTime(*db, anne, QStringLiteral("Acme"), QDateTime());
         db->run(QStringLiteral("UPDATE Times SET Client = ? WHERE ID = ?"),
@@ -508,10 +521,11 @@ private Q_SLOTS:
         }
     }
 
+    void latestRowByStartTime_data() { testing::addStoreColumn(); }
+
     void latestRowByStartTime()
     {
-        QTemporaryDir dir;
-        const auto db = Database::create(pathIn(dir));
+        NEW_STORE(db);
         const TimesTable times(*db);
         QVERIFY(!times.latest());
         times.insertBlank();
@@ -532,20 +546,22 @@ private Q_SLOTS:
         QCOMPARE(times.latest()->id, ten);
     }
 
+    void latestOfTheSameStartIsTheLastAdded_data() { testing::addStoreColumn(); }
+
     void latestOfTheSameStartIsTheLastAdded()
     {
-        QTemporaryDir dir;
-        const auto db = Database::create(pathIn(dir));
+        NEW_STORE(db);
         const QDateTime start(QDate(2026, 12, 18), QTime(9, 0));
         addTime(*db, 1, QStringLiteral("Acme"), start);
         const qint64 second = addTime(*db, 1, QStringLiteral("Beta"), start);
         QCOMPARE(TimesTable(*db).latest()->id, second);
     }
 
+    void entryRoundTrips_data() { testing::addStoreColumn(); }
+
     void entryRoundTrips()
     {
-        QTemporaryDir dir;
-        const auto db = Database::create(pathIn(dir));
+        NEW_STORE(db);
         TimeEntry e;
         e.employeeId = 7;
         e.client = QStringLiteral("Müller & Söhne, GmbH");
@@ -570,10 +586,11 @@ private Q_SLOTS:
         QCOMPARE(back->billable, true);
     }
 
+    void latestWorkOfAnEmployee_data() { testing::addStoreColumn(); }
+
     void latestWorkOfAnEmployee()
     {
-        QTemporaryDir dir;
-        const auto db = Database::create(pathIn(dir));
+        NEW_STORE(db);
         const TimesTable times(*db);
         const QDate day(2026, 12, 18);
         auto add = [&](qint64 employee, const QString &client, const QString &project, QTime at) {
@@ -603,10 +620,59 @@ private Q_SLOTS:
         QVERIFY(!times.latestForEmployeeAndClient(2, QStringLiteral("Acme")));
     }
 
+    // A bound view's rows: read in the view's order, written back by their key.
+    void recordSourceReadsAndWritesRows_data() { testing::addStoreColumn(); }
+
+    void recordSourceReadsAndWritesRows()
+    {
+        NEW_STORE(db);
+        const RecordSource clients(*db, QStringLiteral("SELECT * FROM Clients ORDER BY ClientName"));
+        const qint64 zed = clients.insert({{QStringLiteral("ClientName"), QStringLiteral("Zed")}});
+        const qint64 acme = clients.insert({{QStringLiteral("ClientName"), QStringLiteral("acme")},
+                                            {QStringLiteral("Contact First"), QStringLiteral("Bob")}});
+        clients.insert({{QStringLiteral("ClientName"), QStringLiteral("Baker")}});
+        QCOMPARE(clients.count(), 3);
+        QCOMPARE(clients.rowAt(0)->key, acme); // name order, case does not count
+        QCOMPARE(clients.rowAt(0)->fields.value(QStringLiteral("Contact First")).toString(),
+                 QStringLiteral("Bob"));
+        QCOMPARE(clients.positionOf(zed), std::optional<int>(2));
+        clients.update(acme, {{QStringLiteral("ClientName"), QStringLiteral("Ypsilon")},
+                              {QStringLiteral("e-Mail"), QStringLiteral("y@example.org")}});
+        QCOMPARE(clients.positionOf(acme), std::optional<int>(1));
+        QCOMPARE(clients.rowWithKey(acme)->fields.value(QStringLiteral("e-Mail")).toString(),
+                 QStringLiteral("y@example.org"));
+        clients.remove(zed);
+        QVERIFY(!clients.rowWithKey(zed));
+        QCOMPARE(ClientsTable(*db).names(), (QStringList{"Ypsilon", "Baker"})); // order added
+
+        const RecordSource employees(*db, QStringLiteral("Employees"));
+        const qint64 blank = employees.insert({});
+        const qint64 anne = employees.insert({{QStringLiteral("LastName"), QStringLiteral("Smith")}});
+        QCOMPARE(employees.rowAt(1)->key, anne);
+        QCOMPARE(employees.rowAt(0)->key, blank);
+        QCOMPARE(EmployeesTable(*db).idForName(QStringLiteral("Smith, ")), std::optional<qint64>(anne));
+
+        // The entry editor's values as its controls give them: a ticked box, the hours' text.
+        const qint64 entry = TimesTable(*db).insertBlank();
+        const RecordSource times(*db, QStringLiteral("SELECT * FROM Times WHERE ID = ?"), {entry});
+        times.update(entry, {{QStringLiteral("Billable"), true},
+                             {QStringLiteral("Hours"), QStringLiteral("0.83")},
+                             {QStringLiteral("Start Time"), QStringLiteral("2026-12-18 09:00:00")},
+                             {QStringLiteral("Client"), QStringLiteral("ÆON Ltd")}});
+        const std::optional<TimeEntry> edited = TimesTable(*db).byId(entry);
+        QVERIFY(edited->billable);
+        QCOMPARE(edited->hours, std::optional<double>(0.83));
+        QCOMPARE(edited->start, QDateTime(QDate(2026, 12, 18), QTime(9, 0)));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT ClientKey FROM Times WHERE ID = ?"), {entry})
+                     .toString(),
+                 QStringLiteral("æon ltd"));
+    }
+
+    void employeeNamesAreSorted_data() { testing::addStoreColumn(); }
+
     void employeeNamesAreSorted()
     {
-        QTemporaryDir dir;
-        const auto db = Database::create(pathIn(dir));
+        NEW_STORE(db);
         addEmployee(*db, QStringLiteral("Smith"), QStringLiteral("Zoe"));
         addEmployee(*db, QStringLiteral("de Vries"), QStringLiteral("Jan"));
         addEmployee(*db, QStringLiteral("Adams"), QStringLiteral("Carl"));
@@ -623,23 +689,25 @@ private Q_SLOTS:
 
     void idForNameIsExact_data()
     {
+        QTest::addColumn<QString>("store");
         QTest::addColumn<QString>("last");
         QTest::addColumn<QString>("first");
-        QTest::newRow("plain") << "Smith" << QStringLiteral("Anne");
-        QTest::newRow("apostrophe") << "O'Brien" << QStringLiteral("Seán");
-        QTest::newRow("double quote") << "Jones \"Jr\"" << QStringLiteral("Bob");
-        QTest::newRow("percent and underscore") << "100%_Sure" << QStringLiteral("Al");
-        QTest::newRow("non-ASCII") << "Müller-Lüdenscheidt" << QStringLiteral("Jürgen");
-        QTest::newRow("comma in the last name") << "Smith, Jr." << QStringLiteral("Anne");
-        QTest::newRow("no first name") << "Cher" << QString();
+        for (const QString &store : testing::stores()) {
+            testing::storeRow(store, "plain") << "Smith" << QStringLiteral("Anne");
+            testing::storeRow(store, "apostrophe") << "O'Brien" << QStringLiteral("Seán");
+            testing::storeRow(store, "double quote") << "Jones \"Jr\"" << QStringLiteral("Bob");
+            testing::storeRow(store, "percent and underscore") << "100%_Sure" << QStringLiteral("Al");
+            testing::storeRow(store, "non-ASCII") << "Müller-Lüdenscheidt" << QStringLiteral("Jürgen");
+            testing::storeRow(store, "comma in the last name") << "Smith, Jr." << QStringLiteral("Anne");
+            testing::storeRow(store, "no first name") << "Cher" << QString();
+        }
     }
 
     void idForNameIsExact()
     {
         QFETCH(QString, last);
         QFETCH(QString, first);
-        QTemporaryDir dir;
-        const auto db = Database::create(pathIn(dir));
+        NEW_STORE(db);
         // Decoys that a pattern or a case-blind comparison would find first.
         addEmployee(*db, QStringLiteral("Smith"), QStringLiteral("Anne-Marie"));
         addEmployee(*db, last.toUpper(), first.toUpper());

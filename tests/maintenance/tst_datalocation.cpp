@@ -56,6 +56,7 @@ private Q_SLOTS:
     void confirmedMoveRecordsTheDirectoryAndRestarts();
     void answeredNoChangesNothing();
     void failedRestartIsTold();
+    void aServerStoreChangesNothing();
 };
 
 void TestDataLocation::otherChoicesDoNothing_data()
@@ -153,6 +154,26 @@ void TestDataLocation::failedRestartIsTold()
          QStringLiteral("Tempolog"), Icon::Exclamation, Buttons::Ok, Answer::Ok});
     QCOMPARE(move.dataDir(), QStringLiteral("/srv/Work"));
     QCOMPARE(move.ended, 1);
+}
+
+// The file store's place only: a server store is said so, and nothing changes.
+void TestDataLocation::aServerStoreChangesNothing()
+{
+    Move move;
+    const QString before = move.dataDir();
+    move.env.settings.write(QStringLiteral("Database"), QStringLiteral("service=tempolog"));
+    move.env.dialogs.answer(Answer::Ok);
+    move.run(QStringLiteral("/srv/Work/Tempodat.mdb"));
+
+    QCOMPARE(move.env.dialogs.messages().size(), 1);
+    testing::compareMessage(
+        move.env.dialogs.lastMessage(),
+        {QStringLiteral("Tempolog keeps its data on a database server (the Database setting).\r"
+                        "Data Location applies to a database file only; nothing has been changed."),
+         QStringLiteral("Tempolog"), Icon::Information, Buttons::Ok, Answer::Ok});
+    QCOMPARE(move.dataDir(), before);
+    QVERIFY(move.env.processes.started.isEmpty());
+    QCOMPARE(move.ended, 0);
 }
 
 QTEST_MAIN(TestDataLocation)

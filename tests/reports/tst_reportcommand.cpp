@@ -1,4 +1,5 @@
 // "tempolog report": the hours report from a script, without a window.
+#include "support/TestServer.h"
 #include "reports/ReportChecks.h"
 #include "reports/ReportCommand.h"
 #include "reports/ReportFixture.h"
@@ -23,10 +24,18 @@ namespace {
 // Run on Friday, December 18, 2026 at 16:40, over a database of a few entries.
 class CommandFixture {
 public:
-    CommandFixture()
+    // On a server store, the entries are there and the settings name it.
+    explicit CommandFixture(const QString &store = testing::kSqlite)
     {
         env.clock.set(QDateTime(QDate(2026, 12, 18), QTime(16, 40)));
-        const Database &db = env.context().db();
+        const Database *store_ = &env.context().db();
+        if (store == testing::kPostgres) {
+            const QString connection = testing::TestServer::instance().createDatabase();
+            server = Database::openServer(connection);
+            env.settings.write(QStringLiteral("Database"), connection);
+            store_ = server.get();
+        }
+        const Database &db = *store_;
         const qint64 ann = testing::addEmployee(db, "Smith", "Ann");
         const qint64 bob = testing::addEmployee(db, "Jones", "Bob");
         Entry audit{"Acme", QDate(2026, 12, 14), QTime(9, 5), QTime(12, 30), 3.42,
@@ -58,6 +67,7 @@ public:
     QString dataDirectory() const { return env.dataDirectory(); }
 
     testing::TestEnvironment env;
+    std::unique_ptr<Database> server;
     QBuffer out;
     QBuffer err;
 };
@@ -92,6 +102,7 @@ private Q_SLOTS:
     void textAsTheViewerShowsIt();
     void selectionOptions_data();
     void selectionOptions();
+    void csvOneLinePerEntry_data() { testing::addStoreColumn(); }
     void csvOneLinePerEntry();
     void rtfFile();
     void pdfFile();
@@ -179,7 +190,10 @@ void TestReportCommand::selectionOptions()
 
 void TestReportCommand::csvOneLinePerEntry()
 {
-    CommandFixture f;
+    QFETCH(QString, store);
+    if (const QString why = testing::unavailable(store); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    CommandFixture f(store);
     QCOMPARE(f.run({"--range", "month", "--format", "csv", "--client", "Acme"}), kExitOk);
     QCOMPARE(f.output(),
              QStringLiteral("Client,Project,Task,Date,Start,End,Hours,RoundedHours\r\n"

@@ -3,6 +3,7 @@
 #include "data/ReportRows.h"
 #include "reports/ReportFixture.h"
 #include "support/TestEnvironment.h"
+#include "support/TestServer.h"
 
 #include <QFile>
 #include <QTest>
@@ -39,6 +40,7 @@ QStringList describe(const QVector<ReportRow> &rows)
 class TestReportRows : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void orderedByClientIgnoringCaseThenDateAndStart_data() { testing::addStoreColumn(); }
     void orderedByClientIgnoringCaseThenDateAndStart();
     void selection_data();
     void selection();
@@ -49,8 +51,8 @@ private Q_SLOTS:
 
 void TestReportRows::orderedByClientIgnoringCaseThenDateAndStart()
 {
-    testing::TestEnvironment env;
-    const Database &db = env.context().db();
+    NEW_STORE(store_);
+    const Database &db = *store_;
     addEntry(db, {"baker", kDay, QTime(9, 0), QTime(10, 0)});
     addEntry(db, {"Acme", kDay.addDays(1), QTime(8, 0), QTime(9, 0)});
     addEntry(db, {"ACME", kDay, QTime(10, 0), QTime(11, 0)});
@@ -66,34 +68,37 @@ void TestReportRows::orderedByClientIgnoringCaseThenDateAndStart()
 
 void TestReportRows::selection_data()
 {
+    QTest::addColumn<QString>("store");
     QTest::addColumn<TimesSelection>("selection");
     QTest::addColumn<QStringList>("rows");
-    QTest::newRow("the range, both days included") << december() << QStringList(
-        {"Acme 12-01 08:00", "Acme 12-31 23:00", "Baker 12-14 09:00", "Baker 12-14 10:00"});
-    TimesSelection billable = december();
-    billable.billableOnly = true;
-    QTest::newRow("billable only") << billable
-                                   << QStringList({"Acme 12-01 08:00", "Acme 12-31 23:00",
-                                                   "Baker 12-14 09:00"});
-    TimesSelection employee = december();
-    employee.employeeId = 2;
-    QTest::newRow("one employee") << employee << QStringList({"Baker 12-14 10:00"});
-    TimesSelection client = december();
-    client.client = QStringLiteral("Baker");
-    QTest::newRow("one client") << client
-                                << QStringList({"Baker 12-14 09:00", "Baker 12-14 10:00"});
-    // Today ends now, and an entry of today started later is still today's.
-    TimesSelection today;
-    today.start = QDateTime(QDate(2026, 12, 31), QTime(0, 0));
-    today.end = QDateTime(QDate(2026, 12, 31), QTime(14, 30));
-    QTest::newRow("today until now") << today << QStringList({"Acme 12-31 23:00"});
+    for (const QString &store : testing::stores()) {
+        testing::storeRow(store, "the range, both days included") << december() << QStringList(
+            {"Acme 12-01 08:00", "Acme 12-31 23:00", "Baker 12-14 09:00", "Baker 12-14 10:00"});
+        TimesSelection billable = december();
+        billable.billableOnly = true;
+        testing::storeRow(store, "billable only") << billable
+                                       << QStringList({"Acme 12-01 08:00", "Acme 12-31 23:00",
+                                                       "Baker 12-14 09:00"});
+        TimesSelection employee = december();
+        employee.employeeId = 2;
+        testing::storeRow(store, "one employee") << employee << QStringList({"Baker 12-14 10:00"});
+        TimesSelection client = december();
+        client.client = QStringLiteral("Baker");
+        testing::storeRow(store, "one client") << client
+                                    << QStringList({"Baker 12-14 09:00", "Baker 12-14 10:00"});
+        // Today ends now, and an entry of today started later is still today's.
+        TimesSelection today;
+        today.start = QDateTime(QDate(2026, 12, 31), QTime(0, 0));
+        today.end = QDateTime(QDate(2026, 12, 31), QTime(14, 30));
+        testing::storeRow(store, "today until now") << today << QStringList({"Acme 12-31 23:00"});
+    }
 }
 
 void TestReportRows::selection()
 {
     QFETCH(TimesSelection, selection);
-    testing::TestEnvironment env;
-    const Database &db = env.context().db();
+    NEW_STORE(store_);
+    const Database &db = *store_;
     addEntry(db, {"Acme", QDate(2026, 11, 30), QTime(23, 0), QTime(23, 30)});
     addEntry(db, {"Acme", QDate(2026, 12, 1), QTime(8, 0), QTime(9, 0)});
     addEntry(db, {"Acme", QDate(2026, 12, 31), QTime(23, 0), QTime(23, 50)});

@@ -7,10 +7,8 @@ namespace testing {
 // Small fixtures written straight into a database.
 inline qint64 addEmployee(const tempolog::Database &db, const QString &last, const QString &first)
 {
-    return db.run(QStringLiteral("INSERT INTO Employees (LastName, FirstName) VALUES (?, ?)"),
-                  {last, first})
-        .lastInsertId()
-        .toLongLong();
+    return db.insert(QStringLiteral("INSERT INTO Employees (LastName, FirstName) VALUES (?, ?)"),
+                     {last, first}, QStringLiteral("EmployeeID"));
 }
 
 inline void addClient(const tempolog::Database &db, const QString &name)

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "common/Errors.h"
+
+#include <QString>
+#include <QVariant>
+
+class QSqlError;
+
+namespace tempolog {
+
+// What differs between the stores the program runs on: one SQLite file, or a
+// PostgreSQL server. Everything else is the same SQL on both. Both stores
+// know the collation NOCASE (case does not count) and the function
+// client_key(name) (see ClientKey.h), so queries may use them.
+class Engine {
+public:
+    virtual ~Engine() = default;
+
+    // Whether the store is one file (which a reader of its own may open).
+    virtual bool isFile() const = 0;
+    // The Qt SQL driver.
+    virtual QString driverName() const = 0;
+    // The catalogue error for a refusal of the driver.
+    virtual AppError toAppError(const QSqlError &error) const = 0;
+    // Whether the error says the connection itself is gone, so that the next
+    // statement must connect again.
+    virtual bool lostConnection(const QSqlError &error) const = 0;
+    // Whether a statement without values is run as it is, not prepared (a
+    // server prepares queries only, never a CREATE).
+    virtual bool runsPlainStatements() const = 0;
+
+    // A value as it is bound (a yes/no field is a number on both stores).
+    virtual QVariant bound(const QVariant &value) const = 0;
+    // The statement that starts a write transaction.
+    virtual QString beginWrite() const = 0;
+
+    // The column that identifies a row of a table, and orders a table as its
+    // rows were added.
+    virtual QString rowKey(const QString &table) const = 0;
+    // The sort order of a column newest first, rows without a value last.
+    virtual QString newestFirst(const QString &column) const = 0;
+    // The collation that compares text exactly, whatever a column's own.
+    virtual QString exactCollation() const = 0;
+    // A field's name as a statement writes it (blanks and all).
+    virtual QString quotedField(const QString &field) const = 0;
+    // An INSERT's text that hands the new row's key back as a row; a store
+    // whose driver tells the last insert id keeps the text as it is.
+    virtual QString insertReturning(const QString &insert, const QString &key) const = 0;
+};
+
+// The embedded default: one database file.
+const Engine &sqliteEngine();
+// A PostgreSQL server, through Qt's QPSQL driver.
+const Engine &postgresEngine();
+
+} // namespace tempolog

@@ -1,0 +1,106 @@
+#include "data/Engine.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+
+namespace tempolog {
+namespace {
+
+// The counter of each table; Clients has none of the system's, so the store
+// gives it one named as SQLite's own row key.
+QString counterOf(const QString &table)
+{
+    static const QList<std::pair<QString, QString>> counters = {
+        {QStringLiteral("Times"), QStringLiteral("ID")},
+        {QStringLiteral("Employees"), QStringLiteral("EmployeeID")},
+        {QStringLiteral("ALARMS"), QStringLiteral("AlarmID")},
+    };
+    for (const auto &[name, counter] : counters)
+        if (table.compare(name, Qt::CaseInsensitive) == 0)
+            return counter;
+    return QStringLiteral("rowid");
+}
+
+// SQLSTATE classes and codes (PostgreSQL's appendix of error codes).
+AppError errorOf(const QString &state, const QString &detail)
+{
+    if (state == QLatin1String("23505"))
+        return AppError(ErrorCode::DuplicateValue);
+    if (state == QLatin1String("23502"))
+        return AppError(ErrorCode::RequiredValue);
+    if (state == QLatin1String("40001") || state == QLatin1String("40P01") ||
+        state == QLatin1String("55P03") || state == QLatin1String("55006"))
+        return AppError(ErrorCode::Locked);
+    if (state == QLatin1String("25006") || state == QLatin1String("42501"))
+        return AppError(ErrorCode::ReadOnly);
+    if (state.startsWith(QLatin1String("53")))
+        return AppError(ErrorCode::DiskFull);
+    if (state == QLatin1String("22P02") || state == QLatin1String("22003") ||
+        state == QLatin1String("22007") || state == QLatin1String("22008"))
+        return AppError(ErrorCode::InvalidValue, detail);
+    if (state.startsWith(QLatin1String("28")))
+        return AppError(ErrorCode::CannotOpen, detail);
+    return AppError(ErrorCode::QueryFailed, detail);
+}
+
+class PostgresEngine final : public Engine {
+public:
+    bool isFile() const override { return false; }
+    QString driverName() const override { return QStringLiteral("QPSQL"); }
+
+    AppError toAppError(const QSqlError &error) const override
+    {
+        const QString detail = error.databaseText().trimmed();
+        // A server that is gone reads as the file that cannot be found does.
+        if (lostConnection(error))
+            return AppError(ErrorCode::FileNotFound, detail);
+        return errorOf(error.nativeErrorCode(), detail);
+    }
+
+    bool lostConnection(const QSqlError &error) const override
+    {
+        const QString state = error.nativeErrorCode();
+        return error.type() == QSqlError::ConnectionError || state.startsWith(QLatin1String("08")) ||
+               state.startsWith(QLatin1String("57P0")) ||
+               (state.isEmpty() && error.type() != QSqlError::NoError);
+    }
+
+    bool runsPlainStatements() const override { return true; }
+    QVariant bound(const QVariant &value) const override
+    {
+        // The driver would send TRUE, which an INTEGER field refuses.
+        if (value.typeId() == QMetaType::Bool)
+            return QVariant(value.toBool() ? 1 : 0);
+        return value;
+    }
+    QString beginWrite() const override { return QStringLiteral("BEGIN"); }
+    QString rowKey(const QString &table) const override { return counterOf(table); }
+    QString newestFirst(const QString &column) const override
+    {
+        return column + QStringLiteral(" DESC NULLS LAST");
+    }
+    QString exactCollation() const override { return QStringLiteral("\"C\""); }
+    QString quotedField(const QString &field) const override
+    {
+        // Names without blanks were created unquoted, which the server keeps in lower case.
+        static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+        if (plain.match(field).hasMatch())
+            return field.toLower();
+        return QLatin1Char('"') + QString(field).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+               QLatin1Char('"');
+    }
+    QString insertReturning(const QString &insert, const QString &key) const override
+    {
+        return insert + QStringLiteral(" RETURNING ") + key;
+    }
+};
+
+} // namespace
+
+const Engine &postgresEngine()
+{
+    static const PostgresEngine engine;
+    return engine;
+}
+
+} // namespace tempolog

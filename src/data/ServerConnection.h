@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+class QSqlDatabase;
+
+namespace tempolog {
+
+// A PostgreSQL server as the "Database" setting names it: a libpq connection
+// string ("host=db.office dbname=tempolog", "service=tempolog") or a URI
+// ("postgresql://db.office/tempolog"). The password never stands in it: it
+// comes from libpq's ~/.pgpass or the service file.
+class ServerConnection {
+public:
+    // Throws AppError (CannotOpen, kPasswordRefused) when the text holds a password.
+    explicit ServerConnection(const QString &text);
+
+    static const QString kPasswordRefused;
+    // The setting beside "DataDir" that names a server.
+    static inline const QString kSetting = QStringLiteral("Database");
+
+    // Whether a setting names a server at all (an empty one means the file).
+    static bool isServer(const QString &text) { return !text.trimmed().isEmpty(); }
+    // The store of this run: the one given on the command line (--database)
+    // when there was one, else the setting's.
+    static void chooseForThisRun(const QString &text);
+    static QString chosen(const QString &setting);
+
+    const QString &text() const { return m_text; }
+    // The libpq keywords and values, as one connection string.
+    const QString &options() const { return m_options; }
+    void applyTo(QSqlDatabase &connection) const;
+
+private:
+    QString m_text;
+    QString m_options;
+};
+
+} // namespace tempolog

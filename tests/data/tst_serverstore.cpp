@@ -1,0 +1,271 @@
+#include "data/Database.h"
+#include "data/ImportSource.h"
+#include "data/ServerConnection.h"
+#include "data/TimesTable.h"
+#include "support/LoadContext.h"
+#include "support/TestServer.h"
+#include "timing/DataStartup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+#include <thread>
+
+using namespace tempolog;
+
+namespace {
+
+// Runs statements on a server's database as another program would.
+void runOnServer(const QString &connection, const QStringList &statements)
+{
+    const QString name = QStringLiteral("another program");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setConnectOptions(connection);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        for (const QString &statement : statements)
+            QVERIFY2(q.exec(statement), qPrintable(statement));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+TimeEntry stoppedTask(int i)
+{
+    TimeEntry e;
+    e.employeeId = 1 + i % 2;
+    e.client = QStringLiteral("Acme");
+    e.task = QStringLiteral("task %1").arg(i);
+    e.start = QDateTime(QDate(2026, 12, 18), QTime(9, 0)).addSecs(i * 60);
+    e.end = e.start->addSecs(30 * 60);
+    e.hours = 0.5;
+    return e;
+}
+
+qint64 countOf(const Database &db, const QString &sql)
+{
+    return db.scalar(sql).toLongLong();
+}
+
+} // namespace
+
+class ServerStoreTest : public QObject {
+    Q_OBJECT
+
+    void requireServer()
+    {
+        if (const QString why = testing::unavailable(testing::kPostgres); !why.isEmpty())
+            QSKIP(qPrintable(why));
+    }
+
+private Q_SLOTS:
+    // The settings never hold a password: libpq's ~/.pgpass or service file do.
+    void connectionsWithAPasswordAreRefused_data()
+    {
+        QTest::addColumn<QString>("connection");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("options"); // what libpq is given, where it is not refused
+        QTest::newRow("keyword") << "host=db.office password=secret dbname=tempolog" << true << "";
+        QTest::newRow("keyword in capitals, blanks, quoted")
+            << "host=db.office PASSWORD = 'it''s'" << true << "";
+        QTest::newRow("URI with a password") << "postgresql://anne:secret@db.office/tempolog"
+                                             << true << "";
+        QTest::newRow("URI parameter") << "postgres://db.office/tempolog?password=secret" << true
+                                       << "";
+        QTest::newRow("service") << "service=tempolog" << false << "service=tempolog";
+        QTest::newRow("a value that reads password") << "host=db.office dbname=password" << false
+                                                     << "host=db.office dbname=password";
+        QTest::newRow("URI") << "postgresql://db.office/tempolog" << false
+                             << "host='db.office' dbname='tempolog'";
+        QTest::newRow("URI with user, port, socket and options")
+            << "postgresql://anne@%2Fvar%2Frun%2Fpostgresql:5433/time%20log?sslmode=require"
+            << false
+            << "port='5433' host='/var/run/postgresql' user='anne' dbname='time log' "
+               "sslmode='require'";
+    }
+
+    void connectionsWithAPasswordAreRefused()
+    {
+        QFETCH(QString, connection);
+        QFETCH(bool, refused);
+        QFETCH(QString, options);
+        try {
+            const ServerConnection server(connection);
+            QVERIFY(!refused);
+            QCOMPARE(server.options(), options);
+        } catch (const AppError &error) {
+            QVERIFY(refused);
+            QCOMPARE(error.code(), ErrorCode::CannotOpen);
+            QVERIFY2(error.description().contains(ServerConnection::kPasswordRefused),
+                     qPrintable(error.description()));
+        }
+    }
+
+    // Through the load: refused before any connection, and nothing of it is written.
+    void theLoadRefusesAPasswordAndWritesNone()
+    {
+        testing::TestEnvironment env;
+        env.settings.createSettingsKey(SettingsStore::kKeyPath);
+        env.settings.write(QStringLiteral("DataDir"), env.dataDirectory());
+        for (const QString &given : {QStringLiteral("setting"), QStringLiteral("command line")}) {
+            const QString connection = QStringLiteral("host=db.office password=s3cr3t");
+            if (given == QLatin1String("setting"))
+                env.settings.write(QStringLiteral("Database"), connection);
+            else
+                ServerConnection::chooseForThisRun(connection);
+            const auto context = testing::contextBeforeLoad(env);
+            try {
+                openDataDirectory(*context, env.dataDirectory());
+                QFAIL("a password was accepted");
+            } catch (const AppError &error) {
+                QVERIFY2(error.description().contains(ServerConnection::kPasswordRefused),
+                     qPrintable(error.description()));
+            }
+            QVERIFY(!context->database);
+            env.settings.write(QStringLiteral("Database"), QString());
+            QFile file(env.settingsPath());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY(!file.readAll().contains("s3cr3t"));
+        }
+        ServerConnection::chooseForThisRun(QString());
+    }
+
+    // As the file that cannot be found, with the server's own words.
+    void aServerThatCannotBeReachedIsReported()
+    {
+        requireServer();
+        try {
+            Database::openServer(QStringLiteral("host=/nonexistent/socket/dir dbname=tempolog"));
+            QFAIL("a missing server was opened");
+        } catch (const AppError &error) {
+            QCOMPARE(error.code(), ErrorCode::FileNotFound);
+            QVERIFY2(error.description().contains(QLatin1String("/nonexistent/socket/dir")),
+                     qPrintable(error.description()));
+        }
+    }
+
+    void anEmptyDatabaseGainsTheSchemaOnce()
+    {
+        requireServer();
+        const QString connection = testing::TestServer::instance().createDatabase();
+        Database::openServer(connection)->run(
+            QStringLiteral("INSERT INTO Clients (ClientName) VALUES ('Acme')"));
+        const auto again = Database::openServer(connection);
+        QCOMPARE(countOf(*again, QStringLiteral("SELECT COUNT(*) FROM Clients")), 1);
+    }
+
+    void aDatabaseOfAnotherLayoutIsRefusedUntouched_data()
+    {
+        QTest::addColumn<QStringList>("statements");
+        QTest::newRow("another program's tables")
+            << QStringList{QStringLiteral("CREATE TABLE invoices (id INTEGER)")};
+        QTest::newRow("a table of ours lacks a field")
+            << QStringList{QStringLiteral("CREATE TABLE TempologSchema (Version INTEGER)"),
+                           QStringLiteral("CREATE TABLE Times (ID INTEGER, Client TEXT)")};
+    }
+
+    void aDatabaseOfAnotherLayoutIsRefusedUntouched()
+    {
+        QFETCH(QStringList, statements);
+        requireServer();
+        const QString connection = testing::TestServer::instance().createDatabase();
+        runOnServer(connection, statements);
+        try {
+            Database::openServer(connection);
+            QFAIL("another layout was opened");
+        } catch (const AppError &error) {
+            QCOMPARE(error.code(), ErrorCode::NotADatabase);
+        }
+        const auto probe = QStringLiteral("probe");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), probe);
+            db.setConnectOptions(connection);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM information_schema.tables "
+                                          "WHERE table_schema = current_schema()")));
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toInt(), int(statements.size()));
+        }
+        QSqlDatabase::removeDatabase(probe);
+    }
+
+    // Import attaches the file to the store's connection: a server store says
+    // so before anything is read or written.
+    void importIntoAServerStoreIsRefused()
+    {
+        requireServer();
+        QTemporaryDir dir;
+        const QString file = QDir(dir.path()).filePath(Database::kFileName);
+        Database::create(file);
+        const auto db = Database::openServer(testing::TestServer::instance().createDatabase());
+        try {
+            ImportSource source(*db, file);
+            QFAIL("a file was attached to a server");
+        } catch (const AppError &error) {
+            QCOMPARE(error.code(), ErrorCode::QueryFailed);
+            QVERIFY(error.description().endsWith(
+                QLatin1String("Import reads into a database file only; this program's data is on "
+                              "a database server.")));
+        }
+        QCOMPARE(countOf(*db, QStringLiteral("SELECT COUNT(*) FROM Times")), 0);
+    }
+
+    // Two copies stopping tasks at the same moment both get every row.
+    void twoCopiesStoppingAtOnceLoseNothing()
+    {
+        requireServer();
+        const QString connection = testing::TestServer::instance().createDatabase();
+        Database::openServer(connection);
+        constexpr int kTasks = 200;
+        std::atomic<int> failures = 0;
+        auto copy = [&](int first) {
+            try {
+                const auto db = Database::openServer(connection);
+                for (int i = first; i < first + kTasks; ++i)
+                    TimesTable(*db).insert(stoppedTask(i));
+            } catch (const AppError &) {
+                ++failures;
+            }
+        };
+        std::thread one(copy, 0);
+        std::thread two(copy, kTasks);
+        one.join();
+        two.join();
+        QCOMPARE(failures.load(), 0);
+        const auto db = Database::openServer(connection);
+        QCOMPARE(countOf(*db, QStringLiteral("SELECT COUNT(*) FROM Times")), 2 * kTasks);
+        QCOMPARE(countOf(*db, QStringLiteral("SELECT COUNT(DISTINCT Task) FROM Times")), 2 * kTasks);
+        QCOMPARE(countOf(*db, QStringLiteral("SELECT COUNT(DISTINCT ID) FROM Times")), 2 * kTasks);
+    }
+
+    // The Stop's write fails while the server is down; the same task is saved
+    // by the next Stop once it is back, with its own start.
+    void aStopWhileTheServerIsDownIsSavedByTheNext()
+    {
+        requireServer();
+        testing::TestServer &server = testing::TestServer::instance();
+        const auto db = Database::openServer(server.createDatabase());
+        const TimeEntry task = stoppedTask(7);
+        QVERIFY(server.stop());
+        try {
+            TimesTable(*db).insert(task);
+            server.start();
+            QFAIL("a write to a stopped server was taken");
+        } catch (const AppError &error) {
+            QCOMPARE(error.code(), ErrorCode::FileNotFound);
+            QVERIFY(!error.description().isEmpty());
+        }
+        QVERIFY(server.start());
+        const qint64 id = TimesTable(*db).insert(task);
+        QCOMPARE(countOf(*db, QStringLiteral("SELECT COUNT(*) FROM Times")), 1);
+        QCOMPARE(TimesTable(*db).byId(id)->start, task.start);
+    }
+};
+
+QTEST_GUILESS_MAIN(ServerStoreTest)
+#include "tst_serverstore.moc"

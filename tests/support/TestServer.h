@@ -1,0 +1,84 @@
+#pragma once
+
+#include "data/Database.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace testing {
+
+// A PostgreSQL server of the test's own: a cluster in a temporary directory,
+// listening only on a Unix socket there. Run as the postgres system user when
+// the test runs as root (initdb refuses root).
+class TestServer {
+public:
+    // The one server of this test program, started on first use.
+    static TestServer &instance();
+    ~TestServer();
+
+    bool isRunning() const { return m_running; }
+    // Why there is no server (PostgreSQL not installed, or it would not start).
+    QString whyNot() const { return m_whyNot; }
+
+    // A new, empty database on the server; its connection string.
+    QString createDatabase();
+    QString connectionTo(const QString &database) const;
+    // A fast stop and a start again, the cluster kept.
+    bool stop();
+    bool start();
+
+private:
+    TestServer();
+    bool run(const QString &program, const QStringList &arguments, QString *output = nullptr) const;
+    QString m_bin;
+    QTemporaryDir m_dir;
+    bool m_running = false;
+    QString m_whyNot;
+    int m_databases = 0;
+};
+
+inline const QString kSqlite = QStringLiteral("SQLite");
+inline const QString kPostgres = QStringLiteral("PostgreSQL");
+
+// The stores every data test runs on.
+inline QStringList stores() { return {kSqlite, kPostgres}; }
+
+// Empty when the store can be used; else the line the test is skipped with.
+QString unavailable(const QString &store);
+
+// A new, empty store of the kind, with the schema.
+struct NewStore {
+    explicit NewStore(const QString &store);
+    QTemporaryDir dir;
+    std::unique_ptr<tempolog::Database> database;
+};
+
+} // namespace testing
+
+// Opens a new store of the test row's "store" column as `db`, or skips the
+// row where that store is not installed.
+#define NEW_STORE(db)                                                                            \
+    QFETCH(QString, store);                                                                      \
+    if (const QString why = testing::unavailable(store); !why.isEmpty())                         \
+        QSKIP(qPrintable(why));                                                                  \
+    testing::NewStore fresh_##db(store);                                                         \
+    const auto &db = fresh_##db.database
+
+namespace testing {
+// The "store" column of a test that runs once on each store.
+inline void addStoreColumn()
+{
+    QTest::addColumn<QString>("store");
+    for (const QString &store : stores())
+        QTest::newRow(qPrintable(store)) << store;
+}
+// A row of a table of cases, on one store.
+inline QTestData &storeRow(const QString &store, const char *name)
+{
+    return QTest::newRow(qPrintable(store + QStringLiteral(": ") + QString::fromUtf8(name)))
+           << store;
+}
+} // namespace testing
