@@ -7,6 +7,7 @@
 #include "data/StoredForms.h"
 #include "data/ui/BoundDataView.h"
 #include "platform/ErrorReport.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/DialogFrame.h"
 #include "platform/ui/MenuShortcuts.h"
 #include "platform/ui/Menus.h"
@@ -141,6 +142,7 @@ AlarmForm::AlarmForm(AppContext &context, MainWindowLink &mainWindow, AlarmSwitc
     m_checkTimer.setInterval(kCheckIntervalMs);
     connect(&m_checkTimer, &QTimer::timeout, this, &AlarmForm::checkDue);
     m_checkTimer.start();
+    platform::makeAccessible(this);
 }
 
 AlarmForm::~AlarmForm() = default;
@@ -152,6 +154,7 @@ void AlarmForm::buildControls()
 
     m_alarmList = new QListWidget(m_surface);
     m_alarmList->setObjectName(QStringLiteral("DBList1"));
+    m_alarmList->setAccessibleName(tr("Alarms"));
     placeTwips(m_alarmList, 120, 240, 2055, 1035);
     m_alarmList->installEventFilter(this);
     connect(m_alarmList, &QListWidget::currentRowChanged, this, &AlarmForm::listChosen);
@@ -188,6 +191,7 @@ void AlarmForm::buildControls()
 
     m_newButton = iconButton(m_surface, "SSCommand1_0", ":/icons/new.svg", 2400, 3480, 615);
     m_lightButton = iconButton(m_surface, "SSCommand1_1", ":/icons/lightoff.svg", 3300, 3480, 615);
+    m_lightButton->setAccessibleName(tr("Alarm light")); // its hint says what a press does
     m_closeButton = iconButton(m_surface, "SSCommand1_2", ":/icons/close.svg", 4200, 3480, 615);
     connect(m_newButton, &QPushButton::clicked, this, &AlarmForm::newAlarm);
     connect(m_lightButton, &QPushButton::clicked, this, &AlarmForm::lightButton);

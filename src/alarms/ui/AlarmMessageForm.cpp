@@ -2,6 +2,7 @@
 
 #include "alarms/AlarmRules.h"
 #include "platform/Sound.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/Window.h"
 
 #include <QCloseEvent>
@@ -65,6 +66,7 @@ AlarmMessageForm::AlarmMessageForm(platform::Sound &sound, const QString &soundF
     m_repeatTimer.start();
 
     move(0, 0); // the top-left corner of the screen, not centred
+    platform::makeAccessible(this);
 }
 
 AlarmMessageForm::~AlarmMessageForm() = default;

@@ -20,24 +20,26 @@ DataNavigator::DataNavigator(DataView &view, QWidget *parent) : QWidget(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    layout->addWidget(addButton("MoveFirst", QStringLiteral("|<"), view, &DataView::moveFirst));
+    layout->addWidget(addButton("MoveFirst", QStringLiteral("|<"), tr("First record"), view, &DataView::moveFirst));
     layout->addWidget(
-        addButton("MovePrevious", QStringLiteral("<"), view, &DataView::movePrevious));
+        addButton("MovePrevious", QStringLiteral("<"), tr("Previous record"), view, &DataView::movePrevious));
     m_caption = new QLabel(this);
     m_caption->setObjectName(QStringLiteral("Caption"));
     m_caption->setFrameShape(QFrame::StyledPanel);
     m_caption->setAlignment(Qt::AlignCenter);
     layout->addWidget(m_caption, 1);
-    layout->addWidget(addButton("MoveNext", QStringLiteral(">"), view, &DataView::moveNext));
-    layout->addWidget(addButton("MoveLast", QStringLiteral(">|"), view, &DataView::moveLast));
+    layout->addWidget(addButton("MoveNext", QStringLiteral(">"), tr("Next record"), view, &DataView::moveNext));
+    layout->addWidget(addButton("MoveLast", QStringLiteral(">|"), tr("Last record"), view, &DataView::moveLast));
 }
 
-QToolButton *DataNavigator::addButton(const char *name, const QString &text, DataView &view,
+QToolButton *DataNavigator::addButton(const char *name, const QString &text,
+                                      const QString &accessibleName, DataView &view,
                                       bool (DataView::*move)())
 {
     auto *button = new QToolButton(this);
     button->setObjectName(QString::fromLatin1(name));
     button->setText(text);
+    button->setAccessibleName(accessibleName); // the arrows' pictures say nothing read aloud
     button->setFocusPolicy(Qt::NoFocus);
     button->setAutoRaise(false);
     button->setFixedWidth(platform::twipsToPixelsX(kButtonWidthTwips));

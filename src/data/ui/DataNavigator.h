@@ -27,8 +27,8 @@ public:
     void showPosition(const DataView &view);
 
 private:
-    QToolButton *addButton(const char *name, const QString &text, DataView &view,
-                           bool (DataView::*move)());
+    QToolButton *addButton(const char *name, const QString &text, const QString &accessibleName,
+                           DataView &view, bool (DataView::*move)());
     QLabel *m_caption = nullptr;
 };
 

@@ -13,6 +13,7 @@ QToolButton *arrow(Qt::ArrowType type, const char *name, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
+    button->setAccessibleName(QString::fromLatin1(name)); // a picture of an arrow, read as its way
     button->setArrowType(type);
     button->setAutoRepeat(true);
     button->setAutoRepeatDelay(kRepeatDelayMs);

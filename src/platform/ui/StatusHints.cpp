@@ -23,6 +23,7 @@ void StatusHints::show(QWidget *control, const QString &hint)
 {
     watch(control);
     m_hints.insert(control, hint);
+    control->setAccessibleDescription(hint); // read out as the pointer's hint is shown
     for (QWidget *part : control->findChildren<QWidget *>()) {
         watch(part);
         m_hints.insert(part, hint);

@@ -19,7 +19,8 @@ class StatusHints : public QObject {
 public:
     StatusHints(PanelStatusBar *bar, QWidget *surface);
 
-    // An empty hint empties the panel over the control.
+    // An empty hint empties the panel over the control. The hint is the
+    // control's accessible description too.
     void show(QWidget *control, const QString &hint);
     // A hint the free surface leaves standing (one not tied to the pointer).
     void keepOverSurface(const QString &hint) { m_kept = hint; }

@@ -1,5 +1,6 @@
 #include "records/ui/EditForm.h"
 
+#include "platform/ui/Accessibility.h"
 #include "shell/AppContext.h"
 #include "shell/ui/HelpMenu.h"
 #include "common/Formats.h"
@@ -91,6 +92,7 @@ EditForm::EditForm(AppContext &context, qint64 entryId, LineWritten lineWritten,
     showStart();
     showEnd();
     showHours();
+    platform::makeAccessible(this);
 }
 
 EditForm::~EditForm() = default;

@@ -1,5 +1,6 @@
 #include "records/ui/HoursForm.h"
 
+#include "platform/ui/Accessibility.h"
 #include "shell/AppContext.h"
 #include "shell/ui/HelpMenu.h"
 #include "data/EmployeesTable.h"
@@ -102,6 +103,7 @@ HoursForm::HoursForm(AppContext &context, const TimesSelection &selection, OpenR
                  QSize(0, layout()->menuBar()->sizeHint().height()));
     platform::centerForm(this);
     fillHoursList();
+    platform::makeAccessible(this);
 }
 
 HoursForm::~HoursForm() = default;
@@ -137,6 +139,7 @@ void HoursForm::buildControls()
     m_lines = new HoursListModel(this);
     m_timeList = new QListView(surface);
     m_timeList->setObjectName(QStringLiteral("TimeList"));
+    m_timeList->setAccessibleName(tr("Tasks")); // the headings above it are no labels of it
     m_timeList->setModel(m_lines);
     m_timeList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_timeList->setEditTriggers(QAbstractItemView::NoEditTriggers);

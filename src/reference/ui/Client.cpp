@@ -1,5 +1,6 @@
 #include "reference/ui/Client.h"
 
+#include "platform/ui/Accessibility.h"
 #include "shell/AppContext.h"
 #include "shell/ui/HelpMenu.h"
 #include "shell/ui/MainWindowLink.h"
@@ -74,6 +75,7 @@ Client::Client(AppContext &context, MainWindowLink &link, QWidget *parent)
     giveMenuShortcutsPrecedence(this);
     setFixedSize(platform::twipsSize(kWindowWidthTwips, kWindowHeightTwips));
     platform::centerForm(this);
+    platform::makeAccessible(this);
 }
 
 Client::~Client() = default;
@@ -85,6 +87,7 @@ void Client::buildControls()
 
     m_nameBox = new QLineEdit(surface);
     m_nameBox->setObjectName(QStringLiteral("AddName"));
+    m_nameBox->setAccessibleName(tr("New client name"));
     platform::paintColour(m_nameBox, kLightGrey, QPalette::Base);
     m_nameBox->installEventFilter(this);
     placeTwips(m_nameBox, 120, 120, 3960, 315);
@@ -92,6 +95,7 @@ void Client::buildControls()
 
     m_clientList = new QListWidget(surface);
     m_clientList->setObjectName(QStringLiteral("ClientList"));
+    m_clientList->setAccessibleName(tr("Clients"));
     m_clientList->setSortingEnabled(true);
     m_clientList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     platform::paintColour(m_clientList, kLightGrey, QPalette::Base);

@@ -1,5 +1,6 @@
 #include "reference/ui/ClientData.h"
 
+#include "platform/ui/Accessibility.h"
 #include "shell/AppContext.h"
 #include "shell/ui/HelpMenu.h"
 #include "data/ClientKey.h"
@@ -113,13 +114,13 @@ ClientData::ClientData(AppContext &context, std::optional<QString> listEntry, QW
     setFixedSize(layout()->sizeHint().expandedTo(
         platform::twipsSize(kWindowWidthTwips, kWindowHeightTwips)));
     load();
+    platform::makeAccessible(this);
 }
 
 ClientData::~ClientData() = default;
 
 void ClientData::buildControls(QWidget *surface)
 {
-    QWidget *previous = nullptr;
     for (const Box &place : kBoxes) {
         auto *label = new QLabel(tr(place.caption), surface);
         label->setObjectName(QString::fromLatin1(place.labelName));
@@ -143,9 +144,6 @@ void ClientData::buildControls(QWidget *surface)
             masked->widenToMask(); // a complete number shows whole
         if (field == kNameField)
             m_nameBox = box;
-        if (previous)
-            setTabOrder(previous, box);
-        previous = box;
     }
 
     auto *contactHeading = new QLabel(tr("Contact Information"), surface);
@@ -157,8 +155,6 @@ void ClientData::buildControls(QWidget *surface)
     m_closeButton = addButton(surface, "SSCommand1_1", ":/icons/close.svg", tr("Close"), 5670);
     connect(m_findButton, &QPushButton::clicked, this, &ClientData::find);
     connect(m_closeButton, &QPushButton::clicked, this, &ClientData::reject); // unloads
-    setTabOrder(previous, m_findButton);
-    setTabOrder(m_findButton, m_closeButton);
 
     m_navigator = new DataNavigator(*m_view, surface);
     placeTwips(m_navigator, 720, 4650, 4830, 360);

@@ -1,5 +1,6 @@
 #include "reference/ui/EmployeeForm.h"
 
+#include "platform/ui/Accessibility.h"
 #include "shell/AppContext.h"
 #include "shell/ui/HelpMenu.h"
 #include "shell/ui/MainWindowLink.h"
@@ -146,6 +147,7 @@ EmployeeForm::EmployeeForm(AppContext &context, MainWindowLink &link, QWidget *p
     connect(m_view, &DataView::validating, this, &EmployeeForm::validateRecord);
     connect(m_view, &DataView::repositioned, this, &EmployeeForm::showPosition);
     m_view->refresh();
+    platform::makeAccessible(this);
 }
 
 EmployeeForm::~EmployeeForm() = default;

@@ -2,6 +2,7 @@
 
 #include "data/ReportRows.h"
 #include "platform/ErrorReport.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/DialogFrame.h"
 #include "platform/ui/Menus.h"
@@ -42,6 +43,7 @@ QTextEdit *addRichTextBox(QWidget *surface, const char *name)
 {
     auto *box = new QTextEdit(surface);
     box->setObjectName(QString::fromLatin1(name));
+    box->setAccessibleName(QObject::tr("Report")); // the cover shows the same report
     box->setFont(platform::designFont(platform::FontFace::SansSerif, 10));
     return box;
 }
@@ -80,6 +82,7 @@ ReportForm::ReportForm(AppContext &context, const ReportRequest &request, QWidge
            QSize(0, bar->sizeHint().height()));
     load(request);
     platform::centerForm(this);
+    platform::makeAccessible(this);
 }
 
 ReportForm::~ReportForm() = default;

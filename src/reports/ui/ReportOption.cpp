@@ -1,5 +1,6 @@
 #include "reports/ui/ReportOption.h"
 
+#include "platform/ui/Accessibility.h"
 #include "shell/AppContext.h"
 #include "shell/ui/MainWindowLink.h"
 #include "common/Formats.h"
@@ -68,6 +69,7 @@ ReportOption::ReportOption(AppContext &context, MainWindowLink &link, QWidget *p
     platform::centerForm(this);
     fillClients();
     fillEmployees();
+    platform::makeAccessible(this);
 }
 
 ReportOption::~ReportOption() = default;

@@ -1,5 +1,6 @@
 #include "shell/ui/AboutForm.h"
 
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/Window.h"
 
 #include <QFrame>
@@ -67,6 +68,7 @@ AboutForm::AboutForm(QWidget *parent) : QDialog(parent)
     m_okButton->setDefault(true);
     placeTwips(m_okButton, 3960, 1680, 975, 375);
     connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
+    platform::makeAccessible(this);
 }
 
 void AboutForm::hideOkButton()

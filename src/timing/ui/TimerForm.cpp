@@ -1,6 +1,7 @@
 #include "timing/ui/TimerForm.h"
 
 #include "alarms/ui/AlarmSwitch.h"
+#include "platform/ui/Accessibility.h"
 #include "shell/AppContext.h"
 #include "timing/CarriedTask.h"
 #include "timing/DataStartup.h"
@@ -140,6 +141,7 @@ TimerForm::TimerForm(AppContext &context, QWidget *parent)
     resize(platform::twipsToPixelsX(kWindowWidthTwips),
            menuBar()->sizeHint().height() + platform::twipsToPixelsY(kSurfaceHeightTwips) +
                m_statusBar->sizeHint().height());
+    platform::makeAccessible(this);
 }
 
 TimerForm::~TimerForm() = default;
