@@ -22,24 +22,6 @@ const QString kTimesColumns = QStringLiteral(
     "EmployeeID, Client, Project, Task, DateToday, [Start Time], [End Time], Hours, Billable");
 
 // The peak resident memory of this process since the last reset, in MB.
-void resetPeakMemory()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
-double peakMemoryMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
-
 QString sqlText(QString text)
 {
     return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QLatin1String("''")) +
@@ -69,12 +51,12 @@ Run importTwice(const QString &ours, const QString &theirs, double &peakMb)
 {
     bench::DataDirectoryCopy copy(ours);
     const auto db = tempolog::Database::open(tempolog::Database::filePathIn(copy.path()));
-    resetPeakMemory();
+    bench::resetPeakMegabytes();
     Run run;
     run.first = timedMerge(*db, theirs, run.firstMs);
     if (timedMerge(*db, theirs, run.againMs).entriesAdded != 0)
         throw std::runtime_error("the second import added entries");
-    peakMb = std::max(peakMb, peakMemoryMb());
+    peakMb = std::max(peakMb, bench::peakMegabytes());
     return run;
 }
 

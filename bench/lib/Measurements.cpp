@@ -1,7 +1,8 @@
 #include "lib/Measurements.h"
 
+#include <QFile>
+
 #include <algorithm>
-#include <sys/resource.h>
 
 namespace bench {
 
@@ -53,9 +54,21 @@ QString milliseconds(double value)
 
 double peakMegabytes()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+    // VmHWM, unlike getrusage's maximum, starts again at resetPeakMegabytes().
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+void resetPeakMegabytes()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
 }
 
 } // namespace bench

@@ -50,8 +50,10 @@ Summary summarize(QVector<double> milliseconds);
 // A plain-text table with right-aligned columns after the first.
 void printTable(QTextStream &out, const QStringList &header, const QList<QStringList> &rows);
 
-// The process's peak resident memory so far, in megabytes.
+// The process's peak resident memory so far, in megabytes, or since the
+// last resetPeakMegabytes().
 double peakMegabytes();
+void resetPeakMegabytes();
 
 // The three decimals that show sub-millisecond operations.
 QString milliseconds(double value);
