@@ -64,7 +64,7 @@ double fill(Subject &s)
 
 QString queryPlan(const tempolog::Database &db, const tempolog::TimesSelection &selection)
 {
-    const tempolog::SelectionCondition query = tempolog::hoursQuery(selection);
+    const tempolog::SelectionCondition query = tempolog::hoursQuery(db, selection);
     QSqlQuery q = db.run(QStringLiteral("EXPLAIN QUERY PLAN ") + query.sql, query.values);
     QStringList steps;
     while (q.next())

@@ -48,17 +48,17 @@ void HoursEntries::sortById()
     std::sort(m_rows.begin(), m_rows.end(), [](const Row &a, const Row &b) { return a.id < b.id; });
 }
 
-SelectionCondition hoursQuery(const TimesSelection &selection)
+SelectionCondition hoursQuery(const Database &db, const TimesSelection &selection)
 {
     SelectionCondition condition = conditionFor(selection);
-    condition.sql = QStringLiteral("SELECT ID, DateToday, Hours, Client FROM Times WHERE %1")
-                        .arg(condition.sql);
+    condition.sql = QStringLiteral("SELECT ID, DateToday, Hours, Client FROM %1 WHERE %2")
+                        .arg(timesByDay(db), condition.sql);
     return condition;
 }
 
 HoursEntries readHoursEntries(const Database &db, const TimesSelection &selection)
 {
-    const SelectionCondition query = hoursQuery(selection);
+    const SelectionCondition query = hoursQuery(db, selection);
     QSqlQuery q = db.run(query.sql, query.values);
     HoursEntries entries;
     while (nextRow(q)) {

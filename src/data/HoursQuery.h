@@ -53,7 +53,7 @@ private:
 };
 
 // The query the hours list runs for a selection, with its bound values.
-SelectionCondition hoursQuery(const TimesSelection &selection);
+SelectionCondition hoursQuery(const Database &db, const TimesSelection &selection);
 
 // The Times rows the selection picks, by ascending ID: only the rows of the
 // range are read, through the index on DateToday, in the index's order; they

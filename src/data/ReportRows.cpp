@@ -62,17 +62,6 @@ std::optional<QTime> timeOf(QByteArrayView text, bool isNull)
     return moment ? std::optional<QTime>(moment->time()) : std::nullopt;
 }
 
-// Without statistics SQLite takes an equality on the employee or the client
-// for the better index and reads that one's entries of every year; the range
-// of days is what keeps the read small. A file made by another program may
-// lack the index, and is then read as the planner likes.
-QString dateIndexHint(const Database &db)
-{
-    const QVariant found = db.scalar(QStringLiteral(
-        "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'TimesByDate'"));
-    return found.isValid() ? QStringLiteral(" INDEXED BY TimesByDate") : QString();
-}
-
 // Texts repeat from row to row (a client, its projects, their tasks): each
 // is decoded once and shared by the rows that hold it.
 class SharedTexts {
@@ -135,7 +124,7 @@ private:
 };
 
 const QString kReportColumns = QStringLiteral(
-    "SELECT Client, DateToday, \"Start Time\", Project, Task, \"End Time\", Hours FROM Times");
+    "SELECT Client, DateToday, \"Start Time\", Project, Task, \"End Time\", Hours FROM ");
 
 template<typename Reader>
 QVector<ReportRow> readRows(Reader &reader, QSet<QString> &clients)
@@ -161,17 +150,17 @@ QVector<ReportRow> readSelection(const Database &db, const TimesSelection &selec
                                  QSet<QString> &clients)
 {
     const SelectionCondition condition = conditionFor(selection);
+    const QString sql =
+        QStringLiteral("%1%2 WHERE %3").arg(kReportColumns, timesByDay(db), condition.sql);
     if (!db.engine().isFile()) {
-        QueryReader reader(db.run(QStringLiteral("%1 WHERE %2").arg(kReportColumns, condition.sql),
-                                  condition.values));
+        QueryReader reader(db.run(sql, condition.values));
         return readRows(reader, clients);
     }
     // A connection of its own that reads the rows straight from SQLite:
     // through the SQL module every value of a year of entries would be
     // converted and copied twice over, which costs more than the query.
     DirectReader reader(db.filePath());
-    reader.run(QStringLiteral("%1%2 WHERE %3").arg(kReportColumns, dateIndexHint(db), condition.sql),
-               condition.values);
+    reader.run(sql, condition.values);
     return readRows(reader, clients);
 }
 

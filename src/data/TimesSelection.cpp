@@ -1,5 +1,6 @@
 #include "data/TimesSelection.h"
 
+#include "data/Database.h"
 #include "data/StoredForms.h"
 
 namespace tempolog {
@@ -21,6 +22,16 @@ SelectionCondition conditionFor(const TimesSelection &selection)
         c.values.append(selection.client);
     }
     return c;
+}
+
+QString timesByDay(const Database &db)
+{
+    if (!db.engine().isFile())
+        return QStringLiteral("Times");
+    const QVariant found = db.scalar(QStringLiteral(
+        "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'TimesByDate'"));
+    return found.isValid() ? QStringLiteral("Times INDEXED BY TimesByDate")
+                           : QStringLiteral("Times");
 }
 
 } // namespace tempolog

@@ -29,4 +29,12 @@ struct SelectionCondition {
 };
 SelectionCondition conditionFor(const TimesSelection &selection);
 
+class Database;
+
+// "Times", read by the index on DateToday where the file has it. Without
+// statistics SQLite takes an equality on the employee or the client for the
+// better index and reads that one's entries of every year; the range of days
+// is what keeps the read small. A server plans with statistics of its own.
+QString timesByDay(const Database &db);
+
 } // namespace tempolog
