@@ -3,9 +3,9 @@
 #include "reference/Controls.h"
 #include "support/Seed.h"
 #include "shell/ui/HelpViewer.h"
-#include "shell/ui/MainWindowLink.h"
 #include "data/ClientsTable.h"
 #include "data/Database.h"
+#include "support/FakeMainWindow.h"
 #include "support/TestEnvironment.h"
 
 #include <QAction>
@@ -18,43 +18,6 @@
 #include <algorithm>
 
 namespace testing {
-
-// Stands in for the main window: its client drop-down is refilled from the
-// table, sorted as the real one, and every call is logged in order.
-class FakeMainWindow final : public tempolog::MainWindowLink {
-public:
-    explicit FakeMainWindow(const tempolog::Database &db) : m_db(db) {}
-
-    void refillClients() override
-    {
-        clientList = tempolog::ClientsTable(m_db).names();
-        std::stable_sort(clientList.begin(), clientList.end(),
-                         [](const QString &a, const QString &b) {
-                             return a.compare(b, Qt::CaseInsensitive) < 0;
-                         });
-        calls.append(QStringLiteral("refill"));
-    }
-    void chooseClient(const QString &clientName) override
-    {
-        calls.append(QStringLiteral("choose:") + clientName);
-    }
-    void restoreOnTop() override { calls.append(QStringLiteral("restoreOnTop")); }
-    void refillEmployeesKeepingPosition() override { calls.append(QStringLiteral("employees")); }
-    void setAlarmPanel(const QString &text) override { calls.append(QStringLiteral("alarm:") + text); }
-    void setMainWindowShown(bool shown) override
-    {
-        calls.append(shown ? QStringLiteral("shown") : QStringLiteral("hidden"));
-    }
-    QString employeeName() const override { return chosenEmployee; }
-
-    QString chosenEmployee;
-
-    QStringList clientList; // the drop-down's entries, in shown order
-    QStringList calls;
-
-private:
-    const tempolog::Database &m_db;
-};
 
 inline void addTimesRow(const tempolog::Database &db, const QString &client)
 {

@@ -8,6 +8,7 @@
 #include "reference/Controls.h"
 #include "reference/ui/EmployeeForm.h"
 #include "shell/ui/HelpViewer.h"
+#include "support/FakeMainWindow.h"
 #include "support/MessageChecks.h"
 #include "support/TestEnvironment.h"
 
@@ -32,19 +33,6 @@ using platform::Icon;
 using testing::compareMessage;
 
 namespace {
-
-// Stands in for the main window and counts the refills of its employee list.
-class RecordingLink final : public MainWindowLink {
-public:
-    void refillClients() override { calls.append(QStringLiteral("clients")); }
-    void chooseClient(const QString &name) override { calls.append(QStringLiteral("choose:") + name); }
-    void restoreOnTop() override { calls.append(QStringLiteral("restoreOnTop")); }
-    void refillEmployeesKeepingPosition() override { calls.append(QStringLiteral("employees")); }
-    void setAlarmPanel(const QString &text) override { calls.append(QStringLiteral("alarm:") + text); }
-    void setMainWindowShown(bool) override {}
-    QString employeeName() const override { return {}; }
-    QStringList calls;
-};
 
 // The activation step runs from the event loop once the window has settled.
 void settle()
@@ -190,7 +178,7 @@ public:
     FocusTakingDialogs focusTakingBoxes{env.dialogs};
     std::unique_ptr<AppContext> focusTaking; // made only for Boxes::TakeTheFocus
     AppContext &context;
-    RecordingLink link;
+    testing::FakeMainWindow link;
     std::optional<EmployeeForm> form;
 };
 

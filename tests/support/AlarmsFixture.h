@@ -4,7 +4,7 @@
 #include "alarms/ui/AlarmMessageForm.h"
 #include "alarms/ui/AlarmSwitch.h"
 #include "data/Database.h"
-#include "shell/ui/MainWindowLink.h"
+#include "support/FakeMainWindow.h"
 #include "support/Seed.h"
 #include "support/TestEnvironment.h"
 
@@ -17,20 +17,6 @@ namespace testing {
 
 // Stands in for the main window: its alarm panel, whether it is shown, the
 // chosen employee's name.
-class AlarmsMainWindow final : public tempolog::MainWindowLink {
-public:
-    void refillClients() override {}
-    void chooseClient(const QString &) override {}
-    void restoreOnTop() override {}
-    void refillEmployeesKeepingPosition() override {}
-    void setAlarmPanel(const QString &text) override { alarmPanel = text; }
-    void setMainWindowShown(bool shown) override { this->shown = shown; }
-    QString employeeName() const override { return QStringLiteral("Lee, Ann"); }
-
-    QString alarmPanel = QStringLiteral("Alarm: Off");
-    bool shown = true;
-};
-
 struct NewAlarm {
     QString description;
     QTime time;
@@ -47,11 +33,15 @@ struct AlarmsFixture {
     tempolog::AppContext &context = env.context();
     const tempolog::Database &db = context.db();
     qint64 employee = addEmployee(db, QStringLiteral("Lee"), QStringLiteral("Ann"));
-    AlarmsMainWindow link;
+    FakeMainWindow link;
     QWidget mainWindow;
     tempolog::AlarmSwitch alarms{context, link, &mainWindow, env.dialogs};
 
-    AlarmsFixture() { context.state.currentEmployeeId = employee; }
+    AlarmsFixture()
+    {
+        context.state.currentEmployeeId = employee;
+        link.chosenEmployee = QStringLiteral("Lee, Ann");
+    }
 
     qint64 addAlarm(const NewAlarm &alarm, qint64 owner = 0) const
     {
