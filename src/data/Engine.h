@@ -3,6 +3,7 @@
 #include "common/Errors.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class QSqlError;
@@ -47,6 +48,10 @@ public:
     // An INSERT's text that hands the new row's key back as a row; a store
     // whose driver tells the last insert id keeps the text as it is.
     virtual QString insertReturning(const QString &insert, const QString &key) const = 0;
+    // A condition true where each value of `left` equals the one at its place
+    // in `right`, an empty value (NULL) equal to an empty one, in the form the
+    // store looks rows up by fast.
+    virtual QString sameValues(const QStringList &left, const QStringList &right) const = 0;
 };
 
 // The embedded default: one database file.

@@ -1,27 +1,53 @@
 #include "data/ImportSource.h"
 
 #include "data/Database.h"
+#include "data/Schema.h"
 
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QUrl>
 #include <algorithm>
 
 namespace tempolog {
 namespace {
 
-const QString kServerStore = QStringLiteral(
-    "Import reads into a database file only; this program's data is on a database server.");
-
-// The schema name the file is attached under, and the two mappings.
+// The schema name a file is attached under, and the two mappings.
 const QString kAttached = QStringLiteral("ImportFile");
-const QString kClientMap = QStringLiteral("temp.ImportClientMap");
-const QString kEmployeeMap = QStringLiteral("temp.ImportEmployeeMap");
+const QString kClientMap = QStringLiteral("ImportClientMap");
+const QString kEmployeeMap = QStringLiteral("ImportEmployeeMap");
 
-QString quotedName(QString name)
+const QString kClients = QStringLiteral("Clients");
+const QString kEmployees = QStringLiteral("Employees");
+const QString kTimes = QStringLiteral("Times");
+const QStringList kTables = {kClients, kEmployees, kTimes, QStringLiteral("ALARMS")};
+
+// A staged table: the source's key and our copied fields.
+const QString kStagedKey = QStringLiteral("SourceKey");
+QString stagedTable(const QString &table)
 {
-    return QLatin1Char('"') + name.replace(QLatin1Char('"'), QLatin1String("\"\"")) +
-           QLatin1Char('"');
+    return QStringLiteral("Import") + table;
+}
+// Rows per staging statement: within SQLite's limit of bound values.
+constexpr qint64 kStagedRowsPerStatement = 500;
+constexpr qint64 kEveryRow = std::numeric_limits<qint64>::max();
+
+// The fields that tell a row of a table that follows its employee from one
+// already present.
+QStringList comparedFields(const QString &table)
+{
+    if (table.compare(kTimes, Qt::CaseInsensitive) == 0)
+        return {QStringLiteral("EmployeeID"), QStringLiteral("ClientKey"),
+                QStringLiteral("Start Time"), QStringLiteral("End Time"),
+                QStringLiteral("Project"), QStringLiteral("Task")};
+    return {QStringLiteral("EmployeeID"), QStringLiteral("AlarmDescription"),
+            QStringLiteral("AlarmTime"), QStringLiteral("AlarmSound"), QStringLiteral("SoundName"),
+            QStringLiteral("Recurrence"), QStringLiteral("WeekDay"), QStringLiteral("MonthDay")};
+}
+
+bool isField(const QString &field, const char *name)
+{
+    return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
 }
 
 // A read-only URI: SQLite then refuses every write to the file, and a hot
@@ -33,9 +59,9 @@ QString readOnlyUri(const QString &filePath)
            QStringLiteral("?mode=ro");
 }
 
-// The pages of our file kept in memory while the Times rows go into its
-// indexes, in KiB (a negative cache size): a million new entries land all over
-// years of entries, and the default cache would read most pages many times.
+// The pages of our file kept in memory while the rows go into its indexes,
+// in KiB (a negative cache size): a million new entries land all over years
+// of entries, and the default cache would read most pages many times.
 constexpr int kImportCacheSize = -65536;
 
 struct Column {
@@ -59,34 +85,43 @@ QVector<Column> columnsOf(const Database &db, const QString &schema, const QStri
 }
 
 // A column our program computes from the others (the client key): never
-// read from the file, which may be of a version without it.
+// read from the source, which may be a file of a version without it.
 bool isDerived(const QString &column)
 {
-    return column.compare(QLatin1String("ClientKey"), Qt::CaseInsensitive) == 0;
+    return isField(column, "ClientKey");
 }
 
 } // namespace
 
 ImportSource::ImportSource(const Database &db, const QString &filePath) : m_db(db)
 {
-    // The file is attached to our connection, which only a file store can do.
-    if (!db.engine().isFile())
-        throw AppError(ErrorCode::QueryFailed, kServerStore);
     if (!QFileInfo(filePath).isFile())
         throw AppError(ErrorCode::FileNotFound, QStringLiteral("'%1'").arg(filePath));
-    m_db.run(QStringLiteral("ATTACH DATABASE ? AS %1").arg(kAttached), {readOnlyUri(filePath)});
+    // A file store reads the file in place, attached to its own connection;
+    // a server cannot, so the file gets a connection of its own.
+    if (!db.engine().isFile()) {
+        m_ownReader = Database::create(QStringLiteral(":memory:"));
+        m_staged = true;
+    }
+    m_reader = m_ownReader ? m_ownReader.get() : &m_db;
+    m_readerPrefix = kAttached + QLatin1Char('.');
+    m_reader->run(QStringLiteral("ATTACH DATABASE ? AS %1").arg(kAttached),
+                  {readOnlyUri(filePath)});
     try {
         // Reading the list of tables tells a database from any other file.
-        m_db.scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(kAttached));
-        m_cacheSize = m_db.scalar(QStringLiteral("PRAGMA main.cache_size")).toLongLong();
-        m_db.run(QStringLiteral("PRAGMA main.cache_size = %1").arg(kImportCacheSize));
-        m_db.run(QStringLiteral("DROP TABLE IF EXISTS %1").arg(kClientMap));
-        m_db.run(QStringLiteral("DROP TABLE IF EXISTS %1").arg(kEmployeeMap));
-        m_db.run(QStringLiteral("CREATE TABLE %1 (Source TEXT PRIMARY KEY, Target TEXT NOT NULL)")
-                     .arg(kClientMap));
-        m_db.run(QStringLiteral(
-                     "CREATE TABLE %1 (Source INTEGER PRIMARY KEY, Target INTEGER NOT NULL)")
-                     .arg(kEmployeeMap));
+        m_reader->scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(kAttached));
+        prepare();
+    } catch (const AppError &) {
+        release();
+        throw;
+    }
+}
+
+ImportSource::ImportSource(const Database &db, const Database &source)
+    : m_db(db), m_reader(&source), m_staged(true)
+{
+    try {
+        prepare();
     } catch (const AppError &) {
         release();
         throw;
@@ -98,30 +133,75 @@ ImportSource::~ImportSource()
     release();
 }
 
+void ImportSource::prepare()
+{
+    if (m_db.engine().isFile()) {
+        m_cacheSize = m_db.scalar(QStringLiteral("PRAGMA main.cache_size")).toLongLong();
+        m_db.run(QStringLiteral("PRAGMA main.cache_size = %1").arg(kImportCacheSize));
+    }
+    m_db.run(QStringLiteral(
+                 "CREATE TEMPORARY TABLE %1 (Source TEXT PRIMARY KEY, Target TEXT NOT NULL)")
+                 .arg(kClientMap));
+    m_db.run(QStringLiteral(
+                 "CREATE TEMPORARY TABLE %1 (Source BIGINT PRIMARY KEY, Target BIGINT NOT NULL)")
+                 .arg(kEmployeeMap));
+    if (!m_staged)
+        return;
+    // Each staged table takes our fields' types from our table.
+    for (const QString &table : kTables) {
+        QStringList fields;
+        for (const QString &field : copiedFields(table))
+            fields.append(m_db.engine().quotedField(field));
+        m_db.run(QStringLiteral("CREATE TEMPORARY TABLE %1 AS SELECT CAST(0 AS BIGINT) AS %2, %3 "
+                                "FROM %4 WHERE 1 = 0")
+                     .arg(stagedTable(table), kStagedKey, fields.join(QStringLiteral(", ")),
+                          table));
+    }
+}
+
 void ImportSource::release() const noexcept
 {
-    // Each step on its own: one failing must not keep the file attached.
-    const QStringList steps = {
-        QStringLiteral("DROP TABLE IF EXISTS %1").arg(kClientMap),
-        QStringLiteral("DROP TABLE IF EXISTS %1").arg(kEmployeeMap),
-        QStringLiteral("PRAGMA main.cache_size = %1").arg(m_cacheSize),
-        QStringLiteral("DETACH DATABASE %1").arg(kAttached),
+    // Each step on its own: one failing (a table never made) must not keep
+    // the file attached. (A server's notices about tables not there would
+    // reach the terminal: the steps are plain.)
+    QList<std::pair<const Database *, QString>> steps = {
+        {&m_db, QStringLiteral("DROP TABLE %1").arg(kClientMap)},
+        {&m_db, QStringLiteral("DROP TABLE %1").arg(kEmployeeMap)},
     };
-    for (const QString &step : steps) {
+    if (m_staged)
+        for (const QString &table : kTables)
+            steps.append({&m_db, QStringLiteral("DROP TABLE %1").arg(stagedTable(table))});
+    if (m_db.engine().isFile())
+        steps.append({&m_db, QStringLiteral("PRAGMA main.cache_size = %1").arg(m_cacheSize)});
+    if (m_reader && !m_readerPrefix.isEmpty())
+        steps.append({m_reader, QStringLiteral("DETACH DATABASE %1").arg(kAttached)});
+    for (const auto &[db, step] : steps) {
         try {
-            m_db.run(step);
+            db->run(step);
         } catch (const AppError &) {
         }
     }
 }
 
+QString ImportSource::sourceTable(const QString &table) const
+{
+    return m_staged ? stagedTable(table) : m_readerPrefix + table;
+}
+
+QString ImportSource::sourceKey(const QString &) const
+{
+    return m_staged ? kStagedKey : QStringLiteral("rowid");
+}
+
 void ImportSource::checkTable(const QString &table) const
 {
-    const QVector<Column> theirs = columnsOf(m_db, kAttached, table);
+    if (m_readerPrefix.isEmpty())
+        return; // a server's layout was checked when it was connected to
+    const QVector<Column> theirs = columnsOf(*m_reader, kAttached, table);
     if (theirs.isEmpty())
         throw AppError(ErrorCode::NotADatabase,
                        QStringLiteral("The table %1 is missing.").arg(table));
-    for (const Column &ours : columnsOf(m_db, QStringLiteral("main"), table)) {
+    for (const Column &ours : columnsOf(*m_reader, QStringLiteral("main"), table)) {
         if (isDerived(ours.name))
             continue; // a file of an older version has none; ours computes it
         const bool found = std::any_of(theirs.begin(), theirs.end(), [&](const Column &c) {
@@ -133,49 +213,104 @@ void ImportSource::checkTable(const QString &table) const
     }
 }
 
-QStringList ImportSource::copiedColumns(const QString &table) const
+QStringList ImportSource::copiedFields(const QString &table) const
 {
-    QStringList names;
-    for (const Column &c : columnsOf(m_db, QStringLiteral("main"), table))
-        if (!c.isCounter && !isDerived(c.name))
-            names.append(quotedName(c.name));
-    return names;
+    const QSqlRecord record =
+        m_db.run(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table)).record();
+    const QString counter = schema::counterOf(table);
+    QStringList fields;
+    for (int i = 0; i < record.count(); ++i) {
+        const QString field = record.fieldName(i);
+        if (field.compare(counter, Qt::CaseInsensitive) != 0 && !isDerived(field))
+            fields.append(field);
+    }
+    return fields;
 }
 
-QString ImportSource::copyStatement(const QString &table, const QString &where) const
+CopyBatch ImportSource::stage(const QString &table, qint64 afterKey, qint64 limit) const
 {
-    const QString columns = copiedColumns(table).join(QStringLiteral(", "));
-    return QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM %3.%1 WHERE %4")
-        .arg(table, columns, kAttached, where);
+    const QString staged = stagedTable(table);
+    m_db.run(QStringLiteral("DELETE FROM %1").arg(staged));
+    const QStringList fields = copiedFields(table);
+    QStringList read;
+    QStringList written{kStagedKey};
+    for (const QString &field : fields) {
+        read.append(m_reader->engine().quotedField(field));
+        written.append(m_db.engine().quotedField(field));
+    }
+    const QString key = m_reader->engine().rowKey(table);
+    QSqlQuery rows = m_reader->run(
+        QStringLiteral("SELECT %1, %2 FROM %3%4 WHERE %1 > ? ORDER BY %1 LIMIT ?")
+            .arg(key, read.join(QStringLiteral(", ")), m_readerPrefix, table),
+        {afterKey, limit});
+    const QString oneRow = QStringLiteral("(") +
+                           QStringList(written.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
+                           QStringLiteral(")");
+    const QString insert =
+        QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(staged, written.join(QStringLiteral(", ")));
+    CopyBatch batch;
+    QVariantList values;
+    qint64 pending = 0;
+    auto flush = [&] {
+        if (pending == 0)
+            return;
+        m_db.run(insert + QStringList(pending, oneRow).join(QStringLiteral(", ")), values);
+        values.clear();
+        pending = 0;
+    };
+    while (nextRow(rows)) {
+        batch.lastKey = rows.value(0).toLongLong();
+        ++batch.rows;
+        for (int i = 0; i < written.size(); ++i)
+            values.append(rows.value(i));
+        if (++pending == kStagedRowsPerStatement)
+            flush();
+    }
+    flush();
+    return batch;
 }
 
 QVector<SourceClient> ImportSource::clients() const
 {
-    QSqlQuery q = m_db.run(
-        QStringLiteral("SELECT rowid, ClientName FROM %1.Clients ORDER BY rowid").arg(kAttached));
+    if (m_staged)
+        stage(kClients, kBeforeFirstRow, kEveryRow);
+    QSqlQuery q = m_db.run(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
+                               .arg(sourceKey(kClients),
+                                    m_db.engine().quotedField(QStringLiteral("ClientName")),
+                                    sourceTable(kClients)));
     QVector<SourceClient> result;
     while (nextRow(q))
         result.append({q.value(0).toLongLong(), q.value(1).toString()});
     return result;
 }
 
-void ImportSource::appendClient(qint64 rowid) const
+void ImportSource::appendClient(qint64 key) const
 {
-    m_db.run(copyStatement(QStringLiteral("Clients"), QStringLiteral("rowid = ?")), {rowid});
+    QStringList fields;
+    for (const QString &field : copiedFields(kClients))
+        fields.append(m_db.engine().quotedField(field));
+    const QString list = fields.join(QStringLiteral(", "));
+    m_db.run(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE %4 = ?")
+                 .arg(kClients, list, sourceTable(kClients), sourceKey(kClients)),
+             {key});
 }
 
 void ImportSource::mapClient(const QString &sourceName, const QString &ourName) const
 {
-    m_db.run(QStringLiteral("INSERT OR REPLACE INTO %1 (Source, Target) VALUES (?, ?)")
-                 .arg(kClientMap),
+    m_db.run(QStringLiteral("INSERT INTO %1 (Source, Target) VALUES (?, ?)").arg(kClientMap),
              {sourceName, ourName});
 }
 
 QVector<EmployeeFullName> ImportSource::employees() const
 {
-    QSqlQuery q = m_db.run(QStringLiteral("SELECT EmployeeID, LastName, FirstName "
-                                          "FROM %1.Employees ORDER BY EmployeeID")
-                               .arg(kAttached));
+    if (m_staged)
+        stage(kEmployees, kBeforeFirstRow, kEveryRow);
+    const Engine &ours = m_db.engine();
+    QSqlQuery q = m_db.run(QStringLiteral("SELECT %1, %2, %3 FROM %4 ORDER BY %1")
+                               .arg(sourceKey(kEmployees),
+                                    ours.quotedField(QStringLiteral("LastName")),
+                                    ours.quotedField(QStringLiteral("FirstName")),
+                                    sourceTable(kEmployees)));
     QVector<EmployeeFullName> result;
     while (nextRow(q))
         result.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString()});
@@ -184,66 +319,108 @@ QVector<EmployeeFullName> ImportSource::employees() const
 
 qint64 ImportSource::appendEmployee(qint64 id) const
 {
-    return m_db.run(copyStatement(QStringLiteral("Employees"), QStringLiteral("EmployeeID = ?")),
-                    {id})
-        .lastInsertId()
-        .toLongLong();
+    QStringList fields;
+    for (const QString &field : copiedFields(kEmployees))
+        fields.append(m_db.engine().quotedField(field));
+    const QString list = fields.join(QStringLiteral(", "));
+    return m_db.insert(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE %4 = ?")
+                           .arg(kEmployees, list, sourceTable(kEmployees), sourceKey(kEmployees)),
+                       {id}, schema::counterOf(kEmployees));
 }
 
 void ImportSource::mapEmployee(qint64 sourceId, qint64 ourId) const
 {
-    m_db.run(QStringLiteral("INSERT OR REPLACE INTO %1 (Source, Target) VALUES (?, ?)")
-                 .arg(kEmployeeMap),
+    m_db.run(QStringLiteral("INSERT INTO %1 (Source, Target) VALUES (?, ?)").arg(kEmployeeMap),
              {sourceId, ourId});
 }
 
-qint64 ImportSource::timesCount() const
+qint64 ImportSource::rowCount(const QString &table) const
 {
-    return m_db.scalar(QStringLiteral("SELECT count(*) FROM %1.Times").arg(kAttached)).toLongLong();
+    return m_reader->scalar(QStringLiteral("SELECT count(*) FROM %1%2").arg(m_readerPrefix, table))
+        .toLongLong();
 }
 
-qint64 ImportSource::lastTimesId() const
+qint64 ImportSource::lastCounter(const QString &table) const
 {
-    return m_db.scalar(QStringLiteral("SELECT COALESCE(max(ID), 0) FROM main.Times")).toLongLong();
+    return m_db
+        .scalar(QStringLiteral("SELECT COALESCE(max(%1), 0) FROM %2")
+                    .arg(schema::counterOf(table), table))
+        .toLongLong();
 }
 
-TimesBatch ImportSource::appendTimes(qint64 afterRowid, qint64 limit, qint64 presentUpToId) const
+CopyBatch ImportSource::attachedBatch(const QString &table, qint64 afterKey, qint64 limit) const
 {
-    TimesBatch batch;
-    {
-        QSqlQuery q = m_db.run(QStringLiteral("SELECT count(*), max(rowid) FROM "
-                                              "(SELECT rowid FROM %1.Times WHERE rowid > ? "
-                                              "ORDER BY rowid LIMIT ?)")
-                                   .arg(kAttached),
-                               {afterRowid, limit});
-        nextRow(q);
-        batch.rows = q.value(0).toLongLong();
-        batch.lastRowid = q.value(1).toLongLong();
+    QSqlQuery q = m_db.run(QStringLiteral("SELECT count(*), max(rowid) FROM "
+                                          "(SELECT rowid FROM %1 WHERE rowid > ? "
+                                          "ORDER BY rowid LIMIT ?)")
+                               .arg(sourceTable(table)),
+                           {afterKey, limit});
+    nextRow(q);
+    CopyBatch batch;
+    batch.rows = q.value(0).toLongLong();
+    batch.lastKey = q.value(1).toLongLong();
+    return batch;
+}
+
+// One text for both stores and both forms of the source. A row of an
+// employee the source does not list arrives without one rather than under
+// whichever of ours shares the number. The client is the same in any case;
+// an empty field matches an empty field (the blank first row of every file
+// among them). For Times the check is served by TimesByEmployeeClient.
+QString ImportSource::appendStatement(const QString &table) const
+{
+    const Engine &ours = m_db.engine();
+    const bool followsClient = table.compare(kTimes, Qt::CaseInsensitive) == 0;
+    const QString client =
+        QStringLiteral("COALESCE(c.Target, s.%1)").arg(ours.quotedField(QStringLiteral("Client")));
+    const QString clientKey = QStringLiteral("client_key(%1)").arg(client);
+    auto valueOf = [&](const QString &field) {
+        if (isField(field, "EmployeeID"))
+            return QStringLiteral("e.Target");
+        if (followsClient && isField(field, "Client"))
+            return client;
+        if (followsClient && isDerived(field))
+            return clientKey;
+        return QStringLiteral("s.") + ours.quotedField(field);
+    };
+    QStringList targets;
+    QStringList values;
+    QStringList fields = copiedFields(table);
+    if (followsClient)
+        fields.append(QStringLiteral("ClientKey")); // given, so no trigger writes it again
+    for (const QString &field : fields) {
+        targets.append(ours.quotedField(field));
+        values.append(valueOf(field));
     }
+    QStringList present;
+    QStringList arriving;
+    for (const QString &field : comparedFields(table)) {
+        present.append(QStringLiteral("t.") + ours.quotedField(field));
+        arriving.append(valueOf(field));
+    }
+    const QString key = sourceKey(table);
+    QString sql = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 AS s "
+                                 "LEFT JOIN %5 AS e ON e.Source = s.%6 ")
+                      .arg(table, targets.join(QStringLiteral(", ")),
+                           values.join(QStringLiteral(", ")), sourceTable(table), kEmployeeMap,
+                           ours.quotedField(QStringLiteral("EmployeeID")));
+    if (followsClient)
+        sql += QStringLiteral("LEFT JOIN %1 AS c ON c.Source = s.%2 ")
+                   .arg(kClientMap, ours.quotedField(QStringLiteral("Client")));
+    sql += QStringLiteral("WHERE s.%1 > ? AND s.%1 <= ? AND NOT EXISTS ("
+                          "SELECT 1 FROM %2 AS t WHERE %3 AND t.%4 <= ?)")
+               .arg(key, table, ours.sameValues(present, arriving), schema::counterOf(table));
+    return sql;
+}
+
+CopyBatch ImportSource::appendRows(const QString &table, qint64 afterKey, qint64 limit,
+                                   qint64 presentUpTo) const
+{
+    CopyBatch batch =
+        m_staged ? stage(table, afterKey, limit) : attachedBatch(table, afterKey, limit);
     if (batch.rows == 0)
         return batch;
-    // A row of an employee the file does not list arrives without one rather
-    // than under whichever of ours shares the number. Rows are compared with
-    // IS, so an empty field matches an empty field (the blank first row of
-    // every file among them); the client is the same in any case. The check
-    // is served by TimesByEmployeeClient.
-    const QString sql = QStringLiteral(
-        "INSERT INTO main.Times (EmployeeID, Client, Project, Task, DateToday, "
-        "[Start Time], [End Time], Hours, Billable, ClientKey) "
-        "SELECT e.Target, COALESCE(c.Target, s.Client), s.Project, s.Task, s.DateToday, "
-        "s.[Start Time], s.[End Time], s.Hours, s.Billable, "
-        "client_key(COALESCE(c.Target, s.Client)) "
-        "FROM %1.Times AS s "
-        "LEFT JOIN %2 AS e ON e.Source = s.EmployeeID "
-        "LEFT JOIN %3 AS c ON c.Source = s.Client "
-        "WHERE s.rowid > ? AND s.rowid <= ? AND NOT EXISTS ("
-        "SELECT 1 FROM main.Times AS t WHERE t.EmployeeID IS e.Target "
-        "AND t.ClientKey IS client_key(COALESCE(c.Target, s.Client)) "
-        "AND t.[Start Time] IS s.[Start Time] "
-        "AND t.[End Time] IS s.[End Time] AND t.Project IS s.Project AND t.Task IS s.Task "
-        "AND t.ID <= ?)")
-                              .arg(kAttached, kEmployeeMap, kClientMap);
-    batch.added = m_db.run(sql, {afterRowid, batch.lastRowid, presentUpToId})
+    batch.added = m_db.run(appendStatement(table), {afterKey, batch.lastKey, presentUpTo})
                       .numRowsAffected();
     return batch;
 }

@@ -6,36 +6,44 @@
 #include <QStringList>
 #include <QVector>
 #include <limits>
+#include <memory>
 
 namespace tempolog {
 
 class Database;
 
-// A client row of the file being imported.
+// A client row of the store being read.
 struct SourceClient {
-    qint64 rowid = 0;
+    qint64 key = 0;
     QString name;
 };
 
-// One step of the Times append: the source rows it read and how many of them
-// were new to our file.
-struct TimesBatch {
-    qint64 lastRowid = 0;
+// One step of a table's append: the source rows it read, the key of the last
+// one, and how many of them were new to our store.
+struct CopyBatch {
+    qint64 lastKey = 0;
     qint64 rows = 0;
     qint64 added = 0;
 };
 
-// Another database file of our layout, attached read-only to our database for
-// the length of an import: the file is never written, whatever the import
-// does. The merge rules (who matches whom) belong to the caller; this class
-// reads rows, copies the ones it is told to, and remaps the Times rows
-// through the mappings it is given.
+// Another store of our layout, read for the length of an import; it is never
+// written, whatever the import does. A database file is attached read-only
+// to a file store's own connection, so the copies read it in place; into a
+// server, and from a server, rows are read through the other store's own
+// connection and staged in temporary tables of ours, from which the same
+// statements copy them. The merge rules (who matches whom) belong to the
+// caller; this class reads rows, copies the ones it is told to, and remaps
+// the rows that follow an employee and a client through the mappings it is
+// given.
 class ImportSource {
 public:
-    // Attaches the file; throws AppError when it is missing or cannot be
+    // Another database file; throws AppError when it is missing or cannot be
     // read as a database.
     ImportSource(const Database &db, const QString &filePath);
-    // Detaches the file and drops the mappings.
+    // Another store, read through its own connection (its layout checked when
+    // it was opened).
+    ImportSource(const Database &db, const Database &source);
+    // Drops the mappings and the staged rows, detaches the file.
     ~ImportSource();
     ImportSource(const ImportSource &) = delete;
     ImportSource &operator=(const ImportSource &) = delete;
@@ -45,37 +53,52 @@ public:
 
     QVector<SourceClient> clients() const;
     // Appends the client row to our Clients table, every field as it is.
-    void appendClient(qint64 rowid) const;
-    // Times rows naming the source's client `sourceName` name `ourName` instead.
+    void appendClient(qint64 key) const;
+    // Rows naming the source's client `sourceName` name `ourName` instead.
     void mapClient(const QString &sourceName, const QString &ourName) const;
 
     QVector<EmployeeFullName> employees() const;
     // Appends the employee under a new EmployeeID, which it returns.
     qint64 appendEmployee(qint64 id) const;
-    // Times rows of the source's employee `sourceId` belong to `ourId`.
+    // Rows of the source's employee `sourceId` belong to `ourId`.
     void mapEmployee(qint64 sourceId, qint64 ourId) const;
 
-    // Below every rowid a Times row can have: where the first batch starts.
+    // Below every key a source row can have: where the first batch starts.
     static constexpr qint64 kBeforeFirstRow = std::numeric_limits<qint64>::min();
 
-    qint64 timesCount() const;
-    // The highest ID in our Times table now: rows up to it are the ones that
+    // The rows of a table that follows its employee: Times, ALARMS.
+    qint64 rowCount(const QString &table) const;
+    // The highest counter in our table now: rows up to it are the ones that
     // were there before the append (0 when it is empty).
-    qint64 lastTimesId() const;
-    // Appends, with new IDs, the next `limit` source rows after `afterRowid`
-    // through the mappings, leaving out each row already present among our
-    // rows up to `presentUpToId`: the same employee, client, start, end,
-    // project and task.
-    TimesBatch appendTimes(qint64 afterRowid, qint64 limit, qint64 presentUpToId) const;
+    qint64 lastCounter(const QString &table) const;
+    // Appends, with new counters, the next `limit` source rows after
+    // `afterKey` through the mappings, leaving out each row already present
+    // among ours up to `presentUpTo`: for Times the same employee, client,
+    // start, end, project and task; for ALARMS every field the same.
+    CopyBatch appendRows(const QString &table, qint64 afterKey, qint64 limit,
+                         qint64 presentUpTo) const;
 
 private:
-    // Our columns of a table, its integer key (the counter) left out where it has one.
-    QStringList copiedColumns(const QString &table) const;
-    QString copyStatement(const QString &table, const QString &where) const;
-    // Drops the mappings, gives the cache back and detaches the file; never throws.
+    void prepare();
+    // A table of the source as the copies read it, and its key column there.
+    QString sourceTable(const QString &table) const;
+    QString sourceKey(const QString &table) const;
+    // Our fields of a table that are copied: its counter and the client key
+    // (computed from the client) left out.
+    QStringList copiedFields(const QString &table) const;
+    // Staging: the next rows of the reader's table in our temporary table.
+    CopyBatch stage(const QString &table, qint64 afterKey, qint64 limit) const;
+    CopyBatch attachedBatch(const QString &table, qint64 afterKey, qint64 limit) const;
+    QString appendStatement(const QString &table) const;
+    // Drops what the import made, gives the cache back and detaches the
+    // file; never throws.
     void release() const noexcept;
 
     const Database &m_db;
+    std::unique_ptr<Database> m_ownReader; // the file's connection, when it is not ours
+    const Database *m_reader = nullptr;    // where the source's rows are read
+    QString m_readerPrefix;                // "ImportFile." for a file, else empty
+    bool m_staged = false;
     qint64 m_cacheSize = -2000; // our connection's own (SQLite's default until read)
 };
 

@@ -1,25 +1,11 @@
 #include "data/Engine.h"
+#include "data/Schema.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
 
 namespace tempolog {
 namespace {
-
-// The counter of each table; Clients has none of the system's, so the store
-// gives it one named as SQLite's own row key.
-QString counterOf(const QString &table)
-{
-    static const QList<std::pair<QString, QString>> counters = {
-        {QStringLiteral("Times"), QStringLiteral("ID")},
-        {QStringLiteral("Employees"), QStringLiteral("EmployeeID")},
-        {QStringLiteral("ALARMS"), QStringLiteral("AlarmID")},
-    };
-    for (const auto &[name, counter] : counters)
-        if (table.compare(name, Qt::CaseInsensitive) == 0)
-            return counter;
-    return QStringLiteral("rowid");
-}
 
 // SQLSTATE classes and codes (PostgreSQL's appendix of error codes).
 AppError errorOf(const QString &state, const QString &detail)
@@ -74,7 +60,7 @@ public:
         return value;
     }
     QString beginWrite() const override { return QStringLiteral("BEGIN"); }
-    QString rowKey(const QString &table) const override { return counterOf(table); }
+    QString rowKey(const QString &table) const override { return schema::counterOf(table); }
     QString newestFirst(const QString &column) const override
     {
         return column + QStringLiteral(" DESC NULLS LAST");
@@ -92,6 +78,13 @@ public:
     QString insertReturning(const QString &insert, const QString &key) const override
     {
         return insert + QStringLiteral(" RETURNING ") + key;
+    }
+    QString sameValues(const QStringList &left, const QStringList &right) const override
+    {
+        // IS NOT DISTINCT FROM is neither indexed nor hashed by the server: a
+        // row's text is, and it tells an empty value from an empty text.
+        return QStringLiteral("ROW(%1)::text = ROW(%2)::text")
+            .arg(left.join(QStringLiteral(", ")), right.join(QStringLiteral(", ")));
     }
 };
 

@@ -145,4 +145,17 @@ void addConnectionTriggers(const Database &db)
         db.run(trigger);
 }
 
+QString counterOf(const QString &table)
+{
+    static const QList<std::pair<QString, QString>> counters = {
+        {QStringLiteral("Times"), QStringLiteral("ID")},
+        {QStringLiteral("Employees"), QStringLiteral("EmployeeID")},
+        {QStringLiteral("ALARMS"), QStringLiteral("AlarmID")},
+    };
+    for (const auto &[name, counter] : counters)
+        if (table.compare(name, Qt::CaseInsensitive) == 0)
+            return counter;
+    return QStringLiteral("rowid");
+}
+
 } // namespace tempolog::schema

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace tempolog {
 
 class Database;
@@ -16,6 +18,10 @@ void upgrade(const Database &db);
 // What this program's connection keeps besides the file's own schema: the
 // client key of every Times row, and the cascade of a client in any case.
 void addConnectionTriggers(const Database &db);
+// The counter of a table, numbering its rows as they were added; Clients has
+// none of the system's, and each store gives it one named as SQLite's own
+// row key, "rowid".
+QString counterOf(const QString &table);
 } // namespace schema
 
 } // namespace tempolog

@@ -34,6 +34,14 @@ public:
     {
         return insert;
     }
+    QString sameValues(const QStringList &left, const QStringList &right) const override
+    {
+        // IS is SQLite's own NULL-safe equality, which its indexes serve.
+        QStringList pairs;
+        for (qsizetype i = 0; i < left.size(); ++i)
+            pairs.append(left.at(i) + QStringLiteral(" IS ") + right.at(i));
+        return pairs.join(QStringLiteral(" AND "));
+    }
 };
 
 } // namespace

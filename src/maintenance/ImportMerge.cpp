@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <tuple>
 #include <filesystem>
 
 namespace tempolog {
@@ -15,6 +16,7 @@ namespace {
 const QString kClients = QStringLiteral("Clients");
 const QString kEmployees = QStringLiteral("Employees");
 const QString kTimes = QStringLiteral("Times");
+const QString kAlarms = QStringLiteral("ALARMS");
 
 // The client windows let no two clients share a name in any case of any
 // letter; the import keeps to the same rule.
@@ -48,7 +50,7 @@ qint64 mergeClients(const Database &db, const ImportSource &source, const Import
                     source.mapClient(client.name, *match);
                 continue;
             }
-            source.appendClient(client.rowid);
+            source.appendClient(client.key);
             ours.insert(nameKey(client.name), client.name);
             ++added;
         }
@@ -85,31 +87,46 @@ qint64 mergeEmployees(const Database &db, const ImportSource &source,
     });
 }
 
-void mergeTimes(const Database &db, const ImportSource &source, const ImportProgress &progress,
-                ImportSummary &summary)
+// A table whose rows follow their employee (and Times their client), in
+// steps of kImportBatchRows; how many were added and how many were there.
+std::pair<qint64, qint64> mergeFollowing(const Database &db, const ImportSource &source,
+                                         const QString &table, const ImportProgress &progress)
 {
-    source.checkTable(kTimes);
-    db.inTransaction([&] {
-        const qint64 total = source.timesCount();
+    source.checkTable(table);
+    return db.inTransaction([&] {
+        const qint64 total = source.rowCount(table);
         // Rows appended by this import are not "already present": two equal
-        // rows of the file both arrive, whichever step they fall in.
-        const qint64 presentUpTo = source.lastTimesId();
-        progress(kTimes, 0, total);
+        // rows of the source both arrive, whichever step they fall in.
+        const qint64 presentUpTo = source.lastCounter(table);
+        progress(table, 0, total);
         qint64 after = ImportSource::kBeforeFirstRow;
         qint64 done = 0;
         qint64 added = 0;
         for (;;) {
-            const TimesBatch batch = source.appendTimes(after, kImportBatchRows, presentUpTo);
+            const CopyBatch batch = source.appendRows(table, after, kImportBatchRows, presentUpTo);
             if (batch.rows == 0)
                 break;
-            after = batch.lastRowid;
+            after = batch.lastKey;
             done += batch.rows;
             added += batch.added;
-            progress(kTimes, done, total);
+            progress(table, done, total);
         }
-        summary.entriesAdded = added;
-        summary.entriesPresent = done - added;
+        return std::pair{added, done - added};
     });
+}
+
+ImportSummary merge(const Database &db, const ImportSource &source, const ImportProgress &progress,
+                    bool withAlarms)
+{
+    ImportSummary summary;
+    summary.clientsAdded = mergeClients(db, source, progress);
+    summary.employeesAdded = mergeEmployees(db, source, progress);
+    std::tie(summary.entriesAdded, summary.entriesPresent) =
+        mergeFollowing(db, source, kTimes, progress);
+    if (withAlarms)
+        std::tie(summary.alarmsAdded, summary.alarmsPresent) =
+            mergeFollowing(db, source, kAlarms, progress);
+    return summary;
 }
 
 } // namespace
@@ -117,12 +134,19 @@ void mergeTimes(const Database &db, const ImportSource &source, const ImportProg
 ImportSummary mergeDatabase(const Database &db, const QString &filePath,
                             const ImportProgress &progress)
 {
-    const ImportSource source(db, filePath);
-    ImportSummary summary;
-    summary.clientsAdded = mergeClients(db, source, progress);
-    summary.employeesAdded = mergeEmployees(db, source, progress);
-    mergeTimes(db, source, progress, summary);
-    return summary;
+    return merge(db, ImportSource(db, filePath), progress, false);
+}
+
+ImportSummary copyDatabase(const Database &db, const QString &filePath,
+                           const ImportProgress &progress)
+{
+    return merge(db, ImportSource(db, filePath), progress, true);
+}
+
+ImportSummary copyDatabase(const Database &db, const Database &source,
+                           const ImportProgress &progress)
+{
+    return merge(db, ImportSource(db, source), progress, true);
 }
 
 QString importSummaryText(const ImportSummary &summary)

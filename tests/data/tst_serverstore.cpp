@@ -1,5 +1,4 @@
 #include "data/Database.h"
-#include "data/ImportSource.h"
 #include "data/ServerConnection.h"
 #include "data/TimesTable.h"
 #include "support/LoadContext.h"
@@ -192,27 +191,6 @@ private Q_SLOTS:
             QCOMPARE(q.value(0).toInt(), int(statements.size()));
         }
         QSqlDatabase::removeDatabase(probe);
-    }
-
-    // Import attaches the file to the store's connection: a server store says
-    // so before anything is read or written.
-    void importIntoAServerStoreIsRefused()
-    {
-        requireServer();
-        QTemporaryDir dir;
-        const QString file = QDir(dir.path()).filePath(Database::kFileName);
-        Database::create(file);
-        const auto db = Database::openServer(testing::TestServer::instance().createDatabase());
-        try {
-            ImportSource source(*db, file);
-            QFAIL("a file was attached to a server");
-        } catch (const AppError &error) {
-            QCOMPARE(error.code(), ErrorCode::QueryFailed);
-            QVERIFY(error.description().endsWith(
-                QLatin1String("Import reads into a database file only; this program's data is on "
-                              "a database server.")));
-        }
-        QCOMPARE(countOf(*db, QStringLiteral("SELECT COUNT(*) FROM Times")), 0);
     }
 
     // Two copies stopping tasks at the same moment both get every row.

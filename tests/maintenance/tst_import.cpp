@@ -6,6 +6,7 @@
 #include "support/OfficeFile.h"
 #include "support/Seed.h"
 #include "support/TestEnvironment.h"
+#include "support/TestServer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -51,13 +52,15 @@ platform::MessageRequest summaryBox(int clients, int employees, int entries, int
 }
 
 // Our office: Adams (1) and Baker (2), clients Acme and MÜLLER GmbH, one
-// entry each, after the blank first row every file starts with.
+// entry each, after the blank first row every file starts with; in its
+// database file, or on a server.
 struct Office {
     testing::TestEnvironment env;
     AppContext &context = env.context();
-    const Database &db = context.db();
+    const Database &db;
 
-    Office()
+    explicit Office(const QString &store = testing::kSqlite)
+        : db(testing::useStore(context, store))
     {
         db.run(QStringLiteral("INSERT INTO Times DEFAULT VALUES"));
         const qint64 adams = addEmployee(db, QStringLiteral("Adams"), QStringLiteral("Ann"));
@@ -134,13 +137,22 @@ const QStringList kMerged = {
 
 } // namespace
 
+// The test row's store, or a skip where it is not installed.
+#define FETCH_STORE()                                                                            \
+    QFETCH(QString, store);                                                                      \
+    if (const QString why = testing::unavailable(store); !why.isEmpty())                         \
+        QSKIP(qPrintable(why))
+
 class TestImport : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void collidingCountersMergeUnderTheRightPeople_data() { testing::addStoreColumn(); }
     void collidingCountersMergeUnderTheRightPeople();
+    void fileOfTheFirstVersionImports_data() { testing::addStoreColumn(); }
     void fileOfTheFirstVersionImports();
     void sameEntriesAgainAddNothing_data();
     void sameEntriesAgainAddNothing();
+    void equalRowsOfTheFileBothArriveAcrossSteps_data() { testing::addStoreColumn(); }
     void equalRowsOfTheFileBothArriveAcrossSteps();
     void largeImportShowsItsProgressAndStaysResponsive();
     void failingFileKeepsTheTablesBefore_data();
@@ -154,7 +166,8 @@ private Q_SLOTS:
 
 void TestImport::collidingCountersMergeUnderTheRightPeople()
 {
-    Office office;
+    FETCH_STORE();
+    Office office(store);
     Colleague colleague;
     colleague.file.close();
     const QByteArray before = testing::fileContents(colleague.path());
@@ -175,7 +188,8 @@ void TestImport::collidingCountersMergeUnderTheRightPeople()
 // and its entries get theirs.
 void TestImport::fileOfTheFirstVersionImports()
 {
-    Office office;
+    FETCH_STORE();
+    Office office(store);
     Colleague colleague;
     colleague.file.close();
     {
@@ -197,22 +211,25 @@ void TestImport::fileOfTheFirstVersionImports()
     testing::compareMessage(office.import(colleague.path()), summaryBox(1, 1, 4, 2));
     QCOMPARE(testing::entriesByName(office.db), kMerged);
     QCOMPARE(office.db.scalar(QStringLiteral("SELECT COUNT(*) FROM Times WHERE Client IS NOT NULL "
-                                             "AND ClientKey IS NOT client_key(Client)"))
+                                             "AND ClientKey IS DISTINCT FROM client_key(Client)"))
                  .toInt(),
              0);
 }
 
 void TestImport::sameEntriesAgainAddNothing_data()
 {
+    QTest::addColumn<QString>("store");
     QTest::addColumn<bool>("copyOfOurs");
-    QTest::newRow("the same file twice") << false;
-    QTest::newRow("a copy of our own file") << true;
+    for (const QString &store : testing::stores())
+        testing::storeRow(store, "the same file twice") << false;
+    testing::storeRow(testing::kSqlite, "a copy of our own file") << true;
 }
 
 void TestImport::sameEntriesAgainAddNothing()
 {
+    FETCH_STORE();
     QFETCH(bool, copyOfOurs);
-    Office office;
+    Office office(store);
     Colleague colleague;
     colleague.file.close();
     QString file = colleague.path();
@@ -234,7 +251,8 @@ void TestImport::sameEntriesAgainAddNothing()
 
 void TestImport::equalRowsOfTheFileBothArriveAcrossSteps()
 {
-    Office office;
+    FETCH_STORE();
+    Office office(store);
     Colleague colleague;
     const Database &theirs = colleague.file.db();
     const qint64 clark = 1;
@@ -311,6 +329,7 @@ void TestImport::largeImportShowsItsProgressAndStaysResponsive()
 
 void TestImport::failingFileKeepsTheTablesBefore_data()
 {
+    QTest::addColumn<QString>("store");
     QTest::addColumn<QString>("spoil");
     QTest::addColumn<QString>("error");
     QTest::addColumn<QStringList>("clients");
@@ -319,25 +338,28 @@ void TestImport::failingFileKeepsTheTablesBefore_data()
     const QString notOurs = QStringLiteral("The file is not a Tempolog database, or it is damaged.");
     const QStringList ours = {QStringLiteral("Acme"), QStringLiteral("MÜLLER GmbH")};
     const QStringList merged = ours + QStringList{QStringLiteral("Initech")};
-    QTest::newRow("no Employees table")
-        << QStringLiteral("DROP TABLE Employees") << notOurs + QStringLiteral(" The table Employees is missing.")
-        << merged << 2;
-    QTest::newRow("a Times field missing")
-        << QStringLiteral("ALTER TABLE Times DROP COLUMN Task")
-        << notOurs + QStringLiteral(" The table Times has no field Task.") << merged << 3;
-    QTest::newRow("no Clients table")
-        << QStringLiteral("DROP TABLE Clients") << notOurs + QStringLiteral(" The table Clients is missing.")
-        << ours << 2;
-    QTest::newRow("a text file") << QStringLiteral("text") << notOurs << ours << 2;
+    for (const QString &store : testing::stores()) {
+        testing::storeRow(store, "no Employees table")
+            << QStringLiteral("DROP TABLE Employees")
+            << notOurs + QStringLiteral(" The table Employees is missing.") << merged << 2;
+        testing::storeRow(store, "a Times field missing")
+            << QStringLiteral("ALTER TABLE Times DROP COLUMN Task")
+            << notOurs + QStringLiteral(" The table Times has no field Task.") << merged << 3;
+        testing::storeRow(store, "no Clients table")
+            << QStringLiteral("DROP TABLE Clients")
+            << notOurs + QStringLiteral(" The table Clients is missing.") << ours << 2;
+        testing::storeRow(store, "a text file") << QStringLiteral("text") << notOurs << ours << 2;
+    }
 }
 
 void TestImport::failingFileKeepsTheTablesBefore()
 {
+    FETCH_STORE();
     QFETCH(QString, spoil);
     QFETCH(QString, error);
     QFETCH(QStringList, clients);
     QFETCH(int, employees);
-    Office office;
+    Office office(store);
     Colleague colleague;
     if (spoil != QLatin1String("text"))
         colleague.file.db().run(spoil);
@@ -359,17 +381,21 @@ void TestImport::failingFileKeepsTheTablesBefore()
 
 void TestImport::awkwardPathsImportAndTheFileStaysUnchanged_data()
 {
+    QTest::addColumn<QString>("store");
     QTest::addColumn<QString>("folder");
-    QTest::newRow("quotes") << QStringLiteral("it's \"hers\"");
-    QTest::newRow("blanks") << QStringLiteral("  Office Files  ");
-    QTest::newRow("letters beyond ASCII") << QStringLiteral("Büro Ærø 東京");
-    QTest::newRow("URI characters") << QStringLiteral("100% #1 ?mode=rw&x");
+    for (const QString &store : testing::stores()) {
+        testing::storeRow(store, "quotes") << QStringLiteral("it's \"hers\"");
+        testing::storeRow(store, "blanks") << QStringLiteral("  Office Files  ");
+        testing::storeRow(store, "letters beyond ASCII") << QStringLiteral("Büro Ærø 東京");
+        testing::storeRow(store, "URI characters") << QStringLiteral("100% #1 ?mode=rw&x");
+    }
 }
 
 void TestImport::awkwardPathsImportAndTheFileStaysUnchanged()
 {
+    FETCH_STORE();
     QFETCH(QString, folder);
-    Office office;
+    Office office(store);
     Colleague colleague;
     colleague.file.close();
     const QString directory = QDir(colleague.dir.path()).filePath(folder);

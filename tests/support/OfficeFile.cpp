@@ -17,9 +17,11 @@ void addEntry(const Database &db, std::optional<qint64> employeeId, const QStrin
               const QString &project, const QString &task, const QDateTime &start)
 {
     using namespace tempolog::stored;
+    const tempolog::Engine &engine = db.engine();
     db.run(QStringLiteral("INSERT INTO Times (EmployeeID, Client, Project, Task, DateToday, "
-                          "[Start Time], [End Time], Hours, Billable) "
-                          "VALUES (?, ?, ?, ?, ?, ?, ?, 1.0, 1)"),
+                          "%1, %2, Hours, Billable) VALUES (?, ?, ?, ?, ?, ?, ?, 1.0, 1)")
+               .arg(engine.quotedField(QStringLiteral("Start Time")),
+                    engine.quotedField(QStringLiteral("End Time"))),
            {employeeId ? QVariant(*employeeId) : QVariant(), client, project, task,
             fromDate(start.date()), fromDateTime(start), fromDateTime(start.addSecs(3600))});
 }
@@ -36,11 +38,15 @@ void addEntries(const Database &db, qint64 employeeId, const QString &client,
 
 QStringList entriesByName(const Database &db)
 {
+    // An empty start first on either store.
+    const tempolog::Engine &engine = db.engine();
     QSqlQuery q = db.run(QStringLiteral(
         "SELECT COALESCE(e.LastName || ', ' || e.FirstName, ''), COALESCE(t.Client, ''), "
-        "COALESCE(t.Project, ''), COALESCE(t.Task, ''), COALESCE(t.[Start Time], ''), "
-        "COALESCE(t.[End Time], '') FROM Times AS t LEFT JOIN Employees AS e "
-        "ON e.EmployeeID = t.EmployeeID ORDER BY t.[Start Time], t.ID"));
+        "COALESCE(t.Project, ''), COALESCE(t.Task, ''), COALESCE(t.%1, '') AS StartTime, "
+        "COALESCE(t.%2, '') FROM Times AS t LEFT JOIN Employees AS e "
+        "ON e.EmployeeID = t.EmployeeID ORDER BY StartTime, t.ID")
+                             .arg(engine.quotedField(QStringLiteral("Start Time")),
+                                  engine.quotedField(QStringLiteral("End Time"))));
     QStringList rows;
     while (q.next()) {
         QStringList fields;

@@ -159,4 +159,12 @@ NewStore::NewStore(const QString &store)
             QDir(dir.path()).filePath(tempolog::Database::kFileName));
 }
 
+const tempolog::Database &useStore(tempolog::AppContext &context, const QString &store)
+{
+    if (store == kPostgres)
+        context.database =
+            tempolog::Database::openServer(TestServer::instance().createDatabase());
+    return context.db();
+}
+
 } // namespace testing

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Database.h"
+#include "shell/AppContext.h"
 
 #include <QString>
 #include <QStringList>
@@ -55,6 +56,10 @@ struct NewStore {
     QTemporaryDir dir;
     std::unique_ptr<tempolog::Database> database;
 };
+
+// Gives the context a new, empty store of the kind in place of its database
+// file (which stays where it is); the store.
+const tempolog::Database &useStore(tempolog::AppContext &context, const QString &store);
 
 } // namespace testing
 
