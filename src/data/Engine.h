@@ -48,6 +48,8 @@ public:
     // An INSERT's text that hands the new row's key back as a row; a store
     // whose driver tells the last insert id keeps the text as it is.
     virtual QString insertReturning(const QString &insert, const QString &key) const = 0;
+    // How many bound values one statement of many rows best carries.
+    virtual int valuesPerStatement() const = 0;
     // A condition true where each value of `left` equals the one at its place
     // in `right`, an empty value (NULL) equal to an empty one, in the form the
     // store looks rows up by fast.

@@ -28,8 +28,6 @@ QString stagedTable(const QString &table)
 {
     return QStringLiteral("Import") + table;
 }
-// Rows per staging statement: within SQLite's limit of bound values.
-constexpr qint64 kStagedRowsPerStatement = 500;
 constexpr qint64 kEveryRow = std::numeric_limits<qint64>::max();
 
 // The fields that tell a row of a table that follows its employee from one
@@ -230,7 +228,6 @@ QStringList ImportSource::copiedFields(const QString &table) const
 CopyBatch ImportSource::stage(const QString &table, qint64 afterKey, qint64 limit) const
 {
     const QString staged = stagedTable(table);
-    m_db.run(QStringLiteral("DELETE FROM %1").arg(staged));
     const QStringList fields = copiedFields(table);
     QStringList read;
     QStringList written{kStagedKey};
@@ -248,6 +245,8 @@ CopyBatch ImportSource::stage(const QString &table, qint64 afterKey, qint64 limi
                            QStringLiteral(")");
     const QString insert =
         QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(staged, written.join(QStringLiteral(", ")));
+    const qint64 rowsPerStatement =
+        std::max<qint64>(1, m_db.engine().valuesPerStatement() / written.size());
     CopyBatch batch;
     QVariantList values;
     qint64 pending = 0;
@@ -263,7 +262,7 @@ CopyBatch ImportSource::stage(const QString &table, qint64 afterKey, qint64 limi
         ++batch.rows;
         for (int i = 0; i < written.size(); ++i)
             values.append(rows.value(i));
-        if (++pending == kStagedRowsPerStatement)
+        if (++pending == rowsPerStatement)
             flush();
     }
     flush();
@@ -416,12 +415,20 @@ QString ImportSource::appendStatement(const QString &table) const
 CopyBatch ImportSource::appendRows(const QString &table, qint64 afterKey, qint64 limit,
                                    qint64 presentUpTo) const
 {
-    CopyBatch batch =
-        m_staged ? stage(table, afterKey, limit) : attachedBatch(table, afterKey, limit);
-    if (batch.rows == 0)
+    if (!m_staged) {
+        CopyBatch batch = attachedBatch(table, afterKey, limit);
+        if (batch.rows > 0)
+            batch.added = m_db.run(appendStatement(table), {afterKey, batch.lastKey, presentUpTo})
+                              .numRowsAffected();
         return batch;
-    batch.added = m_db.run(appendStatement(table), {afterKey, batch.lastKey, presentUpTo})
-                      .numRowsAffected();
+    }
+    // Staged rows are appended all at once after the last step: the rows
+    // already there are then looked up in one pass, which a server does by
+    // hashing, not by index, and would otherwise repeat for every step.
+    CopyBatch batch = stage(table, afterKey, limit);
+    if (batch.rows == 0)
+        batch.added = m_db.run(appendStatement(table), {kBeforeFirstRow, afterKey, presentUpTo})
+                          .numRowsAffected();
     return batch;
 }
 

@@ -79,6 +79,11 @@ public:
     {
         return insert + QStringLiteral(" RETURNING ") + key;
     }
+    int valuesPerStatement() const override
+    {
+        // Each statement is a round trip; the server takes tens of thousands.
+        return 5000;
+    }
     QString sameValues(const QStringList &left, const QStringList &right) const override
     {
         // IS NOT DISTINCT FROM is neither indexed nor hashed by the server: a

@@ -114,6 +114,12 @@ ServerConnection::ServerConnection(const QString &text) : m_text(text.trimmed())
     }
 }
 
+bool ServerConnection::isConnectionText(const QString &text)
+{
+    static const QRegularExpression keyword(QStringLiteral(R"(^\s*\w+\s*=)"));
+    return isUri(text.trimmed()) || keyword.match(text).hasMatch();
+}
+
 void ServerConnection::chooseForThisRun(const QString &text)
 {
     choiceForThisRun() = text;

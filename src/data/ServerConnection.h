@@ -21,6 +21,9 @@ public:
 
     // Whether a setting names a server at all (an empty one means the file).
     static bool isServer(const QString &text) { return !text.trimmed().isEmpty(); }
+    // Whether a text given where a file or a server may stand names a server:
+    // a URI, or a connection string (it starts with "keyword=").
+    static bool isConnectionText(const QString &text);
     // The store of this run: the one given on the command line (--database)
     // when there was one, else the setting's.
     static void chooseForThisRun(const QString &text);

@@ -34,6 +34,12 @@ public:
     {
         return insert;
     }
+    int valuesPerStatement() const override
+    {
+        // Its driver looks each value's place up by name, a walk over all of
+        // them: a long list costs its square.
+        return 200;
+    }
     QString sameValues(const QStringList &left, const QStringList &right) const override
     {
         // IS is SQLite's own NULL-safe equality, which its indexes serve.

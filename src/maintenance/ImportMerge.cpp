@@ -104,11 +104,11 @@ std::pair<qint64, qint64> mergeFollowing(const Database &db, const ImportSource 
         qint64 added = 0;
         for (;;) {
             const CopyBatch batch = source.appendRows(table, after, kImportBatchRows, presentUpTo);
+            added += batch.added;
             if (batch.rows == 0)
                 break;
             after = batch.lastKey;
             done += batch.rows;
-            added += batch.added;
             progress(table, done, total);
         }
         return std::pair{added, done - added};
@@ -149,17 +149,24 @@ ImportSummary copyDatabase(const Database &db, const Database &source,
     return merge(db, ImportSource(db, source), progress, true);
 }
 
+QStringList importSummaryLines(const ImportSummary &summary, bool withAlarms)
+{
+    QStringList lines = {
+        QStringLiteral("Clients added: %1").arg(summary.clientsAdded),
+        QStringLiteral("Employees added: %1").arg(summary.employeesAdded),
+        QStringLiteral("Entries added: %1").arg(summary.entriesAdded),
+        QStringLiteral("Entries already present: %1").arg(summary.entriesPresent),
+    };
+    if (withAlarms)
+        lines << QStringLiteral("Alarms added: %1").arg(summary.alarmsAdded)
+              << QStringLiteral("Alarms already present: %1").arg(summary.alarmsPresent);
+    return lines;
+}
+
 QString importSummaryText(const ImportSummary &summary)
 {
-    return QStringLiteral("The import is complete.\r\r"
-                          "Clients added: %1\r"
-                          "Employees added: %2\r"
-                          "Entries added: %3\r"
-                          "Entries already present: %4")
-        .arg(summary.clientsAdded)
-        .arg(summary.employeesAdded)
-        .arg(summary.entriesAdded)
-        .arg(summary.entriesPresent);
+    return QStringLiteral("The import is complete.\r\r") +
+           importSummaryLines(summary, false).join(QLatin1Char('\r'));
 }
 
 bool isSameFile(const QString &a, const QString &b)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace tempolog {
@@ -42,6 +43,8 @@ ImportSummary copyDatabase(const Database &db, const Database &source,
 // between steps, large enough that the steps cost nothing.
 constexpr qint64 kImportBatchRows = 20000;
 
+// What was taken in, a line per count; the alarms' counts when asked.
+QStringList importSummaryLines(const ImportSummary &summary, bool withAlarms);
 // The message that tells what the import took in.
 QString importSummaryText(const ImportSummary &summary);
 

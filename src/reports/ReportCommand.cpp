@@ -286,11 +286,12 @@ int runReportCommand(const QStringList &arguments, ReportCommandEnvironment &env
 QString programHelp()
 {
     return QStringLiteral(
-        "Usage: tempolog            start the program (needs a desktop)\n"
-        "       tempolog report ... print the hours report without a window\n"
-        "       tempolog --help     this text\n"
+        "Usage: tempolog               start the program (needs a desktop)\n"
+        "       tempolog report ...    print the hours report without a window\n"
+        "       tempolog copy-data ... copy every table between a database file and a server\n"
+        "       tempolog --help        this text\n"
         "\n"
-        "Run \"tempolog report --help\" for the report's options.\n");
+        "Run \"tempolog report --help\" or \"tempolog copy-data --help\" for their options.\n");
 }
 
 QString reportCommandHelp()

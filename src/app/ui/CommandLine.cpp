@@ -1,5 +1,6 @@
 #include "app/ui/CommandLine.h"
 
+#include "app/CopyDataCommand.h"
 #include "platform/Clock.h"
 #include "reports/ReportCommand.h"
 #include "reports/ui/ReportPrinting.h"
@@ -26,12 +27,18 @@ void dropQtNotes(QtMsgType type, const QMessageLogContext &, const QString &mess
         std::fputs((message + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
 }
 
-QStringList argumentsAfterReport(int argc, char *argv[])
+QStringList argumentsAfterCommand(int argc, char *argv[])
 {
     QStringList arguments;
     for (int i = 2; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     return arguments;
+}
+
+bool openStandardStreams(QFile &out, QFile &err)
+{
+    return out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+           err.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
 
 int runReport(int argc, char *argv[])
@@ -40,7 +47,7 @@ int runReport(int argc, char *argv[])
     // Only a PDF needs the GUI application (fonts, not a screen: the offscreen
     // platform); the other outputs start quicker without it.
     std::unique_ptr<QCoreApplication> app;
-    if (reportNeedsPageLayout(argumentsAfterReport(argc, argv))) {
+    if (reportNeedsPageLayout(argumentsAfterCommand(argc, argv))) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);
     } else {
@@ -48,7 +55,7 @@ int runReport(int argc, char *argv[])
     }
     QFile out;
     QFile err;
-    if (!out.open(stdout, QIODevice::WriteOnly) || !err.open(stderr, QIODevice::WriteOnly))
+    if (!openStandardStreams(out, err))
         return kExitDataError;
     platform::SystemClock clock;
     const SettingsStore settings;
@@ -56,11 +63,25 @@ int runReport(int argc, char *argv[])
     return runReportCommand(QCoreApplication::arguments().mid(2), environment);
 }
 
+int runCopyData(int argc, char *argv[])
+{
+    qInstallMessageHandler(dropQtNotes);
+    const QCoreApplication app(argc, argv);
+    QFile out;
+    QFile err;
+    if (!openStandardStreams(out, err))
+        return kExitDataError;
+    const SettingsStore settings;
+    CopyDataEnvironment environment{out, err, settings};
+    return runCopyDataCommand(QCoreApplication::arguments().mid(2), environment);
+}
+
 } // namespace
 
 bool isCommandLineRequest(int argc, char *argv[])
 {
-    return isArgument(argc, argv, "report") || isArgument(argc, argv, "--help") ||
+    return isArgument(argc, argv, "report") || isArgument(argc, argv, "copy-data") ||
+           isArgument(argc, argv, "--help") ||
            isArgument(argc, argv, "-h");
 }
 
@@ -68,6 +89,8 @@ int runCommandLine(int argc, char *argv[])
 {
     if (isArgument(argc, argv, "report"))
         return runReport(argc, argv);
+    if (isArgument(argc, argv, "copy-data"))
+        return runCopyData(argc, argv);
     std::fputs(programHelp().toLocal8Bit().constData(), stdout);
     return kExitOk;
 }
