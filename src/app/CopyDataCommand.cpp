@@ -1,13 +1,14 @@
 #include "app/CopyDataCommand.h"
 
+#include "common/Command.h"
 #include "common/Errors.h"
 #include "data/Database.h"
 #include "data/ServerConnection.h"
 #include "maintenance/ImportMerge.h"
-#include "reports/ReportCommand.h"
 #include "settings/SettingsStore.h"
 
 #include <QCommandLineParser>
+#include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
 #include <memory>
@@ -16,11 +17,6 @@ namespace tempolog {
 namespace {
 
 const QString kCommand = QStringLiteral("tempolog copy-data");
-
-struct CommandFailure {
-    int status;
-    QString message;
-};
 
 // One end of the copy: a database file, or a server.
 struct Store {
@@ -71,10 +67,14 @@ std::unique_ptr<Database> openTarget(const Store &to)
 // the terminal back to its start) and ended when the table is.
 ImportProgress progressTo(QIODevice &err)
 {
-    return [&err](const QString &table, qint64 done, qint64 total) {
+    return [&err, ended = QString()](const QString &table, qint64 done, qint64 total) mutable {
+        if (table == ended)
+            return; // an empty table says so once
         err.write(QStringLiteral("\r%1: %2 of %3 rows").arg(table).arg(done).arg(total).toUtf8());
-        if (done == total)
+        if (done == total) {
             err.write("\n");
+            ended = table;
+        }
     };
 }
 
@@ -87,10 +87,20 @@ ImportSummary copy(const Store &from, const Store &to, QIODevice &err)
         throw AppError(ErrorCode::FileNotFound, QStringLiteral("'%1'").arg(from.text));
     const std::unique_ptr<Database> source = from.isServer ? Database::openServer(from.text)
                                                            : nullptr;
-    const std::unique_ptr<Database> target = openTarget(to);
-    const ImportProgress progress = progressTo(err);
-    return source ? copyDatabase(*target, *source, progress)
-                  : copyDatabase(*target, from.text, progress);
+    const bool newFile = !to.isServer && !QFileInfo::exists(to.text);
+    std::unique_ptr<Database> target = openTarget(to);
+    try {
+        const ImportProgress progress = progressTo(err);
+        return source ? copyDatabase(*target, *source, progress)
+                      : copyDatabase(*target, from.text, progress);
+    } catch (const AppError &) {
+        // A file made for the copy is not left behind half filled: the
+        // source still holds everything.
+        target.reset();
+        if (newFile)
+            QFile::remove(to.text);
+        throw;
+    }
 }
 
 void say(QIODevice &device, const QString &text)
@@ -107,7 +117,7 @@ int runCopyDataCommand(const QStringList &arguments, CopyDataEnvironment &env)
     const QCommandLineOption to{QStringLiteral("to"), QString(), QStringLiteral("store")};
     const QCommandLineOption help{{QStringLiteral("help"), QStringLiteral("h")}};
     parser.addOptions({from, to, help});
-    try {
+    return runCommand(kCommand, env.err, [&] {
         if (!parser.parse(QStringList{kCommand} + arguments))
             throw CommandFailure{kExitUsageError, parser.errorText()};
         if (parser.isSet(help)) {
@@ -128,16 +138,7 @@ int runCopyDataCommand(const QStringList &arguments, CopyDataEnvironment &env)
                          .arg(source.text, target.text,
                               importSummaryLines(summary, true).join(QLatin1Char('\n'))));
         return kExitOk;
-    } catch (const CommandFailure &failure) {
-        say(env.err, QStringLiteral("%1: %2\n").arg(kCommand, failure.message));
-        return failure.status;
-    } catch (const AppError &error) {
-        say(env.err, QStringLiteral("%1: error %2: %3\n")
-                         .arg(kCommand)
-                         .arg(error.number())
-                         .arg(error.description()));
-        return kExitDataError;
-    }
+    });
 }
 
 QString copyDataCommandHelp()

@@ -23,12 +23,6 @@ namespace {
 
 const QString kCommand = QStringLiteral("tempolog report");
 
-// A failure the command reports in one line and ends with its status.
-struct CommandFailure {
-    int status;
-    QString message;
-};
-
 [[noreturn]] void usageError(const QString &message)
 {
     throw CommandFailure{kExitUsageError, message};
@@ -259,7 +253,7 @@ int runReportCommand(const QStringList &arguments, ReportCommandEnvironment &env
     QCommandLineParser parser;
     const Options o;
     addOptions(parser, o);
-    try {
+    return runCommand(kCommand, env.err, [&] {
         if (!parser.parse(QStringList{kCommand} + arguments))
             usageError(parser.errorText());
         if (parser.isSet(o.help)) {
@@ -271,16 +265,7 @@ int runReportCommand(const QStringList &arguments, ReportCommandEnvironment &env
                            .arg(parser.positionalArguments().first()));
         produce(parse(parser, o, env.clock.now(), env.settings), env);
         return kExitOk;
-    } catch (const CommandFailure &failure) {
-        say(env.err, QStringLiteral("%1: %2\n").arg(kCommand, failure.message));
-        return failure.status;
-    } catch (const AppError &error) {
-        say(env.err, QStringLiteral("%1: error %2: %3\n")
-                         .arg(kCommand)
-                         .arg(error.number())
-                         .arg(error.description()));
-        return kExitDataError;
-    }
+    });
 }
 
 QString programHelp()

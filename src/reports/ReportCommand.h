@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Command.h"
 #include "reports/StyledReport.h"
 
 #include <QStringList>
@@ -25,11 +26,6 @@ struct ReportCommandEnvironment {
     // needs the GUI library, which this core code does not link.)
     std::function<void(const QVector<StyledParagraph> &, const QString &filePath)> writePdf;
 };
-
-// Exit statuses of the command.
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitDataError = 1;  // a missing or damaged database, an unwritable output
-inline constexpr int kExitUsageError = 2; // a bad option, value or date
 
 // Runs "tempolog report" with its arguments (those after "report"). Opens
 // the database read-only and never writes it. Returns the exit status.

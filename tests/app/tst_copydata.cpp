@@ -254,6 +254,10 @@ void TestCopyData::refusedBeforeAnythingIsWritten_data()
     QTest::newRow("a missing source file")
         << QStringList{"--from", "MISSING", "--to", "NEW"} << 1
         << "tempolog copy-data: error 3024: The database file could not be found. 'MISSING'\n";
+    QTest::newRow("a source that is no database")
+        << QStringList{"--from", "TEXT", "--to", "NEW"} << 1
+        << "tempolog copy-data: error 3343: The file is not a Tempolog database, or it is "
+           "damaged.\n";
     QTest::newRow("no target") << QStringList{} << 2
                                << "tempolog copy-data: give --to FILE or --to CONNECTION\n";
     QTest::newRow("the same file")
@@ -275,10 +279,13 @@ void TestCopyData::refusedBeforeAnythingIsWritten()
     }
     const QString newFile = QDir(f.env.dataDirectory()).filePath(QStringLiteral("new.mdb"));
     const QString missing = QDir(f.env.dataDirectory()).filePath(QStringLiteral("gone.mdb"));
+    const QString text = QDir(f.env.dataDirectory()).filePath(QStringLiteral("notes.txt"));
+    testing::writeDamagedDatabase(text, testing::Damage::TextFile);
     for (QString &argument : arguments)
         argument = argument == QLatin1String("NEW")       ? newFile
                    : argument == QLatin1String("MISSING") ? missing
                    : argument == QLatin1String("FILE")    ? f.dataFile
+                   : argument == QLatin1String("TEXT")    ? text
                                                           : argument;
     err.replace(QStringLiteral("MISSING"), missing);
     const QByteArray before = testing::fileContents(f.dataFile);
@@ -299,31 +306,33 @@ void TestCopyData::aServerOfAnotherLayoutIsRefused()
     testing::OfficeFile(f.dataFile).db();
     const QString server = testing::TestServer::instance().createDatabase();
     const QString probe = QStringLiteral("another program");
-    auto tablesOnServer = [&] {
-        QStringList tables;
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), probe);
-        db.setConnectOptions(server);
-        if (db.open()) {
-            QSqlQuery q(db);
-            q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS invoices (number INTEGER)"));
-            q.exec(QStringLiteral("SELECT table_name FROM information_schema.tables "
-                                  "WHERE table_schema = current_schema() ORDER BY 1"));
-            while (q.next())
-                tables.append(q.value(0).toString());
+    auto onServer = [&](const QString &statement) {
+        QStringList rows;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), probe);
+            db.setConnectOptions(server);
+            if (db.open()) {
+                QSqlQuery q(db);
+                q.exec(statement);
+                while (q.next())
+                    rows.append(q.value(0).toString());
+            }
         }
-        db.close();
-        return tables;
+        QSqlDatabase::removeDatabase(probe);
+        return rows;
     };
-    const QStringList before = tablesOnServer();
-    QSqlDatabase::removeDatabase(probe);
+    const QString tables = QStringLiteral("SELECT table_name FROM information_schema.tables "
+                                          "WHERE table_schema = current_schema() ORDER BY 1");
+    onServer(QStringLiteral("CREATE TABLE invoices (number INTEGER)"));
+    const QStringList before = onServer(tables);
+    QCOMPARE(before, QStringList{QStringLiteral("invoices")});
 
     const Run run = f.run({QStringLiteral("--to"), server});
     QCOMPARE(run.status, 1);
     QCOMPARE(run.err, QStringLiteral("tempolog copy-data: error 3343: The file is not a Tempolog "
                                      "database, or it is damaged. The database holds tables of "
                                      "another program.\n"));
-    QCOMPARE(tablesOnServer(), before);
-    QSqlDatabase::removeDatabase(probe);
+    QCOMPARE(onServer(tables), before);
 }
 
 // The command from the program's own command line, into a new file.

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QIODevice;
+
+namespace tempolog {
+
+// Exit statuses of the program's commands ("tempolog report", "tempolog copy-data").
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitDataError = 1;  // a missing, damaged or refused database, an unwritable output
+inline constexpr int kExitUsageError = 2; // a bad option, value or date
+
+// A failure a command reports in one line and ends with its status.
+struct CommandFailure {
+    int status;
+    QString message;
+};
+
+// Runs a command's work, which returns the exit status: a CommandFailure, or
+// an AppError (a data error, told by its number and description), becomes one
+// line on `err` after the command's name.
+int runCommand(const QString &command, QIODevice &err, const std::function<int()> &work);
+
+} // namespace tempolog
