@@ -48,8 +48,11 @@ public:
     // An INSERT's text that hands the new row's key back as a row; a store
     // whose driver tells the last insert id keeps the text as it is.
     virtual QString insertReturning(const QString &insert, const QString &key) const = 0;
-    // How many bound values one statement of many rows best carries.
-    virtual int valuesPerStatement() const = 0;
+    // An INSERT of many rows into a table of exactly these fields (named as
+    // the store names them) from one bound value: the rows as a JSON array of
+    // objects keyed by those names. (Bound one by one, a row's values cost
+    // the server a parse each, and SQLite's driver a walk over all of them.)
+    virtual QString rowsFromJson(const QString &table, const QStringList &fields) const = 0;
     // A condition true where each value of `left` equals the one at its place
     // in `right`, an empty value (NULL) equal to an empty one, in the form the
     // store looks rows up by fast.

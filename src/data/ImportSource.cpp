@@ -4,6 +4,9 @@
 #include "data/Schema.h"
 
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUrl>
@@ -228,44 +231,34 @@ QStringList ImportSource::copiedFields(const QString &table) const
 CopyBatch ImportSource::stage(const QString &table, qint64 afterKey, qint64 limit) const
 {
     const QString staged = stagedTable(table);
-    const QStringList fields = copiedFields(table);
-    QStringList read;
-    QStringList written{kStagedKey};
-    for (const QString &field : fields) {
+    // The staged table's fields as our store names them: the key, then ours.
+    const QSqlRecord record =
+        m_db.run(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(staged)).record();
+    QStringList names;
+    for (int i = 0; i < record.count(); ++i)
+        names.append(record.fieldName(i));
+    QStringList read{m_reader->engine().rowKey(table)};
+    for (const QString &field : copiedFields(table))
         read.append(m_reader->engine().quotedField(field));
-        written.append(m_db.engine().quotedField(field));
-    }
-    const QString key = m_reader->engine().rowKey(table);
     QSqlQuery rows = m_reader->run(
-        QStringLiteral("SELECT %1, %2 FROM %3%4 WHERE %1 > ? ORDER BY %1 LIMIT ?")
-            .arg(key, read.join(QStringLiteral(", ")), m_readerPrefix, table),
+        QStringLiteral("SELECT %1 FROM %2%3 WHERE %4 > ? ORDER BY %4 LIMIT ?")
+            .arg(read.join(QStringLiteral(", ")), m_readerPrefix, table, read.first()),
         {afterKey, limit});
-    const QString oneRow = QStringLiteral("(") +
-                           QStringList(written.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
-                           QStringLiteral(")");
-    const QString insert =
-        QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(staged, written.join(QStringLiteral(", ")));
-    const qint64 rowsPerStatement =
-        std::max<qint64>(1, m_db.engine().valuesPerStatement() / written.size());
     CopyBatch batch;
-    QVariantList values;
-    qint64 pending = 0;
-    auto flush = [&] {
-        if (pending == 0)
-            return;
-        m_db.run(insert + QStringList(pending, oneRow).join(QStringLiteral(", ")), values);
-        values.clear();
-        pending = 0;
-    };
+    QJsonArray json;
     while (nextRow(rows)) {
         batch.lastKey = rows.value(0).toLongLong();
         ++batch.rows;
-        for (int i = 0; i < written.size(); ++i)
-            values.append(rows.value(i));
-        if (++pending == rowsPerStatement)
-            flush();
+        QJsonObject row;
+        for (int i = 0; i < names.size(); ++i) {
+            const QVariant value = rows.value(i);
+            row.insert(names.at(i), value.isNull() ? QJsonValue() : QJsonValue::fromVariant(value));
+        }
+        json.append(row);
     }
-    flush();
+    if (batch.rows > 0)
+        m_db.run(m_db.engine().rowsFromJson(staged, names),
+                 {QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact))});
     return batch;
 }
 

@@ -79,10 +79,11 @@ public:
     {
         return insert + QStringLiteral(" RETURNING ") + key;
     }
-    int valuesPerStatement() const override
+    QString rowsFromJson(const QString &table, const QStringList &) const override
     {
-        // Each statement is a round trip; the server takes tens of thousands.
-        return 5000;
+        // The server reads each field by its name, typed by the table's own.
+        return QStringLiteral("INSERT INTO %1 SELECT * FROM json_populate_recordset(NULL::%1, ?)")
+            .arg(table);
     }
     QString sameValues(const QStringList &left, const QStringList &right) const override
     {

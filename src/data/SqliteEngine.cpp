@@ -34,11 +34,16 @@ public:
     {
         return insert;
     }
-    int valuesPerStatement() const override
+    QString rowsFromJson(const QString &table, const QStringList &fields) const override
     {
-        // Its driver looks each value's place up by name, a walk over all of
-        // them: a long list costs its square.
-        return 200;
+        QStringList values;
+        for (const QString &field : fields)
+            values.append(QStringLiteral("value ->> '$.\"%1\"'").arg(field));
+        QStringList quoted;
+        for (const QString &field : fields)
+            quoted.append(quotedField(field));
+        return QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM json_each(?)")
+            .arg(table, quoted.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
     }
     QString sameValues(const QStringList &left, const QStringList &right) const override
     {
