@@ -61,7 +61,7 @@ HoursEntries readHoursEntries(const Database &db, const TimesSelection &selectio
     const SelectionCondition query = hoursQuery(db, selection);
     QSqlQuery q = db.run(query.sql, query.values);
     HoursEntries entries;
-    while (nextRow(q)) {
+    while (db.nextRow(q)) {
         const QVariant hours = q.value(2);
         entries.append({q.value(0).toLongLong(), stored::toDate(q.value(1)),
                         hours.isNull() ? std::nullopt : std::optional<double>(hours.toDouble()),

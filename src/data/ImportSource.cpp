@@ -48,7 +48,7 @@ QVector<Column> columnsOf(const Database &db, const QString &schema, const QStri
     QSqlQuery q = db.run(QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?, ?)"),
                          {table, schema});
     QVector<Column> columns;
-    while (nextRow(q)) {
+    while (db.nextRow(q)) {
         // A lone INTEGER key is the row's own counter, assigned anew on insert.
         const bool counter = q.value(2).toInt() == 1 &&
                              q.value(1).toString().compare(QLatin1String("INTEGER"),
@@ -154,7 +154,7 @@ QVector<SourceClient> ImportSource::clients() const
     QSqlQuery q = m_db.run(
         QStringLiteral("SELECT rowid, ClientName FROM %1.Clients ORDER BY rowid").arg(kAttached));
     QVector<SourceClient> result;
-    while (nextRow(q))
+    while (m_db.nextRow(q))
         result.append({q.value(0).toLongLong(), q.value(1).toString()});
     return result;
 }
@@ -177,7 +177,7 @@ QVector<EmployeeFullName> ImportSource::employees() const
                                           "FROM %1.Employees ORDER BY EmployeeID")
                                .arg(kAttached));
     QVector<EmployeeFullName> result;
-    while (nextRow(q))
+    while (m_db.nextRow(q))
         result.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString()});
     return result;
 }
@@ -216,7 +216,7 @@ TimesBatch ImportSource::appendTimes(qint64 afterRowid, qint64 limit, qint64 pre
                                               "ORDER BY rowid LIMIT ?)")
                                    .arg(kAttached),
                                {afterRowid, limit});
-        nextRow(q);
+        m_db.nextRow(q);
         batch.rows = q.value(0).toLongLong();
         batch.lastRowid = q.value(1).toLongLong();
     }
