@@ -75,7 +75,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("page");
         for (const char *page : {"main", "clients", "clientdata", "employees", "hours", "editor", "alarms",
-                                 "report", "help"})
+                                 "report", "reports", "help"})
             QTest::newRow(page) << QString::fromLatin1(page);
     }
 
