@@ -94,4 +94,9 @@ double DirectReader::number(int column) const
     return sqlite3_column_double(m_statement, column);
 }
 
+qint64 DirectReader::integer(int column) const
+{
+    return sqlite3_column_int64(m_statement, column);
+}
+
 } // namespace tempolog

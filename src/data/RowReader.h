@@ -22,6 +22,7 @@ public:
     // Valid until the next call of next().
     virtual QByteArrayView text(int column) const = 0;
     virtual double number(int column) const = 0;
+    virtual qint64 integer(int column) const = 0;
 };
 
 // Runs a query (values bound in order) on the store's own reader: a

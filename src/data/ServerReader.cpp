@@ -137,4 +137,12 @@ double ServerReader::number(int column) const
     return number;
 }
 
+qint64 ServerReader::integer(int column) const
+{
+    const QByteArrayView value = text(column);
+    qint64 number = 0;
+    std::from_chars(value.data(), value.data() + value.size(), number);
+    return number;
+}
+
 } // namespace tempolog

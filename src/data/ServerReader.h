@@ -24,6 +24,7 @@ public:
     bool isNull(int column) const override;
     QByteArrayView text(int column) const override;
     double number(int column) const override;
+    qint64 integer(int column) const override;
 
 private:
     [[noreturn]] void fail(pg_result *result);
