@@ -1,5 +1,6 @@
 #include "shell/ui/HelpViewer.h"
 
+#include <QDialog>
 #include <QKeySequence>
 #include <QTest>
 #include <QTextBrowser>
@@ -65,6 +66,27 @@ private Q_SLOTS:
         QCOMPARE(viewer->browser()->source().fileName(), QStringLiteral("clients.html"));
         QTest::keySequence(viewer, keys);
         QTEST(viewer->browser()->source().fileName(), "page");
+        viewer->close();
+    }
+
+    // Asked from a modal window, the viewer is not blocked by it, though it
+    // was first opened from the window under it. Keys go in through the
+    // window system, which is where a modal window blocks the others.
+    void modalWindowLeavesTheViewerUsable()
+    {
+        QWidget main;
+        main.show();
+        tempolog::HelpViewer *viewer = tempolog::HelpViewer::open(&main, QStringLiteral("main"));
+        QVERIFY(viewer);
+        QDialog modal(&main);
+        modal.setModal(true);
+        modal.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&modal));
+        viewer = tempolog::HelpViewer::open(&modal, QStringLiteral("reports"));
+        QVERIFY(viewer);
+        QVERIFY(QTest::qWaitForWindowExposed(viewer));
+        QTest::keySequence(viewer->windowHandle(), QKeySequence(Qt::ALT | Qt::Key_Home));
+        QCOMPARE(viewer->browser()->source().fileName(), QStringLiteral("index.html"));
         viewer->close();
     }
 };

@@ -55,18 +55,31 @@ bool HelpViewer::showPage(const QString &page)
     return true;
 }
 
+void HelpViewer::belongTo(QWidget *window)
+{
+    // A modal window blocks every window but its own, so the viewer moves to
+    // the window it was last asked from; where it stood, it stays.
+    const QRect place = geometry();
+    setParent(window, windowFlags());
+    setGeometry(place);
+}
+
 HelpViewer *HelpViewer::open(QWidget *owner, const QString &page)
 {
     static QPointer<HelpViewer> viewer;
+    QWidget *window = owner ? owner->window() : nullptr;
+    const bool wasShown = viewer && viewer->isVisible();
     if (!viewer)
-        viewer = new HelpViewer(owner ? owner->window() : nullptr);
+        viewer = new HelpViewer(window);
+    else if (viewer->parentWidget() != window)
+        viewer->belongTo(window);
     if (!viewer->showPage(page) && !viewer->showPage(QString())) {
         viewer->close(); // no manual beside the program: ignored, as a failed start would be
         return nullptr;
     }
     // Opens over the window it was asked from, like the window's own boxes.
-    if (!viewer->isVisible())
-        platform::centerOver(viewer, owner ? owner->window() : nullptr);
+    if (!wasShown)
+        platform::centerOver(viewer, window);
     viewer->show();
     viewer->raise();
     viewer->activateWindow();
