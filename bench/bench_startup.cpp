@@ -1,6 +1,7 @@
 // From exec to the main window shown on an X server: Tempolog on databases of
 // 0, 10,000 and 1,000,000 Times rows, side by side with a bare QMainWindow
-// program, started the same way. Shown is the window's first paint; the
+// program, started the same way, and with that window holding a line edit
+// (the fonts any window with text needs). Shown is the window's first paint; the
 // time it was mapped is printed beside it, since a window can be mapped
 // long before its program has drawn anything into it.
 #include "lib/BenchProgram.h"
@@ -29,20 +30,21 @@ const QString kBareWindowTitle = QStringLiteral("Bare window");
 struct Subject {
     QString name;
     QString program;
+    QStringList arguments;
     QString title;
     std::unique_ptr<bench::DataDirectoryCopy> data;
     std::unique_ptr<QTemporaryDir> configHome;
     QVector<double> mappedMs = {}; // of the kept rounds
 };
 
-Subject bareWindow()
+Subject bareWindow(const QString &name, const QStringList &arguments)
 {
-    return {QStringLiteral("bare QMainWindow"), QStringLiteral(BARE_WINDOW_PROGRAM), kBareWindowTitle, nullptr, nullptr};
+    return {name, QStringLiteral(BARE_WINDOW_PROGRAM), arguments, kBareWindowTitle, nullptr, nullptr};
 }
 
 Subject tempolog(qint64 timesRows, const QString &database)
 {
-    Subject subject{QStringLiteral("Tempolog, %L1 Times rows").arg(timesRows), QStringLiteral(TEMPOLOG_PROGRAM),
+    Subject subject{QStringLiteral("Tempolog, %L1 Times rows").arg(timesRows), QStringLiteral(TEMPOLOG_PROGRAM), {},
         kMainWindowTitle, std::make_unique<bench::DataDirectoryCopy>(database),
         std::make_unique<QTemporaryDir>()};
     tempolog::SettingsStore settings(QDir(subject.configHome->path()).filePath(QStringLiteral("Tempolog/Tempolog.conf")));
@@ -68,7 +70,7 @@ bench::XServer::Shown timedStart(bench::XServer &server, const Subject &subject)
     server.discardEvents();
     QElapsedTimer since;
     since.start();
-    process.start(subject.program);
+    process.start(subject.program, subject.arguments);
     const bench::XServer::Shown shown = server.waitForWindow(subject.title, since, kShowTimeoutMs);
     ::kill(pid_t(process.processId()), SIGTERM);
     if (!process.waitForFinished(10000)) {
@@ -83,7 +85,8 @@ void timeStarts(const bench::BenchCommandLine &options, QTextStream &out)
 {
     bench::XServer server;
     std::vector<Subject> subjects;
-    subjects.push_back(bareWindow());
+    subjects.push_back(bareWindow(QStringLiteral("bare QMainWindow"), {}));
+    subjects.push_back(bareWindow(QStringLiteral("bare QMainWindow, a line edit"), {QStringLiteral("--line-edit")}));
     for (const qint64 rows : {qint64(0), qint64(10'000), qint64(1'000'000)})
         subjects.push_back(tempolog(rows, bench::cachedDatabase(options.cacheDirectory, bench::benchDatabase(rows), out)));
     const QVector<QVector<double>> times = bench::timeRounds(subjects, kWarmUpRounds, options.runs,

@@ -196,14 +196,14 @@ public:
         : m_query(db.connection())
     {
         if (!m_query.prepare(sql))
-            throw tempolog::toAppError(m_query.lastError());
+            throw tempolog::sqliteEngine().toAppError(m_query.lastError());
     }
     void insert(const QVariantList &values)
     {
         for (int i = 0; i < values.size(); ++i)
             m_query.bindValue(i, values[i]);
         if (!m_query.exec())
-            throw tempolog::toAppError(m_query.lastError());
+            throw tempolog::sqliteEngine().toAppError(m_query.lastError());
     }
     qint64 lastId() const { return m_query.lastInsertId().toLongLong(); }
 

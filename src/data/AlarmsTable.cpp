@@ -23,7 +23,7 @@ std::optional<AlarmRow> AlarmsTable::firstAt(
                        "WeekDay, MonthDay FROM ALARMS WHERE EmployeeID = ? "
                        "AND AlarmTime >= ? AND AlarmTime < ? ORDER BY AlarmID"),
         {employeeId, from, from + QLatin1Char(';')});
-    while (nextRow(query)) {
+    while (m_db.nextRow(query)) {
         const AlarmRow row{query.value(0).toLongLong(), query.value(1).toString(),
                            stored::toTime(query.value(2)), query.value(3).toString(),
                            query.value(4).toInt(), query.value(5).toInt(), query.value(6).toInt()};
@@ -39,7 +39,7 @@ QVector<AlarmEntry> AlarmsTable::entriesFor(qint64 employeeId) const
                                               "WHERE EmployeeID = ? ORDER BY AlarmID"),
                                {employeeId});
     QVector<AlarmEntry> entries;
-    while (nextRow(query))
+    while (m_db.nextRow(query))
         entries.append({query.value(0).toLongLong(), query.value(1).toString()});
     return entries;
 }

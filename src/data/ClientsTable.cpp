@@ -7,10 +7,10 @@
 namespace tempolog {
 namespace {
 
-QStringList firstColumn(QSqlQuery q)
+QStringList firstColumn(const Database &db, QSqlQuery q)
 {
     QStringList result;
-    while (nextRow(q))
+    while (db.nextRow(q))
         result.append(q.value(0).toString());
     return result;
 }
@@ -19,7 +19,7 @@ QStringList firstColumn(QSqlQuery q)
 
 QStringList ClientsTable::names() const
 {
-    return firstColumn(m_db.run(QStringLiteral("SELECT ClientName FROM Clients ORDER BY rowid")));
+    return firstColumn(m_db, m_db.run(QStringLiteral("SELECT ClientName FROM Clients ORDER BY rowid")));
 }
 
 void ClientsTable::removeExactly(const QString &name) const
@@ -39,7 +39,7 @@ QString ClientsTable::namesByNameQuery()
 
 QStringList ClientsTable::namesByName() const
 {
-    return firstColumn(m_db.run(namesByNameQuery()));
+    return firstColumn(m_db, m_db.run(namesByNameQuery()));
 }
 
 } // namespace tempolog

@@ -78,47 +78,12 @@ void addFunctions(const QSqlDatabase &connection)
         throw AppError(ErrorCode::QueryFailed, QString::fromUtf8(sqlite3_errstr(result)));
 }
 
-AppError constraintError(int extendedCode, const QString &detail)
-{
-    switch (extendedCode) {
-    case 1299: return AppError(ErrorCode::RequiredValue); // SQLITE_CONSTRAINT_NOTNULL
-    case 1555:                                             // SQLITE_CONSTRAINT_PRIMARYKEY
-    case 2067: return AppError(ErrorCode::DuplicateValue); // SQLITE_CONSTRAINT_UNIQUE
-    default: return AppError(ErrorCode::QueryFailed, detail);
-    }
-}
-
 } // namespace
 
 int addClientKeyFunction(sqlite3 *db)
 {
     return sqlite3_create_function_v2(db, "client_key", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC,
                                       nullptr, &clientKeyFunction, nullptr, nullptr, nullptr);
-}
-
-AppError toAppError(const QSqlError &error)
-{
-    const int extended = error.nativeErrorCode().toInt();
-    const int code = extended & 0xFF;
-    const QString detail = error.databaseText();
-    if (code == 19) // SQLITE_CONSTRAINT: the extended code says which rule
-        return constraintError(extended, detail);
-    switch (code) {
-    case 5: // SQLITE_BUSY
-    case 6: // SQLITE_LOCKED
-        return AppError(ErrorCode::Locked);
-    case 8: return AppError(ErrorCode::ReadOnly);        // SQLITE_READONLY
-    case 13: return AppError(ErrorCode::DiskFull);       // SQLITE_FULL
-    case 11:                                             // SQLITE_CORRUPT
-    case 26: return AppError(ErrorCode::NotADatabase);   // SQLITE_NOTADB
-    case 10:                                             // SQLITE_IOERR
-        // A page that ends early: the file was cut short while open.
-        if (extended == 522) // SQLITE_IOERR_SHORT_READ
-            return AppError(ErrorCode::NotADatabase);
-        return AppError(ErrorCode::QueryFailed, detail);
-    case 14: return AppError(ErrorCode::CannotOpen);     // SQLITE_CANTOPEN
-    default: return AppError(ErrorCode::QueryFailed, detail);
-    }
 }
 
 QString Database::filePathIn(const QString &directory)
@@ -184,7 +149,7 @@ std::unique_ptr<Database> Database::connect(const QString &filePath, Access acce
     std::unique_ptr<Database> database(
         new Database(addConnection(filePath, access), filePath, access, sqliteEngine()));
     if (!database->connection().open())
-        throw toAppError(database->connection().lastError());
+        throw sqliteEngine().toAppError(database->connection().lastError());
     addFunctions(database->connection());
     return database;
 }
@@ -382,13 +347,19 @@ void Database::rollback() const
     QSqlQuery(connection()).exec(QStringLiteral("ROLLBACK"));
 }
 
-bool nextRow(QSqlQuery &query)
+bool Database::nextRow(QSqlQuery &query) const
 {
     if (query.next())
         return true;
     if (query.lastError().isValid())
-        throw toAppError(query.lastError());
+        fail(query.lastError());
     return false;
+}
+
+QVariant Database::driverHandle() const
+{
+    reconnectIfLost();
+    return connection().driver()->handle();
 }
 
 } // namespace tempolog

@@ -59,6 +59,18 @@ public:
     QVariant scalar(const QString &sql, const QVariantList &values = {}) const;
     // Runs an INSERT and returns the new row's key, the column `key`.
     qint64 insert(const QString &sql, const QVariantList &values, const QString &key) const;
+    // Moves a query of run() to its next row: false after the last one;
+    // throws AppError when the store fails to read it (a damaged page, a lost
+    // file, a server gone or refusing in the middle of the rows).
+    bool nextRow(QSqlQuery &query) const;
+
+    // The driver's own handle of the connection (a sqlite3* or a PGconn*),
+    // for a reader of its own on it; a lost server is connected to again first.
+    QVariant driverHandle() const;
+    // Throws the catalogue error for a refusal of the store met by such a
+    // reader, as run() would; a lost connection is made again before the
+    // next statement.
+    [[noreturn]] void fail(const QSqlError &error) const;
 
     // A write transaction from its first statement (BEGIN IMMEDIATE): it
     // waits for another copy's write like a single statement does, instead
@@ -113,7 +125,6 @@ private:
     }
     // A server that went away is connected to again before the next statement.
     void reconnectIfLost() const;
-    [[noreturn]] void fail(const QSqlError &error) const;
     mutable QString m_connectionName;
     QString m_filePath;
     Access m_access;
@@ -122,13 +133,7 @@ private:
     mutable bool m_lost = false;
 };
 
-// The catalogue error for a refusal of the SQL driver.
-AppError toAppError(const QSqlError &error);
 // Gives a SQLite connection the program's client_key(); SQLite's result code.
 int addClientKeyFunction(sqlite3 *db);
-
-// Moves to the query's next row: false after the last one; throws AppError
-// when the database fails to read it (a damaged page, a lost file).
-bool nextRow(QSqlQuery &query);
 
 } // namespace tempolog

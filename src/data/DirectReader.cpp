@@ -39,7 +39,7 @@ void DirectReader::fail() const
 {
     const int code = m_db ? sqlite3_extended_errcode(m_db) : SQLITE_CANTOPEN;
     const QString text = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
-    throw toAppError(QSqlError(QString(), text, QSqlError::StatementError, QString::number(code)));
+    throw sqliteEngine().toAppError(QSqlError(QString(), text, QSqlError::StatementError, QString::number(code)));
 }
 
 void DirectReader::run(const QString &sql, const QVariantList &values)
@@ -92,6 +92,11 @@ QByteArrayView DirectReader::text(int column) const
 double DirectReader::number(int column) const
 {
     return sqlite3_column_double(m_statement, column);
+}
+
+qint64 DirectReader::integer(int column) const
+{
+    return sqlite3_column_int64(m_statement, column);
 }
 
 } // namespace tempolog

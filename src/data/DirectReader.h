@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QByteArrayView>
-#include <QString>
-#include <QVariantList>
+#include "data/RowReader.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -10,23 +8,21 @@ struct sqlite3_stmt;
 namespace tempolog {
 
 // A read-only connection of its own to a database file, that hands out one
-// query's values as SQLite holds them (text as UTF-8 bytes), for reads of
-// many rows where decoding every value into the SQL module's variants would
-// cost more than the query itself. Values are bound, never pasted into the
-// text. Failures are thrown as AppError, as Database does.
-class DirectReader {
+// query's values as SQLite holds them. Values are bound, never pasted into
+// the text.
+class DirectReader final : public RowReader {
 public:
     explicit DirectReader(const QString &filePath);
-    ~DirectReader();
+    ~DirectReader() override;
     DirectReader(const DirectReader &) = delete;
     DirectReader &operator=(const DirectReader &) = delete;
 
     void run(const QString &sql, const QVariantList &values);
-    bool next();
-    bool isNull(int column) const;
-    // Valid until the next call of next().
-    QByteArrayView text(int column) const;
-    double number(int column) const;
+    bool next() override;
+    bool isNull(int column) const override;
+    QByteArrayView text(int column) const override;
+    double number(int column) const override;
+    qint64 integer(int column) const override;
 
 private:
     [[noreturn]] void fail() const;

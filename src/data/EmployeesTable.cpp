@@ -21,7 +21,7 @@ QVector<EmployeeName> EmployeesTable::names() const
 {
     QSqlQuery q = m_db.run(namesQuery());
     QVector<EmployeeName> result;
-    while (nextRow(q))
+    while (m_db.nextRow(q))
         result.append({q.value(0).toLongLong(), q.value(1).toString()});
     return result;
 }
@@ -53,7 +53,7 @@ QVector<EmployeeFullName> EmployeesTable::fullNames() const
     QSqlQuery q = m_db.run(
         QStringLiteral("SELECT EmployeeID, LastName, FirstName FROM Employees ORDER BY EmployeeID"));
     QVector<EmployeeFullName> result;
-    while (nextRow(q))
+    while (m_db.nextRow(q))
         result.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString()});
     return result;
 }

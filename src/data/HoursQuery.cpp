@@ -1,10 +1,10 @@
 #include "data/HoursQuery.h"
 
 #include "data/Database.h"
+#include "data/RowReader.h"
 #include "data/StoredForms.h"
 #include "data/TimesSelection.h"
 
-#include <QSqlQuery>
 #include <algorithm>
 
 namespace tempolog {
@@ -59,13 +59,16 @@ SelectionCondition hoursQuery(const Database &db, const TimesSelection &selectio
 HoursEntries readHoursEntries(const Database &db, const TimesSelection &selection)
 {
     const SelectionCondition query = hoursQuery(db, selection);
-    QSqlQuery q = db.run(query.sql, query.values);
+    // The store's own reader: years of entries through the SQL module's
+    // variants cost more than the query.
+    const std::unique_ptr<RowReader> rows = readRows(db, query.sql, query.values);
     HoursEntries entries;
-    while (nextRow(q)) {
-        const QVariant hours = q.value(2);
-        entries.append({q.value(0).toLongLong(), stored::toDate(q.value(1)),
-                        hours.isNull() ? std::nullopt : std::optional<double>(hours.toDouble()),
-                        q.value(3).toString()});
+    while (rows->next()) {
+        const std::optional<QDate> day =
+            rows->isNull(1) ? std::nullopt : stored::toDate(QString::fromUtf8(rows->text(1)));
+        entries.append({rows->integer(0), day,
+                        rows->isNull(2) ? std::nullopt : std::optional<double>(rows->number(2)),
+                        QString::fromUtf8(rows->text(3))});
     }
     entries.sortById();
     return entries;

@@ -75,7 +75,7 @@ QVector<Column> columnsOf(const Database &db, const QString &schema, const QStri
     QSqlQuery q = db.run(QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?, ?)"),
                          {table, schema});
     QVector<Column> columns;
-    while (nextRow(q)) {
+    while (db.nextRow(q)) {
         // A lone INTEGER key is the row's own counter, assigned anew on insert.
         const bool counter = q.value(2).toInt() == 1 &&
                              q.value(1).toString().compare(QLatin1String("INTEGER"),
@@ -246,7 +246,7 @@ CopyBatch ImportSource::stage(const QString &table, qint64 afterKey, qint64 limi
         {afterKey, limit});
     CopyBatch batch;
     QJsonArray json;
-    while (nextRow(rows)) {
+    while (m_reader->nextRow(rows)) {
         batch.lastKey = rows.value(0).toLongLong();
         ++batch.rows;
         QJsonObject row;
@@ -271,7 +271,7 @@ QVector<SourceClient> ImportSource::clients() const
                                     m_db.engine().quotedField(QStringLiteral("ClientName")),
                                     sourceTable(kClients)));
     QVector<SourceClient> result;
-    while (nextRow(q))
+    while (m_db.nextRow(q))
         result.append({q.value(0).toLongLong(), q.value(1).toString()});
     return result;
 }
@@ -304,7 +304,7 @@ QVector<EmployeeFullName> ImportSource::employees() const
                                     ours.quotedField(QStringLiteral("FirstName")),
                                     sourceTable(kEmployees)));
     QVector<EmployeeFullName> result;
-    while (nextRow(q))
+    while (m_db.nextRow(q))
         result.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString()});
     return result;
 }
@@ -347,7 +347,7 @@ CopyBatch ImportSource::attachedBatch(const QString &table, qint64 afterKey, qin
                                           "ORDER BY rowid LIMIT ?)")
                                .arg(sourceTable(table)),
                            {afterKey, limit});
-    nextRow(q);
+    m_db.nextRow(q);
     CopyBatch batch;
     batch.rows = q.value(0).toLongLong();
     batch.lastKey = q.value(1).toLongLong();

@@ -86,7 +86,7 @@ std::optional<SourceRow> RecordSource::rowAt(int position) const
         return std::nullopt;
     QSqlQuery query = m_db.run(selectText() + orderText() + QStringLiteral(" LIMIT 1 OFFSET ?"),
                                valuesWith({position}));
-    if (!nextRow(query))
+    if (!m_db.nextRow(query))
         return std::nullopt;
     return rowOf(query);
 }
@@ -100,7 +100,7 @@ std::optional<SourceRow> RecordSource::rowWithKey(qint64 key) const
     QSqlQuery query = m_db.run(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4")
                                    .arg(rowKey(), m_columns, m_table, condition),
                                valuesWith({key}));
-    if (!nextRow(query))
+    if (!m_db.nextRow(query))
         return std::nullopt;
     return rowOf(query);
 }
@@ -129,7 +129,7 @@ std::optional<int> RecordSource::findFirst(
     const std::function<bool(const QSqlRecord &)> &accepts) const
 {
     QSqlQuery query = m_db.run(selectText() + orderText(), m_values);
-    for (int position = 0; nextRow(query); ++position)
+    for (int position = 0; m_db.nextRow(query); ++position)
         if (accepts(rowOf(query).fields))
             return position;
     return std::nullopt;

@@ -2,11 +2,10 @@
 
 #include "data/ClientKey.h"
 #include "data/Database.h"
-#include "data/DirectReader.h"
+#include "data/RowReader.h"
 #include "data/StoredForms.h"
 
 #include <QHash>
-#include <QSqlQuery>
 #include <QSet>
 #include <algorithm>
 #include <climits>
@@ -99,35 +98,10 @@ QHash<QString, int> clientRanks(const QSet<QString> &clients)
     return ranks;
 }
 
-// A server's rows through the SQL module, handed out as the direct reader
-// hands out a file's.
-class QueryReader {
-public:
-    explicit QueryReader(QSqlQuery query) : m_query(std::move(query)) {}
-    bool next()
-    {
-        if (!nextRow(m_query))
-            return false;
-        for (int i = 0; i < kColumns; ++i)
-            m_texts[i] = m_query.isNull(i) ? QByteArray() : m_query.value(i).toString().toUtf8();
-        return true;
-    }
-    bool isNull(int column) const { return m_query.isNull(column); }
-    QByteArrayView text(int column) const { return m_texts[column]; }
-    double number(int column) const { return m_query.value(column).toDouble(); }
-
-    static constexpr int kColumns = 7;
-
-private:
-    QSqlQuery m_query;
-    QByteArray m_texts[kColumns];
-};
-
 const QString kReportColumns = QStringLiteral(
     "SELECT Client, DateToday, \"Start Time\", Project, Task, \"End Time\", Hours FROM ");
 
-template<typename Reader>
-QVector<ReportRow> readRows(Reader &reader, QSet<QString> &clients)
+QVector<ReportRow> rowsOf(RowReader &reader, QSet<QString> &clients)
 {
     QVector<ReportRow> rows;
     SharedTexts shared;
@@ -152,16 +126,11 @@ QVector<ReportRow> readSelection(const Database &db, const TimesSelection &selec
     const SelectionCondition condition = conditionFor(selection);
     const QString sql =
         QStringLiteral("%1%2 WHERE %3").arg(kReportColumns, timesByDay(db), condition.sql);
-    if (!db.engine().isFile()) {
-        QueryReader reader(db.run(sql, condition.values));
-        return readRows(reader, clients);
-    }
-    // A connection of its own that reads the rows straight from SQLite:
-    // through the SQL module every value of a year of entries would be
-    // converted and copied twice over, which costs more than the query.
-    DirectReader reader(db.filePath());
-    reader.run(sql, condition.values);
-    return readRows(reader, clients);
+    // A reader of the store's own: through the SQL module every value of a
+    // year of entries would be converted and copied twice over, which costs
+    // more than the query.
+    const std::unique_ptr<RowReader> reader = readRows(db, sql, condition.values);
+    return rowsOf(*reader, clients);
 }
 
 } // namespace

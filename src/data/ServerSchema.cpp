@@ -89,7 +89,7 @@ QStringList tablesOfSchema(const Database &db)
     QSqlQuery q = db.run(QStringLiteral("SELECT table_name FROM information_schema.tables "
                                         "WHERE table_schema = current_schema()"));
     QStringList tables;
-    while (nextRow(q))
+    while (db.nextRow(q))
         tables.append(q.value(0).toString());
     return tables;
 }
@@ -116,7 +116,7 @@ void verify(const Database &db, const QStringList &tables)
                                             "AND table_name = ?"),
                              {table});
         QStringList present;
-        while (nextRow(q))
+        while (db.nextRow(q))
             present.append(q.value(0).toString());
         for (const QString &field : fields)
             if (!present.contains(field))

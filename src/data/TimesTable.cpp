@@ -31,9 +31,9 @@ TimeEntry entryFrom(const QSqlQuery &q)
     return e;
 }
 
-std::optional<LatestWork> workFrom(QSqlQuery q)
+std::optional<LatestWork> workFrom(const Database &db, QSqlQuery q)
 {
-    if (!nextRow(q))
+    if (!db.nextRow(q))
         return std::nullopt;
     return LatestWork{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
 }
@@ -65,7 +65,7 @@ std::optional<TimeEntry> TimesTable::latest() const
 {
     QSqlQuery q = m_db.run(QStringLiteral("SELECT %1 FROM Times ORDER BY %2, ID DESC LIMIT 1")
                                .arg(kColumns, newestStart(m_db)));
-    if (!nextRow(q))
+    if (!m_db.nextRow(q))
         return std::nullopt;
     return entryFrom(q);
 }
@@ -73,7 +73,7 @@ std::optional<TimeEntry> TimesTable::latest() const
 std::optional<TimeEntry> TimesTable::byId(qint64 id) const
 {
     QSqlQuery q = m_db.run(QStringLiteral("SELECT %1 FROM Times WHERE ID = ?").arg(kColumns), {id});
-    if (!nextRow(q))
+    if (!m_db.nextRow(q))
         return std::nullopt;
     return entryFrom(q);
 }
@@ -97,7 +97,7 @@ qint64 TimesTable::insert(const TimeEntry &e) const
 
 std::optional<LatestWork> TimesTable::latestForEmployee(qint64 employeeId) const
 {
-    return workFrom(m_db.run(QStringLiteral("SELECT Client, Project, Task FROM Times WHERE EmployeeID = ? "
+    return workFrom(m_db, m_db.run(QStringLiteral("SELECT Client, Project, Task FROM Times WHERE EmployeeID = ? "
                                             "ORDER BY %1, ID DESC LIMIT 1")
                                  .arg(newestStart(m_db)),
                              {employeeId}));
@@ -106,7 +106,7 @@ std::optional<LatestWork> TimesTable::latestForEmployee(qint64 employeeId) const
 std::optional<LatestWork> TimesTable::latestForEmployeeAndClient(qint64 employeeId,
                                                                  const QString &client) const
 {
-    return workFrom(m_db.run(QStringLiteral("SELECT Client, Project, Task FROM Times "
+    return workFrom(m_db, m_db.run(QStringLiteral("SELECT Client, Project, Task FROM Times "
                                             "WHERE EmployeeID = ? AND ClientKey = client_key(?) "
                                             "ORDER BY %1, ID DESC LIMIT 1")
                                  .arg(newestStart(m_db)),

@@ -29,6 +29,11 @@ QString ProgramFiles::path(const QString &relativeName)
     return QDir(directory()).filePath(relativeName);
 }
 
+QString ProgramFiles::modulePath(const QString &name)
+{
+    return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../lib/tempolog/") + name));
+}
+
 void ProgramFiles::setDirectory(const QString &directory)
 {
     overrideDirectory() = directory;

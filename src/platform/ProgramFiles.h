@@ -13,6 +13,9 @@ public:
     // <prefix>/share/tempolog when installed.
     static QString directory();
     static QString path(const QString &relativeName);
+    // A module loaded at run time (name without its suffix): <bin>/../lib/tempolog
+    // in the build tree and installed alike.
+    static QString modulePath(const QString &name);
     // Tests and installs in odd places can point elsewhere.
     static void setDirectory(const QString &directory);
 };

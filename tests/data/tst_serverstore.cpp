@@ -1,4 +1,5 @@
 #include "data/Database.h"
+#include "data/RowReader.h"
 #include "data/ServerConnection.h"
 #include "data/TimesTable.h"
 #include "support/LoadContext.h"
@@ -191,6 +192,58 @@ private Q_SLOTS:
             QCOMPARE(q.value(0).toInt(), int(statements.size()));
         }
         QSqlDatabase::removeDatabase(probe);
+    }
+
+    // A refusal met in the middle of the rows, by a query of the SQL module or
+    // by the store's own reader, is read as the server's refusals are; a
+    // connection lost there is made again before the next statement.
+    void refusalsInTheMiddleOfTheRows_data()
+    {
+        QTest::addColumn<bool>("ownReader");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("terminateBackend");
+        QTest::addColumn<ErrorCode>("code");
+        for (const bool ownReader : {false, true}) {
+            const QByteArray walk = ownReader ? "own reader: " : "query: ";
+            QTest::newRow(walk + "a value out of range")
+                << ownReader
+                << QStringLiteral("SELECT (g * 1000000000)::integer FROM generate_series(1, 5) AS g")
+                << false << ErrorCode::InvalidValue;
+            QTest::newRow(walk + "the backend terminated")
+                << ownReader << QStringLiteral("SELECT generate_series(1, 100000000)") << true
+                << ErrorCode::FileNotFound;
+        }
+    }
+
+    void refusalsInTheMiddleOfTheRows()
+    {
+        requireServer();
+        QFETCH(bool, ownReader);
+        QFETCH(QString, sql);
+        QFETCH(bool, terminateBackend);
+        QFETCH(ErrorCode, code);
+        const QString connection = testing::TestServer::instance().createDatabase();
+        const auto db = Database::openServer(connection);
+        const QString backend = db->scalar(QStringLiteral("SELECT pg_backend_pid()")).toString();
+        int rows = 0;
+        try {
+            QSqlQuery query;
+            std::unique_ptr<RowReader> reader;
+            if (ownReader)
+                reader = readRows(*db, sql, {});
+            else
+                query = db->run(sql);
+            while (ownReader ? reader->next() : db->nextRow(query))
+                if (++rows == 1 && terminateBackend)
+                    runOnServer(connection,
+                                {QStringLiteral("SELECT pg_terminate_backend(%1)").arg(backend)});
+            QFAIL("the rows ended without the refusal");
+        } catch (const AppError &error) {
+            QCOMPARE(error.code(), code);
+            QVERIFY(!error.description().isEmpty());
+        }
+        QVERIFY2(rows > 0, "the refusal came before the first row");
+        QCOMPARE(db->scalar(QStringLiteral("SELECT 1")).toInt(), 1);
     }
 
     // Two copies stopping tasks at the same moment both get every row.

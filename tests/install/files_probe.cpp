@@ -1,7 +1,9 @@
-// Copied beside an installed tempolog by tst_install: finds the manual and
-// the icons through the same lookups the program makes, from where the
-// program lies. Ends 0 when both are found; says what is missing otherwise.
+// Copied beside an installed tempolog by tst_install: finds the manual, the
+// icons and the sound module through the same lookups the program makes, from
+// where the program lies. Ends 0 when all are found; says what is missing otherwise.
 #include "app/ui/Resources.h"
+#include "platform/ui/QtSound.h"
+#include "platform/ui/WavPlayer.h"
 #include "shell/ui/HelpViewer.h"
 
 #include <QApplication>
@@ -20,6 +22,10 @@ int main(int argc, char *argv[])
     }
     if (QIcon(QStringLiteral(":/icons/tempolog.svg")).pixmap(32).isNull()) {
         std::fputs("the program's icon was not found\n", stderr);
+        status = 1;
+    }
+    if (!platform::loadWavPlayerModule(platform::QtSound::defaultModulePath())) {
+        std::fputs("the sound module was not found\n", stderr);
         status = 1;
     }
     return status;

@@ -1,6 +1,6 @@
 // The Debian package: its files and the dependencies it declares. Building
-// it takes a while, so a package newer than the program, the resources it
-// carries and the packaging settings is taken as it is.
+// it takes a while, so a package newer than the program, its sound module,
+// the resources it carries and the packaging settings is taken as it is.
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
@@ -19,8 +19,9 @@ constexpr int kPackageTimeoutMs = 300000;
 // The newest of the files the package is made of, and of its description.
 QDateTime newestInput()
 {
-    QDateTime newest = std::max(QFileInfo(QStringLiteral(TEMPOLOG_PROGRAM)).lastModified(),
-                                QFileInfo(QStringLiteral(TEMPOLOG_BUILD_DIR "/CPackConfig.cmake")).lastModified());
+    QDateTime newest = std::max({QFileInfo(QStringLiteral(TEMPOLOG_PROGRAM)).lastModified(),
+                                 QFileInfo(QStringLiteral(TEMPOLOG_SOUND_MODULE)).lastModified(),
+                                 QFileInfo(QStringLiteral(TEMPOLOG_BUILD_DIR "/CPackConfig.cmake")).lastModified()});
     QDirIterator it(QStringLiteral(TEMPOLOG_SOURCE_DIR "/resources"), QDir::Files,
                     QDirIterator::Subdirectories);
     while (it.hasNext())
@@ -104,6 +105,7 @@ private Q_SLOTS:
         QTest::newRow("icon") << QStringLiteral("./usr/share/icons/hicolor/scalable/apps/tempolog.svg");
         QTest::newRow("software centre's page") << QStringLiteral("./usr/share/metainfo/org.tempolog.Tempolog.metainfo.xml");
         QTest::newRow("manual") << QStringLiteral("./usr/share/tempolog/help/index.html");
+        QTest::newRow("sound module") << QStringLiteral("./usr/lib/tempolog/tempolog_sound.so");
     }
 
     void files()
@@ -125,7 +127,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("package");
         QTest::newRow("widgets, from the links") << QStringLiteral("libqt6widgets6");
-        QTest::newRow("multimedia, from the links") << QStringLiteral("libqt6multimedia6");
+        QTest::newRow("multimedia, from the sound module's links") << QStringLiteral("libqt6multimedia6");
         QTest::newRow("SQLite driver plugin") << QStringLiteral("libqt6sql6-sqlite");
         QTest::newRow("SVG icon plugin") << QStringLiteral("libqt6svg6");
     }

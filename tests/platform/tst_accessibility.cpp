@@ -2,6 +2,8 @@
 // keyboard reaches has a name, every button has one, and Tab goes row by
 // row, top to bottom and left to right.
 #include "alarms/ui/AlarmMessageForm.h"
+#include "maintenance/ImportMerge.h"
+#include "maintenance/ui/ImportProgressDialog.h"
 #include "records/EntriesFixture.h"
 #include "records/ui/EditForm.h"
 #include "records/ui/HoursForm.h"
@@ -12,6 +14,7 @@
 #include "reports/ui/ReportForm.h"
 #include "reports/ui/ReportOption.h"
 #include "shell/ui/AboutForm.h"
+#include "shell/ui/HelpViewer.h"
 #include "support/AlarmsFixture.h"
 #include "support/LoadContext.h"
 #include "timing/ui/TimerForm.h"
@@ -19,6 +22,8 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QProgressDialog>
+#include <QSet>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -33,6 +38,7 @@ struct Scene {
     testing::AlarmsFixture alarms;
     std::unique_ptr<AppContext> loadContext;
     std::unique_ptr<QWidget> owned;
+    std::unique_ptr<ImportProgressDialog> progress;
     qint64 entry = 0;
     const QString soundFile; // the notice keeps a reference to it
 
@@ -169,6 +175,15 @@ void TestAccessibility::windowIsReadAndWalkedInOrder_data()
         return own(s, std::make_unique<AlarmMessageForm>(s.alarms.env.sound, s.soundFile, answers));
     });
     QTest::newRow("about") << Opener([](Scene &s) { return own(s, std::make_unique<AboutForm>()); });
+    QTest::newRow("import progress") << Opener([](Scene &s) -> QWidget * {
+        s.owned = std::make_unique<QWidget>();
+        s.progress = std::make_unique<ImportProgressDialog>(s.owned.get());
+        s.progress->show(QStringLiteral("Times"), 0, 2 * kImportBatchRows);
+        return s.owned->findChild<QProgressDialog *>(QStringLiteral("ImportProgress"));
+    });
+    QTest::newRow("help viewer") << Opener([](Scene &s) {
+        return own(s, std::make_unique<HelpViewer>());
+    });
 }
 
 void TestAccessibility::windowIsReadAndWalkedInOrder()
@@ -185,9 +200,19 @@ void TestAccessibility::windowIsReadAndWalkedInOrder()
         if (spokenName(stop).isEmpty())
             QFAIL(qPrintable(QStringLiteral("no name for ") + describe(window, stop)));
     }
+    // A button is told from the window's others by its name alone (an arrow
+    // read only as "Up" is not).
+    QSet<QString> buttonNames;
     for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
-        if (button->isVisible() && spokenName(button).isEmpty())
+        if (!button->isVisible())
+            continue;
+        const QString name = spokenName(button);
+        if (name.isEmpty())
             QFAIL(qPrintable(QStringLiteral("no name for ") + describe(window, button)));
+        if (buttonNames.contains(name))
+            QFAIL(qPrintable(QStringLiteral("a second button named %1: %2")
+                                 .arg(name, describe(window, button))));
+        buttonNames.insert(name);
     }
     for (qsizetype i = 1; i < stops.size(); ++i) {
         if (!followsInReadingOrder(placeIn(window, stops[i - 1]), placeIn(window, stops[i])))

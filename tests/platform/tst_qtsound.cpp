@@ -1,4 +1,5 @@
 #include "platform/ui/QtSound.h"
+#include "platform/ui/WavPlayer.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -37,6 +38,9 @@ private Q_SLOTS:
     void unplayableFilesBeep_data();
     void unplayableFilesBeep();
     void aNewSoundReplacesTheOld();
+    void theModuleIsFoundBesideTheProgram();
+    void withoutTheModuleSoundsBeep_data();
+    void withoutTheModuleSoundsBeep();
 };
 
 void QtSoundTest::unplayableFilesBeep_data()
@@ -87,6 +91,40 @@ void QtSoundTest::aNewSoundReplacesTheOld()
     sound.play(dir.filePath(QStringLiteral("odd.wav")));
     QTest::qWait(500);
     QCOMPARE(beeps, 1);
+}
+
+void QtSoundTest::theModuleIsFoundBesideTheProgram()
+{
+    QVERIFY(platform::loadWavPlayerModule(platform::QtSound::defaultModulePath()));
+}
+
+// A sound module that is missing or is no module: every sound beeps, at once,
+// and the program goes on.
+void QtSoundTest::withoutTheModuleSoundsBeep_data()
+{
+    QTest::addColumn<QString>("module");
+    QTest::newRow("missing") << QStringLiteral("gone/tempolog_sound");
+    QTest::newRow("not a module") << QStringLiteral("notes");
+}
+
+void QtSoundTest::withoutTheModuleSoundsBeep()
+{
+    QFETCH(QString, module);
+    QTemporaryDir dir;
+    QFile notes(dir.filePath(QStringLiteral("notes.so")));
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.write("not a library\n");
+    notes.close();
+    const QString wav = dir.filePath(QStringLiteral("odd.wav")); // whole enough to go to the player
+    writeUnknownFormat(wav);
+
+    int beeps = 0;
+    platform::QtSound sound([&beeps] { ++beeps; }, dir.filePath(module));
+    sound.play(wav);
+    QCOMPARE(beeps, 1);
+    sound.stop();
+    sound.play(wav);
+    QCOMPARE(beeps, 2);
 }
 
 QTEST_MAIN(QtSoundTest)

@@ -156,7 +156,7 @@ void TestClientData::menus()
     ClientData &w = f.open();
     testing::compareMenuItem(w);
     if (QTest::currentDataTag() == QByteArray("help"))
-        QCOMPARE(testing::helpPageShownBy(w), QStringLiteral("clients.html"));
+        QCOMPARE(testing::helpPageShownBy(w), QStringLiteral("clientdata.html"));
 }
 
 void TestClientData::opensOnTheListEntry_data()

@@ -2,11 +2,13 @@
 #include "reports/ui/ReportOption.h"
 #include "records/ui/HoursForm.h"
 #include "shell/AppContext.h"
+#include "shell/ui/HelpViewer.h"
 #include "support/MessageChecks.h"
 #include "support/Seed.h"
 #include "reference/ClientsFixture.h"
 #include "records/EntriesFixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListView>
@@ -266,6 +268,18 @@ private Q_SLOTS:
         QVERIFY(lines.at(6).startsWith(QStringLiteral("Acme ")));
         QCOMPARE(lines.at(9).simplified(), QStringLiteral("Adams, Anne Total: 1.00"));
         QVERIFY(f.env.dialogs.messages().isEmpty());
+    }
+
+    // The window has no menu bar, so F1 alone opens its page of the manual.
+    void f1OpensTheReportsPage()
+    {
+        OptionsFixture f;
+        QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+        QTest::keyClick(f.form.get(), Qt::Key_F1);
+        HelpViewer *viewer = nullptr;
+        QTRY_VERIFY((viewer = qobject_cast<HelpViewer *>(QApplication::activeWindow())));
+        QCOMPARE(viewer->browser()->source().fileName(), QStringLiteral("reports.html"));
+        viewer->close();
     }
 
     void closeGivesOnTopBack()

@@ -74,7 +74,8 @@ private Q_SLOTS:
     void windowsPagesExist_data()
     {
         QTest::addColumn<QString>("page");
-        for (const char *page : {"main", "clients", "employees", "hours", "editor", "alarms", "report"})
+        for (const char *page : {"main", "clients", "clientdata", "employees", "hours", "editor", "alarms",
+                                 "report", "reports", "help"})
             QTest::newRow(page) << QString::fromLatin1(page);
     }
 

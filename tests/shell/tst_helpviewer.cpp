@@ -1,6 +1,9 @@
 #include "shell/ui/HelpViewer.h"
 
+#include <QDialog>
+#include <QKeySequence>
 #include <QTest>
+#include <QTextBrowser>
 #include <QWidget>
 
 namespace {
@@ -39,6 +42,51 @@ private Q_SLOTS:
         const QPoint offset = centreOf(viewer->frameGeometry()) - centreOf(owner.frameGeometry());
         QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1,
                  qPrintable(QStringLiteral("%1, %2").arg(offset.x()).arg(offset.y())));
+        viewer->close();
+    }
+
+    // Opened at a window's page, the viewer's own keys still reach the
+    // contents and the page on the manual itself.
+    void keysGoToTheirPages_data()
+    {
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("F1: using the manual") << QKeySequence(Qt::Key_F1) << QStringLiteral("help.html");
+        QTest::newRow("Alt+Home: contents") << QKeySequence(Qt::ALT | Qt::Key_Home)
+                                           << QStringLiteral("index.html");
+    }
+
+    void keysGoToTheirPages()
+    {
+        QFETCH(QKeySequence, keys);
+        QWidget owner;
+        tempolog::HelpViewer *viewer = tempolog::HelpViewer::open(&owner, QStringLiteral("clients"));
+        QVERIFY(viewer);
+        QVERIFY(QTest::qWaitForWindowActive(viewer));
+        QCOMPARE(viewer->browser()->source().fileName(), QStringLiteral("clients.html"));
+        QTest::keySequence(viewer, keys);
+        QTEST(viewer->browser()->source().fileName(), "page");
+        viewer->close();
+    }
+
+    // Asked from a modal window, the viewer is not blocked by it, though it
+    // was first opened from the window under it. Keys go in through the
+    // window system, which is where a modal window blocks the others.
+    void modalWindowLeavesTheViewerUsable()
+    {
+        QWidget main;
+        main.show();
+        tempolog::HelpViewer *viewer = tempolog::HelpViewer::open(&main, QStringLiteral("main"));
+        QVERIFY(viewer);
+        QDialog modal(&main);
+        modal.setModal(true);
+        modal.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&modal));
+        viewer = tempolog::HelpViewer::open(&modal, QStringLiteral("reports"));
+        QVERIFY(viewer);
+        QVERIFY(QTest::qWaitForWindowExposed(viewer));
+        QTest::keySequence(viewer->windowHandle(), QKeySequence(Qt::ALT | Qt::Key_Home));
+        QCOMPARE(viewer->browser()->source().fileName(), QStringLiteral("index.html"));
         viewer->close();
     }
 };

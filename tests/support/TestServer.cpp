@@ -1,15 +1,25 @@
 #include "support/TestServer.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <csignal>
+#include <functional>
+#include <grp.h>
+#include <libpq-fe.h>
+#include <optional>
+#include <pwd.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace testing {
 namespace {
+
+constexpr int kReadyMs = 120000;
+constexpr int kStopMs = 60000;
 
 // The newest installed server's programs (Debian: /usr/lib/postgresql/<n>/bin).
 QString serverBinDirectory()
@@ -21,7 +31,7 @@ QString serverBinDirectory()
     for (const QString &version : versions) {
         const QString bin = root.filePath(version + QStringLiteral("/bin"));
         if (QFile::exists(bin + QStringLiteral("/initdb")) &&
-            QFile::exists(bin + QStringLiteral("/pg_ctl")))
+            QFile::exists(bin + QStringLiteral("/postgres")))
             return bin;
     }
     return {};
@@ -30,6 +40,39 @@ QString serverBinDirectory()
 bool runningAsRoot()
 {
     return ::geteuid() == 0;
+}
+
+struct Account {
+    uid_t uid;
+    gid_t gid;
+};
+
+// The postgres system user, whom the server's programs run as when the test
+// runs as root (they refuse root).
+std::optional<Account> postgresAccount()
+{
+    const passwd *user = ::getpwnam("postgres");
+    return user ? std::optional<Account>(Account{user->pw_uid, user->pw_gid}) : std::nullopt;
+}
+
+// What a server program's process does before the program starts: become
+// the postgres user when the test is root, and for the server itself, be
+// told to quit at once (SIGQUIT, the immediate shutdown) when the test is
+// gone. Only system calls: it runs between fork and exec.
+std::function<void()> childSetup(bool diesWithTest)
+{
+    const std::optional<Account> account =
+        runningAsRoot() ? postgresAccount() : std::nullopt;
+    const pid_t test = ::getpid();
+    return [account, test, diesWithTest] {
+        if (account && (::setgroups(0, nullptr) != 0 || ::setgid(account->gid) != 0 ||
+                        ::setuid(account->uid) != 0))
+            ::_exit(127);
+        // After the change of user, which clears the signal; a test already
+        // gone before it was set has no server either.
+        if (diesWithTest && (::prctl(PR_SET_PDEATHSIG, SIGQUIT) != 0 || ::getppid() != test))
+            ::_exit(127);
+    };
 }
 
 } // namespace
@@ -50,14 +93,17 @@ TestServer::TestServer() : m_bin(serverBinDirectory())
         m_whyNot = QStringLiteral("Qt's PostgreSQL driver QPSQL is not installed");
         return;
     }
-    if (runningAsRoot() &&
-        !run(QStringLiteral("chown"), {QStringLiteral("postgres:postgres"), m_dir.path()})) {
-        m_whyNot = QStringLiteral("cannot hand the server's directory to the postgres user");
-        return;
+    if (runningAsRoot()) {
+        const std::optional<Account> account = postgresAccount();
+        if (!account || ::chown(QFile::encodeName(m_dir.path()).constData(), account->uid,
+                                account->gid) != 0) {
+            m_whyNot = QStringLiteral("cannot hand the server's directory to the postgres user");
+            return;
+        }
     }
     QString output;
     if (!run(m_bin + QStringLiteral("/initdb"),
-             {QStringLiteral("-D"), m_dir.filePath(QStringLiteral("data")), QStringLiteral("-U"),
+             {QStringLiteral("-D"), dataDirectory(), QStringLiteral("-U"),
               QStringLiteral("postgres"), QStringLiteral("-E"), QStringLiteral("UTF8"),
               QStringLiteral("--locale=C"), QStringLiteral("--auth=trust"), QStringLiteral("-N")},
              &output)) {
@@ -70,28 +116,32 @@ TestServer::TestServer() : m_bin(serverBinDirectory())
 
 TestServer::~TestServer()
 {
-    if (m_running)
-        run(m_bin + QStringLiteral("/pg_ctl"),
-            {QStringLiteral("-D"), m_dir.filePath(QStringLiteral("data")), QStringLiteral("-m"),
-             QStringLiteral("immediate"), QStringLiteral("stop")});
+    if (!m_server)
+        return;
+    ::kill(pid_t(m_server->processId()), SIGQUIT);
+    m_server->waitForFinished(kStopMs);
+}
+
+bool TestServer::isRunning() const
+{
+    return m_server && m_server->state() == QProcess::Running;
+}
+
+QString TestServer::dataDirectory() const
+{
+    return m_dir.filePath(QStringLiteral("data"));
 }
 
 bool TestServer::run(const QString &program, const QStringList &arguments, QString *output) const
 {
     QProcess process;
-    if (runningAsRoot() && !program.endsWith(QLatin1String("chown"))) {
-        process.setProgram(QStringLiteral("runuser"));
-        process.setArguments(QStringList{QStringLiteral("-u"), QStringLiteral("postgres"),
-                                         QStringLiteral("--"), program} +
-                             arguments);
-    } else {
-        process.setProgram(program);
-        process.setArguments(arguments);
-    }
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setChildProcessModifier(childSetup(false));
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setWorkingDirectory(m_dir.path());
     process.start();
-    const bool finished = process.waitForFinished(120000);
+    const bool finished = process.waitForFinished(kReadyMs);
     if (output)
         *output = QString::fromLocal8Bit(process.readAll());
     return finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
@@ -99,24 +149,49 @@ bool TestServer::run(const QString &program, const QStringList &arguments, QStri
 
 bool TestServer::start()
 {
-    const QString options =
-        QStringLiteral("-k %1 -c listen_addresses='' -c fsync=off -c full_page_writes=off "
-                       "-c synchronous_commit=off")
-            .arg(m_dir.path());
-    m_running = run(m_bin + QStringLiteral("/pg_ctl"),
-                    {QStringLiteral("-D"), m_dir.filePath(QStringLiteral("data")),
-                     QStringLiteral("-l"), m_dir.filePath(QStringLiteral("server.log")),
-                     QStringLiteral("-o"), options, QStringLiteral("-w"), QStringLiteral("start")});
-    return m_running;
+    m_server = std::make_unique<QProcess>();
+    m_server->setProgram(m_bin + QStringLiteral("/postgres"));
+    m_server->setArguments({QStringLiteral("-D"), dataDirectory(), QStringLiteral("-k"),
+                            m_dir.path(), QStringLiteral("-c"), QStringLiteral("listen_addresses="),
+                            QStringLiteral("-c"), QStringLiteral("fsync=off"), QStringLiteral("-c"),
+                            QStringLiteral("full_page_writes=off"), QStringLiteral("-c"),
+                            QStringLiteral("synchronous_commit=off")});
+    m_server->setChildProcessModifier(childSetup(true));
+    m_server->setProcessChannelMode(QProcess::MergedChannels);
+    m_server->setStandardOutputFile(m_dir.filePath(QStringLiteral("server.log")),
+                                    QIODevice::Append);
+    m_server->setWorkingDirectory(m_dir.path());
+    m_server->start();
+    if (m_server->waitForStarted() && waitUntilReady())
+        return true;
+    m_server.reset();
+    return false;
 }
 
+// Until the server takes connections, or has ended without.
+bool TestServer::waitUntilReady() const
+{
+    const QByteArray connection = connectionTo(QStringLiteral("postgres")).toUtf8();
+    const QDeadlineTimer deadline(kReadyMs);
+    while (!deadline.hasExpired()) {
+        if (PQping(connection.constData()) == PQPING_OK)
+            return true;
+        if (m_server->waitForFinished(50))
+            return false;
+    }
+    return false;
+}
+
+// A fast shutdown: the server ends every session and stops.
 bool TestServer::stop()
 {
-    m_running = !run(m_bin + QStringLiteral("/pg_ctl"),
-                     {QStringLiteral("-D"), m_dir.filePath(QStringLiteral("data")),
-                      QStringLiteral("-m"), QStringLiteral("fast"), QStringLiteral("-w"),
-                      QStringLiteral("stop")});
-    return !m_running;
+    if (!m_server)
+        return true;
+    ::kill(pid_t(m_server->processId()), SIGINT);
+    if (!m_server->waitForFinished(kStopMs))
+        return false;
+    m_server.reset();
+    return true;
 }
 
 QString TestServer::connectionTo(const QString &database) const

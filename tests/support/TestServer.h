@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "shell/AppContext.h"
 
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -13,20 +14,26 @@ namespace testing {
 
 // A PostgreSQL server of the test's own: a cluster in a temporary directory,
 // listening only on a Unix socket there. Run as the postgres system user when
-// the test runs as root (initdb refuses root).
+// the test runs as root (initdb refuses root). The server is a child of the
+// test that the kernel tells to quit when the test is gone, however it ends
+// (a crash, an abort, the test runner's kill at its timeout), so none is left
+// running. It is started and restarted from the test's main thread: the
+// kernel counts the thread that started it as its parent.
 class TestServer {
 public:
     // The one server of this test program, started on first use.
     static TestServer &instance();
     ~TestServer();
 
-    bool isRunning() const { return m_running; }
+    bool isRunning() const;
     // Why there is no server (PostgreSQL not installed, or it would not start).
     QString whyNot() const { return m_whyNot; }
 
     // A new, empty database on the server; its connection string.
     QString createDatabase();
     QString connectionTo(const QString &database) const;
+    // The cluster's directory, where the server and its backends work.
+    QString dataDirectory() const;
     // A fast stop and a start again, the cluster kept.
     bool stop();
     bool start();
@@ -34,9 +41,10 @@ public:
 private:
     TestServer();
     bool run(const QString &program, const QStringList &arguments, QString *output = nullptr) const;
+    bool waitUntilReady() const;
     QString m_bin;
     QTemporaryDir m_dir;
-    bool m_running = false;
+    std::unique_ptr<QProcess> m_server;
     QString m_whyNot;
     int m_databases = 0;
 };

@@ -79,9 +79,10 @@ QPushButton *iconButton(QWidget *parent, const char *name, const char *icon, int
     return button;
 }
 
-platform::SpinButton *spinButton(QWidget *parent, const char *name, int left, int top)
+platform::SpinButton *spinButton(QWidget *parent, const char *name, const QString &steps, int left,
+                                 int top)
 {
-    auto *spin = new platform::SpinButton(parent);
+    auto *spin = new platform::SpinButton(steps, parent);
     spin->setObjectName(QString::fromLatin1(name));
     placeTwips(spin, left, top, 255, 375);
     return spin;
@@ -181,10 +182,10 @@ void AlarmForm::buildControls()
     auto *timeLabel = new QLabel(tr("Time:"), m_surface);
     timeLabel->setObjectName(QStringLiteral("Label1_0"));
     placeTwips(timeLabel, 120, 3720, 615, 255);
-    m_hourSpin = spinButton(m_surface, "SpinButton2_0", 600, 3600);
+    m_hourSpin = spinButton(m_surface, "SpinButton2_0", tr("Hour"), 600, 3600);
     m_timeBox = displayBox(m_surface, "Text2_0", 960, 3645, 855);
     m_timeBox->setAlignment(Qt::AlignRight);
-    m_minuteSpin = spinButton(m_surface, "SpinButton2_1", 1920, 3600);
+    m_minuteSpin = spinButton(m_surface, "SpinButton2_1", tr("Minute"), 1920, 3600);
     connect(m_hourSpin, &platform::SpinButton::stepped, this,
             [this](int direction) { stepTime(60 * direction); });
     connect(m_minuteSpin, &platform::SpinButton::stepped, this, &AlarmForm::stepTime);
@@ -230,7 +231,7 @@ void AlarmForm::buildOptions(QWidget *surface)
     placeTwips(m_weekDayList, 1080, 1080, 1215, 315);
     connect(m_weekDayList, &QComboBox::activated, this, &AlarmForm::chooseWeekDay);
 
-    m_monthDaySpin = spinButton(m_recurrenceFrame, "SpinButton1", 1440, 1440);
+    m_monthDaySpin = spinButton(m_recurrenceFrame, "SpinButton1", tr("Day of the month"), 1440, 1440);
     m_monthDaySpin->hide();
     connect(m_monthDaySpin, &platform::SpinButton::stepped, this,
             [this](int direction) { stepMonthDay(direction > 0); });

@@ -131,7 +131,7 @@ void BoundDataView::readList(
     const ListSource &list, const std::function<void(const QString &, const QVariant &)> &each) const
 {
     QSqlQuery query = database().run(list.query, list.values);
-    while (nextRow(query))
+    while (database().nextRow(query))
         each(query.value(list.listField).toString(), query.value(list.boundColumn));
 }
 

@@ -1,15 +1,19 @@
 #include "platform/ui/QtSound.h"
 
+#include "platform/ProgramFiles.h"
 #include "platform/WavFile.h"
+#include "platform/ui/WavPlayer.h"
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QSoundEffect>
-#include <QUrl>
 
 namespace platform {
 
-QtSound::QtSound(std::function<void()> beep) : m_beep(std::move(beep)) {}
+QtSound::QtSound(std::function<void()> beep, QString modulePath)
+    : m_beep(std::move(beep)), m_modulePath(std::move(modulePath))
+{
+}
+
 QtSound::~QtSound() = default;
 
 std::function<void()> QtSound::defaultBeep()
@@ -17,34 +21,38 @@ std::function<void()> QtSound::defaultBeep()
     return [] { QApplication::beep(); };
 }
 
+QString QtSound::defaultModulePath()
+{
+    return ProgramFiles::modulePath(QStringLiteral("tempolog_sound"));
+}
+
 void QtSound::play(const QString &wavPath)
 {
     // A new sound replaces whatever is still playing.
-    m_effect.reset();
+    stop();
     const QFileInfo file(wavPath);
-    if (wavPath.isEmpty() || !file.isFile() || !isWavFile(wavPath)) {
+    WavPlayer *wavPlayer = wavPath.isEmpty() || !file.isFile() || !isWavFile(wavPath) ? nullptr : player();
+    if (!wavPlayer) {
         m_beep();
         return;
     }
-    m_effect = std::make_unique<QSoundEffect>();
-    // Loading is asynchronous; a file that is not audio reports an error later.
-    connect(m_effect.get(), &QSoundEffect::statusChanged, this, &QtSound::beepIfFailed);
-    m_effect->setSource(QUrl::fromLocalFile(file.absoluteFilePath()));
-    m_effect->play();
+    wavPlayer->play(file.absoluteFilePath(), m_beep);
 }
 
 void QtSound::stop()
 {
-    if (m_effect)
-        m_effect->stop();
+    if (m_player)
+        m_player->stop();
 }
 
-void QtSound::beepIfFailed()
+WavPlayer *QtSound::player()
 {
-    if (m_effect && m_effect->status() == QSoundEffect::Error) {
-        m_effect.release()->deleteLater(); // it is the sender: not deleted inside its own signal
-        m_beep();
+    if (!m_moduleTried) {
+        m_moduleTried = true;
+        if (WavPlayerModule *module = loadWavPlayerModule(m_modulePath))
+            m_player = module->createPlayer();
     }
+    return m_player.get();
 }
 
 } // namespace platform

@@ -9,11 +9,12 @@ namespace {
 constexpr int kRepeatDelayMs = 500;
 constexpr int kRepeatIntervalMs = 120;
 
-QToolButton *arrow(Qt::ArrowType type, const char *name, QWidget *parent)
+// A picture of an arrow, read as what it steps and its way.
+QToolButton *arrow(Qt::ArrowType type, const char *name, const QString &spokenName, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setAccessibleName(QString::fromLatin1(name)); // a picture of an arrow, read as its way
+    button->setAccessibleName(spokenName);
     button->setArrowType(type);
     button->setAutoRepeat(true);
     button->setAutoRepeatDelay(kRepeatDelayMs);
@@ -25,9 +26,12 @@ QToolButton *arrow(Qt::ArrowType type, const char *name, QWidget *parent)
 
 } // namespace
 
-SpinButton::SpinButton(QWidget *parent)
-    : QWidget(parent), m_up(arrow(Qt::UpArrow, "Up", this)), m_down(arrow(Qt::DownArrow, "Down", this))
+SpinButton::SpinButton(const QString &steps, QWidget *parent)
+    : QWidget(parent),
+      m_up(arrow(Qt::UpArrow, "Up", tr("%1 up").arg(steps), this)),
+      m_down(arrow(Qt::DownArrow, "Down", tr("%1 down").arg(steps), this))
 {
+    setAccessibleName(steps);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

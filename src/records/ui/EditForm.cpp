@@ -62,6 +62,23 @@ const SpinGroup kSpinGroups[4] = {
 };
 // The boxes the groups show: Text1(2), Text2(0), Text2(1), Text2(2).
 const char *const kSpinBoxNames[4] = {"Text1_2", "Text2_0", "Text2_1", "Text2_2"};
+QString unitName(StepUnit unit)
+{
+    switch (unit) {
+    case StepUnit::Month: return QObject::tr("month");
+    case StepUnit::Day: return QObject::tr("day");
+    case StepUnit::Hour: return QObject::tr("hour");
+    case StepUnit::Minute: return QObject::tr("minute");
+    }
+    return {};
+}
+
+// What a spin button steps, for a screen reader: "Start month", "End minute".
+QString spokenSteps(const SpinGroup &group, StepUnit unit)
+{
+    return QObject::tr("%1 %2").arg(group.movesStart ? QObject::tr("Start") : QObject::tr("End"),
+                                    unitName(unit));
+}
 
 } // namespace
 
@@ -144,11 +161,11 @@ void EditForm::buildControls()
         const StepUnit units[2] = {group.left, group.right};
         const int spinLefts[2] = {left, left + kSpinWidthTwips + boxWidth};
         for (int i = 0; i < 2; ++i) {
-            auto *spin = new platform::SpinButton(m_surface);
+            const StepUnit unit = units[i];
+            auto *spin = new platform::SpinButton(spokenSteps(group, unit), m_surface);
             spin->setObjectName(QStringLiteral("SpinButton%1_%2").arg(g).arg(i));
             placeTwips(spin, spinLefts[i], 1575, kSpinWidthTwips, kBoxHeightTwips);
             const Moment moment = group.movesStart ? Moment::Start : Moment::End;
-            const StepUnit unit = units[i];
             connect(spin, &platform::SpinButton::stepped, this,
                     [this, moment, unit](int direction) { step(moment, unit, direction); });
         }

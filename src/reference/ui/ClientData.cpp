@@ -171,7 +171,7 @@ void ClientData::buildMenus()
     QAction *findItem = nullptr;
     addEditMenu(bar, editMenu, deleteItem, findItem, [this] { deleteClient(); },
                 [this] { find(); });
-    addHelpMenu(bar, this, "clients");
+    addHelpMenu(bar, this, "clientdata");
 }
 
 void ClientData::buildStatusBar()

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Accessibility.h"
 #include "shell/AppContext.h"
+#include "shell/ui/HelpMenu.h"
 #include "shell/ui/MainWindowLink.h"
 #include "common/Formats.h"
 #include "data/ClientsTable.h"
@@ -69,6 +70,7 @@ ReportOption::ReportOption(AppContext &context, MainWindowLink &link, QWidget *p
     platform::centerForm(this);
     fillClients();
     fillEmployees();
+    addHelpKey(this, "reports");
     platform::makeAccessible(this);
 }
 

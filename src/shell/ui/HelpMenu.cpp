@@ -4,6 +4,7 @@
 #include "shell/ui/HelpViewer.h"
 #include "platform/ui/Menus.h"
 
+#include <QAction>
 #include <QMenuBar>
 
 namespace tempolog {
@@ -16,6 +17,15 @@ void addHelpMenu(QMenuBar *menuBar, QWidget *owner, const char *page,
                           [owner, page] { showHelp(owner, page); });
     platform::addMenuItem(menu, QObject::tr("&About Tempolog..."), aboutObjectName, QKeySequence(),
                           [owner] { showAbout(owner); });
+}
+
+void addHelpKey(QWidget *window, const char *page)
+{
+    auto *action = new QAction(window);
+    action->setObjectName(QStringLiteral("HelpKey"));
+    action->setShortcut(QKeySequence(Qt::Key_F1));
+    QObject::connect(action, &QAction::triggered, window, [window, page] { showHelp(window, page); });
+    window->addAction(action);
 }
 
 void showHelp(QWidget *owner, const char *page)

@@ -12,6 +12,9 @@ namespace tempolog {
 void addHelpMenu(QMenuBar *menuBar, QWidget *owner, const char *page,
                  const char *aboutObjectName = "AboutMenuItem");
 
+// F1 alone, for a window without a menu bar: the manual at the window's page.
+void addHelpKey(QWidget *window, const char *page);
+
 // Opens the manual (at a page for the given window, when one is named).
 void showHelp(QWidget *owner, const char *page = nullptr);
 void showAbout(QWidget *owner);

@@ -12,6 +12,9 @@
 #include <QUrl>
 
 namespace tempolog {
+namespace {
+const QString kOwnPage = QStringLiteral("help");
+} // namespace
 
 HelpViewer::HelpViewer(QWidget *parent) : QMainWindow(parent, Qt::Window)
 {
@@ -21,15 +24,21 @@ HelpViewer::HelpViewer(QWidget *parent) : QMainWindow(parent, Qt::Window)
     // Reading the manual and coming back is no activation of the window it was opened from.
     platform::ActivationFilter::standAside(this);
     m_browser = new QTextBrowser(this);
+    m_browser->setObjectName(QStringLiteral("HelpPage"));
+    m_browser->setAccessibleName(tr("Help page"));
     m_browser->setOpenExternalLinks(true);
     setCentralWidget(m_browser);
     QToolBar *bar = addToolBar(tr("Navigation"));
     QAction *back = bar->addAction(tr("&Back"), m_browser, &QTextBrowser::backward);
     QAction *forward = bar->addAction(tr("&Forward"), m_browser, &QTextBrowser::forward);
-    QAction *contents = bar->addAction(tr("&Contents"), m_browser, &QTextBrowser::home);
+    // The contents page, not the first page of the history: opened by F1, that is a window's page.
+    QAction *contents = bar->addAction(tr("&Contents"), this, [this] { showPage(QString()); });
+    // F1 here, as in every window, opens this window's page: how to use the manual.
+    QAction *usage = bar->addAction(tr("&Using Help"), this, [this] { showPage(kOwnPage); });
     back->setShortcut(QKeySequence::Back);
     forward->setShortcut(QKeySequence::Forward);
     contents->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Home));
+    usage->setShortcut(QKeySequence(Qt::Key_F1));
     connect(m_browser, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
     connect(m_browser, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
     resize(640, 520);
@@ -46,18 +55,31 @@ bool HelpViewer::showPage(const QString &page)
     return true;
 }
 
+void HelpViewer::belongTo(QWidget *window)
+{
+    // A modal window blocks every window but its own, so the viewer moves to
+    // the window it was last asked from; where it stood, it stays.
+    const QRect place = geometry();
+    setParent(window, windowFlags());
+    setGeometry(place);
+}
+
 HelpViewer *HelpViewer::open(QWidget *owner, const QString &page)
 {
     static QPointer<HelpViewer> viewer;
+    QWidget *window = owner ? owner->window() : nullptr;
+    const bool wasShown = viewer && viewer->isVisible();
     if (!viewer)
-        viewer = new HelpViewer(owner ? owner->window() : nullptr);
+        viewer = new HelpViewer(window);
+    else if (viewer->parentWidget() != window)
+        viewer->belongTo(window);
     if (!viewer->showPage(page) && !viewer->showPage(QString())) {
         viewer->close(); // no manual beside the program: ignored, as a failed start would be
         return nullptr;
     }
     // Opens over the window it was asked from, like the window's own boxes.
-    if (!viewer->isVisible())
-        platform::centerOver(viewer, owner ? owner->window() : nullptr);
+    if (!wasShown)
+        platform::centerOver(viewer, window);
     viewer->show();
     viewer->raise();
     viewer->activateWindow();

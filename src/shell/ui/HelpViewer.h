@@ -18,6 +18,8 @@ public:
     bool showPage(const QString &page);
 
 private:
+    void belongTo(QWidget *window);
+
     QTextBrowser *m_browser = nullptr;
 };
 
