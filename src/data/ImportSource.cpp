@@ -189,7 +189,7 @@ QString ImportSource::sourceTable(const QString &table) const
     return m_staged ? stagedTable(table) : m_readerPrefix + table;
 }
 
-QString ImportSource::sourceKey(const QString &) const
+QString ImportSource::sourceKey() const
 {
     return m_staged ? kStagedKey : QStringLiteral("rowid");
 }
@@ -267,7 +267,7 @@ QVector<SourceClient> ImportSource::clients() const
     if (m_staged)
         stage(kClients, kBeforeFirstRow, kEveryRow);
     QSqlQuery q = m_db.run(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
-                               .arg(sourceKey(kClients),
+                               .arg(sourceKey(),
                                     m_db.engine().quotedField(QStringLiteral("ClientName")),
                                     sourceTable(kClients)));
     QVector<SourceClient> result;
@@ -283,7 +283,7 @@ void ImportSource::appendClient(qint64 key) const
         fields.append(m_db.engine().quotedField(field));
     const QString list = fields.join(QStringLiteral(", "));
     m_db.run(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE %4 = ?")
-                 .arg(kClients, list, sourceTable(kClients), sourceKey(kClients)),
+                 .arg(kClients, list, sourceTable(kClients), sourceKey()),
              {key});
 }
 
@@ -299,7 +299,7 @@ QVector<EmployeeFullName> ImportSource::employees() const
         stage(kEmployees, kBeforeFirstRow, kEveryRow);
     const Engine &ours = m_db.engine();
     QSqlQuery q = m_db.run(QStringLiteral("SELECT %1, %2, %3 FROM %4 ORDER BY %1")
-                               .arg(sourceKey(kEmployees),
+                               .arg(sourceKey(),
                                     ours.quotedField(QStringLiteral("LastName")),
                                     ours.quotedField(QStringLiteral("FirstName")),
                                     sourceTable(kEmployees)));
@@ -316,7 +316,7 @@ qint64 ImportSource::appendEmployee(qint64 id) const
         fields.append(m_db.engine().quotedField(field));
     const QString list = fields.join(QStringLiteral(", "));
     return m_db.insert(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE %4 = ?")
-                           .arg(kEmployees, list, sourceTable(kEmployees), sourceKey(kEmployees)),
+                           .arg(kEmployees, list, sourceTable(kEmployees), sourceKey()),
                        {id}, schema::counterOf(kEmployees));
 }
 
@@ -390,7 +390,7 @@ QString ImportSource::appendStatement(const QString &table) const
         present.append(QStringLiteral("t.") + ours.quotedField(field));
         arriving.append(valueOf(field));
     }
-    const QString key = sourceKey(table);
+    const QString key = sourceKey();
     QString sql = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 AS s "
                                  "LEFT JOIN %5 AS e ON e.Source = s.%6 ")
                       .arg(table, targets.join(QStringLiteral(", ")),

@@ -84,7 +84,7 @@ private:
     void prepare();
     // A table of the source as the copies read it, and its key column there.
     QString sourceTable(const QString &table) const;
-    QString sourceKey(const QString &table) const;
+    QString sourceKey() const;
     // Our fields of a table that are copied: its counter and the client key
     // (computed from the client) left out.
     QStringList copiedFields(const QString &table) const;

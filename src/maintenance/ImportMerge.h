@@ -21,8 +21,9 @@ struct ImportSummary {
 // Called as the import goes: the table being taken in, its rows done and in all.
 using ImportProgress = std::function<void(const QString &table, qint64 done, qint64 total)>;
 
-// Merges another database file of our layout into ours, table by table in the
-// order Clients, Employees, Times, each table in one transaction. Clients are
+// Merges another database file of our layout into ours (a file or a server),
+// table by table in the order Clients, Employees, Times, each table in one
+// transaction. Clients are
 // matched by name and employees by last and first name, in any case of their
 // letters, as the client windows compare names; the others are appended, the
 // employees under new numbers. Each Times row follows its employee and client
