@@ -85,7 +85,7 @@ ImportSummary copy(const Store &from, const Store &to, QIODevice &err)
                              QStringLiteral("--from and --to name the same database")};
     if (!from.isServer && !QFileInfo(from.text).isFile())
         throw AppError(ErrorCode::FileNotFound, QStringLiteral("'%1'").arg(from.text));
-    const std::unique_ptr<Database> source = from.isServer ? Database::openServer(from.text)
+    const std::unique_ptr<Database> source = from.isServer ? Database::openServerReadOnly(from.text)
                                                            : nullptr;
     const bool newFile = !to.isServer && !QFileInfo::exists(to.text);
     std::unique_ptr<Database> target = openTarget(to);

@@ -249,11 +249,28 @@ std::unique_ptr<Database> Database::create(const QString &filePath)
 
 std::unique_ptr<Database> Database::openServer(const QString &connection)
 {
+    std::unique_ptr<Database> database =
+        connectServer(connection, ServerConnection::Session::ReadWrite);
+    serverschema::openOrCreate(*database);
+    return database;
+}
+
+std::unique_ptr<Database> Database::openServerReadOnly(const QString &connection)
+{
+    std::unique_ptr<Database> database =
+        connectServer(connection, ServerConnection::Session::ReadOnly);
+    serverschema::openExisting(*database);
+    return database;
+}
+
+std::unique_ptr<Database> Database::connectServer(const QString &connection,
+                                                  ServerConnection::Session session)
+{
     const ServerConnection server(connection);
     const QString name = nextConnectionName();
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(postgresEngine().driverName(), name);
-        server.applyTo(db);
+        server.applyTo(db, session);
     }
     std::unique_ptr<Database> database(
         new Database(name, server.text(), Access::ReadWrite, postgresEngine()));
@@ -262,7 +279,6 @@ std::unique_ptr<Database> Database::openServer(const QString &connection)
         throw AppError(ErrorCode::FileNotFound,
                        QStringLiteral("%1 %2").arg(quoted(server.text()),
                                                    db.lastError().text().trimmed()));
-    serverschema::openOrCreate(*database);
     return database;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/Errors.h"
 #include "data/Engine.h"
+#include "data/ServerConnection.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -41,6 +42,9 @@ public:
     // a password in the text, a server that cannot be reached (FileNotFound,
     // with the server's message), a database of another layout.
     static std::unique_ptr<Database> openServer(const QString &connection);
+    // The same, for a reader: the session can never write, and an empty
+    // database is refused (FileNotFound) rather than given the schema.
+    static std::unique_ptr<Database> openServerReadOnly(const QString &connection);
 
     ~Database();
     Database(const Database &) = delete;
@@ -101,6 +105,8 @@ private:
                                              Access access = Access::ReadWrite);
     static std::unique_ptr<Database> openChecked(const QString &filePath, Access access);
     static QString addConnection(const QString &filePath, Access access);
+    static std::unique_ptr<Database> connectServer(const QString &connection,
+                                                   ServerConnection::Session session);
     static void removeConnection(const QString &connectionName);
     QSqlQuery execute(const QString &sql, const QVariantList &values) const;
     bool reconnectForWrite() const;

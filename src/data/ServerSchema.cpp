@@ -144,4 +144,13 @@ void openOrCreate(const Database &db)
     });
 }
 
+void openExisting(const Database &db)
+{
+    const QStringList tables = tablesOfSchema(db);
+    if (tables.isEmpty())
+        throw AppError(ErrorCode::FileNotFound,
+                       QStringLiteral("'%1' holds no Tempolog data.").arg(db.filePath()));
+    verify(db, tables);
+}
+
 } // namespace tempolog::serverschema

@@ -201,7 +201,7 @@ void produce(const Invocation &call, ReportCommandEnvironment &env)
 {
     const std::unique_ptr<Database> db =
         ServerConnection::isServer(call.server)
-            ? Database::openServer(call.server)
+            ? Database::openServerReadOnly(call.server)
             : Database::openReadOnly(Database::filePathIn(call.dataDirectory));
     ReportRequest request = call.request;
     if (!call.employee.isEmpty()) {

@@ -34,6 +34,24 @@ void runOnServer(const QString &connection, const QStringList &statements)
     QSqlDatabase::removeDatabase(name);
 }
 
+// The tables of a server's database, counted as another program would.
+int tablesIn(const QString &connection)
+{
+    const QString name = QStringLiteral("probe");
+    int tables = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setConnectOptions(connection);
+        QSqlQuery q(db);
+        if (db.open() && q.exec(QStringLiteral("SELECT count(*) FROM information_schema.tables "
+                                               "WHERE table_schema = current_schema()")) &&
+            q.next())
+            tables = q.value(0).toInt();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return tables;
+}
+
 TimeEntry stoppedTask(int i)
 {
     TimeEntry e;
@@ -158,6 +176,33 @@ private Q_SLOTS:
         QCOMPARE(countOf(*again, QStringLiteral("SELECT COUNT(*) FROM Clients")), 1);
     }
 
+    // The report and copy-data only read: an empty database is refused as
+    // a missing file is and gains no tables, and the server refuses a write.
+    void aReaderNeitherCreatesNorWrites()
+    {
+        requireServer();
+        const QString empty = testing::TestServer::instance().createDatabase();
+        try {
+            Database::openServerReadOnly(empty);
+            QFAIL("an empty database was opened to be read");
+        } catch (const AppError &error) {
+            QCOMPARE(error.code(), ErrorCode::FileNotFound);
+            QVERIFY2(error.description().contains(QLatin1String("holds no Tempolog data")),
+                     qPrintable(error.description()));
+        }
+        QCOMPARE(tablesIn(empty), 0);
+
+        Database::openServer(empty); // now of our layout
+        const auto reader = Database::openServerReadOnly(empty);
+        QCOMPARE(countOf(*reader, QStringLiteral("SELECT COUNT(*) FROM Clients")), 0);
+        try {
+            reader->run(QStringLiteral("INSERT INTO Clients (ClientName) VALUES ('Acme')"));
+            QFAIL("a reader wrote");
+        } catch (const AppError &error) {
+            QCOMPARE(error.code(), ErrorCode::ReadOnly);
+        }
+    }
+
     void aDatabaseOfAnotherLayoutIsRefusedUntouched_data()
     {
         QTest::addColumn<QStringList>("statements");
@@ -180,18 +225,7 @@ private Q_SLOTS:
         } catch (const AppError &error) {
             QCOMPARE(error.code(), ErrorCode::NotADatabase);
         }
-        const auto probe = QStringLiteral("probe");
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), probe);
-            db.setConnectOptions(connection);
-            QVERIFY(db.open());
-            QSqlQuery q(db);
-            QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM information_schema.tables "
-                                          "WHERE table_schema = current_schema()")));
-            QVERIFY(q.next());
-            QCOMPARE(q.value(0).toInt(), int(statements.size()));
-        }
-        QSqlDatabase::removeDatabase(probe);
+        QCOMPARE(tablesIn(connection), int(statements.size()));
     }
 
     // A refusal met in the middle of the rows, by a query of the SQL module or
