@@ -54,16 +54,14 @@ private Q_SLOTS:
         QTest::newRow("killed at the timeout") << QByteArray();
     }
 
+    // and the next test's server removes the directory the crashed one left.
     void theServerEndsWithItsTest()
     {
         QFETCH(QByteArray, ending);
         QProcess test;
-        test.start(QStringLiteral(SERVER_THEN_DIE));
-        QVERIFY(test.waitForReadyRead(120000) || test.waitForFinished(0));
-        if (test.state() == QProcess::NotRunning && test.exitCode() == 2)
-            QSKIP(qPrintable(QStringLiteral("No PostgreSQL: ") +
-                             QString::fromLocal8Bit(test.readAllStandardError()).trimmed()));
-        const QString dataDirectory = QString::fromLocal8Bit(test.readLine()).trimmed();
+        const QString dataDirectory = startHelper(test);
+        if (dataDirectory.isEmpty())
+            return;
         const QString cluster = QFileInfo(dataDirectory).path();
         QVERIFY2(!processesIn(dataDirectory).isEmpty(), "the helper's server is not running");
         if (ending.isEmpty())
@@ -73,9 +71,37 @@ private Q_SLOTS:
         QVERIFY(test.waitForFinished(30000));
         QCOMPARE(test.exitStatus(), QProcess::CrashExit);
         const bool ended = noneLeftIn(dataDirectory, 30000);
-        // What the crashed test could not remove.
+        QVERIFY2(QFileInfo::exists(cluster), "the crash removed its own directory after all");
+
+        QProcess next;
+        const bool nextStarted = !startHelper(next).isEmpty();
+        next.closeWriteChannel(); // it ends cleanly, with its own directory
+        next.waitForFinished(30000);
+        const bool swept = !QFileInfo::exists(cluster);
         QDir(cluster).removeRecursively();
         QVERIFY2(ended, "a server of the crashed test is still running");
+        QVERIFY(nextStarted);
+        QVERIFY2(swept, "the crashed test's directory was left behind");
+    }
+
+private:
+    // Starts the helper; its cluster's data directory, or empty when the
+    // test was skipped or failed.
+    QString startHelper(QProcess &helper)
+    {
+        helper.start(QStringLiteral(SERVER_THEN_DIE));
+        if (!helper.waitForReadyRead(120000))
+            helper.waitForFinished(0);
+        if (helper.state() == QProcess::NotRunning && helper.exitCode() == 2) {
+            QTest::qSkip(qPrintable(QStringLiteral("No PostgreSQL: ") +
+                                    QString::fromLocal8Bit(helper.readAllStandardError()).trimmed()),
+                         __FILE__, __LINE__);
+            return {};
+        }
+        const QString dataDirectory = QString::fromLocal8Bit(helper.readLine()).trimmed();
+        if (dataDirectory.isEmpty())
+            QTest::qFail("the helper did not start its server", __FILE__, __LINE__);
+        return dataDirectory;
     }
 };
 

@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <cerrno>
 #include <csignal>
 #include <functional>
 #include <grp.h>
@@ -75,6 +76,28 @@ std::function<void()> childSetup(bool diesWithTest)
     };
 }
 
+// The clusters live in directories named for the test that made them, so a
+// later test can tell the ones whose test is gone (a crash leaves its
+// directory behind; its server died with it).
+const QString kClusterPrefix = QStringLiteral("tempolog-testserver-");
+
+QString clusterTemplate()
+{
+    return QDir::temp().filePath(QStringLiteral("%1%2-XXXXXX").arg(kClusterPrefix).arg(::getpid()));
+}
+
+void removeClustersOfEndedTests()
+{
+    const QDir temp = QDir::temp();
+    for (const QString &name :
+         temp.entryList({kClusterPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool isNumber = false;
+        const pid_t test = name.mid(kClusterPrefix.size()).section(QLatin1Char('-'), 0, 0).toInt(&isNumber);
+        if (isNumber && test > 0 && ::kill(test, 0) != 0 && errno == ESRCH)
+            QDir(temp.filePath(name)).removeRecursively();
+    }
+}
+
 } // namespace
 
 TestServer &TestServer::instance()
@@ -83,8 +106,9 @@ TestServer &TestServer::instance()
     return server;
 }
 
-TestServer::TestServer() : m_bin(serverBinDirectory())
+TestServer::TestServer() : m_bin(serverBinDirectory()), m_dir(clusterTemplate())
 {
+    removeClustersOfEndedTests();
     if (m_bin.isEmpty()) {
         m_whyNot = QStringLiteral("PostgreSQL is not installed (no initdb under /usr/lib/postgresql)");
         return;
