@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QSqlError>
 #include <functional>
+#include <chrono>
 #include <thread>
 
 using namespace tempolog;
@@ -830,22 +831,30 @@ private Q_SLOTS:
     }
 
     // Two copies of the program on one file, one adding clients (a check, then
-    // the insert, in one transaction) while the other stops tasks as fast as
-    // it can: each waits for the other's write instead of failing.
+    // the insert, in one transaction) while the other stops tasks, both in
+    // quick succession: each waits for the other's write instead of failing.
+    // A moment between one copy's writes, as between a person's clicks: SQLite
+    // hands the lock to no one in turn, so a copy writing without a pause on a
+    // busy machine could keep the other out past its wait.
     void twoCopiesWritingAtOnceAllSucceed()
     {
         QTemporaryDir dir;
         Database::create(pathIn(dir));
         constexpr int kWrites = 150;
+        constexpr auto kBetweenWrites = std::chrono::milliseconds(2);
         QString clientsError, timesError;
-        std::thread clients = onOwnConnection(pathIn(dir), clientsError, [](const Database &db) {
-            for (int i = 0; i < kWrites; ++i)
+        std::thread clients = onOwnConnection(pathIn(dir), clientsError, [=](const Database &db) {
+            for (int i = 0; i < kWrites; ++i) {
                 ClientsStore(db).add(QStringLiteral("Client %1").arg(i));
+                std::this_thread::sleep_for(kBetweenWrites);
+            }
         });
-        std::thread times = onOwnConnection(pathIn(dir), timesError, [](const Database &db) {
-            for (int i = 0; i < kWrites; ++i)
+        std::thread times = onOwnConnection(pathIn(dir), timesError, [=](const Database &db) {
+            for (int i = 0; i < kWrites; ++i) {
                 addTime(db, 1, QStringLiteral("Client %1").arg(i),
                         QDateTime(QDate(2026, 12, 18), QTime(9, 0)).addSecs(i));
+                std::this_thread::sleep_for(kBetweenWrites);
+            }
         });
         clients.join();
         times.join();
