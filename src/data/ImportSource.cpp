@@ -146,18 +146,15 @@ void ImportSource::prepare()
     m_db.run(QStringLiteral(
                  "CREATE TEMPORARY TABLE %1 (Source BIGINT PRIMARY KEY, Target BIGINT NOT NULL)")
                  .arg(kEmployeeMap));
+    for (const QString &table : kTables)
+        m_copiedFields.insert(table, readCopiedFields(table));
     if (!m_staged)
         return;
     // Each staged table takes our fields' types from our table.
-    for (const QString &table : kTables) {
-        QStringList fields;
-        for (const QString &field : copiedFields(table))
-            fields.append(m_db.engine().quotedField(field));
+    for (const QString &table : kTables)
         m_db.run(QStringLiteral("CREATE TEMPORARY TABLE %1 AS SELECT CAST(0 AS BIGINT) AS %2, %3 "
                                 "FROM %4 WHERE 1 = 0")
-                     .arg(stagedTable(table), kStagedKey, fields.join(QStringLiteral(", ")),
-                          table));
-    }
+                     .arg(stagedTable(table), kStagedKey, quotedCopiedFields(table), table));
 }
 
 void ImportSource::release() const noexcept
@@ -215,6 +212,25 @@ void ImportSource::checkTable(const QString &table) const
 }
 
 QStringList ImportSource::copiedFields(const QString &table) const
+{
+    return m_copiedFields.value(table);
+}
+
+QString ImportSource::quotedCopiedFields(const QString &table) const
+{
+    QStringList fields;
+    for (const QString &field : copiedFields(table))
+        fields.append(m_db.engine().quotedField(field));
+    return fields.join(QStringLiteral(", "));
+}
+
+QString ImportSource::copyRowStatement(const QString &table) const
+{
+    return QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE %4 = ?")
+        .arg(table, quotedCopiedFields(table), sourceTable(table), sourceKey());
+}
+
+QStringList ImportSource::readCopiedFields(const QString &table) const
 {
     const QSqlRecord record =
         m_db.run(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table)).record();
@@ -278,13 +294,7 @@ QVector<SourceClient> ImportSource::clients() const
 
 void ImportSource::appendClient(qint64 key) const
 {
-    QStringList fields;
-    for (const QString &field : copiedFields(kClients))
-        fields.append(m_db.engine().quotedField(field));
-    const QString list = fields.join(QStringLiteral(", "));
-    m_db.run(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE %4 = ?")
-                 .arg(kClients, list, sourceTable(kClients), sourceKey()),
-             {key});
+    m_db.run(copyRowStatement(kClients), {key});
 }
 
 void ImportSource::mapClient(const QString &sourceName, const QString &ourName) const
@@ -311,13 +321,7 @@ QVector<EmployeeFullName> ImportSource::employees() const
 
 qint64 ImportSource::appendEmployee(qint64 id) const
 {
-    QStringList fields;
-    for (const QString &field : copiedFields(kEmployees))
-        fields.append(m_db.engine().quotedField(field));
-    const QString list = fields.join(QStringLiteral(", "));
-    return m_db.insert(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE %4 = ?")
-                           .arg(kEmployees, list, sourceTable(kEmployees), sourceKey()),
-                       {id}, schema::counterOf(kEmployees));
+    return m_db.insert(copyRowStatement(kEmployees), {id}, schema::counterOf(kEmployees));
 }
 
 void ImportSource::mapEmployee(qint64 sourceId, qint64 ourId) const

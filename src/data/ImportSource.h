@@ -2,6 +2,7 @@
 
 #include "data/EmployeesTable.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -86,8 +87,12 @@ private:
     QString sourceTable(const QString &table) const;
     QString sourceKey() const;
     // Our fields of a table that are copied: its counter and the client key
-    // (computed from the client) left out.
+    // (computed from the client) left out. Read once, when the import starts.
+    QStringList readCopiedFields(const QString &table) const;
     QStringList copiedFields(const QString &table) const;
+    QString quotedCopiedFields(const QString &table) const;
+    // Copies the source row of that key into our table, every copied field as it is.
+    QString copyRowStatement(const QString &table) const;
     // Staging: the next rows of the reader's table in our temporary table.
     CopyBatch stage(const QString &table, qint64 afterKey, qint64 limit) const;
     CopyBatch attachedBatch(const QString &table, qint64 afterKey, qint64 limit) const;
@@ -101,6 +106,7 @@ private:
     const Database *m_reader = nullptr;    // where the source's rows are read
     QString m_readerPrefix;                // "ImportFile." for a file, else empty
     bool m_staged = false;
+    QHash<QString, QStringList> m_copiedFields; // by table
     qint64 m_cacheSize = -2000; // our connection's own (SQLite's default until read)
 };
 
