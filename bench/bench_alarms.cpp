@@ -13,8 +13,8 @@
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <sys/resource.h>
 #include <stdexcept>
+#include <sys/resource.h>
 
 namespace {
 
@@ -32,19 +32,22 @@ void fillAlarms(const tempolog::Database &db)
     db.inTransaction([&db] {
         for (int e = 1; e <= kEmployees; ++e)
             db.run(QStringLiteral("INSERT INTO Employees (LastName, FirstName) VALUES (?, ?)"),
-                   {QStringLiteral("Staff%1").arg(e, 3, 10, QLatin1Char('0')), QStringLiteral("Pat")});
-        const QStringList sounds = {QStringLiteral("BeepBeep.wav"), QStringLiteral("/home/pat/bell.wav")};
+                { QStringLiteral("Staff%1").arg(e, 3, 10, QLatin1Char('0')),
+                    QStringLiteral("Pat") });
+        const QStringList sounds
+            = { QStringLiteral("BeepBeep.wav"), QStringLiteral("/home/pat/bell.wav") };
         for (int n = 0; n < kAlarmsEach; ++n) {
             for (int e = 1; e <= kEmployees; ++e) {
                 QTime time = QTime(0, 0).addSecs(60 * ((n * 7 + e) % 1440));
                 if (time == kNow)
                     time = time.addSecs(60);
-                db.run(QStringLiteral("INSERT INTO ALARMS (EmployeeID, AlarmDescription, AlarmTime, "
-                                      "AlarmSound, SoundName, Recurrence, WeekDay, MonthDay) "
-                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                       {e, QStringLiteral("Reminder %1").arg(n), time.toString(QStringLiteral("HH:mm")),
-                        sounds[n % 2], sounds[n % 2].section(QLatin1Char('/'), -1), n % 4,
-                        n % 8, n % 32});
+                db.run(
+                    QStringLiteral("INSERT INTO ALARMS (EmployeeID, AlarmDescription, AlarmTime, "
+                                   "AlarmSound, SoundName, Recurrence, WeekDay, MonthDay) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                    { e, QStringLiteral("Reminder %1").arg(n),
+                        time.toString(QStringLiteral("HH:mm")), sounds[n % 2],
+                        sounds[n % 2].section(QLatin1Char('/'), -1), n % 4, n % 8, n % 32 });
             }
         }
     });
@@ -52,10 +55,10 @@ void fillAlarms(const tempolog::Database &db)
 
 double processorSeconds()
 {
-    rusage usage{};
+    rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 QVector<double> timeChecks(tempolog::AlarmSwitch &alarms, int runs)
@@ -72,8 +75,8 @@ QVector<double> timeChecks(tempolog::AlarmSwitch &alarms, int runs)
 QStringList row(const QString &what, const QVector<double> &times)
 {
     const bench::Summary s = bench::summarize(times);
-    return {what, QString::number(s.runs), bench::milliseconds(s.medianMs),
-            bench::milliseconds(s.minMs)};
+    return { what, QString::number(s.runs), bench::milliseconds(s.medianMs),
+        bench::milliseconds(s.minMs) };
 }
 
 void measure(const bench::BenchCommandLine &options, QTextStream &out)
@@ -109,11 +112,14 @@ void measure(const bench::BenchCommandLine &options, QTextStream &out)
     program.requireNoMessages();
 
     // The employee's last alarm made due (every day, at this minute).
-    const qint64 last = program.context().db().scalar(
-        QStringLiteral("SELECT MAX(AlarmID) FROM ALARMS WHERE EmployeeID = 1")).toLongLong();
+    const qint64 last
+        = program.context()
+              .db()
+              .scalar(QStringLiteral("SELECT MAX(AlarmID) FROM ALARMS WHERE EmployeeID = 1"))
+              .toLongLong();
     program.context().db().run(
         QStringLiteral("UPDATE ALARMS SET AlarmTime = ?, Recurrence = 1 WHERE AlarmID = ?"),
-        {kNow.toString(QStringLiteral("HH:mm")), last});
+        { kNow.toString(QStringLiteral("HH:mm")), last });
     const QVector<double> lastDue = timeChecks(alarms, options.runs);
     if (!alarms.notice())
         throw std::runtime_error("the due alarm was not notified");
@@ -121,10 +127,10 @@ void measure(const bench::BenchCommandLine &options, QTextStream &out)
     out << "\nAlarm check, " << kAlarmsEach << " alarms of one employee among "
         << kEmployees * kAlarmsEach << "\n\n";
     bench::printTable(out,
-                      {QStringLiteral("check"), QStringLiteral("runs"), QStringLiteral("median ms"),
-                       QStringLiteral("min ms")},
-                      {row(QStringLiteral("nothing due"), nothingDue),
-                       row(QStringLiteral("the last-added alarm due (notice shown)"), lastDue)});
+        { QStringLiteral("check"), QStringLiteral("runs"), QStringLiteral("median ms"),
+            QStringLiteral("min ms") },
+        { row(QStringLiteral("nothing due"), nothingDue),
+            row(QStringLiteral("the last-added alarm due (notice shown)"), lastDue) });
     out << "\nIdle with monitoring on, nothing due, " << kIdleSeconds
         << " s: " << QString::number(cpuShare * 100.0, 'f', 3) << " % of one core\n";
 }
@@ -133,8 +139,7 @@ void measure(const bench::BenchCommandLine &options, QTextStream &out)
 
 int main(int argc, char *argv[])
 {
-    return bench::runWindowBenchmark(
-        argc, argv,
+    return bench::runWindowBenchmark(argc, argv,
         QStringLiteral("The alarm check over 1,000 alarms of one employee among 100,000, and the "
                        "processor use of a minute's idle monitoring."),
         500, measure);

@@ -42,8 +42,8 @@ struct Times {
     QVector<double> there, thereAgain, back, backAgain;
 };
 
-tempolog::ImportSummary checked(const tempolog::ImportSummary &summary, qint64 added,
-                                qint64 present)
+tempolog::ImportSummary checked(
+    const tempolog::ImportSummary &summary, qint64 added, qint64 present)
 {
     if (summary.entriesAdded != added || summary.entriesPresent != present)
         throw std::runtime_error(QStringLiteral("copy-data did not copy every row once: %1 added, "
@@ -69,8 +69,8 @@ void copyRound(const QString &file, qint64 rows, const QString &server, Times &t
         times.thereAgain.append(bench::millisecondsOf(
             [&] { checked(tempolog::copyDatabase(*target, file, ignore), 0, rows); }));
         QTemporaryDir dir;
-        const auto back = tempolog::Database::create(QDir(dir.path()).filePath(
-            tempolog::Database::kFileName));
+        const auto back
+            = tempolog::Database::create(QDir(dir.path()).filePath(tempolog::Database::kFileName));
         times.back.append(bench::millisecondsOf(
             [&] { checked(tempolog::copyDatabase(*back, *target, ignore), rows, 0); }));
         times.backAgain.append(bench::millisecondsOf(
@@ -85,9 +85,9 @@ void timeCopies(const bench::BenchCommandLine &options, QTextStream &out)
     if (server.isEmpty())
         throw std::runtime_error("set TEMPOLOG_BENCH_SERVER to a PostgreSQL connection string");
     QList<QStringList> table;
-    for (const qint64 rows : {qint64(100'000), qint64(1'000'000)}) {
-        const QString file =
-            bench::cachedDatabase(options.cacheDirectory, bench::benchDatabase(rows), out);
+    for (const qint64 rows : { qint64(100'000), qint64(1'000'000) }) {
+        const QString file
+            = bench::cachedDatabase(options.cacheDirectory, bench::benchDatabase(rows), out);
         // The generated file's rows, the blank first row among them.
         const qint64 entries = tempolog::Database::openReadOnly(file)
                                    ->scalar(QStringLiteral("SELECT count(*) FROM Times"))
@@ -96,27 +96,26 @@ void timeCopies(const bench::BenchCommandLine &options, QTextStream &out)
         for (int run = 0; run < options.runs; ++run)
             copyRound(file, entries, server, times);
         const QList<std::pair<QString, QVector<double>>> kinds = {
-            {QStringLiteral("file -> empty server"), times.there},
-            {QStringLiteral("file -> server again (all present)"), times.thereAgain},
-            {QStringLiteral("server -> new file"), times.back},
-            {QStringLiteral("server -> file again (all present)"), times.backAgain},
+            { QStringLiteral("file -> empty server"), times.there },
+            { QStringLiteral("file -> server again (all present)"), times.thereAgain },
+            { QStringLiteral("server -> new file"), times.back },
+            { QStringLiteral("server -> file again (all present)"), times.backAgain },
         };
         for (const auto &[what, ms] : kinds) {
             const bench::Summary s = bench::summarize(ms);
-            table.append({what, QString::number(entries), QString::number(s.runs),
-                          bench::milliseconds(s.medianMs), bench::milliseconds(s.minMs)});
+            table.append({ what, QString::number(entries), QString::number(s.runs),
+                bench::milliseconds(s.medianMs), bench::milliseconds(s.minMs) });
         }
     }
     out << "\ncopy-data of every table (50 employees, 60 clients)\n\n";
-    bench::printTable(out, {"what", "Times rows", "runs", "median ms", "min ms"}, table);
+    bench::printTable(out, { "what", "Times rows", "runs", "median ms", "min ms" }, table);
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    return bench::runWindowBenchmark(
-        argc, argv,
+    return bench::runWindowBenchmark(argc, argv,
         QStringLiteral("copy-data between a file and a PostgreSQL server "
                        "(TEMPOLOG_BENCH_SERVER) at 100,000 and 1,000,000 rows."),
         3, timeCopies);

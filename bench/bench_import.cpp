@@ -24,13 +24,13 @@ const QString kTimesColumns = QStringLiteral(
 // The peak resident memory of this process since the last reset, in MB.
 QString sqlText(QString text)
 {
-    return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QLatin1String("''")) +
-           QLatin1Char('\'');
+    return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QLatin1String("''"))
+        + QLatin1Char('\'');
 }
 
 struct Run {
-    double firstMs = 0;  // every entry new
-    double againMs = 0;  // the same file again: every entry already there
+    double firstMs = 0; // every entry new
+    double againMs = 0; // the same file again: every entry already there
     tempolog::ImportSummary first;
 };
 
@@ -39,8 +39,8 @@ tempolog::ImportSummary timedMerge(const tempolog::Database &db, const QString &
     tempolog::ImportSummary summary;
     qint64 calls = 0;
     ms = bench::millisecondsOf([&] {
-        summary = tempolog::mergeDatabase(db, theirs,
-            [&calls](const QString &, qint64, qint64) { ++calls; });
+        summary = tempolog::mergeDatabase(
+            db, theirs, [&calls](const QString &, qint64, qint64) { ++calls; });
     });
     if (summary.entriesAdded + summary.entriesPresent != kRows || calls == 0)
         throw std::runtime_error("the import did not read every row");
@@ -61,8 +61,8 @@ Run importTwice(const QString &ours, const QString &theirs, double &peakMb)
 }
 
 // The tool with its default page cache, or with the one the import sets.
-double sqliteToolOnce(const QString &tool, const QString &ours, const QString &theirs,
-                      const QString &pragma)
+double sqliteToolOnce(
+    const QString &tool, const QString &ours, const QString &theirs, const QString &pragma)
 {
     bench::DataDirectoryCopy copy(ours);
     const QString target = tempolog::Database::filePathIn(copy.path());
@@ -114,13 +114,14 @@ void timeImports(const bench::BenchCommandLine &options, QTextStream &out)
             continue;
         const bench::Summary s = bench::summarize(ms[i]);
         table.append({ names[i], QString::number(s.runs), bench::milliseconds(s.medianMs),
-            bench::milliseconds(s.minMs), i < 2 ? QString::number(peakMb, 'f', 1) : QStringLiteral("-") });
+            bench::milliseconds(s.minMs),
+            i < 2 ? QString::number(peakMb, 'f', 1) : QStringLiteral("-") });
     }
     out << "\nImport of a 1,000,000-row file into a 1,000,000-row database "
            "(50 employees, 60 clients; the file generated with another seed)\n"
         << "Took in: " << summary.clientsAdded << " clients, " << summary.employeesAdded
-        << " employees, " << summary.entriesAdded << " entries; "
-        << summary.entriesPresent << " already present\n\n";
+        << " employees, " << summary.entriesAdded << " entries; " << summary.entriesPresent
+        << " already present\n\n";
     bench::printTable(out,
         { QStringLiteral("what"), QStringLiteral("runs"), QStringLiteral("median ms"),
             QStringLiteral("min ms"), QStringLiteral("peak MB") },

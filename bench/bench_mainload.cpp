@@ -1,10 +1,10 @@
 // The main window's load (construction and load()) on databases of 0, 10,000
 // and 1,000,000 Times rows. Its cost must not grow with the table.
-#include "timing/ui/TimerForm.h"
 #include "lib/BenchProgram.h"
 #include "lib/DatabaseCache.h"
 #include "lib/MainWindowRun.h"
 #include "lib/Measurements.h"
+#include "timing/ui/TimerForm.h"
 
 #include <QComboBox>
 #include <memory>
@@ -27,7 +27,9 @@ double timedLoad(const Size &size)
     bench::MainWindowRun program(size.data->path(), bench::morningAfterGeneratedDays());
     const double ms = bench::millisecondsOf([&] { program.open(); });
     program.requireNoMessages();
-    if (size.timesRows > 0 && program.window().findChild<QComboBox *>(QStringLiteral("EmployeeList"))->currentIndex() < 0)
+    if (size.timesRows > 0
+        && program.window().findChild<QComboBox *>(QStringLiteral("EmployeeList"))->currentIndex()
+            < 0)
         throw std::runtime_error("the load chose no employee");
     return ms;
 }

@@ -5,6 +5,7 @@
 #include "data/Database.h"
 #include "data/DirectReader.h"
 #include "data/ReportRows.h"
+#include "data/StoredForms.h"
 #include "lib/BenchProgram.h"
 #include "lib/DatabaseCache.h"
 #include "lib/Measurements.h"
@@ -12,7 +13,6 @@
 #include "reports/RtfWriter.h"
 #include "reports/StyledReport.h"
 #include "reports/ui/ReportPrinting.h"
-#include "data/StoredForms.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -53,7 +53,7 @@ QDateTime printedAt()
 }
 
 Subject openSubject(const QString &label, qint64 tableRows, bool wholeTable, bool oneEmployee,
-                    const QString &cacheDirectory, QTextStream &log)
+    const QString &cacheDirectory, QTextStream &log)
 {
     Subject s;
     s.label = label;
@@ -88,7 +88,7 @@ QString sqliteQuery(const Subject &s)
         "SELECT Client, DateToday, [Start Time], Project, Task, [End Time], Hours FROM Times "
         "WHERE DateToday >= '%1' AND DateToday < '%2'")
                       .arg(s.request.selection.start.date().toString(Qt::ISODate),
-                           s.request.selection.end.date().addDays(1).toString(Qt::ISODate));
+                          s.request.selection.end.date().addDays(1).toString(Qt::ISODate));
     if (s.request.selection.employeeId)
         sql += QStringLiteral(" AND EmployeeID = %1").arg(*s.request.selection.employeeId);
     sql += QStringLiteral(" ORDER BY Client COLLATE NOCASE, DateToday, [Start Time];");
@@ -109,19 +109,16 @@ qint64 stepThroughQuery(const Subject &s)
 // The same, printed by SQLite's own shell.
 QStringList sqliteShellArguments(const Subject &s)
 {
-    return {QStringLiteral("-readonly"), tempolog::Database::filePathIn(s.data->path()),
-            sqliteQuery(s)};
+    return { QStringLiteral("-readonly"), tempolog::Database::filePathIn(s.data->path()),
+        sqliteQuery(s) };
 }
 
 QStringList commandArguments(const Subject &s)
 {
-    QStringList arguments{QStringLiteral("report"),
-                          QStringLiteral("--from"),
-                          s.request.selection.start.date().toString(QStringLiteral("M/d/yyyy")),
-                          QStringLiteral("--to"),
-                          s.request.selection.end.date().toString(QStringLiteral("M/d/yyyy")),
-                          QStringLiteral("--data-dir"),
-                          s.data->path()};
+    QStringList arguments { QStringLiteral("report"), QStringLiteral("--from"),
+        s.request.selection.start.date().toString(QStringLiteral("M/d/yyyy")),
+        QStringLiteral("--to"), s.request.selection.end.date().toString(QStringLiteral("M/d/yyyy")),
+        QStringLiteral("--data-dir"), s.data->path() };
     return arguments;
 }
 
@@ -135,8 +132,8 @@ double runProgram(const QString &program, const QStringList &arguments)
         p.waitForFinished(-1);
     });
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        throw std::runtime_error(qPrintable(program + QStringLiteral(" failed: ") +
-                                            QString::fromUtf8(p.readAllStandardError())));
+        throw std::runtime_error(qPrintable(
+            program + QStringLiteral(" failed: ") + QString::fromUtf8(p.readAllStandardError())));
     return ms;
 }
 
@@ -149,19 +146,21 @@ QString commandPeak(const QString &program, const QStringList &arguments)
         return QStringLiteral("not measured (GNU time is not installed)");
     QTemporaryDir dir;
     const QString report = dir.filePath(QStringLiteral("peak"));
-    runProgram(time, QStringList{QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("-o"),
-                                 report, program} + arguments);
+    runProgram(time,
+        QStringList {
+            QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("-o"), report, program }
+            + arguments);
     QFile file(report);
     file.open(QIODevice::ReadOnly);
-    return QString::number(file.readAll().trimmed().toDouble() / 1024.0, 'f', 0) +
-           QStringLiteral(" MB");
+    return QString::number(file.readAll().trimmed().toDouble() / 1024.0, 'f', 0)
+        + QStringLiteral(" MB");
 }
 
 QStringList row(const Subject &s, const QString &step, const QVector<double> &times)
 {
     const bench::Summary m = bench::summarize(times);
-    return {s.label, QString::number(s.entries), step, QString::number(m.runs),
-            bench::milliseconds(m.medianMs), bench::milliseconds(m.minMs)};
+    return { s.label, QString::number(s.entries), step, QString::number(m.runs),
+        bench::milliseconds(m.medianMs), bench::milliseconds(m.minMs) };
 }
 
 double median(const QVector<double> &times)
@@ -177,44 +176,40 @@ void timeReports(const bench::BenchCommandLine &options, QTextStream &out)
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/tempolog");
 
     std::vector<Subject> subjects;
-    subjects.push_back(openSubject(QStringLiteral("100,000 entries"), 100'000, true, false,
-                                   options.cacheDirectory, out));
+    subjects.push_back(openSubject(
+        QStringLiteral("100,000 entries"), 100'000, true, false, options.cacheDirectory, out));
     subjects.push_back(openSubject(QStringLiteral("one month of 1,000,000"), 1'000'000, false,
-                                   false, options.cacheDirectory, out));
+        false, options.cacheDirectory, out));
     subjects.push_back(openSubject(QStringLiteral("one month, one employee"), 1'000'000, false,
-                                   true, options.cacheDirectory, out));
+        true, options.cacheDirectory, out));
     const int runs = options.runs;
     const auto time = [&](auto step) {
         return bench::timeRounds(subjects, kWarmUpRounds, runs,
-                                 [&](Subject &s, int) { return bench::millisecondsOf([&] { step(s); }); });
+            [&](Subject &s, int) { return bench::millisecondsOf([&] { step(s); }); });
     };
     QVector<qsizetype> sink; // keeps the optimiser from dropping results
-    const auto rowsTimes = time([&](Subject &s) {
-        sink.append(tempolog::reportRows(*s.db, s.request.selection).size());
-    });
+    const auto rowsTimes = time(
+        [&](Subject &s) { sink.append(tempolog::reportRows(*s.db, s.request.selection).size()); });
     const auto buildTimes = time([&](Subject &s) {
         sink.append(tempolog::buildReport(s.request, printedAt(), s.rows).lines.size());
     });
-    const auto textTimes =
-        time([&](Subject &s) { sink.append(s.report.shownText(QStringLiteral("\n")).size()); });
+    const auto textTimes
+        = time([&](Subject &s) { sink.append(s.report.shownText(QStringLiteral("\n")).size()); });
     const auto wholeTextTimes = time([&](Subject &s) { sink.append(textReport(s).size()); });
     const auto rtfTimes = time(
         [&](Subject &s) { sink.append(tempolog::toRtf(tempolog::styleReport(s.report)).size()); });
     QTemporaryDir pdfDir;
     const auto pdfTimes = bench::timeRounds(subjects, 0, kPdfRuns, [&](Subject &s, int n) {
         const QString path = pdfDir.filePath(QStringLiteral("%1.pdf").arg(n));
-        return bench::millisecondsOf([&] {
-            tempolog::writeReportPdf(tempolog::styleReport(s.report), path);
-        });
+        return bench::millisecondsOf(
+            [&] { tempolog::writeReportPdf(tempolog::styleReport(s.report), path); });
     });
     const double peakInProcess = bench::peakMegabytes();
-    const auto commandTimes = bench::timeRounds(subjects, 1, runs, [&](Subject &s, int) {
-        return runProgram(program, commandArguments(s));
-    });
+    const auto commandTimes = bench::timeRounds(subjects, 1, runs,
+        [&](Subject &s, int) { return runProgram(program, commandArguments(s)); });
     const auto stepTimes = time([&](Subject &s) { sink.append(stepThroughQuery(s)); });
-    const auto sqliteTimes = bench::timeRounds(subjects, 1, runs, [&](Subject &s, int) {
-        return runProgram(sqlite, sqliteShellArguments(s));
-    });
+    const auto sqliteTimes = bench::timeRounds(subjects, 1, runs,
+        [&](Subject &s, int) { return runProgram(sqlite, sqliteShellArguments(s)); });
 
     QList<QStringList> table;
     for (size_t i = 0; i < subjects.size(); ++i) {
@@ -232,9 +227,9 @@ void timeReports(const bench::BenchCommandLine &options, QTextStream &out)
     }
     out << "\nThe hours report (" << runs << " runs; PDF " << kPdfRuns << ")\n\n";
     bench::printTable(out,
-                      {QStringLiteral("report"), QStringLiteral("entries"), QStringLiteral("step"),
-                       QStringLiteral("runs"), QStringLiteral("median ms"), QStringLiteral("min ms")},
-                      table);
+        { QStringLiteral("report"), QStringLiteral("entries"), QStringLiteral("step"),
+            QStringLiteral("runs"), QStringLiteral("median ms"), QStringLiteral("min ms") },
+        table);
     const auto ratio = [](const QVector<double> &ours, const QVector<double> &theirs) {
         return QString::number(median(ours) / median(theirs), 'f', 2);
     };
@@ -257,8 +252,7 @@ void timeReports(const bench::BenchCommandLine &options, QTextStream &out)
 
 int main(int argc, char *argv[])
 {
-    return bench::runWindowBenchmark(
-        argc, argv,
+    return bench::runWindowBenchmark(argc, argv,
         QStringLiteral("The hours report over 100,000 entries and one month of 1,000,000."), 10,
         timeReports);
 }

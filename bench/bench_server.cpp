@@ -40,8 +40,8 @@ void copyTimes(const tempolog::Database &from, const tempolog::Database &to, QTe
 {
     QSqlQuery rows = from.run(QStringLiteral("SELECT %1 FROM Times ORDER BY ID").arg(kCopied));
     const int fields = int(kCopied.count(QLatin1Char(',')) + 1);
-    const QString one = QStringLiteral("(") + QStringList(fields, QStringLiteral("?")).join(", ") +
-                        QStringLiteral(")");
+    const QString one = QStringLiteral("(") + QStringList(fields, QStringLiteral("?")).join(", ")
+        + QStringLiteral(")");
     qint64 copied = 0;
     bool more = true;
     while (more) {
@@ -57,7 +57,7 @@ void copyTimes(const tempolog::Database &from, const tempolog::Database &to, QTe
         to.inTransaction([&] {
             to.run(QStringLiteral("INSERT INTO Times (%1) VALUES %2")
                        .arg(kCopied, QStringList(batch, one).join(", ")),
-                   values);
+                values);
         });
         copied += batch;
         if (copied % 100'000 == 0)
@@ -70,11 +70,11 @@ tempolog::TimesSelection lastEntries(const tempolog::Database &db, qint64 entrie
 {
     const QString first = db.scalar(QStringLiteral("SELECT DateToday FROM Times ORDER BY "
                                                    "DateToday DESC LIMIT 1 OFFSET ?"),
-                                    {entries - 1})
+                                { entries - 1 })
                               .toString();
-    return {QString(), false, std::nullopt,
-            QDateTime(QDate::fromString(first, QStringLiteral("yyyy-MM-dd")), QTime(0, 0)),
-            QDateTime(bench::lastGeneratedDay(), QTime(23, 59, 59))};
+    return { QString(), false, std::nullopt,
+        QDateTime(QDate::fromString(first, QStringLiteral("yyyy-MM-dd")), QTime(0, 0)),
+        QDateTime(bench::lastGeneratedDay(), QTime(23, 59, 59)) };
 }
 
 tempolog::TimeEntry stoppedTask(int n)
@@ -94,8 +94,8 @@ tempolog::TimeEntry stoppedTask(int n)
 QStringList row(const Store &s, const QString &operation, qint64 lines, const QVector<double> &t)
 {
     const bench::Summary sum = bench::summarize(t);
-    return {operation, s.what, QString::number(lines), QString::number(sum.runs),
-            bench::milliseconds(sum.medianMs), bench::milliseconds(sum.minMs)};
+    return { operation, s.what, QString::number(lines), QString::number(sum.runs),
+        bench::milliseconds(sum.medianMs), bench::milliseconds(sum.minMs) };
 }
 
 void timeStores(const bench::BenchCommandLine &options, QTextStream &out)
@@ -103,14 +103,14 @@ void timeStores(const bench::BenchCommandLine &options, QTextStream &out)
     const QString server = qEnvironmentVariable("TEMPOLOG_BENCH_SERVER");
     if (server.isEmpty())
         throw std::runtime_error("set TEMPOLOG_BENCH_SERVER to a PostgreSQL connection");
-    const QString file =
-        bench::cachedDatabase(options.cacheDirectory, bench::benchDatabase(kRows), out);
+    const QString file
+        = bench::cachedDatabase(options.cacheDirectory, bench::benchDatabase(kRows), out);
     const bench::DataDirectoryCopy copy(file);
     std::vector<Store> stores;
-    stores.push_back({QStringLiteral("SQLite file"),
-                      tempolog::Database::open(tempolog::Database::filePathIn(copy.path())),
-                      {}, 0});
-    stores.push_back({QStringLiteral("PostgreSQL"), tempolog::Database::openServer(server), {}, 0});
+    stores.push_back({ QStringLiteral("SQLite file"),
+        tempolog::Database::open(tempolog::Database::filePathIn(copy.path())), {}, 0 });
+    stores.push_back(
+        { QStringLiteral("PostgreSQL"), tempolog::Database::openServer(server), {}, 0 });
     if (tempolog::TimesTable(*stores[1].db).isEmpty()) {
         out << "Copying " << kRows << " rows into the server...\n" << Qt::flush;
         copyTimes(*stores[0].db, *stores[1].db, out);
@@ -129,24 +129,23 @@ void timeStores(const bench::BenchCommandLine &options, QTextStream &out)
     for (size_t i = 0; i < stores.size(); ++i)
         rows.append(row(stores[i], QStringLiteral("Stop (the saved row)"), 1, stops[qsizetype(i)]));
     for (size_t i = 0; i < stores.size(); ++i)
-        rows.append(row(stores[i], QStringLiteral("Hours list read"), stores[i].lines,
-                        hours[qsizetype(i)]));
+        rows.append(row(
+            stores[i], QStringLiteral("Hours list read"), stores[i].lines, hours[qsizetype(i)]));
     const auto reports = bench::timeRounds(stores, kWarmUpRounds, options.runs, [](Store &s, int) {
         return bench::millisecondsOf(
             [&] { s.lines = tempolog::reportRows(*s.db, s.range).size(); });
     });
     for (size_t i = 0; i < stores.size(); ++i)
-        rows.append(row(stores[i], QStringLiteral("Report rows"), stores[i].lines,
-                        reports[qsizetype(i)]));
-    bench::printTable(out, {"Operation", "Store", "Lines", "Runs", "Median ms", "Min ms"}, rows);
+        rows.append(
+            row(stores[i], QStringLiteral("Report rows"), stores[i].lines, reports[qsizetype(i)]));
+    bench::printTable(out, { "Operation", "Store", "Lines", "Runs", "Median ms", "Min ms" }, rows);
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    return bench::runWindowBenchmark(
-        argc, argv,
+    return bench::runWindowBenchmark(argc, argv,
         QStringLiteral("The file store beside a PostgreSQL server (TEMPOLOG_BENCH_SERVER) at "
                        "1,000,000 rows."),
         10, timeStores);

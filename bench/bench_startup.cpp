@@ -39,15 +39,17 @@ struct Subject {
 
 Subject bareWindow(const QString &name, const QStringList &arguments)
 {
-    return {name, QStringLiteral(BARE_WINDOW_PROGRAM), arguments, kBareWindowTitle, nullptr, nullptr};
+    return { name, QStringLiteral(BARE_WINDOW_PROGRAM), arguments, kBareWindowTitle, nullptr,
+        nullptr };
 }
 
 Subject tempolog(qint64 timesRows, const QString &database)
 {
-    Subject subject{QStringLiteral("Tempolog, %L1 Times rows").arg(timesRows), QStringLiteral(TEMPOLOG_PROGRAM), {},
-        kMainWindowTitle, std::make_unique<bench::DataDirectoryCopy>(database),
-        std::make_unique<QTemporaryDir>()};
-    tempolog::SettingsStore settings(QDir(subject.configHome->path()).filePath(QStringLiteral("Tempolog/Tempolog.conf")));
+    Subject subject { QStringLiteral("Tempolog, %L1 Times rows").arg(timesRows),
+        QStringLiteral(TEMPOLOG_PROGRAM), {}, kMainWindowTitle,
+        std::make_unique<bench::DataDirectoryCopy>(database), std::make_unique<QTemporaryDir>() };
+    tempolog::SettingsStore settings(
+        QDir(subject.configHome->path()).filePath(QStringLiteral("Tempolog/Tempolog.conf")));
     settings.createSettingsKey(tempolog::SettingsStore::kKeyPath);
     settings.write(QStringLiteral("DataDir"), subject.data->path());
     return subject;
@@ -86,11 +88,13 @@ void timeStarts(const bench::BenchCommandLine &options, QTextStream &out)
     bench::XServer server;
     std::vector<Subject> subjects;
     subjects.push_back(bareWindow(QStringLiteral("bare QMainWindow"), {}));
-    subjects.push_back(bareWindow(QStringLiteral("bare QMainWindow, a line edit"), {QStringLiteral("--line-edit")}));
-    for (const qint64 rows : {qint64(0), qint64(10'000), qint64(1'000'000)})
-        subjects.push_back(tempolog(rows, bench::cachedDatabase(options.cacheDirectory, bench::benchDatabase(rows), out)));
-    const QVector<QVector<double>> times = bench::timeRounds(subjects, kWarmUpRounds, options.runs,
-        [&](Subject &subject, int round) {
+    subjects.push_back(bareWindow(
+        QStringLiteral("bare QMainWindow, a line edit"), { QStringLiteral("--line-edit") }));
+    for (const qint64 rows : { qint64(0), qint64(10'000), qint64(1'000'000) })
+        subjects.push_back(tempolog(
+            rows, bench::cachedDatabase(options.cacheDirectory, bench::benchDatabase(rows), out)));
+    const QVector<QVector<double>> times = bench::timeRounds(
+        subjects, kWarmUpRounds, options.runs, [&](Subject &subject, int round) {
             const bench::XServer::Shown shown = timedStart(server, subject);
             if (round >= kWarmUpRounds)
                 subject.mappedMs.append(shown.mappedMs);
@@ -102,16 +106,17 @@ void timeStarts(const bench::BenchCommandLine &options, QTextStream &out)
     for (std::size_t i = 0; i < subjects.size(); ++i) {
         const bench::Summary s = bench::summarize(times[qsizetype(i)]);
         const bench::Summary mapped = bench::summarize(subjects[i].mappedMs);
-        table.append({subjects[i].name, QString::number(s.runs), bench::milliseconds(mapped.medianMs),
-            bench::milliseconds(s.medianMs), bench::milliseconds(s.minMs),
-            QString::number(s.medianMs / bare.medianMs, 'f', 2), QString::number(s.minMs / bare.minMs, 'f', 2)});
+        table.append({ subjects[i].name, QString::number(s.runs),
+            bench::milliseconds(mapped.medianMs), bench::milliseconds(s.medianMs),
+            bench::milliseconds(s.minMs), QString::number(s.medianMs / bare.medianMs, 'f', 2),
+            QString::number(s.minMs / bare.minMs, 'f', 2) });
     }
     out << "\nFrom exec to the main window shown (first painted) on " << server.display()
         << (server.hasWindowManager() ? " (with openbox)" : " (no window manager)") << "\n\n";
     bench::printTable(out,
-        {QStringLiteral("program"), QStringLiteral("runs"), QStringLiteral("mapped, median ms"),
-         QStringLiteral("painted, median ms"), QStringLiteral("painted, min ms"), QStringLiteral("median / bare"),
-         QStringLiteral("min / bare")},
+        { QStringLiteral("program"), QStringLiteral("runs"), QStringLiteral("mapped, median ms"),
+            QStringLiteral("painted, median ms"), QStringLiteral("painted, min ms"),
+            QStringLiteral("median / bare"), QStringLiteral("min / bare") },
         table);
 }
 
@@ -120,6 +125,7 @@ void timeStarts(const bench::BenchCommandLine &options, QTextStream &out)
 int main(int argc, char *argv[])
 {
     return bench::runWindowBenchmark(argc, argv,
-        QStringLiteral("Times the program's start, from exec to its main window shown, beside a bare Qt window."),
+        QStringLiteral("Times the program's start, from exec to its main window shown, beside a "
+                       "bare Qt window."),
         20, timeStarts);
 }

@@ -1,12 +1,12 @@
 // The timing workflow on databases of 10,000 and 1,000,000 Times rows with 50
 // employees: one Start/Stop pair (the Stop saves a row) and the employee
 // selection cascade. Both must cost the same at both sizes.
-#include "timing/ui/TimerForm.h"
 #include "data/EmployeesTable.h"
 #include "lib/BenchProgram.h"
 #include "lib/DatabaseCache.h"
 #include "lib/MainWindowRun.h"
 #include "lib/Measurements.h"
+#include "timing/ui/TimerForm.h"
 
 #include <QComboBox>
 #include <memory>

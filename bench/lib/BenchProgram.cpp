@@ -1,7 +1,7 @@
 #include "lib/BenchProgram.h"
 
-#include "common/Errors.h"
 #include "app/ui/Resources.h"
+#include "common/Errors.h"
 #include "lib/DatabaseCache.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/AppContext.h"
 #include "lib/SilentServices.h"
+#include "shell/AppContext.h"
 
 #include <QTemporaryDir>
 #include <memory>

@@ -1,7 +1,6 @@
 #include "lib/Measurements.h"
 
 #include <QFile>
-
 #include <algorithm>
 
 namespace bench {

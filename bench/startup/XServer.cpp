@@ -19,17 +19,18 @@ template <class Reply> using ReplyPtr = std::unique_ptr<Reply, decltype(&std::fr
 unsigned internAtom(xcb_connection_t *connection, const char *name)
 {
     const ReplyPtr<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(connection,
-            xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr),
+        xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr),
         &std::free);
     return reply ? reply->atom : unsigned(XCB_ATOM_NONE);
 }
 
-QByteArray propertyOf(xcb_connection_t *connection, unsigned window, unsigned property, unsigned type)
+QByteArray propertyOf(
+    xcb_connection_t *connection, unsigned window, unsigned property, unsigned type)
 {
     const ReplyPtr<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(connection,
-            xcb_get_property(connection, 0, window, property, type, 0, 256), nullptr),
+        xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, window, property, type, 0, 256), nullptr),
         &std::free);
     if (!reply)
         return {};
@@ -65,9 +66,11 @@ XServer::XServer()
     xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &mask);
     m_netWmName = internAtom(m_connection, "_NET_WM_NAME");
     m_utf8String = internAtom(m_connection, "UTF8_STRING");
-    const xcb_query_extension_reply_t *damage = xcb_get_extension_data(m_connection, &xcb_damage_id);
+    const xcb_query_extension_reply_t *damage
+        = xcb_get_extension_data(m_connection, &xcb_damage_id);
     const ReplyPtr<xcb_damage_query_version_reply_t> version(
-        xcb_damage_query_version_reply(m_connection, xcb_damage_query_version(m_connection, 1, 1), nullptr),
+        xcb_damage_query_version_reply(
+            m_connection, xcb_damage_query_version(m_connection, 1, 1), nullptr),
         &std::free);
     if (!damage || !damage->present || !version) {
         xcb_disconnect(m_connection);
@@ -91,14 +94,16 @@ void XServer::startXvfb()
 {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (xvfb.isEmpty())
-        throw std::runtime_error("no DISPLAY, and no Xvfb to start (apt-get install -y xvfb openbox)");
+        throw std::runtime_error(
+            "no DISPLAY, and no Xvfb to start (apt-get install -y xvfb openbox)");
     m_xvfb = std::make_unique<QProcess>();
     m_xvfb->setProcessChannelMode(QProcess::SeparateChannels);
     m_xvfb->setStandardErrorFile(QProcess::nullDevice());
     // -displayfd 1: the server picks a free display and writes its number to stdout.
-    m_xvfb->start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                         QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                         QStringLiteral("tcp")});
+    m_xvfb->start(xvfb,
+        { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+            QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+            QStringLiteral("tcp") });
     QElapsedTimer waited;
     waited.start();
     while (!m_xvfb->canReadLine() && waited.elapsed() < kServerStartMs)
@@ -122,7 +127,7 @@ void XServer::startWindowManager()
     m_windowManager->setProcessEnvironment(env);
     m_windowManager->setStandardOutputFile(QProcess::nullDevice());
     m_windowManager->setStandardErrorFile(QProcess::nullDevice());
-    m_windowManager->start(openbox, {QStringLiteral("--sm-disable")});
+    m_windowManager->start(openbox, { QStringLiteral("--sm-disable") });
     // It manages the screen once it names itself on the root window.
     const unsigned check = internAtom(m_connection, "_NET_SUPPORTING_WM_CHECK");
     QElapsedTimer waited;
@@ -149,8 +154,8 @@ void XServer::watch(unsigned window)
     const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(m_connection, window, XCB_CW_EVENT_MASK, &mask);
     // One report when the window is first drawn into; it is never reset.
-    xcb_damage_create(m_connection, xcb_generate_id(m_connection), window,
-                      XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+    xcb_damage_create(
+        m_connection, xcb_generate_id(m_connection), window, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
     xcb_flush(m_connection);
 }
 
@@ -160,10 +165,11 @@ void XServer::discardEvents()
         std::free(event);
 }
 
-XServer::Shown XServer::waitForWindow(const QString &title, const QElapsedTimer &since, int timeoutMs)
+XServer::Shown XServer::waitForWindow(
+    const QString &title, const QElapsedTimer &since, int timeoutMs)
 {
     const auto elapsed = [&] { return double(since.nsecsElapsed()) / 1e6; };
-    pollfd server{xcb_get_file_descriptor(m_connection), POLLIN, 0};
+    pollfd server { xcb_get_file_descriptor(m_connection), POLLIN, 0 };
     unsigned shownWindow = 0;
     Shown shown;
     while (elapsed() < timeoutMs) {

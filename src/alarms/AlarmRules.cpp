@@ -16,9 +16,12 @@ bool isDue(const AlarmTiming &alarm, const QDateTime &now)
     if (alarm.time->hour() != clock.hour() || alarm.time->minute() != clock.minute())
         return false;
     switch (Recurrence(alarm.recurrence)) {
-    case Recurrence::Weekly: return now.date().dayOfWeek() == alarm.weekDay;
-    case Recurrence::Monthly: return now.date().day() == alarm.monthDay;
-    default: return true;
+    case Recurrence::Weekly:
+        return now.date().dayOfWeek() == alarm.weekDay;
+    case Recurrence::Monthly:
+        return now.date().day() == alarm.monthDay;
+    default:
+        return true;
     }
 }
 
@@ -26,10 +29,14 @@ QTime timeFor(When when, const QTime &now)
 {
     const QTime minute(now.hour(), now.minute());
     switch (when) {
-    case When::InTenMinutes: return minute.addSecs(10 * 60);
-    case When::InHalfHour: return minute.addSecs(30 * 60);
-    case When::InOneHour: return minute.addSecs(60 * 60);
-    case When::AtTheHour: return QTime((now.hour() + 1) % 24, 0);
+    case When::InTenMinutes:
+        return minute.addSecs(10 * 60);
+    case When::InHalfHour:
+        return minute.addSecs(30 * 60);
+    case When::InOneHour:
+        return minute.addSecs(60 * 60);
+    case When::AtTheHour:
+        return QTime((now.hour() + 1) % 24, 0);
     }
     return minute;
 }
@@ -52,18 +59,22 @@ QString ordinalSuffix(int n)
         return QStringLiteral("th");
     const QString digits = QString::number(n);
     switch (digits.back().unicode()) {
-    case '1': return QStringLiteral("st");
-    case '2': return QStringLiteral("nd");
-    case '3': return QStringLiteral("rd");
-    default: return QStringLiteral("th");
+    case '1':
+        return QStringLiteral("st");
+    case '2':
+        return QStringLiteral("nd");
+    case '3':
+        return QStringLiteral("rd");
+    default:
+        return QStringLiteral("th");
     }
 }
 
 QString noticeText(const QTime &now, const QString &description)
 {
     const QChar cr(u'\r');
-    return QStringLiteral("It's ") + formats::timeAmPm(now) + QStringLiteral("...") + cr +
-           QStringLiteral("time for") + cr + description;
+    return QStringLiteral("It's ") + formats::timeAmPm(now) + QStringLiteral("...") + cr
+        + QStringLiteral("time for") + cr + description;
 }
 
 QString soundPath(const QString &storedSound)

@@ -13,9 +13,9 @@ enum class Recurrence { JustToday = 0, EveryDay = 1, Weekly = 2, Monthly = 3 };
 // What the due rule reads of one ALARMS row.
 struct AlarmTiming {
     std::optional<QTime> time; // none when the row holds no readable time
-    int recurrence = 0;        // any value outside 0..3 rings like every day
-    int weekDay = 0;           // 1 Monday .. 7 Sunday
-    int monthDay = 0;          // 1..31
+    int recurrence = 0; // any value outside 0..3 rings like every day
+    int weekDay = 0; // 1 Monday .. 7 Sunday
+    int monthDay = 0; // 1..31
 };
 
 namespace alarms {

@@ -26,22 +26,22 @@ struct Store {
 
 Store storeOf(const QString &text)
 {
-    Store store{text, ServerConnection::isConnectionText(text)};
+    Store store { text, ServerConnection::isConnectionText(text) };
     if (store.isServer)
-        ServerConnection{text}; // a password is refused before anything is opened
+        ServerConnection { text }; // a password is refused before anything is opened
     return store;
 }
 
-Store sourceOf(const QCommandLineParser &parser, const QCommandLineOption &from,
-               const SettingsStore &settings)
+Store sourceOf(
+    const QCommandLineParser &parser, const QCommandLineOption &from, const SettingsStore &settings)
 {
     if (parser.isSet(from))
         return storeOf(parser.value(from));
     const QString directory = settings.read(QStringLiteral("DataDir")).text();
     if (directory.isEmpty())
-        throw CommandFailure{kExitDataError,
-                             QStringLiteral("no data directory is set; give --from FILE")};
-    return {Database::filePathIn(directory), false};
+        throw CommandFailure { kExitDataError,
+            QStringLiteral("no data directory is set; give --from FILE") };
+    return { Database::filePathIn(directory), false };
 }
 
 bool isSameStore(const Store &a, const Store &b)
@@ -81,12 +81,12 @@ ImportProgress progressTo(QIODevice &err)
 ImportSummary copy(const Store &from, const Store &to, QIODevice &err)
 {
     if (isSameStore(from, to))
-        throw CommandFailure{kExitUsageError,
-                             QStringLiteral("--from and --to name the same database")};
+        throw CommandFailure { kExitUsageError,
+            QStringLiteral("--from and --to name the same database") };
     if (!from.isServer && !QFileInfo(from.text).isFile())
         throw AppError(ErrorCode::FileNotFound, QStringLiteral("'%1'").arg(from.text));
-    const std::unique_ptr<Database> source = from.isServer ? Database::openServerReadOnly(from.text)
-                                                           : nullptr;
+    const std::unique_ptr<Database> source
+        = from.isServer ? Database::openServerReadOnly(from.text) : nullptr;
     const bool newFile = !to.isServer && !QFileInfo::exists(to.text);
     std::unique_ptr<Database> target = openTarget(to);
     try {
@@ -113,30 +113,32 @@ void say(QIODevice &device, const QString &text)
 int runCopyDataCommand(const QStringList &arguments, CopyDataEnvironment &env)
 {
     QCommandLineParser parser;
-    const QCommandLineOption from{QStringLiteral("from"), QString(), QStringLiteral("store")};
-    const QCommandLineOption to{QStringLiteral("to"), QString(), QStringLiteral("store")};
-    const QCommandLineOption help{{QStringLiteral("help"), QStringLiteral("h")}};
-    parser.addOptions({from, to, help});
+    const QCommandLineOption from { QStringLiteral("from"), QString(), QStringLiteral("store") };
+    const QCommandLineOption to { QStringLiteral("to"), QString(), QStringLiteral("store") };
+    const QCommandLineOption help { { QStringLiteral("help"), QStringLiteral("h") } };
+    parser.addOptions({ from, to, help });
     return runCommand(kCommand, env.err, [&] {
-        if (!parser.parse(QStringList{kCommand} + arguments))
-            throw CommandFailure{kExitUsageError, parser.errorText()};
+        if (!parser.parse(QStringList { kCommand } + arguments))
+            throw CommandFailure { kExitUsageError, parser.errorText() };
         if (parser.isSet(help)) {
             say(env.out, copyDataCommandHelp());
             return kExitOk;
         }
         if (!parser.positionalArguments().isEmpty())
-            throw CommandFailure{kExitUsageError,
-                                 QStringLiteral("unexpected argument '%1'")
-                                     .arg(parser.positionalArguments().first())};
+            throw CommandFailure {
+                kExitUsageError,
+                QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first())
+            };
         if (!parser.isSet(to) || parser.value(to).trimmed().isEmpty())
-            throw CommandFailure{kExitUsageError,
-                                 QStringLiteral("give --to FILE or --to CONNECTION")};
+            throw CommandFailure { kExitUsageError,
+                QStringLiteral("give --to FILE or --to CONNECTION") };
         const Store target = storeOf(parser.value(to));
         const Store source = sourceOf(parser, from, env.settings);
         const ImportSummary summary = copy(source, target, env.err);
-        say(env.out, QStringLiteral("Copied %1 to %2.\n%3\n")
-                         .arg(source.text, target.text,
-                              importSummaryLines(summary, true).join(QLatin1Char('\n'))));
+        say(env.out,
+            QStringLiteral("Copied %1 to %2.\n%3\n")
+                .arg(source.text, target.text,
+                    importSummaryLines(summary, true).join(QLatin1Char('\n'))));
         return kExitOk;
     });
 }

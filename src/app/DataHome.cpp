@@ -32,7 +32,7 @@ bool enterDataHomeIfAsked(int &argc, char *argv[])
     const QString home = QDir(base).filePath(QStringLiteral("Tempolog"));
     if (base.isEmpty() || !QDir().mkpath(home) || !QDir::setCurrent(home)) {
         std::fprintf(stderr, "tempolog: cannot use the data directory %s.\n",
-                     qUtf8Printable(QDir::toNativeSeparators(home)));
+            qUtf8Printable(QDir::toNativeSeparators(home)));
         return false;
     }
     return true;

@@ -14,8 +14,8 @@ bool takeDatabaseOption(int &argc, char *argv[])
     const std::size_t length = std::strlen(kOption);
     for (int i = 1; i < argc; ++i) {
         const char *argument = argv[i];
-        if (std::strncmp(argument, kOption, length) != 0 ||
-            (argument[length] != '\0' && argument[length] != '='))
+        if (std::strncmp(argument, kOption, length) != 0
+            || (argument[length] != '\0' && argument[length] != '='))
             continue;
         int taken = 1;
         QString value;

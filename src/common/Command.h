@@ -9,7 +9,8 @@ namespace tempolog {
 
 // Exit statuses of the program's commands ("tempolog report", "tempolog copy-data").
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitDataError = 1;  // a missing, damaged or refused database, an unwritable output
+inline constexpr int kExitDataError
+    = 1; // a missing, damaged or refused database, an unwritable output
 inline constexpr int kExitUsageError = 2; // a bad option, value or date
 
 // A failure a command reports in one line and ends with its status.

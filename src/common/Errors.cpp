@@ -58,8 +58,9 @@ QString shortenedForDisplay(const QString &value)
 }
 
 AppError::AppError(ErrorCode code, QString detail)
-    : std::runtime_error(errorDescription(code).toStdString()), m_code(code),
-      m_detail(std::move(detail))
+    : std::runtime_error(errorDescription(code).toStdString())
+    , m_code(code)
+    , m_detail(std::move(detail))
 {
 }
 

@@ -8,22 +8,22 @@ namespace tempolog {
 // The program's error numbers. Their descriptions are in Errors.cpp and
 // listed in docs/data-format.md, so a user quoting a number can be helped.
 enum class ErrorCode : int {
-    FileNotFound = 3024,         // the database file is missing
-    NotADatabase = 3343,         // the file is not a database of ours, or is damaged
-    CannotOpen = 3051,           // the file exists but cannot be opened (permissions)
-    ReadOnly = 3027,             // the database cannot be written
-    Locked = 3260,               // another program holds the database
-    DiskFull = 3035,             // no space left for the write
-    DuplicateValue = 3022,       // a value that must be unique already exists
-    NoCurrentRecord = 3021,      // an action needs a row and there is none
-    ItemNotFound = 3265,         // a name looked up is not there
-    QueryFailed = 3001,          // any other refusal of the database
-    SchemaTooNew = 3170,         // the file was written by a newer release
-    RequiredValue = 3314,        // a field that must be filled in is empty
-    InvalidValue = 3421,         // a typed value does not fit its field (a date, a number)
-    SettingsUnreadable = 3040,   // the settings file exists but cannot be read
-    CannotWriteFile = 75,        // a file (a saved report) could not be written
-    PrinterError = 482,          // the printer is missing or did not take the document
+    FileNotFound = 3024, // the database file is missing
+    NotADatabase = 3343, // the file is not a database of ours, or is damaged
+    CannotOpen = 3051, // the file exists but cannot be opened (permissions)
+    ReadOnly = 3027, // the database cannot be written
+    Locked = 3260, // another program holds the database
+    DiskFull = 3035, // no space left for the write
+    DuplicateValue = 3022, // a value that must be unique already exists
+    NoCurrentRecord = 3021, // an action needs a row and there is none
+    ItemNotFound = 3265, // a name looked up is not there
+    QueryFailed = 3001, // any other refusal of the database
+    SchemaTooNew = 3170, // the file was written by a newer release
+    RequiredValue = 3314, // a field that must be filled in is empty
+    InvalidValue = 3421, // a typed value does not fit its field (a date, a number)
+    SettingsUnreadable = 3040, // the settings file exists but cannot be read
+    CannotWriteFile = 75, // a file (a saved report) could not be written
+    PrinterError = 482, // the printer is missing or did not take the document
 };
 
 QString errorDescription(ErrorCode code);

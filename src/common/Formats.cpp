@@ -9,11 +9,10 @@
 namespace tempolog::formats {
 namespace {
 
-const std::array<const char *, 12> kMonths = {"January", "February", "March",     "April",
-                                              "May",     "June",     "July",      "August",
-                                              "September", "October", "November", "December"};
-const std::array<const char *, 7> kDays = {"Monday", "Tuesday",  "Wednesday", "Thursday",
-                                           "Friday", "Saturday", "Sunday"};
+const std::array<const char *, 12> kMonths = { "January", "February", "March", "April", "May",
+    "June", "July", "August", "September", "October", "November", "December" };
+const std::array<const char *, 7> kDays
+    = { "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday" };
 
 int hour12(const QTime &time)
 {
@@ -21,8 +20,7 @@ int hour12(const QTime &time)
     return h == 0 ? 12 : h;
 }
 
-QString clockText(const QTime &time, const QString &separator, const QString &am,
-                  const QString &pm)
+QString clockText(const QTime &time, const QString &separator, const QString &am, const QString &pm)
 {
     return QStringLiteral("%1:%2%3%4")
         .arg(hour12(time))
@@ -64,7 +62,8 @@ QString numericPattern(const QString &pattern)
             fields.append(run == 2 ? QStringLiteral("MM") : QStringLiteral("M"));
         else if (!quoted && c == QLatin1Char('y'))
             fields.append(QStringLiteral("yy"));
-        else if (!quoted && separator.isNull() && !c.isLetter() && !c.isSpace() && !fields.isEmpty())
+        else if (!quoted && separator.isNull() && !c.isLetter() && !c.isSpace()
+            && !fields.isEmpty())
             separator = c;
         i += run;
     }
@@ -81,7 +80,7 @@ struct DateParts {
 
 DateParts partsOf(const QString &year, int month, int day)
 {
-    return {year.toInt(), int(year.size()), month, day};
+    return { year.toInt(), int(year.size()), month, day };
 }
 
 const QString kYear = QStringLiteral("(\\d{4}|\\d{2})");
@@ -119,12 +118,11 @@ int monthNamed(QString word)
     const QLocale locale;
     for (int month = 1; month <= 12; ++month) {
         const QString english = monthName(month);
-        const QStringList names = {english,
-                                   english.left(3),
-                                   locale.monthName(month, QLocale::LongFormat),
-                                   locale.monthName(month, QLocale::ShortFormat),
-                                   locale.standaloneMonthName(month, QLocale::LongFormat),
-                                   locale.standaloneMonthName(month, QLocale::ShortFormat)};
+        const QStringList names
+            = { english, english.left(3), locale.monthName(month, QLocale::LongFormat),
+                  locale.monthName(month, QLocale::ShortFormat),
+                  locale.standaloneMonthName(month, QLocale::LongFormat),
+                  locale.standaloneMonthName(month, QLocale::ShortFormat) };
         for (QString name : names) {
             if (name.endsWith(QLatin1Char('.')))
                 name.chop(1);
@@ -140,10 +138,10 @@ int monthNamed(QString word)
 // "Jul 4, 2026", "July 4", "4 July 2026", "4-July-26", "4. Juli 2026".
 std::optional<DateParts> withMonthName(const QString &text)
 {
-    static const QRegularExpression monthDay(QStringLiteral(
-        "^(\\p{L}+\\.?)[\\s-]*(\\d{1,2})(?:(?:,\\s*|\\s+|-)%1)?$").arg(kYear));
-    static const QRegularExpression dayMonth(QStringLiteral(
-        "^(\\d{1,2})(?:\\.?\\s+|-)(\\p{L}+\\.?)(?:,?\\s+|-)?%1?$").arg(kYear));
+    static const QRegularExpression monthDay(
+        QStringLiteral("^(\\p{L}+\\.?)[\\s-]*(\\d{1,2})(?:(?:,\\s*|\\s+|-)%1)?$").arg(kYear));
+    static const QRegularExpression dayMonth(
+        QStringLiteral("^(\\d{1,2})(?:\\.?\\s+|-)(\\p{L}+\\.?)(?:,?\\s+|-)?%1?$").arg(kYear));
     QRegularExpressionMatch m = monthDay.match(text);
     if (m.hasMatch()) {
         const int month = monthNamed(m.captured(1));
@@ -188,9 +186,8 @@ std::optional<DateParts> localeShort(const QString &text)
     const QRegularExpressionMatch m = QRegularExpression(pattern + QLatin1Char('$')).match(text);
     if (!m.hasMatch())
         return std::nullopt;
-    const auto field = [&](char letter) {
-        return m.captured(int(order.indexOf(QLatin1Char(letter))) + 1);
-    };
+    const auto field
+        = [&](char letter) { return m.captured(int(order.indexOf(QLatin1Char(letter))) + 1); };
     return partsOf(field('y'), field('M').toInt(), field('d').toInt());
 }
 
@@ -276,8 +273,9 @@ QString monthDayYear(const QDate &date)
 
 QString dayMonthYear(const QDate &date)
 {
-    return QStringLiteral("%1-%2-%3").arg(date.day()).arg(monthName(date.month()),
-                                                         twoDigitYear(date));
+    return QStringLiteral("%1-%2-%3")
+        .arg(date.day())
+        .arg(monthName(date.month()), twoDigitYear(date));
 }
 
 QString dayName(const QDate &date)
@@ -324,7 +322,7 @@ int yearNearest(int twoDigitYear, const QDate &today)
 {
     const int century = today.year() - today.year() % 100;
     int best = century + twoDigitYear;
-    for (const int candidate : {best - 100, best + 100})
+    for (const int candidate : { best - 100, best + 100 })
         if (std::abs(candidate - today.year()) < std::abs(best - today.year()))
             best = candidate;
     return best;
@@ -333,7 +331,7 @@ int yearNearest(int twoDigitYear, const QDate &today)
 std::optional<QDate> parseDate(const QString &text, const QDate &today, TwoDigitYear years)
 {
     const QString trimmed = text.trimmed();
-    for (const auto reader : {&monthFirst, &isoDate, &withMonthName, &localeShort}) {
+    for (const auto reader : { &monthFirst, &isoDate, &withMonthName, &localeShort }) {
         const std::optional<DateParts> parts = reader(trimmed);
         if (!parts)
             continue;
@@ -366,8 +364,8 @@ std::optional<QTime> parseTime(const QString &text)
 std::optional<QDateTime> parseDateTime(const QString &text, const QDate &today)
 {
     // The time is the last part; the date may hold blanks of its own ("Jul 4, 2026").
-    static const QRegularExpression pattern(QStringLiteral(
-        "^\\s*(.*\\S)\\s+(\\d{1,2}:\\d{2}(?::\\d{2})?\\s*(?:[AaPp][Mm]?)?)\\s*$"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\s*(.*\\S)\\s+(\\d{1,2}:\\d{2}(?::\\d{2})?\\s*(?:[AaPp][Mm]?)?)\\s*$"));
     const QRegularExpressionMatch m = pattern.match(text);
     if (!m.hasMatch())
         return std::nullopt;

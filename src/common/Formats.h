@@ -11,17 +11,17 @@
 // whatever the desktop's locale, and the reading of typed dates and times.
 namespace tempolog::formats {
 
-QString timeAmPm(const QTime &time);         // "h:mm AM/PM" (also "h:nn AM/PM"): 4:05 PM
-QString timeLowerAmPm(const QTime &time);    // "h:nn am/pm": 4:05 pm
-QString timeCompactAp(const QTime &time);    // "h:mma/p": 4:05p
-QString dateShort(const QDate &date);        // "m/d/yy": 7/4/26
-QString datePadded(const QDate &date);       // "mm/dd/yy": 07/04/26
-QString monthDay(const QDate &date);         // "mmmm d": July 4
-QString monthDayYear(const QDate &date);     // "mmmm d, yyyy": July 4, 2026
-QString dayMonthYear(const QDate &date);     // "d-mmmm-yy": 4-July-26
-QString dayName(const QDate &date);          // "dddd": Saturday
-QString monthName(int month);                // 1..12
-QString hours(double value);                 // "0.00": nearest hundredth
+QString timeAmPm(const QTime &time); // "h:mm AM/PM" (also "h:nn AM/PM"): 4:05 PM
+QString timeLowerAmPm(const QTime &time); // "h:nn am/pm": 4:05 pm
+QString timeCompactAp(const QTime &time); // "h:mma/p": 4:05p
+QString dateShort(const QDate &date); // "m/d/yy": 7/4/26
+QString datePadded(const QDate &date); // "mm/dd/yy": 07/04/26
+QString monthDay(const QDate &date); // "mmmm d": July 4
+QString monthDayYear(const QDate &date); // "mmmm d, yyyy": July 4, 2026
+QString dayMonthYear(const QDate &date); // "d-mmmm-yy": 4-July-26
+QString dayName(const QDate &date); // "dddd": Saturday
+QString monthName(int month); // 1..12
+QString hours(double value); // "0.00": nearest hundredth
 
 // The date pattern of a column `width` characters wide: the locale's short
 // date where every date fits ("M/d/yy" in the United States: 3/13/24);
@@ -39,7 +39,7 @@ double hoursAsShown(const QDateTime &start, const QDateTime &end);
 
 // How a date typed with a two-digit year (or none) gets its century.
 enum class TwoDigitYear {
-    Nearest,      // the year nearest today: a carried start, a report range
+    Nearest, // the year nearest today: a carried start, a report range
     NotAfterToday // the latest such date that is not after today: a birth or hire date
 };
 
@@ -51,8 +51,8 @@ int yearNearest(int twoDigitYear, const QDate &today);
 // "4-July-26"), or the locale's short form ("04.07.26" in German). Numbers
 // read month first where the locale's form would read them otherwise.
 // No value when it is not a date.
-std::optional<QDate> parseDate(const QString &text, const QDate &today,
-                               TwoDigitYear years = TwoDigitYear::Nearest);
+std::optional<QDate> parseDate(
+    const QString &text, const QDate &today, TwoDigitYear years = TwoDigitYear::Nearest);
 // "4:50 PM", "4:50PM", "4:50 pm", "16:50", "4:50p"; no value when not a time.
 std::optional<QTime> parseTime(const QString &text);
 // A date and, after blanks, a time: "12/19/26 4:50 PM"; two-digit years nearest today.

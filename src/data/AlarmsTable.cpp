@@ -10,8 +10,7 @@ QString AlarmsTable::recordSource()
     return QStringLiteral("SELECT * FROM ALARMS WHERE EmployeeID = ?");
 }
 
-std::optional<AlarmRow> AlarmsTable::firstAt(
-    qint64 employeeId, const QTime &minute,
+std::optional<AlarmRow> AlarmsTable::firstAt(qint64 employeeId, const QTime &minute,
     const std::function<bool(const AlarmRow &)> &accepts) const
 {
     // A time of day is stored as HH:MM, perhaps with seconds after it: the
@@ -22,11 +21,11 @@ std::optional<AlarmRow> AlarmsTable::firstAt(
         QStringLiteral("SELECT AlarmID, AlarmDescription, AlarmTime, AlarmSound, Recurrence, "
                        "WeekDay, MonthDay FROM ALARMS WHERE EmployeeID = ? "
                        "AND AlarmTime >= ? AND AlarmTime < ? ORDER BY AlarmID"),
-        {employeeId, from, from + QLatin1Char(';')});
+        { employeeId, from, from + QLatin1Char(';') });
     while (m_db.nextRow(query)) {
-        const AlarmRow row{query.value(0).toLongLong(), query.value(1).toString(),
-                           stored::toTime(query.value(2)), query.value(3).toString(),
-                           query.value(4).toInt(), query.value(5).toInt(), query.value(6).toInt()};
+        const AlarmRow row { query.value(0).toLongLong(), query.value(1).toString(),
+            stored::toTime(query.value(2)), query.value(3).toString(), query.value(4).toInt(),
+            query.value(5).toInt(), query.value(6).toInt() };
         if (accepts(row))
             return row;
     }
@@ -37,23 +36,24 @@ QVector<AlarmEntry> AlarmsTable::entriesFor(qint64 employeeId) const
 {
     QSqlQuery query = m_db.run(QStringLiteral("SELECT AlarmID, AlarmDescription FROM ALARMS "
                                               "WHERE EmployeeID = ? ORDER BY AlarmID"),
-                               {employeeId});
+        { employeeId });
     QVector<AlarmEntry> entries;
     while (m_db.nextRow(query))
-        entries.append({query.value(0).toLongLong(), query.value(1).toString()});
+        entries.append({ query.value(0).toLongLong(), query.value(1).toString() });
     return entries;
 }
 
 bool AlarmsTable::removeIfExists(qint64 alarmId) const
 {
-    return m_db.run(QStringLiteral("DELETE FROM ALARMS WHERE AlarmID = ?"), {alarmId})
-               .numRowsAffected() > 0;
+    return m_db.run(QStringLiteral("DELETE FROM ALARMS WHERE AlarmID = ?"), { alarmId })
+               .numRowsAffected()
+        > 0;
 }
 
 int AlarmsTable::countFor(qint64 employeeId) const
 {
-    return m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM ALARMS WHERE EmployeeID = ?"),
-                       {employeeId})
+    return m_db
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM ALARMS WHERE EmployeeID = ?"), { employeeId })
         .toInt();
 }
 

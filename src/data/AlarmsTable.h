@@ -32,17 +32,20 @@ struct AlarmEntry {
 // AlarmsByEmployee and come in the order they were added.
 class AlarmsTable {
 public:
-    explicit AlarmsTable(const Database &db) : m_db(db) {}
+    explicit AlarmsTable(const Database &db)
+        : m_db(db)
+    {
+    }
 
     // The record source of an employee's alarms, with its bound value.
     static QString recordSource();
-    static QVariantList recordSourceValues(qint64 employeeId) { return {employeeId}; }
+    static QVariantList recordSourceValues(qint64 employeeId) { return { employeeId }; }
 
     // The first of the employee's rows stored at this hour and minute, in
     // added order, that `accepts`. Only the rows of that minute are read,
     // however many alarms the employee keeps.
     std::optional<AlarmRow> firstAt(qint64 employeeId, const QTime &minute,
-                                    const std::function<bool(const AlarmRow &)> &accepts) const;
+        const std::function<bool(const AlarmRow &)> &accepts) const;
     // The employee's alarms for the list, in added order.
     QVector<AlarmEntry> entriesFor(qint64 employeeId) const;
     // Deletes the row with this key if it still exists; false when it was gone.

@@ -19,7 +19,8 @@ QStringList firstColumn(const Database &db, QSqlQuery q)
 
 QStringList ClientsTable::names() const
 {
-    return firstColumn(m_db, m_db.run(QStringLiteral("SELECT ClientName FROM Clients ORDER BY rowid")));
+    return firstColumn(
+        m_db, m_db.run(QStringLiteral("SELECT ClientName FROM Clients ORDER BY rowid")));
 }
 
 void ClientsTable::removeExactly(const QString &name) const
@@ -27,9 +28,10 @@ void ClientsTable::removeExactly(const QString &name) const
     // The plain comparison is served by the name index; the exact one keeps
     // it to exactly this name. Its Times rows go in any case (the cascade
     // compares client keys).
-    m_db.run(QStringLiteral("DELETE FROM Clients WHERE ClientName = ? AND ClientName = ? COLLATE %1")
-                 .arg(m_db.engine().exactCollation()),
-             {name, name});
+    m_db.run(
+        QStringLiteral("DELETE FROM Clients WHERE ClientName = ? AND ClientName = ? COLLATE %1")
+            .arg(m_db.engine().exactCollation()),
+        { name, name });
 }
 
 QString ClientsTable::namesByNameQuery()

@@ -8,7 +8,10 @@ class Database;
 
 class ClientsTable {
 public:
-    explicit ClientsTable(const Database &db) : m_db(db) {}
+    explicit ClientsTable(const Database &db)
+        : m_db(db)
+    {
+    }
 
     // Every ClientName, in the order the rows were added.
     QStringList names() const;

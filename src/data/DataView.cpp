@@ -18,7 +18,9 @@ QString keyOf(const QString &field)
 } // namespace
 
 DataView::DataView(const Database &db, platform::Services &services, QObject *parent)
-    : QObject(parent), m_db(db), m_services(services)
+    : QObject(parent)
+    , m_db(db)
+    , m_services(services)
 {
 }
 
@@ -170,7 +172,7 @@ void DataView::settleOn(qint64 key)
 void DataView::clearRow()
 {
     m_current = Current::None;
-    m_row = {0, m_emptyRow};
+    m_row = { 0, m_emptyRow };
 }
 
 void DataView::dropNewRecord()
@@ -181,8 +183,8 @@ void DataView::dropNewRecord()
 
 bool DataView::move(DataAction action)
 {
-    const std::optional<int> stoodAt =
-        m_current == Current::Stored ? std::optional<int>(m_position) : std::nullopt;
+    const std::optional<int> stoodAt
+        = m_current == Current::Stored ? std::optional<int>(m_position) : std::nullopt;
     return prepare(action) && attempt([this, action, stoodAt] {
         goTo(targetOf(action, stoodAt));
         return true;
@@ -199,14 +201,20 @@ int DataView::targetOf(DataAction action, std::optional<int> stoodAt) const
     const bool sortedEarlier = stoodAt && m_current == Current::Stored && m_position < *stoodAt;
     int target = 0;
     switch (action) {
-    case DataAction::MoveLast: target = last; break;
+    case DataAction::MoveLast:
+        target = last;
+        break;
     case DataAction::MoveNext:
         // After a delete, or a record that left the source or sorted further
         // on, the row that followed it already holds its place.
         target = m_current == Current::Stored && !sortedFurther ? from + 1 : from;
         break;
-    case DataAction::MovePrevious: target = sortedEarlier ? from : from - 1; break;
-    default: target = 0; break;
+    case DataAction::MovePrevious:
+        target = sortedEarlier ? from : from - 1;
+        break;
+    default:
+        target = 0;
+        break;
     }
     return last < 0 ? -1 : std::clamp(target, 0, last);
 }

@@ -20,7 +20,17 @@ class Database;
 class FindPattern;
 
 // What is about to happen to the current record.
-enum class DataAction { MoveFirst, MovePrevious, MoveNext, MoveLast, AddNew, Update, Delete, Find, Close };
+enum class DataAction {
+    MoveFirst,
+    MovePrevious,
+    MoveNext,
+    MoveLast,
+    AddNew,
+    Update,
+    Delete,
+    Find,
+    Close
+};
 
 // Raised before every move and write-back. The handler may refuse the action
 // (the record and the typed text stay as they are) or let it go on without

@@ -11,8 +11,8 @@
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
-#include <utility>
 #include <sqlite3.h>
+#include <utility>
 
 namespace tempolog {
 namespace {
@@ -63,8 +63,7 @@ void clientKeyFunction(sqlite3_context *context, int, sqlite3_value **arguments)
     const auto *text = static_cast<const QChar *>(sqlite3_value_text16(arguments[0]));
     const int bytes = sqlite3_value_bytes16(arguments[0]);
     const QString key = clientKey(QString(text, bytes / int(sizeof(QChar))));
-    sqlite3_result_text16(context, key.utf16(), int(key.size() * sizeof(QChar)),
-                          SQLITE_TRANSIENT);
+    sqlite3_result_text16(context, key.utf16(), int(key.size() * sizeof(QChar)), SQLITE_TRANSIENT);
 }
 
 // Adds the program's own SQL functions to a freshly opened connection.
@@ -83,14 +82,14 @@ void addFunctions(const QSqlDatabase &connection)
 int addClientKeyFunction(sqlite3 *db)
 {
     return sqlite3_create_function_v2(db, "client_key", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC,
-                                      nullptr, &clientKeyFunction, nullptr, nullptr, nullptr);
+        nullptr, &clientKeyFunction, nullptr, nullptr, nullptr);
 }
 
 QString Database::filePathIn(const QString &directory)
 {
     const QDir dir(directory);
-    const QStringList matches =
-        dir.entryList({kFileName}, QDir::Files | QDir::Hidden | QDir::CaseSensitive);
+    const QStringList matches
+        = dir.entryList({ kFileName }, QDir::Files | QDir::Hidden | QDir::CaseSensitive);
     if (!matches.isEmpty())
         return dir.filePath(matches.first());
     const QStringList anyCase = dir.entryList(QDir::Files | QDir::Hidden);
@@ -100,10 +99,11 @@ QString Database::filePathIn(const QString &directory)
     return dir.filePath(kFileName);
 }
 
-Database::Database(QString connectionName, QString filePath, Access access,
-                   const Engine &engine)
-    : m_connectionName(std::move(connectionName)), m_filePath(std::move(filePath)),
-      m_access(access), m_engine(&engine)
+Database::Database(QString connectionName, QString filePath, Access access, const Engine &engine)
+    : m_connectionName(std::move(connectionName))
+    , m_filePath(std::move(filePath))
+    , m_access(access)
+    , m_engine(&engine)
 {
 }
 
@@ -126,8 +126,8 @@ QString Database::addConnection(const QString &filePath, Access access)
     // Two copies of the program on one shared file wait for each other's
     // writes instead of failing at once. URI names let an import attach
     // another file read-only; our own path is a plain name all the same.
-    QString options =
-        QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1;QSQLITE_OPEN_URI").arg(kBusyTimeoutMs);
+    QString options
+        = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1;QSQLITE_OPEN_URI").arg(kBusyTimeoutMs);
     if (access == Access::ReadOnly)
         options += QStringLiteral(";QSQLITE_OPEN_READONLY");
     db.setConnectOptions(options);
@@ -165,12 +165,13 @@ bool Database::reconnectForWrite() const
         return false; // a reader never writes, however the file is now
     if (m_inTransaction)
         return false; // the connection has already written: it is not read-only
-    const bool holdsMore =
-        scalar(QStringLiteral("SELECT count(*) FROM pragma_database_list "
-                              "WHERE name NOT IN ('main', 'temp')"))
-                .toInt() > 0 ||
-        scalar(QStringLiteral("SELECT count(*) FROM temp.sqlite_master WHERE type = 'table'"))
-                .toInt() > 0;
+    const bool holdsMore = scalar(QStringLiteral("SELECT count(*) FROM pragma_database_list "
+                                                 "WHERE name NOT IN ('main', 'temp')"))
+                               .toInt()
+            > 0
+        || scalar(QStringLiteral("SELECT count(*) FROM temp.sqlite_master WHERE type = 'table'"))
+                .toInt()
+            > 0;
     return !holdsMore && reconnect();
 }
 
@@ -249,22 +250,22 @@ std::unique_ptr<Database> Database::create(const QString &filePath)
 
 std::unique_ptr<Database> Database::openServer(const QString &connection)
 {
-    std::unique_ptr<Database> database =
-        connectServer(connection, ServerConnection::Session::ReadWrite);
+    std::unique_ptr<Database> database
+        = connectServer(connection, ServerConnection::Session::ReadWrite);
     serverschema::openOrCreate(*database);
     return database;
 }
 
 std::unique_ptr<Database> Database::openServerReadOnly(const QString &connection)
 {
-    std::unique_ptr<Database> database =
-        connectServer(connection, ServerConnection::Session::ReadOnly);
+    std::unique_ptr<Database> database
+        = connectServer(connection, ServerConnection::Session::ReadOnly);
     serverschema::openExisting(*database);
     return database;
 }
 
-std::unique_ptr<Database> Database::connectServer(const QString &connection,
-                                                  ServerConnection::Session session)
+std::unique_ptr<Database> Database::connectServer(
+    const QString &connection, ServerConnection::Session session)
 {
     const ServerConnection server(connection);
     const QString name = nextConnectionName();
@@ -277,8 +278,7 @@ std::unique_ptr<Database> Database::connectServer(const QString &connection,
     QSqlDatabase db = database->connection();
     if (!db.open())
         throw AppError(ErrorCode::FileNotFound,
-                       QStringLiteral("%1 %2").arg(quoted(server.text()),
-                                                   db.lastError().text().trimmed()));
+            QStringLiteral("%1 %2").arg(quoted(server.text()), db.lastError().text().trimmed()));
     return database;
 }
 

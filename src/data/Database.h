@@ -86,8 +86,7 @@ public:
     // back when it throws, so nothing is half-written.
     // A transaction refused because the file was read-only when it was
     // opened is run once more on a new connection, like a single statement.
-    template<typename Work>
-    auto inTransaction(Work work) const
+    template <typename Work> auto inTransaction(Work work) const
     {
         try {
             return transactionOnce(work);
@@ -101,18 +100,17 @@ public:
 private:
     enum class Access { ReadWrite, ReadOnly };
     Database(QString connectionName, QString filePath, Access access, const Engine &engine);
-    static std::unique_ptr<Database> connect(const QString &filePath,
-                                             Access access = Access::ReadWrite);
+    static std::unique_ptr<Database> connect(
+        const QString &filePath, Access access = Access::ReadWrite);
     static std::unique_ptr<Database> openChecked(const QString &filePath, Access access);
     static QString addConnection(const QString &filePath, Access access);
-    static std::unique_ptr<Database> connectServer(const QString &connection,
-                                                   ServerConnection::Session session);
+    static std::unique_ptr<Database> connectServer(
+        const QString &connection, ServerConnection::Session session);
     static void removeConnection(const QString &connectionName);
     QSqlQuery execute(const QString &sql, const QVariantList &values) const;
     bool reconnectForWrite() const;
     bool reconnect() const;
-    template<typename Work>
-    auto transactionOnce(Work &work) const
+    template <typename Work> auto transactionOnce(Work &work) const
     {
         transaction();
         try {

@@ -9,8 +9,8 @@ namespace tempolog {
 
 DirectReader::DirectReader(const QString &filePath)
 {
-    const int opened = sqlite3_open_v2(filePath.toUtf8().constData(), &m_db,
-                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int opened = sqlite3_open_v2(
+        filePath.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     if (m_db)
         sqlite3_extended_result_codes(m_db, 1);
     // The selection compares client keys, so the reader needs client_key() too.
@@ -39,29 +39,30 @@ void DirectReader::fail() const
 {
     const int code = m_db ? sqlite3_extended_errcode(m_db) : SQLITE_CANTOPEN;
     const QString text = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
-    throw sqliteEngine().toAppError(QSqlError(QString(), text, QSqlError::StatementError, QString::number(code)));
+    throw sqliteEngine().toAppError(
+        QSqlError(QString(), text, QSqlError::StatementError, QString::number(code)));
 }
 
 void DirectReader::run(const QString &sql, const QVariantList &values)
 {
     const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &m_statement, nullptr) !=
-        SQLITE_OK)
+    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &m_statement, nullptr)
+        != SQLITE_OK)
         fail();
     for (int i = 0; i < values.size(); ++i) {
         const QVariant &value = values[i];
         int bound = SQLITE_OK;
         if (value.isNull()) {
             bound = sqlite3_bind_null(m_statement, i + 1);
-        } else if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong ||
-                   value.typeId() == QMetaType::Bool) {
+        } else if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong
+            || value.typeId() == QMetaType::Bool) {
             bound = sqlite3_bind_int64(m_statement, i + 1, value.toLongLong());
         } else if (value.typeId() == QMetaType::Double) {
             bound = sqlite3_bind_double(m_statement, i + 1, value.toDouble());
         } else {
             const QByteArray utf8 = value.toString().toUtf8();
-            bound = sqlite3_bind_text(m_statement, i + 1, utf8.constData(), int(utf8.size()),
-                                      SQLITE_TRANSIENT);
+            bound = sqlite3_bind_text(
+                m_statement, i + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
         }
         if (bound != SQLITE_OK)
             fail();

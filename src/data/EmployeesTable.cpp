@@ -6,8 +6,8 @@
 
 namespace tempolog {
 namespace {
-const QString kNameExpression =
-    QStringLiteral("COALESCE(LastName, '') || ', ' || COALESCE(FirstName, '')");
+const QString kNameExpression
+    = QStringLiteral("COALESCE(LastName, '') || ', ' || COALESCE(FirstName, '')");
 } // namespace
 
 QString EmployeesTable::namesQuery()
@@ -22,7 +22,7 @@ QVector<EmployeeName> EmployeesTable::names() const
     QSqlQuery q = m_db.run(namesQuery());
     QVector<EmployeeName> result;
     while (m_db.nextRow(q))
-        result.append({q.value(0).toLongLong(), q.value(1).toString()});
+        result.append({ q.value(0).toLongLong(), q.value(1).toString() });
     return result;
 }
 
@@ -30,7 +30,7 @@ std::optional<QString> EmployeesTable::nameOf(qint64 employeeId) const
 {
     const QVariant name = m_db.scalar(
         QStringLiteral("SELECT %1 FROM Employees WHERE EmployeeID = ?").arg(kNameExpression),
-        {employeeId});
+        { employeeId });
     if (!name.isValid())
         return std::nullopt;
     return name.toString();
@@ -42,7 +42,7 @@ std::optional<qint64> EmployeesTable::idForName(const QString &employeeName) con
     const QVariant id = m_db.scalar(QStringLiteral("SELECT EmployeeID FROM Employees WHERE %1 = ? "
                                                    "ORDER BY EmployeeID LIMIT 1")
                                         .arg(kNameExpression),
-                                    {employeeName});
+        { employeeName });
     if (!id.isValid())
         return std::nullopt;
     return id.toLongLong();
@@ -50,11 +50,11 @@ std::optional<qint64> EmployeesTable::idForName(const QString &employeeName) con
 
 QVector<EmployeeFullName> EmployeesTable::fullNames() const
 {
-    QSqlQuery q = m_db.run(
-        QStringLiteral("SELECT EmployeeID, LastName, FirstName FROM Employees ORDER BY EmployeeID"));
+    QSqlQuery q = m_db.run(QStringLiteral(
+        "SELECT EmployeeID, LastName, FirstName FROM Employees ORDER BY EmployeeID"));
     QVector<EmployeeFullName> result;
     while (m_db.nextRow(q))
-        result.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString()});
+        result.append({ q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString() });
     return result;
 }
 

@@ -23,7 +23,10 @@ struct EmployeeFullName {
 
 class EmployeesTable {
 public:
-    explicit EmployeesTable(const Database &db) : m_db(db) {}
+    explicit EmployeesTable(const Database &db)
+        : m_db(db)
+    {
+    }
 
     // All employees, sorted by last name, then first name.
     QVector<EmployeeName> names() const;

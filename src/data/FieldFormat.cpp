@@ -68,9 +68,12 @@ QString FieldFormat::shownText(const QVariant &stored) const
 QVariant FieldFormat::shown(const QVariant &stored) const
 {
     switch (m_kind) {
-    case Kind::Flag: return stored.toInt() != 0;
-    case Kind::Value: return stored;
-    default: return shownText(stored);
+    case Kind::Flag:
+        return stored.toInt() != 0;
+    case Kind::Value:
+        return stored;
+    default:
+        return shownText(stored);
     }
 }
 
@@ -86,9 +89,12 @@ QVariant FieldFormat::stored(const QVariant &shown, const QDate &today) const
     if (text.trimmed().isEmpty())
         return {};
     switch (m_kind) {
-    case Kind::Date: return storedDate(text.trimmed(), today, m_years);
-    case Kind::Number: return storedNumber(text.trimmed());
-    default: return text;
+    case Kind::Date:
+        return storedDate(text.trimmed(), today, m_years);
+    case Kind::Number:
+        return storedNumber(text.trimmed());
+    default:
+        return text;
     }
 }
 

@@ -11,9 +11,9 @@ namespace tempolog {
 
 // How a bound box shows one field of a row and how what it shows goes back
 // into the row. Text boxes show text; dates show as month/day/four-digit year,
-// are typed in any form the shared date reader takes, and are stored as dates; numbers are stored as numbers; flags are check
-// boxes; masked fields keep their mask; plain values (a list's bound column)
-// pass through unchanged.
+// are typed in any form the shared date reader takes, and are stored as dates; numbers are stored
+// as numbers; flags are check boxes; masked fields keep their mask; plain values (a list's bound
+// column) pass through unchanged.
 class FieldFormat {
 public:
     enum class Kind { Text, Date, Number, Flag, Masked, Value };
@@ -39,7 +39,10 @@ public:
     QVariant stored(const QVariant &shown, const QDate &today) const;
 
 private:
-    explicit FieldFormat(Kind kind) : m_kind(kind) {}
+    explicit FieldFormat(Kind kind)
+        : m_kind(kind)
+    {
+    }
     QString shownText(const QVariant &stored) const;
 
     Kind m_kind = Kind::Text;

@@ -14,9 +14,9 @@ QString toRegularExpression(const QString &text)
     for (const QChar c : text) {
         if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('#')) {
             flush();
-            pattern += c == QLatin1Char('*')   ? QStringLiteral(".*")
-                       : c == QLatin1Char('?') ? QStringLiteral(".") // one whole character
-                                               : QStringLiteral("[0-9]");
+            pattern += c == QLatin1Char('*') ? QStringLiteral(".*")
+                : c == QLatin1Char('?')      ? QStringLiteral(".") // one whole character
+                                             : QStringLiteral("[0-9]");
         } else {
             literal += c;
         }
@@ -28,9 +28,9 @@ QString toRegularExpression(const QString &text)
 } // namespace
 
 FindPattern::FindPattern(const QString &text)
-    : m_expression(toRegularExpression(text), QRegularExpression::CaseInsensitiveOption |
-                                                  QRegularExpression::DotMatchesEverythingOption |
-                                                  QRegularExpression::UseUnicodePropertiesOption)
+    : m_expression(toRegularExpression(text),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption
+            | QRegularExpression::UseUnicodePropertiesOption)
 {
 }
 

@@ -18,8 +18,8 @@ std::optional<double> HoursEntries::hoursAt(int row) const
 HoursEntry HoursEntries::entryAt(int row) const
 {
     const Row &r = m_rows[std::size_t(row)];
-    return {r.id, r.date.isValid() ? std::optional<QDate>(r.date) : std::nullopt, hoursAt(row),
-            m_clients[r.client]};
+    return { r.id, r.date.isValid() ? std::optional<QDate>(r.date) : std::nullopt, hoursAt(row),
+        m_clients[r.client] };
 }
 
 HoursEntries::Row HoursEntries::rowOf(const HoursEntry &entry)
@@ -29,8 +29,8 @@ HoursEntries::Row HoursEntries::rowOf(const HoursEntry &entry)
         found = m_clientIndex.insert(entry.client, int(m_clients.size()));
         m_clients.append(entry.client);
     }
-    return {entry.id, entry.date.value_or(QDate()), entry.hours.value_or(0),
-            entry.hours.has_value(), *found};
+    return { entry.id, entry.date.value_or(QDate()), entry.hours.value_or(0),
+        entry.hours.has_value(), *found };
 }
 
 void HoursEntries::append(const HoursEntry &entry)
@@ -64,11 +64,11 @@ HoursEntries readHoursEntries(const Database &db, const TimesSelection &selectio
     const std::unique_ptr<RowReader> rows = readRows(db, query.sql, query.values);
     HoursEntries entries;
     while (rows->next()) {
-        const std::optional<QDate> day =
-            rows->isNull(1) ? std::nullopt : stored::toDate(QString::fromUtf8(rows->text(1)));
-        entries.append({rows->integer(0), day,
-                        rows->isNull(2) ? std::nullopt : std::optional<double>(rows->number(2)),
-                        QString::fromUtf8(rows->text(3))});
+        const std::optional<QDate> day
+            = rows->isNull(1) ? std::nullopt : stored::toDate(QString::fromUtf8(rows->text(1)));
+        entries.append({ rows->integer(0), day,
+            rows->isNull(2) ? std::nullopt : std::optional<double>(rows->number(2)),
+            QString::fromUtf8(rows->text(3)) });
     }
     entries.sortById();
     return entries;

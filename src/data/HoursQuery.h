@@ -40,10 +40,10 @@ public:
 private:
     struct Row {
         qint64 id = 0;
-        QDate date;       // invalid: none
+        QDate date; // invalid: none
         double hours = 0;
         bool hasHours = false;
-        int client = 0;   // index into m_clients
+        int client = 0; // index into m_clients
     };
     Row rowOf(const HoursEntry &entry);
 

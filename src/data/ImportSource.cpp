@@ -23,7 +23,7 @@ const QString kEmployeeMap = QStringLiteral("ImportEmployeeMap");
 const QString kClients = QStringLiteral("Clients");
 const QString kEmployees = QStringLiteral("Employees");
 const QString kTimes = QStringLiteral("Times");
-const QStringList kTables = {kClients, kEmployees, kTimes, QStringLiteral("ALARMS")};
+const QStringList kTables = { kClients, kEmployees, kTimes, QStringLiteral("ALARMS") };
 
 // A staged table: the source's key and our copied fields.
 const QString kStagedKey = QStringLiteral("SourceKey");
@@ -38,12 +38,12 @@ constexpr qint64 kEveryRow = std::numeric_limits<qint64>::max();
 QStringList comparedFields(const QString &table)
 {
     if (table.compare(kTimes, Qt::CaseInsensitive) == 0)
-        return {QStringLiteral("EmployeeID"), QStringLiteral("ClientKey"),
-                QStringLiteral("Start Time"), QStringLiteral("End Time"),
-                QStringLiteral("Project"), QStringLiteral("Task")};
-    return {QStringLiteral("EmployeeID"), QStringLiteral("AlarmDescription"),
-            QStringLiteral("AlarmTime"), QStringLiteral("AlarmSound"), QStringLiteral("SoundName"),
-            QStringLiteral("Recurrence"), QStringLiteral("WeekDay"), QStringLiteral("MonthDay")};
+        return { QStringLiteral("EmployeeID"), QStringLiteral("ClientKey"),
+            QStringLiteral("Start Time"), QStringLiteral("End Time"), QStringLiteral("Project"),
+            QStringLiteral("Task") };
+    return { QStringLiteral("EmployeeID"), QStringLiteral("AlarmDescription"),
+        QStringLiteral("AlarmTime"), QStringLiteral("AlarmSound"), QStringLiteral("SoundName"),
+        QStringLiteral("Recurrence"), QStringLiteral("WeekDay"), QStringLiteral("MonthDay") };
 }
 
 bool isField(const QString &field, const char *name)
@@ -55,9 +55,8 @@ bool isField(const QString &field, const char *name)
 // journal beside it is not rolled back into it either.
 QString readOnlyUri(const QString &filePath)
 {
-    return QUrl::fromLocalFile(QFileInfo(filePath).absoluteFilePath())
-               .toString(QUrl::FullyEncoded) +
-           QStringLiteral("?mode=ro");
+    return QUrl::fromLocalFile(QFileInfo(filePath).absoluteFilePath()).toString(QUrl::FullyEncoded)
+        + QStringLiteral("?mode=ro");
 }
 
 // The pages of our file kept in memory while the rows go into its indexes,
@@ -72,15 +71,14 @@ struct Column {
 
 QVector<Column> columnsOf(const Database &db, const QString &schema, const QString &table)
 {
-    QSqlQuery q = db.run(QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?, ?)"),
-                         {table, schema});
+    QSqlQuery q = db.run(
+        QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?, ?)"), { table, schema });
     QVector<Column> columns;
     while (db.nextRow(q)) {
         // A lone INTEGER key is the row's own counter, assigned anew on insert.
-        const bool counter = q.value(2).toInt() == 1 &&
-                             q.value(1).toString().compare(QLatin1String("INTEGER"),
-                                                           Qt::CaseInsensitive) == 0;
-        columns.append({q.value(0).toString(), counter});
+        const bool counter = q.value(2).toInt() == 1
+            && q.value(1).toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+        columns.append({ q.value(0).toString(), counter });
     }
     return columns;
 }
@@ -94,7 +92,8 @@ bool isDerived(const QString &column)
 
 } // namespace
 
-ImportSource::ImportSource(const Database &db, const QString &filePath) : m_db(db)
+ImportSource::ImportSource(const Database &db, const QString &filePath)
+    : m_db(db)
 {
     if (!QFileInfo(filePath).isFile())
         throw AppError(ErrorCode::FileNotFound, QStringLiteral("'%1'").arg(filePath));
@@ -106,8 +105,8 @@ ImportSource::ImportSource(const Database &db, const QString &filePath) : m_db(d
     }
     m_reader = m_ownReader ? m_ownReader.get() : &m_db;
     m_readerPrefix = kAttached + QLatin1Char('.');
-    m_reader->run(QStringLiteral("ATTACH DATABASE ? AS %1").arg(kAttached),
-                  {readOnlyUri(filePath)});
+    m_reader->run(
+        QStringLiteral("ATTACH DATABASE ? AS %1").arg(kAttached), { readOnlyUri(filePath) });
     try {
         // Reading the list of tables tells a database from any other file.
         m_reader->scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(kAttached));
@@ -119,7 +118,9 @@ ImportSource::ImportSource(const Database &db, const QString &filePath) : m_db(d
 }
 
 ImportSource::ImportSource(const Database &db, const Database &source)
-    : m_db(db), m_reader(&source), m_staged(true)
+    : m_db(db)
+    , m_reader(&source)
+    , m_staged(true)
 {
     try {
         prepare();
@@ -140,11 +141,11 @@ void ImportSource::prepare()
         m_cacheSize = m_db.scalar(QStringLiteral("PRAGMA main.cache_size")).toLongLong();
         m_db.run(QStringLiteral("PRAGMA main.cache_size = %1").arg(kImportCacheSize));
     }
+    m_db.run(
+        QStringLiteral("CREATE TEMPORARY TABLE %1 (Source TEXT PRIMARY KEY, Target TEXT NOT NULL)")
+            .arg(kClientMap));
     m_db.run(QStringLiteral(
-                 "CREATE TEMPORARY TABLE %1 (Source TEXT PRIMARY KEY, Target TEXT NOT NULL)")
-                 .arg(kClientMap));
-    m_db.run(QStringLiteral(
-                 "CREATE TEMPORARY TABLE %1 (Source BIGINT PRIMARY KEY, Target BIGINT NOT NULL)")
+        "CREATE TEMPORARY TABLE %1 (Source BIGINT PRIMARY KEY, Target BIGINT NOT NULL)")
                  .arg(kEmployeeMap));
     for (const QString &table : kTables)
         m_copiedFields.insert(table, readCopiedFields(table));
@@ -163,16 +164,16 @@ void ImportSource::release() const noexcept
     // the file attached. (A server's notices about tables not there would
     // reach the terminal: the steps are plain.)
     QList<std::pair<const Database *, QString>> steps = {
-        {&m_db, QStringLiteral("DROP TABLE %1").arg(kClientMap)},
-        {&m_db, QStringLiteral("DROP TABLE %1").arg(kEmployeeMap)},
+        { &m_db, QStringLiteral("DROP TABLE %1").arg(kClientMap) },
+        { &m_db, QStringLiteral("DROP TABLE %1").arg(kEmployeeMap) },
     };
     if (m_staged)
         for (const QString &table : kTables)
-            steps.append({&m_db, QStringLiteral("DROP TABLE %1").arg(stagedTable(table))});
+            steps.append({ &m_db, QStringLiteral("DROP TABLE %1").arg(stagedTable(table)) });
     if (m_db.engine().isFile())
-        steps.append({&m_db, QStringLiteral("PRAGMA main.cache_size = %1").arg(m_cacheSize)});
+        steps.append({ &m_db, QStringLiteral("PRAGMA main.cache_size = %1").arg(m_cacheSize) });
     if (m_reader && !m_readerPrefix.isEmpty())
-        steps.append({m_reader, QStringLiteral("DETACH DATABASE %1").arg(kAttached)});
+        steps.append({ m_reader, QStringLiteral("DETACH DATABASE %1").arg(kAttached) });
     for (const auto &[db, step] : steps) {
         try {
             db->run(step);
@@ -197,17 +198,16 @@ void ImportSource::checkTable(const QString &table) const
         return; // a server's layout was checked when it was connected to
     const QVector<Column> theirs = columnsOf(*m_reader, kAttached, table);
     if (theirs.isEmpty())
-        throw AppError(ErrorCode::NotADatabase,
-                       QStringLiteral("The table %1 is missing.").arg(table));
+        throw AppError(
+            ErrorCode::NotADatabase, QStringLiteral("The table %1 is missing.").arg(table));
     for (const Column &ours : columnsOf(*m_reader, QStringLiteral("main"), table)) {
         if (isDerived(ours.name))
             continue; // a file of an older version has none; ours computes it
-        const bool found = std::any_of(theirs.begin(), theirs.end(), [&](const Column &c) {
-            return c.name.compare(ours.name, Qt::CaseInsensitive) == 0;
-        });
+        const bool found = std::any_of(theirs.begin(), theirs.end(),
+            [&](const Column &c) { return c.name.compare(ours.name, Qt::CaseInsensitive) == 0; });
         if (!found)
             throw AppError(ErrorCode::NotADatabase,
-                           QStringLiteral("The table %1 has no field %2.").arg(table, ours.name));
+                QStringLiteral("The table %1 has no field %2.").arg(table, ours.name));
     }
 }
 
@@ -232,8 +232,8 @@ QString ImportSource::copyRowStatement(const QString &table) const
 
 QStringList ImportSource::readCopiedFields(const QString &table) const
 {
-    const QSqlRecord record =
-        m_db.run(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table)).record();
+    const QSqlRecord record
+        = m_db.run(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table)).record();
     const QString counter = schema::counterOf(table);
     QStringList fields;
     for (int i = 0; i < record.count(); ++i) {
@@ -248,18 +248,18 @@ CopyBatch ImportSource::stage(const QString &table, qint64 afterKey, qint64 limi
 {
     const QString staged = stagedTable(table);
     // The staged table's fields as our store names them: the key, then ours.
-    const QSqlRecord record =
-        m_db.run(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(staged)).record();
+    const QSqlRecord record
+        = m_db.run(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(staged)).record();
     QStringList names;
     for (int i = 0; i < record.count(); ++i)
         names.append(record.fieldName(i));
-    QStringList read{m_reader->engine().rowKey(table)};
+    QStringList read { m_reader->engine().rowKey(table) };
     for (const QString &field : copiedFields(table))
         read.append(m_reader->engine().quotedField(field));
     QSqlQuery rows = m_reader->run(
         QStringLiteral("SELECT %1 FROM %2%3 WHERE %4 > ? ORDER BY %4 LIMIT ?")
             .arg(read.join(QStringLiteral(", ")), m_readerPrefix, table, read.first()),
-        {afterKey, limit});
+        { afterKey, limit });
     CopyBatch batch;
     QJsonArray json;
     while (m_reader->nextRow(rows)) {
@@ -274,7 +274,7 @@ CopyBatch ImportSource::stage(const QString &table, qint64 afterKey, qint64 limi
     }
     if (batch.rows > 0)
         m_db.run(m_db.engine().rowsFromJson(staged, names),
-                 {QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact))});
+            { QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact)) });
     return batch;
 }
 
@@ -282,25 +282,25 @@ QVector<SourceClient> ImportSource::clients() const
 {
     if (m_staged)
         stage(kClients, kBeforeFirstRow, kEveryRow);
-    QSqlQuery q = m_db.run(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
-                               .arg(sourceKey(),
-                                    m_db.engine().quotedField(QStringLiteral("ClientName")),
-                                    sourceTable(kClients)));
+    QSqlQuery q
+        = m_db.run(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
+                       .arg(sourceKey(), m_db.engine().quotedField(QStringLiteral("ClientName")),
+                           sourceTable(kClients)));
     QVector<SourceClient> result;
     while (m_db.nextRow(q))
-        result.append({q.value(0).toLongLong(), q.value(1).toString()});
+        result.append({ q.value(0).toLongLong(), q.value(1).toString() });
     return result;
 }
 
 void ImportSource::appendClient(qint64 key) const
 {
-    m_db.run(copyRowStatement(kClients), {key});
+    m_db.run(copyRowStatement(kClients), { key });
 }
 
 void ImportSource::mapClient(const QString &sourceName, const QString &ourName) const
 {
     m_db.run(QStringLiteral("INSERT INTO %1 (Source, Target) VALUES (?, ?)").arg(kClientMap),
-             {sourceName, ourName});
+        { sourceName, ourName });
 }
 
 QVector<EmployeeFullName> ImportSource::employees() const
@@ -308,26 +308,25 @@ QVector<EmployeeFullName> ImportSource::employees() const
     if (m_staged)
         stage(kEmployees, kBeforeFirstRow, kEveryRow);
     const Engine &ours = m_db.engine();
-    QSqlQuery q = m_db.run(QStringLiteral("SELECT %1, %2, %3 FROM %4 ORDER BY %1")
-                               .arg(sourceKey(),
-                                    ours.quotedField(QStringLiteral("LastName")),
-                                    ours.quotedField(QStringLiteral("FirstName")),
-                                    sourceTable(kEmployees)));
+    QSqlQuery q
+        = m_db.run(QStringLiteral("SELECT %1, %2, %3 FROM %4 ORDER BY %1")
+                       .arg(sourceKey(), ours.quotedField(QStringLiteral("LastName")),
+                           ours.quotedField(QStringLiteral("FirstName")), sourceTable(kEmployees)));
     QVector<EmployeeFullName> result;
     while (m_db.nextRow(q))
-        result.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString()});
+        result.append({ q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString() });
     return result;
 }
 
 qint64 ImportSource::appendEmployee(qint64 id) const
 {
-    return m_db.insert(copyRowStatement(kEmployees), {id}, schema::counterOf(kEmployees));
+    return m_db.insert(copyRowStatement(kEmployees), { id }, schema::counterOf(kEmployees));
 }
 
 void ImportSource::mapEmployee(qint64 sourceId, qint64 ourId) const
 {
     m_db.run(QStringLiteral("INSERT INTO %1 (Source, Target) VALUES (?, ?)").arg(kEmployeeMap),
-             {sourceId, ourId});
+        { sourceId, ourId });
 }
 
 qint64 ImportSource::rowCount(const QString &table) const
@@ -350,7 +349,7 @@ CopyBatch ImportSource::attachedBatch(const QString &table, qint64 afterKey, qin
                                           "(SELECT rowid FROM %1 WHERE rowid > ? "
                                           "ORDER BY rowid LIMIT ?)")
                                .arg(sourceTable(table)),
-                           {afterKey, limit});
+        { afterKey, limit });
     m_db.nextRow(q);
     CopyBatch batch;
     batch.rows = q.value(0).toLongLong();
@@ -367,8 +366,8 @@ QString ImportSource::appendStatement(const QString &table) const
 {
     const Engine &ours = m_db.engine();
     const bool followsClient = table.compare(kTimes, Qt::CaseInsensitive) == 0;
-    const QString client =
-        QStringLiteral("COALESCE(c.Target, s.%1)").arg(ours.quotedField(QStringLiteral("Client")));
+    const QString client = QStringLiteral("COALESCE(c.Target, s.%1)")
+                               .arg(ours.quotedField(QStringLiteral("Client")));
     const QString clientKey = QStringLiteral("client_key(%1)").arg(client);
     auto valueOf = [&](const QString &field) {
         if (isField(field, "EmployeeID"))
@@ -395,11 +394,11 @@ QString ImportSource::appendStatement(const QString &table) const
         arriving.append(valueOf(field));
     }
     const QString key = sourceKey();
-    QString sql = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 AS s "
-                                 "LEFT JOIN %5 AS e ON e.Source = s.%6 ")
-                      .arg(table, targets.join(QStringLiteral(", ")),
-                           values.join(QStringLiteral(", ")), sourceTable(table), kEmployeeMap,
-                           ours.quotedField(QStringLiteral("EmployeeID")));
+    QString sql
+        = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 AS s "
+                         "LEFT JOIN %5 AS e ON e.Source = s.%6 ")
+              .arg(table, targets.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")),
+                  sourceTable(table), kEmployeeMap, ours.quotedField(QStringLiteral("EmployeeID")));
     if (followsClient)
         sql += QStringLiteral("LEFT JOIN %1 AS c ON c.Source = s.%2 ")
                    .arg(kClientMap, ours.quotedField(QStringLiteral("Client")));
@@ -409,13 +408,13 @@ QString ImportSource::appendStatement(const QString &table) const
     return sql;
 }
 
-CopyBatch ImportSource::appendRows(const QString &table, qint64 afterKey, qint64 limit,
-                                   qint64 presentUpTo) const
+CopyBatch ImportSource::appendRows(
+    const QString &table, qint64 afterKey, qint64 limit, qint64 presentUpTo) const
 {
     if (!m_staged) {
         CopyBatch batch = attachedBatch(table, afterKey, limit);
         if (batch.rows > 0)
-            batch.added = m_db.run(appendStatement(table), {afterKey, batch.lastKey, presentUpTo})
+            batch.added = m_db.run(appendStatement(table), { afterKey, batch.lastKey, presentUpTo })
                               .numRowsAffected();
         return batch;
     }
@@ -424,7 +423,7 @@ CopyBatch ImportSource::appendRows(const QString &table, qint64 afterKey, qint64
     // hashing, not by index, and would otherwise repeat for every step.
     CopyBatch batch = stage(table, afterKey, limit);
     if (batch.rows == 0)
-        batch.added = m_db.run(appendStatement(table), {kBeforeFirstRow, afterKey, presentUpTo})
+        batch.added = m_db.run(appendStatement(table), { kBeforeFirstRow, afterKey, presentUpTo })
                           .numRowsAffected();
     return batch;
 }

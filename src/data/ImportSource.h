@@ -78,8 +78,8 @@ public:
     // start, end, project and task; for ALARMS every field the same. Staged
     // rows are only read by each step, and appended by the last one, which
     // finds no more rows (the batch's `added` counts them all).
-    CopyBatch appendRows(const QString &table, qint64 afterKey, qint64 limit,
-                         qint64 presentUpTo) const;
+    CopyBatch appendRows(
+        const QString &table, qint64 afterKey, qint64 limit, qint64 presentUpTo) const;
 
 private:
     void prepare();
@@ -103,8 +103,8 @@ private:
 
     const Database &m_db;
     std::unique_ptr<Database> m_ownReader; // the file's connection, when it is not ours
-    const Database *m_reader = nullptr;    // where the source's rows are read
-    QString m_readerPrefix;                // "ImportFile." for a file, else empty
+    const Database *m_reader = nullptr; // where the source's rows are read
+    QString m_readerPrefix; // "ImportFile." for a file, else empty
     bool m_staged = false;
     QHash<QString, QStringList> m_copiedFields; // by table
     qint64 m_cacheSize = -2000; // our connection's own (SQLite's default until read)

@@ -17,7 +17,10 @@ bool isLineEditMaskCharacter(QChar c)
 
 } // namespace
 
-InputMask::InputMask(QString pattern) : m_pattern(std::move(pattern)) {}
+InputMask::InputMask(QString pattern)
+    : m_pattern(std::move(pattern))
+{
+}
 
 QString InputMask::lineEditMask() const
 {

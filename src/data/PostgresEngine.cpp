@@ -14,15 +14,15 @@ AppError errorOf(const QString &state, const QString &detail)
         return AppError(ErrorCode::DuplicateValue);
     if (state == QLatin1String("23502"))
         return AppError(ErrorCode::RequiredValue);
-    if (state == QLatin1String("40001") || state == QLatin1String("40P01") ||
-        state == QLatin1String("55P03") || state == QLatin1String("55006"))
+    if (state == QLatin1String("40001") || state == QLatin1String("40P01")
+        || state == QLatin1String("55P03") || state == QLatin1String("55006"))
         return AppError(ErrorCode::Locked);
     if (state == QLatin1String("25006") || state == QLatin1String("42501"))
         return AppError(ErrorCode::ReadOnly);
     if (state.startsWith(QLatin1String("53")))
         return AppError(ErrorCode::DiskFull);
-    if (state == QLatin1String("22P02") || state == QLatin1String("22003") ||
-        state == QLatin1String("22007") || state == QLatin1String("22008"))
+    if (state == QLatin1String("22P02") || state == QLatin1String("22003")
+        || state == QLatin1String("22007") || state == QLatin1String("22008"))
         return AppError(ErrorCode::InvalidValue, detail);
     if (state.startsWith(QLatin1String("28")))
         return AppError(ErrorCode::CannotOpen, detail);
@@ -46,9 +46,9 @@ public:
     bool lostConnection(const QSqlError &error) const override
     {
         const QString state = error.nativeErrorCode();
-        return error.type() == QSqlError::ConnectionError || state.startsWith(QLatin1String("08")) ||
-               state.startsWith(QLatin1String("57P0")) ||
-               (state.isEmpty() && error.type() != QSqlError::NoError);
+        return error.type() == QSqlError::ConnectionError || state.startsWith(QLatin1String("08"))
+            || state.startsWith(QLatin1String("57P0"))
+            || (state.isEmpty() && error.type() != QSqlError::NoError);
     }
 
     bool runsPlainStatements() const override { return true; }
@@ -72,8 +72,8 @@ public:
         static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
         if (plain.match(field).hasMatch())
             return field.toLower();
-        return QLatin1Char('"') + QString(field).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-               QLatin1Char('"');
+        return QLatin1Char('"') + QString(field).replace(QLatin1Char('"'), QStringLiteral("\"\""))
+            + QLatin1Char('"');
     }
     QString insertReturning(const QString &insert, const QString &key) const override
     {

@@ -22,7 +22,9 @@ const QRegularExpression kQuery(
 } // namespace
 
 RecordSource::RecordSource(const Database &db, const QString &source, QVariantList values)
-    : m_db(db), m_text(source), m_values(std::move(values))
+    : m_db(db)
+    , m_text(source)
+    , m_values(std::move(values))
 {
     if (const auto name = kTableName.match(source); name.hasMatch()) {
         m_columns = QStringLiteral("*");
@@ -31,8 +33,8 @@ RecordSource::RecordSource(const Database &db, const QString &source, QVariantLi
     }
     const auto query = kQuery.match(source);
     if (!query.hasMatch())
-        throw AppError(ErrorCode::QueryFailed,
-                       QStringLiteral("'%1' names no table to show.").arg(source));
+        throw AppError(
+            ErrorCode::QueryFailed, QStringLiteral("'%1' names no table to show.").arg(source));
     m_columns = query.captured(1);
     m_table = query.captured(2);
     m_condition = query.captured(3);
@@ -51,8 +53,8 @@ QString RecordSource::whereText() const
 
 QString RecordSource::orderText() const
 {
-    return QStringLiteral(" ORDER BY ") +
-           (m_order.isEmpty() ? rowKey() : m_order + QStringLiteral(", ") + rowKey());
+    return QStringLiteral(" ORDER BY ")
+        + (m_order.isEmpty() ? rowKey() : m_order + QStringLiteral(", ") + rowKey());
 }
 
 QString RecordSource::selectText() const
@@ -70,7 +72,7 @@ SourceRow RecordSource::rowOf(const QSqlQuery &query)
     QSqlRecord fields = query.record();
     const qint64 key = fields.value(0).toLongLong();
     fields.remove(0);
-    return {key, fields};
+    return { key, fields };
 }
 
 int RecordSource::count() const
@@ -84,8 +86,8 @@ std::optional<SourceRow> RecordSource::rowAt(int position) const
 {
     if (position < 0)
         return std::nullopt;
-    QSqlQuery query = m_db.run(selectText() + orderText() + QStringLiteral(" LIMIT 1 OFFSET ?"),
-                               valuesWith({position}));
+    QSqlQuery query = m_db.run(
+        selectText() + orderText() + QStringLiteral(" LIMIT 1 OFFSET ?"), valuesWith({ position }));
     if (!m_db.nextRow(query))
         return std::nullopt;
     return rowOf(query);
@@ -95,11 +97,11 @@ std::optional<SourceRow> RecordSource::rowWithKey(qint64 key) const
 {
     const QString keyCondition = rowKey() + QStringLiteral(" = ?");
     const QString condition = m_condition.isEmpty()
-                                  ? keyCondition
-                                  : QStringLiteral("(%1) AND %2").arg(m_condition, keyCondition);
+        ? keyCondition
+        : QStringLiteral("(%1) AND %2").arg(m_condition, keyCondition);
     QSqlQuery query = m_db.run(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4")
                                    .arg(rowKey(), m_columns, m_table, condition),
-                               valuesWith({key}));
+        valuesWith({ key }));
     if (!m_db.nextRow(query))
         return std::nullopt;
     return rowOf(query);
@@ -111,7 +113,7 @@ std::optional<int> RecordSource::positionOf(qint64 key) const
         QStringLiteral("SELECT position FROM (SELECT %1 AS rowKey, ROW_NUMBER() OVER (%2) - 1 "
                        "AS position FROM %3%4) AS positions WHERE rowKey = ?")
             .arg(rowKey(), orderText().trimmed(), m_table, whereText()),
-        valuesWith({key}));
+        valuesWith({ key }));
     if (!position.isValid())
         return std::nullopt;
     return position.toInt();
@@ -144,14 +146,14 @@ void RecordSource::update(qint64 key, const QVariantMap &values) const
         assignments.append(m_db.engine().quotedField(*it) + QStringLiteral(" = ?"));
     m_db.run(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
                  .arg(m_table, assignments.join(", "), rowKey()),
-             QVariantList(values.begin(), values.end()) + QVariantList{key});
+        QVariantList(values.begin(), values.end()) + QVariantList { key });
 }
 
 qint64 RecordSource::insert(const QVariantMap &values) const
 {
     if (values.isEmpty())
-        return m_db.insert(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_table), {},
-                           rowKey());
+        return m_db.insert(
+            QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_table), {}, rowKey());
     QStringList fields;
     QStringList marks;
     for (auto it = values.keyBegin(); it != values.keyEnd(); ++it) {
@@ -160,12 +162,12 @@ qint64 RecordSource::insert(const QVariantMap &values) const
     }
     return m_db.insert(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                            .arg(m_table, fields.join(", "), marks.join(", ")),
-                       QVariantList(values.begin(), values.end()), rowKey());
+        QVariantList(values.begin(), values.end()), rowKey());
 }
 
 void RecordSource::remove(qint64 key) const
 {
-    m_db.run(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_table, rowKey()), {key});
+    m_db.run(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_table, rowKey()), { key });
 }
 
 } // namespace tempolog

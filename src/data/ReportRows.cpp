@@ -51,10 +51,10 @@ std::optional<QTime> timeOf(QByteArrayView text, bool isNull)
 {
     if (isNull)
         return std::nullopt;
-    if ((text.size() == 16 || text.size() == 19) && text[10] == ' ' && text[13] == ':' &&
-        (text.size() == 16 || text[16] == ':') && fixedDate(text)) {
-        const QTime time(digits(text, 11, 2), digits(text, 14, 2),
-                         text.size() == 19 ? digits(text, 17, 2) : 0);
+    if ((text.size() == 16 || text.size() == 19) && text[10] == ' ' && text[13] == ':'
+        && (text.size() == 16 || text[16] == ':') && fixedDate(text)) {
+        const QTime time(
+            digits(text, 11, 2), digits(text, 14, 2), text.size() == 19 ? digits(text, 17, 2) : 0);
         return time.isValid() ? std::optional<QTime>(time) : std::nullopt;
     }
     const auto moment = stored::toDateTime(QString::fromUtf8(text));
@@ -86,7 +86,7 @@ QHash<QString, int> clientRanks(const QSet<QString> &clients)
 {
     QVector<std::pair<QString, QString>> byKey; // folded, name
     for (const QString &client : clients)
-        byKey.append({clientKey(client), client});
+        byKey.append({ clientKey(client), client });
     std::sort(byKey.begin(), byKey.end());
     QHash<QString, int> ranks;
     int rank = -1;
@@ -120,12 +120,12 @@ QVector<ReportRow> rowsOf(RowReader &reader, QSet<QString> &clients)
     return rows;
 }
 
-QVector<ReportRow> readSelection(const Database &db, const TimesSelection &selection,
-                                 QSet<QString> &clients)
+QVector<ReportRow> readSelection(
+    const Database &db, const TimesSelection &selection, QSet<QString> &clients)
 {
     const SelectionCondition condition = conditionFor(selection);
-    const QString sql =
-        QStringLiteral("%1%2 WHERE %3").arg(kReportColumns, timesByDay(db), condition.sql);
+    const QString sql
+        = QStringLiteral("%1%2 WHERE %3").arg(kReportColumns, timesByDay(db), condition.sql);
     // A reader of the store's own: through the SQL module every value of a
     // year of entries would be converted and copied twice over, which costs
     // more than the query.
@@ -156,12 +156,12 @@ QVector<ReportRow> reportRows(const Database &db, const TimesSelection &selectio
     order.reserve(rows.size());
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const ReportRow &r = rows[i];
-        order.append({{ranks.value(r.client), r.date ? r.date->toJulianDay() : LLONG_MIN,
-                       r.start ? r.start->msecsSinceStartOfDay() : -1},
-                      i});
+        order.append({ { ranks.value(r.client), r.date ? r.date->toJulianDay() : LLONG_MIN,
+                           r.start ? r.start->msecsSinceStartOfDay() : -1 },
+            i });
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::stable_sort(
+        order.begin(), order.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     QVector<ReportRow> sorted;
     sorted.reserve(rows.size());
     for (const auto &[key, i] : order)

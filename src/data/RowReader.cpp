@@ -6,8 +6,8 @@
 
 namespace tempolog {
 
-std::unique_ptr<RowReader> readRows(const Database &db, const QString &sql,
-                                    const QVariantList &values)
+std::unique_ptr<RowReader> readRows(
+    const Database &db, const QString &sql, const QVariantList &values)
 {
     if (db.engine().isFile()) {
         auto reader = std::make_unique<DirectReader>(db.filePath());

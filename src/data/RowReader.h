@@ -27,7 +27,7 @@ public:
 
 // Runs a query (values bound in order) on the store's own reader: a
 // read-only connection of its own to a file, the connection itself on a server.
-std::unique_ptr<RowReader> readRows(const Database &db, const QString &sql,
-                                    const QVariantList &values);
+std::unique_ptr<RowReader> readRows(
+    const Database &db, const QString &sql, const QVariantList &values);
 
 } // namespace tempolog

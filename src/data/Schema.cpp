@@ -7,22 +7,24 @@
 namespace tempolog::schema {
 namespace {
 
-const QStringList kTables = {QStringLiteral("Times"), QStringLiteral("Employees"),
-                             QStringLiteral("Clients"), QStringLiteral("ALARMS")};
+const QStringList kTables = { QStringLiteral("Times"), QStringLiteral("Employees"),
+    QStringLiteral("Clients"), QStringLiteral("ALARMS") };
 
 const QString kEmployeeClientIndex = QStringLiteral(
     "CREATE INDEX TimesByEmployeeClient ON Times (EmployeeID, ClientKey, [Start Time], ID)");
-const QString kClientKeyIndex = QStringLiteral("CREATE INDEX TimesByClientKey ON Times (ClientKey)");
+const QString kClientKeyIndex
+    = QStringLiteral("CREATE INDEX TimesByClientKey ON Times (ClientKey)");
 // An employee's alarms, and those of one minute among them without reading the others.
-const QString kAlarmsIndex =
-    QStringLiteral("CREATE INDEX AlarmsByEmployee ON ALARMS (EmployeeID, AlarmTime)");
+const QString kAlarmsIndex
+    = QStringLiteral("CREATE INDEX AlarmsByEmployee ON ALARMS (EmployeeID, AlarmTime)");
 
 // Field names are those of the system; the bracketed ones hold blanks.
 const QStringList kCreate = {
-    QStringLiteral("CREATE TABLE Times ("
-                   "ID INTEGER PRIMARY KEY AUTOINCREMENT, EmployeeID INTEGER, Client TEXT, "
-                   "Project TEXT, Task TEXT, DateToday TEXT, [Start Time] TEXT, "
-                   "[End Time] TEXT, Hours REAL, Billable INTEGER NOT NULL DEFAULT 0, ClientKey TEXT)"),
+    QStringLiteral(
+        "CREATE TABLE Times ("
+        "ID INTEGER PRIMARY KEY AUTOINCREMENT, EmployeeID INTEGER, Client TEXT, "
+        "Project TEXT, Task TEXT, DateToday TEXT, [Start Time] TEXT, "
+        "[End Time] TEXT, Hours REAL, Billable INTEGER NOT NULL DEFAULT 0, ClientKey TEXT)"),
     QStringLiteral("CREATE TABLE Employees ("
                    "EmployeeID INTEGER PRIMARY KEY AUTOINCREMENT, LastName TEXT, FirstName TEXT, "
                    "HireDate TEXT, Birthdate TEXT, Street TEXT, City TEXT, State TEXT, ZIP TEXT, "
@@ -74,8 +76,9 @@ const QStringList kConnectionTriggers = {
 
 bool hasColumn(const Database &db, const QString &table, const QString &column)
 {
-    return db.scalar(QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"),
-                     {table, column})
+    return db
+        .scalar(QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"),
+            { table, column })
         .isValid();
 }
 
@@ -84,7 +87,8 @@ void fillMissingClientKeys(const Database &db)
 {
     const QString missing = QStringLiteral("ClientKey IS NULL AND Client IS NOT NULL");
     if (db.scalar(QStringLiteral("SELECT 1 FROM Times WHERE %1 LIMIT 1").arg(missing)).isValid())
-        db.run(QStringLiteral("UPDATE Times SET ClientKey = client_key(Client) WHERE %1").arg(missing));
+        db.run(QStringLiteral("UPDATE Times SET ClientKey = client_key(Client) WHERE %1")
+                   .arg(missing));
 }
 
 } // namespace
@@ -105,11 +109,12 @@ void verify(const Database &db)
         throw AppError(ErrorCode::SchemaTooNew);
     for (const QString &table : kTables) {
         const QVariant found = db.scalar(
-            QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
-            {table});
+            QStringLiteral(
+                "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+            { table });
         if (!found.isValid())
-            throw AppError(ErrorCode::NotADatabase,
-                           QStringLiteral("The table %1 is missing.").arg(table));
+            throw AppError(
+                ErrorCode::NotADatabase, QStringLiteral("The table %1 is missing.").arg(table));
         // Reads the table itself (not an index): a damaged table fails here, before any write.
         db.scalar(QStringLiteral("SELECT * FROM %1 LIMIT 1").arg(table));
     }
@@ -148,9 +153,9 @@ void addConnectionTriggers(const Database &db)
 QString counterOf(const QString &table)
 {
     static const QList<std::pair<QString, QString>> counters = {
-        {QStringLiteral("Times"), QStringLiteral("ID")},
-        {QStringLiteral("Employees"), QStringLiteral("EmployeeID")},
-        {QStringLiteral("ALARMS"), QStringLiteral("AlarmID")},
+        { QStringLiteral("Times"), QStringLiteral("ID") },
+        { QStringLiteral("Employees"), QStringLiteral("EmployeeID") },
+        { QStringLiteral("ALARMS"), QStringLiteral("AlarmID") },
     };
     for (const auto &[name, counter] : counters)
         if (table.compare(name, Qt::CaseInsensitive) == 0)

@@ -13,8 +13,8 @@ namespace {
 
 bool isUri(const QString &text)
 {
-    return text.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive) ||
-           text.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
+    return text.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive)
+        || text.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
 }
 
 QString decoded(const QString &part)
@@ -49,7 +49,8 @@ QString optionsOfUri(const QString &uri)
     QString rest = uri.mid(uri.indexOf(QLatin1String("://")) + 3);
     QStringList options;
     if (const qsizetype query = rest.indexOf(QLatin1Char('?')); query >= 0) {
-        for (const QString &item : rest.mid(query + 1).split(QLatin1Char('&'), Qt::SkipEmptyParts)) {
+        for (const QString &item :
+            rest.mid(query + 1).split(QLatin1Char('&'), Qt::SkipEmptyParts)) {
             const qsizetype equals = item.indexOf(QLatin1Char('='));
             const QString key = decoded(item.left(equals));
             if (key.compare(QLatin1String("password"), Qt::CaseInsensitive) == 0)
@@ -91,8 +92,7 @@ QString optionsOfUri(const QString &uri)
 // key = value pairs; a value may be quoted, with backslash escapes inside.
 void checkConnectionString(const QString &text)
 {
-    static const QRegularExpression pair(
-        QStringLiteral(R"((\w+)\s*=\s*('(?:[^'\\]|\\.)*'|\S*))"));
+    static const QRegularExpression pair(QStringLiteral(R"((\w+)\s*=\s*('(?:[^'\\]|\\.)*'|\S*))"));
     for (auto it = pair.globalMatch(text); it.hasNext();)
         if (it.next().captured(1).compare(QLatin1String("password"), Qt::CaseInsensitive) == 0)
             refusePassword();
@@ -104,7 +104,8 @@ const QString ServerConnection::kPasswordRefused = QStringLiteral(
     "The database connection holds a password. Keep the password in ~/.pgpass or the "
     "service file, never in the settings.");
 
-ServerConnection::ServerConnection(const QString &text) : m_text(text.trimmed())
+ServerConnection::ServerConnection(const QString &text)
+    : m_text(text.trimmed())
 {
     if (isUri(m_text)) {
         m_options = optionsOfUri(m_text);
@@ -137,8 +138,8 @@ void ServerConnection::applyTo(QSqlDatabase &connection, Session session) const
     QString options = QStringLiteral("connect_timeout=10 ");
     if (session == Session::ReadOnly)
         options += keyword(QStringLiteral("options"),
-                           QStringLiteral("-c default_transaction_read_only=on")) +
-                   QLatin1Char(' ');
+                       QStringLiteral("-c default_transaction_read_only=on"))
+            + QLatin1Char(' ');
     connection.setConnectOptions(options + m_options);
 }
 

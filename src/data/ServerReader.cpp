@@ -4,8 +4,8 @@
 
 #include <QSqlError>
 #include <charconv>
-#include <vector>
 #include <libpq-fe.h>
+#include <vector>
 
 namespace tempolog {
 namespace {
@@ -44,7 +44,8 @@ QByteArray parameterText(const QVariant &value)
 
 } // namespace
 
-ServerReader::ServerReader(const Database &db) : m_db(db)
+ServerReader::ServerReader(const Database &db)
+    : m_db(db)
 {
     const QVariant handle = db.driverHandle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "pg_conn*") != 0)
@@ -69,15 +70,15 @@ void ServerReader::drain()
 
 void ServerReader::fail(pg_result *result)
 {
-    const QString state =
-        result ? QString::fromLatin1(PQresultErrorField(result, PG_DIAG_SQLSTATE)) : QString();
-    const QString message =
-        QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(m_connection));
+    const QString state
+        = result ? QString::fromLatin1(PQresultErrorField(result, PG_DIAG_SQLSTATE)) : QString();
+    const QString message
+        = QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(m_connection));
     PQclear(result);
     drain();
     const bool gone = PQstatus(m_connection) == CONNECTION_BAD;
-    m_db.fail(QSqlError(QString(), message,
-                        gone ? QSqlError::ConnectionError : QSqlError::StatementError, state));
+    m_db.fail(QSqlError(
+        QString(), message, gone ? QSqlError::ConnectionError : QSqlError::StatementError, state));
 }
 
 void ServerReader::run(const QString &sql, const QVariantList &values)
@@ -92,7 +93,7 @@ void ServerReader::run(const QString &sql, const QVariantList &values)
     }
     const QByteArray text = numberedPlaceholders(sql);
     if (!PQsendQueryParams(m_connection, text.constData(), int(parameters.size()), nullptr,
-                           parameters.data(), nullptr, nullptr, 0))
+            parameters.data(), nullptr, nullptr, 0))
         fail(nullptr);
     m_running = true;
     if (!PQsetSingleRowMode(m_connection))

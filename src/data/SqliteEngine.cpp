@@ -8,10 +8,13 @@ namespace {
 AppError constraintError(int extendedCode, const QString &detail)
 {
     switch (extendedCode) {
-    case 1299: return AppError(ErrorCode::RequiredValue); // SQLITE_CONSTRAINT_NOTNULL
-    case 1555:                                             // SQLITE_CONSTRAINT_PRIMARYKEY
-    case 2067: return AppError(ErrorCode::DuplicateValue); // SQLITE_CONSTRAINT_UNIQUE
-    default: return AppError(ErrorCode::QueryFailed, detail);
+    case 1299:
+        return AppError(ErrorCode::RequiredValue); // SQLITE_CONSTRAINT_NOTNULL
+    case 1555: // SQLITE_CONSTRAINT_PRIMARYKEY
+    case 2067:
+        return AppError(ErrorCode::DuplicateValue); // SQLITE_CONSTRAINT_UNIQUE
+    default:
+        return AppError(ErrorCode::QueryFailed, detail);
     }
 }
 
@@ -27,17 +30,22 @@ AppError errorOf(const QSqlError &error)
     case 5: // SQLITE_BUSY
     case 6: // SQLITE_LOCKED
         return AppError(ErrorCode::Locked);
-    case 8: return AppError(ErrorCode::ReadOnly);        // SQLITE_READONLY
-    case 13: return AppError(ErrorCode::DiskFull);       // SQLITE_FULL
-    case 11:                                             // SQLITE_CORRUPT
-    case 26: return AppError(ErrorCode::NotADatabase);   // SQLITE_NOTADB
-    case 10:                                             // SQLITE_IOERR
+    case 8:
+        return AppError(ErrorCode::ReadOnly); // SQLITE_READONLY
+    case 13:
+        return AppError(ErrorCode::DiskFull); // SQLITE_FULL
+    case 11: // SQLITE_CORRUPT
+    case 26:
+        return AppError(ErrorCode::NotADatabase); // SQLITE_NOTADB
+    case 10: // SQLITE_IOERR
         // A page that ends early: the file was cut short while open.
         if (extended == 522) // SQLITE_IOERR_SHORT_READ
             return AppError(ErrorCode::NotADatabase);
         return AppError(ErrorCode::QueryFailed, detail);
-    case 14: return AppError(ErrorCode::CannotOpen);     // SQLITE_CANTOPEN
-    default: return AppError(ErrorCode::QueryFailed, detail);
+    case 14:
+        return AppError(ErrorCode::CannotOpen); // SQLITE_CANTOPEN
+    default:
+        return AppError(ErrorCode::QueryFailed, detail);
     }
 }
 
@@ -61,8 +69,8 @@ public:
     QString exactCollation() const override { return QStringLiteral("BINARY"); }
     QString quotedField(const QString &field) const override
     {
-        return QLatin1Char('"') + QString(field).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-               QLatin1Char('"');
+        return QLatin1Char('"') + QString(field).replace(QLatin1Char('"'), QStringLiteral("\"\""))
+            + QLatin1Char('"');
     }
     QString insertReturning(const QString &insert, const QString &) const override
     {

@@ -46,8 +46,8 @@ std::optional<QDate> toDate(const QVariant &value)
     if (text.size() < 10 || text[4] != u'-' || text[7] != u'-')
         return std::nullopt;
     int year = 0, month = 0, day = 0;
-    if (!readDigits(text, 0, 4, year) || !readDigits(text, 5, 2, month) ||
-        !readDigits(text, 8, 2, day))
+    if (!readDigits(text, 0, 4, year) || !readDigits(text, 5, 2, month)
+        || !readDigits(text, 8, 2, day))
         return std::nullopt;
     const QDate date(year, month, day);
     return date.isValid() ? std::optional<QDate>(date) : std::nullopt;

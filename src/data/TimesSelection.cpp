@@ -9,8 +9,8 @@ SelectionCondition conditionFor(const TimesSelection &selection)
 {
     SelectionCondition c;
     c.sql = QStringLiteral("DateToday >= ? AND DateToday < ?");
-    c.values = {stored::fromDate(selection.start.date()),
-                stored::fromDate(selection.end.date().addDays(1))};
+    c.values = { stored::fromDate(selection.start.date()),
+        stored::fromDate(selection.end.date().addDays(1)) };
     if (selection.employeeId) {
         c.sql += QStringLiteral(" AND EmployeeID = ?");
         c.values.append(*selection.employeeId);

@@ -11,10 +11,10 @@ namespace tempolog {
 // all, one employee or all, and a range whose bounds carry times. Both the
 // hours list and the report read the Times table through it.
 struct TimesSelection {
-    QString client;                    // empty: every client ("All")
+    QString client; // empty: every client ("All")
     bool billableOnly = false;
-    std::optional<qint64> employeeId;  // none: every employee
-    QDateTime start;                   // both ends included
+    std::optional<qint64> employeeId; // none: every employee
+    QDateTime start; // both ends included
     QDateTime end;
 };
 

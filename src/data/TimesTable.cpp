@@ -10,8 +10,8 @@
 namespace tempolog {
 namespace {
 
-const QString kColumns = QStringLiteral(
-    "ID, EmployeeID, Client, Project, Task, DateToday, \"Start Time\", \"End Time\", Hours, Billable");
+const QString kColumns = QStringLiteral("ID, EmployeeID, Client, Project, Task, DateToday, \"Start "
+                                        "Time\", \"End Time\", Hours, Billable");
 
 TimeEntry entryFrom(const QSqlQuery &q)
 {
@@ -35,7 +35,7 @@ std::optional<LatestWork> workFrom(const Database &db, QSqlQuery q)
 {
     if (!db.nextRow(q))
         return std::nullopt;
-    return LatestWork{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
+    return LatestWork { q.value(0).toString(), q.value(1).toString(), q.value(2).toString() };
 }
 
 // The latest start first; rows not started yet come after every other.
@@ -58,7 +58,8 @@ bool TimesTable::isEmpty() const
 
 qint64 TimesTable::insertBlank() const
 {
-    return m_db.insert(QStringLiteral("INSERT INTO Times DEFAULT VALUES"), {}, QStringLiteral("ID"));
+    return m_db.insert(
+        QStringLiteral("INSERT INTO Times DEFAULT VALUES"), {}, QStringLiteral("ID"));
 }
 
 std::optional<TimeEntry> TimesTable::latest() const
@@ -72,7 +73,8 @@ std::optional<TimeEntry> TimesTable::latest() const
 
 std::optional<TimeEntry> TimesTable::byId(qint64 id) const
 {
-    QSqlQuery q = m_db.run(QStringLiteral("SELECT %1 FROM Times WHERE ID = ?").arg(kColumns), {id});
+    QSqlQuery q
+        = m_db.run(QStringLiteral("SELECT %1 FROM Times WHERE ID = ?").arg(kColumns), { id });
     if (!m_db.nextRow(q))
         return std::nullopt;
     return entryFrom(q);
@@ -80,7 +82,7 @@ std::optional<TimeEntry> TimesTable::byId(qint64 id) const
 
 bool TimesTable::remove(qint64 id) const
 {
-    return m_db.run(QStringLiteral("DELETE FROM Times WHERE ID = ?"), {id}).numRowsAffected() > 0;
+    return m_db.run(QStringLiteral("DELETE FROM Times WHERE ID = ?"), { id }).numRowsAffected() > 0;
 }
 
 qint64 TimesTable::insert(const TimeEntry &e) const
@@ -89,28 +91,30 @@ qint64 TimesTable::insert(const TimeEntry &e) const
         QStringLiteral("INSERT INTO Times (EmployeeID, Client, Project, Task, DateToday, "
                        "\"Start Time\", \"End Time\", Hours, Billable, ClientKey) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {optionalValue(e.employeeId), e.client, e.project, e.task, stored::fromDate(e.dateToday),
-         stored::fromDateTime(e.start), stored::fromDateTime(e.end), optionalValue(e.hours),
-         e.billable ? 1 : 0, clientKey(e.client)},
+        { optionalValue(e.employeeId), e.client, e.project, e.task, stored::fromDate(e.dateToday),
+            stored::fromDateTime(e.start), stored::fromDateTime(e.end), optionalValue(e.hours),
+            e.billable ? 1 : 0, clientKey(e.client) },
         QStringLiteral("ID"));
 }
 
 std::optional<LatestWork> TimesTable::latestForEmployee(qint64 employeeId) const
 {
-    return workFrom(m_db, m_db.run(QStringLiteral("SELECT Client, Project, Task FROM Times WHERE EmployeeID = ? "
-                                            "ORDER BY %1, ID DESC LIMIT 1")
-                                 .arg(newestStart(m_db)),
-                             {employeeId}));
+    return workFrom(m_db,
+        m_db.run(QStringLiteral("SELECT Client, Project, Task FROM Times WHERE EmployeeID = ? "
+                                "ORDER BY %1, ID DESC LIMIT 1")
+                     .arg(newestStart(m_db)),
+            { employeeId }));
 }
 
-std::optional<LatestWork> TimesTable::latestForEmployeeAndClient(qint64 employeeId,
-                                                                 const QString &client) const
+std::optional<LatestWork> TimesTable::latestForEmployeeAndClient(
+    qint64 employeeId, const QString &client) const
 {
-    return workFrom(m_db, m_db.run(QStringLiteral("SELECT Client, Project, Task FROM Times "
-                                            "WHERE EmployeeID = ? AND ClientKey = client_key(?) "
-                                            "ORDER BY %1, ID DESC LIMIT 1")
-                                 .arg(newestStart(m_db)),
-                             {employeeId, client}));
+    return workFrom(m_db,
+        m_db.run(QStringLiteral("SELECT Client, Project, Task FROM Times "
+                                "WHERE EmployeeID = ? AND ClientKey = client_key(?) "
+                                "ORDER BY %1, ID DESC LIMIT 1")
+                     .arg(newestStart(m_db)),
+            { employeeId, client }));
 }
 
 } // namespace tempolog

@@ -34,7 +34,10 @@ struct LatestWork {
 // does not grow with the years of entries the table holds.
 class TimesTable {
 public:
-    explicit TimesTable(const Database &db) : m_db(db) {}
+    explicit TimesTable(const Database &db)
+        : m_db(db)
+    {
+    }
 
     bool isEmpty() const;
     // Adds a row with no values (a new database's first row).
@@ -48,8 +51,8 @@ public:
     qint64 insert(const TimeEntry &entry) const;
     std::optional<LatestWork> latestForEmployee(qint64 employeeId) const;
     // The client named in any case (see ClientKey.h).
-    std::optional<LatestWork> latestForEmployeeAndClient(qint64 employeeId,
-                                                         const QString &client) const;
+    std::optional<LatestWork> latestForEmployeeAndClient(
+        qint64 employeeId, const QString &client) const;
 
 private:
     const Database &m_db;

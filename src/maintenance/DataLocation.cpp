@@ -22,16 +22,16 @@ const QString kQuestion = QStringLiteral(
     "You have chosen to change the data location to:\r%1.\r\r"
     "If you confirm the change, Tempolog will be restarted without regard to any current "
     "tasks.\rDo you wish to continue?");
-const QString kChanged = QStringLiteral(
-    "The data location has been changed.\r\rTempolog will now restart for the\r"
-    "changes to take effect.");
+const QString kChanged
+    = QStringLiteral("The data location has been changed.\r\rTempolog will now restart for the\r"
+                     "changes to take effect.");
 const QString kNotRestarted = QStringLiteral(
     "Tempolog could not be started again.\rStart it yourself to open the data in its new "
     "location.");
 
-const QString kServerStore = QStringLiteral(
-    "Tempolog keeps its data on a database server (the Database setting).\r"
-    "Data Location applies to a database file only; nothing has been changed.");
+const QString kServerStore
+    = QStringLiteral("Tempolog keeps its data on a database server (the Database setting).\r"
+                     "Data Location applies to a database file only; nothing has been changed.");
 
 } // namespace
 
@@ -45,32 +45,34 @@ std::optional<QString> dataDirectoryOf(const QString &chosenFile)
     return QDir::toNativeSeparators(file.absolutePath());
 }
 
-void changeDataLocation(AppContext &context, platform::Dialogs &boxes,
-                        const std::function<void()> &endAtOnce)
+void changeDataLocation(
+    AppContext &context, platform::Dialogs &boxes, const std::function<void()> &endAtOnce)
 {
     const QString server = context.settings.read(ServerConnection::kSetting).text();
     if (ServerConnection::isServer(ServerConnection::chosen(server))) {
         boxes.message(
-            {kServerStore, platform::kProgramTitle, Icon::Information, Buttons::Ok, Answer::Ok});
+            { kServerStore, platform::kProgramTitle, Icon::Information, Buttons::Ok, Answer::Ok });
         return;
     }
-    const std::optional<QString> chosen =
-        boxes.openFile({kDialogTitle, context.state.dataDirectory, kDialogFilter, QString()});
+    const std::optional<QString> chosen
+        = boxes.openFile({ kDialogTitle, context.state.dataDirectory, kDialogFilter, QString() });
     QDir::setCurrent(context.state.startupDirectory);
     if (!chosen || chosen->isEmpty())
         return;
     const std::optional<QString> directory = dataDirectoryOf(*chosen);
     if (!directory)
         return;
-    if (boxes.message({kQuestion.arg(*chosen), platform::kProgramTitle, Icon::Exclamation,
-                       Buttons::YesNo, Answer::No}) != Answer::Yes)
+    if (boxes.message({ kQuestion.arg(*chosen), platform::kProgramTitle, Icon::Exclamation,
+            Buttons::YesNo, Answer::No })
+        != Answer::Yes)
         return;
     context.settings.write(kDataDir, *directory);
-    boxes.message({kChanged, platform::kProgramTitle, Icon::Information, Buttons::Ok, Answer::Ok});
+    boxes.message(
+        { kChanged, platform::kProgramTitle, Icon::Information, Buttons::Ok, Answer::Ok });
     // The program's own file, never a name looked up on a search path.
     if (!context.services.processes.startDetached(QCoreApplication::applicationFilePath(), {}))
         boxes.message(
-            {kNotRestarted, platform::kProgramTitle, Icon::Exclamation, Buttons::Ok, Answer::Ok});
+            { kNotRestarted, platform::kProgramTitle, Icon::Exclamation, Buttons::Ok, Answer::Ok });
     endAtOnce();
 }
 

@@ -20,7 +20,7 @@ std::optional<QString> dataDirectoryOf(const QString &chosenFile);
 // Data Location: the file dialog, the question, "DataDir", the message, a
 // new start of the program by its own path, then `endAtOnce`, which ends this
 // run without its closing steps. Every box goes through `boxes`.
-void changeDataLocation(AppContext &context, platform::Dialogs &boxes,
-                        const std::function<void()> &endAtOnce);
+void changeDataLocation(
+    AppContext &context, platform::Dialogs &boxes, const std::function<void()> &endAtOnce);
 
 } // namespace tempolog

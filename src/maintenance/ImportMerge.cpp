@@ -7,8 +7,8 @@
 
 #include <QFile>
 #include <QHash>
-#include <tuple>
 #include <filesystem>
+#include <tuple>
 
 namespace tempolog {
 namespace {
@@ -59,8 +59,8 @@ qint64 mergeClients(const Database &db, const ImportSource &source, const Import
     });
 }
 
-qint64 mergeEmployees(const Database &db, const ImportSource &source,
-                      const ImportProgress &progress)
+qint64 mergeEmployees(
+    const Database &db, const ImportSource &source, const ImportProgress &progress)
 {
     source.checkTable(kEmployees);
     return db.inTransaction([&] {
@@ -90,7 +90,7 @@ qint64 mergeEmployees(const Database &db, const ImportSource &source,
 // A table whose rows follow their employee (and Times their client), in
 // steps of kImportBatchRows; how many were added and how many were there.
 std::pair<qint64, qint64> mergeFollowing(const Database &db, const ImportSource &source,
-                                         const QString &table, const ImportProgress &progress)
+    const QString &table, const ImportProgress &progress)
 {
     source.checkTable(table);
     return db.inTransaction([&] {
@@ -111,40 +111,40 @@ std::pair<qint64, qint64> mergeFollowing(const Database &db, const ImportSource 
             done += batch.rows;
             progress(table, done, total);
         }
-        return std::pair{added, done - added};
+        return std::pair { added, done - added };
     });
 }
 
-ImportSummary merge(const Database &db, const ImportSource &source, const ImportProgress &progress,
-                    bool withAlarms)
+ImportSummary merge(
+    const Database &db, const ImportSource &source, const ImportProgress &progress, bool withAlarms)
 {
     ImportSummary summary;
     summary.clientsAdded = mergeClients(db, source, progress);
     summary.employeesAdded = mergeEmployees(db, source, progress);
-    std::tie(summary.entriesAdded, summary.entriesPresent) =
-        mergeFollowing(db, source, kTimes, progress);
+    std::tie(summary.entriesAdded, summary.entriesPresent)
+        = mergeFollowing(db, source, kTimes, progress);
     if (withAlarms)
-        std::tie(summary.alarmsAdded, summary.alarmsPresent) =
-            mergeFollowing(db, source, kAlarms, progress);
+        std::tie(summary.alarmsAdded, summary.alarmsPresent)
+            = mergeFollowing(db, source, kAlarms, progress);
     return summary;
 }
 
 } // namespace
 
-ImportSummary mergeDatabase(const Database &db, const QString &filePath,
-                            const ImportProgress &progress)
+ImportSummary mergeDatabase(
+    const Database &db, const QString &filePath, const ImportProgress &progress)
 {
     return merge(db, ImportSource(db, filePath), progress, false);
 }
 
-ImportSummary copyDatabase(const Database &db, const QString &filePath,
-                           const ImportProgress &progress)
+ImportSummary copyDatabase(
+    const Database &db, const QString &filePath, const ImportProgress &progress)
 {
     return merge(db, ImportSource(db, filePath), progress, true);
 }
 
-ImportSummary copyDatabase(const Database &db, const Database &source,
-                           const ImportProgress &progress)
+ImportSummary copyDatabase(
+    const Database &db, const Database &source, const ImportProgress &progress)
 {
     return merge(db, ImportSource(db, source), progress, true);
 }
@@ -165,15 +165,15 @@ QStringList importSummaryLines(const ImportSummary &summary, bool withAlarms)
 
 QString importSummaryText(const ImportSummary &summary)
 {
-    return QStringLiteral("The import is complete.\r\r") +
-           importSummaryLines(summary, false).join(QLatin1Char('\r'));
+    return QStringLiteral("The import is complete.\r\r")
+        + importSummaryLines(summary, false).join(QLatin1Char('\r'));
 }
 
 bool isSameFile(const QString &a, const QString &b)
 {
     std::error_code error;
-    return std::filesystem::equivalent(QFile::encodeName(a).toStdString(),
-                                       QFile::encodeName(b).toStdString(), error);
+    return std::filesystem::equivalent(
+        QFile::encodeName(a).toStdString(), QFile::encodeName(b).toStdString(), error);
 }
 
 } // namespace tempolog

@@ -14,7 +14,7 @@ struct ImportSummary {
     qint64 employeesAdded = 0;
     qint64 entriesAdded = 0;
     qint64 entriesPresent = 0;
-    qint64 alarmsAdded = 0;   // by a copy of every table only
+    qint64 alarmsAdded = 0; // by a copy of every table only
     qint64 alarmsPresent = 0;
 };
 
@@ -29,16 +29,16 @@ using ImportProgress = std::function<void(const QString &table, qint64 done, qin
 // employees under new numbers. Each Times row follows its employee and client
 // and is left out when the same entry is already there. The file is only read.
 // Throws AppError at the first failure; the tables merged before it stay merged.
-ImportSummary mergeDatabase(const Database &db, const QString &filePath,
-                            const ImportProgress &progress);
+ImportSummary mergeDatabase(
+    const Database &db, const QString &filePath, const ImportProgress &progress);
 
 // The same for every table, ALARMS too (each alarm follows its employee and
 // is left out when the same alarm is already there): a database file, or
 // another store read through its own connection (a server's).
-ImportSummary copyDatabase(const Database &db, const QString &filePath,
-                           const ImportProgress &progress);
-ImportSummary copyDatabase(const Database &db, const Database &source,
-                           const ImportProgress &progress);
+ImportSummary copyDatabase(
+    const Database &db, const QString &filePath, const ImportProgress &progress);
+ImportSummary copyDatabase(
+    const Database &db, const Database &source, const ImportProgress &progress);
 
 // The rows one Times step appends: small enough that the window answers
 // between steps, large enough that the steps cost nothing.

@@ -19,8 +19,8 @@ bool ActivationFilter::isActivation(const QEvent &event, const QObject *activeWi
     if (event.type() == QEvent::WindowDeactivate) {
         const bool stillInProgram = activeWindow != nullptr;
         const bool toWindowAside = stillInProgram && activeWindow->property(kStandsAside).toBool();
-        m_nextActivationCounts = m_openBoxes == 0 && !toWindowAside &&
-                                 (m_returns == Returns::FromAnyWindow || stillInProgram);
+        m_nextActivationCounts = m_openBoxes == 0 && !toWindowAside
+            && (m_returns == Returns::FromAnyWindow || stillInProgram);
         return false;
     }
     if (event.type() != QEvent::WindowActivate)
@@ -30,12 +30,16 @@ bool ActivationFilter::isActivation(const QEvent &event, const QObject *activeWi
     return counts;
 }
 
-template<typename Request, typename Call>
+template <typename Request, typename Call>
 auto ActivationFilter::whileBoxOpen(const Request &request, Call call)
 {
     struct Open {
         int &count;
-        explicit Open(int &c) : count(c) { ++count; }
+        explicit Open(int &c)
+            : count(c)
+        {
+            ++count;
+        }
         ~Open() { --count; }
     } open(m_openBoxes);
     Request owned = request;
@@ -66,7 +70,8 @@ std::optional<QString> ActivationFilter::saveFile(const FileRequest &request)
 
 std::optional<QString> ActivationFilter::chooseDirectory(const FileRequest &request)
 {
-    return whileBoxOpen(request, [&](const auto &owned) { return m_dialogs.chooseDirectory(owned); });
+    return whileBoxOpen(
+        request, [&](const auto &owned) { return m_dialogs.chooseDirectory(owned); });
 }
 
 } // namespace platform

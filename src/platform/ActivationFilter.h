@@ -18,13 +18,17 @@ public:
     // Which returns to the front, after the window's first activation, are
     // activations again.
     enum class Returns {
-        FromAnyWindow,      // also from another program's window
+        FromAnyWindow, // also from another program's window
         FromProgramWindows, // only from another of the program's windows
     };
 
     // Every box that passes through opens over `owner`, the window.
     ActivationFilter(Dialogs &dialogs, Returns returns, QObject *owner)
-        : m_dialogs(dialogs), m_returns(returns), m_owner(owner) {}
+        : m_dialogs(dialogs)
+        , m_returns(returns)
+        , m_owner(owner)
+    {
+    }
 
     // Give it every event of the window, with the program's active window
     // as the event arrives (at a deactivation, the one that took the focus;
@@ -39,7 +43,8 @@ public:
     class OwnerScope {
     public:
         OwnerScope(ActivationFilter &filter, QObject *owner)
-            : m_filter(filter), m_previous(filter.m_owner)
+            : m_filter(filter)
+            , m_previous(filter.m_owner)
         {
             if (owner)
                 filter.m_owner = owner;
@@ -63,8 +68,7 @@ public:
     std::optional<QString> chooseDirectory(const FileRequest &request) override;
 
 private:
-    template<typename Request, typename Call>
-    auto whileBoxOpen(const Request &request, Call call);
+    template <typename Request, typename Call> auto whileBoxOpen(const Request &request, Call call);
 
     Dialogs &m_dialogs;
     Returns m_returns;

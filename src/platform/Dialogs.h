@@ -34,7 +34,7 @@ struct InputRequest {
 struct FileRequest {
     QString title;
     QString directory;
-    QString filter;        // "Databases (*.mdb *.MDB)"; empty for a directory choice
+    QString filter; // "Databases (*.mdb *.MDB)"; empty for a directory choice
     QString defaultName;
     QObject *owner = nullptr;
 };

@@ -4,19 +4,19 @@ namespace platform {
 
 void showStandardError(Dialogs &dialogs, const tempolog::AppError &error)
 {
-    dialogs.message({tempolog::standardErrorText(error), tempolog::kStandardErrorTitle,
-                     Icon::Critical, Buttons::Ok, Answer::Ok});
+    dialogs.message({ tempolog::standardErrorText(error), tempolog::kStandardErrorTitle,
+        Icon::Critical, Buttons::Ok, Answer::Ok });
 }
 
 void showPlainError(Dialogs &dialogs, const tempolog::AppError &error)
 {
-    dialogs.message({tempolog::plainErrorText(error), kProgramTitle, Icon::None, Buttons::Ok,
-                     Answer::Ok});
+    dialogs.message(
+        { tempolog::plainErrorText(error), kProgramTitle, Icon::None, Buttons::Ok, Answer::Ok });
 }
 
 void showErrorMessage(Dialogs &dialogs, const tempolog::AppError &error)
 {
-    dialogs.message({error.description(), kProgramTitle, Icon::None, Buttons::Ok, Answer::Ok});
+    dialogs.message({ error.description(), kProgramTitle, Icon::None, Buttons::Ok, Answer::Ok });
 }
 
 } // namespace platform

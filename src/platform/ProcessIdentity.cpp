@@ -41,8 +41,8 @@ ProcessIdentity ProcessIdentity::ofThisProcess()
 {
     static const ProcessIdentity self = [] {
         const qint64 pid = ::getpid();
-        return ProcessIdentity{QSysInfo::machineHostName(), currentBootId(), pid,
-                               startTicksOf(pid).value_or(0)};
+        return ProcessIdentity { QSysInfo::machineHostName(), currentBootId(), pid,
+            startTicksOf(pid).value_or(0) };
     }();
     return self;
 }
@@ -52,7 +52,7 @@ std::optional<ProcessIdentity> ProcessIdentity::ofRunningProcess(qint64 pid)
     const std::optional<qint64> ticks = startTicksOf(pid);
     if (!ticks)
         return std::nullopt;
-    return ProcessIdentity{QSysInfo::machineHostName(), currentBootId(), pid, *ticks};
+    return ProcessIdentity { QSysInfo::machineHostName(), currentBootId(), pid, *ticks };
 }
 
 Liveness livenessOf(const ProcessIdentity &process)

@@ -23,7 +23,7 @@ struct ProcessIdentity {
 
 enum class Liveness {
     Running,
-    Ended,   // this machine and boot, and no such process any more; or an earlier boot
+    Ended, // this machine and boot, and no such process any more; or an earlier boot
     Unknown, // another machine: it cannot be asked
 };
 Liveness livenessOf(const ProcessIdentity &process);

@@ -31,7 +31,8 @@ QString ProgramFiles::path(const QString &relativeName)
 
 QString ProgramFiles::modulePath(const QString &name)
 {
-    return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../lib/tempolog/") + name));
+    return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath())
+                               .filePath(QStringLiteral("../lib/tempolog/") + name));
 }
 
 void ProgramFiles::setDirectory(const QString &directory)

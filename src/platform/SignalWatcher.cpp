@@ -8,7 +8,7 @@
 namespace platform {
 namespace {
 
-int g_fds[2] = {-1, -1};
+int g_fds[2] = { -1, -1 };
 
 extern "C" void onSignal(int)
 {
@@ -19,7 +19,8 @@ extern "C" void onSignal(int)
 
 } // namespace
 
-SignalWatcher::SignalWatcher(QObject *parent) : QObject(parent)
+SignalWatcher::SignalWatcher(QObject *parent)
+    : QObject(parent)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_fds) != 0)
         return;
@@ -29,13 +30,13 @@ SignalWatcher::SignalWatcher(QObject *parent) : QObject(parent)
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int sig : {SIGTERM, SIGHUP, SIGINT})
+    for (const int sig : { SIGTERM, SIGHUP, SIGINT })
         sigaction(sig, &action, nullptr);
 }
 
 SignalWatcher::~SignalWatcher()
 {
-    for (const int sig : {SIGTERM, SIGHUP, SIGINT})
+    for (const int sig : { SIGTERM, SIGHUP, SIGINT })
         std::signal(sig, SIG_DFL);
     delete m_notifier;
     for (int &fd : g_fds) {

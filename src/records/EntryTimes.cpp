@@ -13,10 +13,18 @@ QDateTime steppedMoment(const QDateTime &moment, StepUnit unit, int direction)
     const QDateTime wall(moment.date(), moment.time(), QTimeZone::utc());
     QDateTime moved;
     switch (unit) {
-    case StepUnit::Month: moved = wall.addMonths(direction); break;
-    case StepUnit::Day: moved = wall.addDays(direction); break;
-    case StepUnit::Hour: moved = wall.addSecs(qint64(direction) * 3600); break;
-    case StepUnit::Minute: moved = wall.addSecs(qint64(direction) * 60); break;
+    case StepUnit::Month:
+        moved = wall.addMonths(direction);
+        break;
+    case StepUnit::Day:
+        moved = wall.addDays(direction);
+        break;
+    case StepUnit::Hour:
+        moved = wall.addSecs(qint64(direction) * 3600);
+        break;
+    case StepUnit::Minute:
+        moved = wall.addSecs(qint64(direction) * 60);
+        break;
     }
     return QDateTime(moved.date(), moved.time());
 }

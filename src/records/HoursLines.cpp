@@ -11,7 +11,7 @@ namespace {
 
 const QString kLabelGap = QStringLiteral("   ");
 
-template<typename Value, typename Format>
+template <typename Value, typename Format>
 QString shown(const std::optional<Value> &value, Format format)
 {
     return value ? format(*value) : QString();
@@ -26,8 +26,8 @@ QString timeOf(const std::optional<QDateTime> &moment)
 
 QString hoursLine(const HoursEntry &entry)
 {
-    return shown(entry.date, formats::datePadded) + QStringLiteral("    ") +
-           shown(entry.hours, formats::hours) + QStringLiteral("\t ") + entry.client;
+    return shown(entry.date, formats::datePadded) + QStringLiteral("    ")
+        + shown(entry.hours, formats::hours) + QStringLiteral("\t ") + entry.client;
 }
 
 QString detailsText(const TimeEntry &entry, const QString &employeeName)
@@ -43,8 +43,8 @@ QString detailsText(const TimeEntry &entry, const QString &employeeName)
         QStringLiteral("Start:") + tab + timeOf(entry.start),
         QStringLiteral("End:") + tab + timeOf(entry.end),
         QStringLiteral("Hours:") + tab + shown(entry.hours, formats::hours),
-        QStringLiteral("Billable:") + tab +
-            (entry.billable ? QStringLiteral("Yes") : QStringLiteral("No")),
+        QStringLiteral("Billable:") + tab
+            + (entry.billable ? QStringLiteral("Yes") : QStringLiteral("No")),
     };
     return lines.join(QLatin1Char('\r'));
 }

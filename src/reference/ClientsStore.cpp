@@ -17,7 +17,7 @@ void ClientsStore::checkName(const QString &name, const QString *except) const
             continue;
         if (sameClient(existing, name))
             throw AppError(ErrorCode::DuplicateValue,
-                           QStringLiteral("There is already a client named '%1'.").arg(existing));
+                QStringLiteral("There is already a client named '%1'.").arg(existing));
     }
 }
 
@@ -27,7 +27,7 @@ void ClientsStore::add(const QString &name) const
     // the same file cannot slip the same name in between.
     m_db.inTransaction([&] {
         checkNewName(name);
-        m_db.run(QStringLiteral("INSERT INTO Clients (ClientName) VALUES (?)"), {name});
+        m_db.run(QStringLiteral("INSERT INTO Clients (ClientName) VALUES (?)"), { name });
     });
 }
 

@@ -13,7 +13,10 @@ class Database;
 // letter (MÜLLER and müller are the same client).
 class ClientsStore {
 public:
-    explicit ClientsStore(const Database &db) : m_db(db) {}
+    explicit ClientsStore(const Database &db)
+        : m_db(db)
+    {
+    }
 
     // Adds a client under the name exactly as given. Throws as checkNewName
     // does, and nothing is written then.

@@ -13,6 +13,9 @@ namespace tempolog {
 qint64 roundedQuarters(double hours);
 
 // The same in hours: 2.38 gives 2.5.
-inline double quartersToHours(qint64 quarters) { return double(quarters) / 4.0; }
+inline double quartersToHours(qint64 quarters)
+{
+    return double(quarters) / 4.0;
+}
 
 } // namespace tempolog

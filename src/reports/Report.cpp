@@ -12,8 +12,8 @@ namespace {
 
 constexpr int kWidth = 70;
 const QString kLineBreak = QStringLiteral("\r\n");
-const QString kHeading = QStringLiteral(
-    "Client      Project   Task          Date      Start      End     Hours");
+const QString kHeading
+    = QStringLiteral("Client      Project   Task          Date      Start      End     Hours");
 
 // The column widths of a detail line.
 constexpr int kClientWidth = 11;
@@ -56,7 +56,8 @@ QString quarterHours(qint64 quarters)
 class DetailFormats {
 public:
     explicit DetailFormats(const QLocale &locale)
-        : m_locale(locale), m_datePattern(formats::shortDatePattern(kDateWidth, locale))
+        : m_locale(locale)
+        , m_datePattern(formats::shortDatePattern(kDateWidth, locale))
     {
     }
 
@@ -66,8 +67,8 @@ public:
             return m_none;
         auto found = m_dates.find(date->toJulianDay());
         if (found == m_dates.end())
-            found = m_dates.insert(date->toJulianDay(),
-                                   filled(m_locale.toString(*date, m_datePattern), kDateWidth));
+            found = m_dates.insert(
+                date->toJulianDay(), filled(m_locale.toString(*date, m_datePattern), kDateWidth));
         return *found;
     }
 
@@ -121,15 +122,15 @@ QString detailLine(const ReportRow &row, qint64 quarters, DetailFormats &formats
 
 QString subtotalLine(const QString &client, qint64 quarters)
 {
-    return QString(qMax(0, kSubtotalNameEnd - int(client.size())), QLatin1Char(' ')) + client +
-           QLatin1Char(':') + rightAligned(quarterHours(quarters), kSumWidth);
+    return QString(qMax(0, kSubtotalNameEnd - int(client.size())), QLatin1Char(' ')) + client
+        + QLatin1Char(':') + rightAligned(quarterHours(quarters), kSumWidth);
 }
 
 QString totalLine(const ReportRequest &request, qint64 quarters)
 {
     const QString name = request.selection.employeeId ? request.employeeName : QString();
-    return name + QString(qMax(0, kTotalNameWidth - int(name.size())), QLatin1Char(' ')) +
-           QStringLiteral("Total:") + rightAligned(quarterHours(quarters), kSumWidth);
+    return name + QString(qMax(0, kTotalNameWidth - int(name.size())), QLatin1Char(' '))
+        + QStringLiteral("Total:") + rightAligned(quarterHours(quarters), kSumWidth);
 }
 
 QString rangeLine(const ReportRequest &request)
@@ -190,26 +191,24 @@ qsizetype Report::printDateLength() const
 }
 
 Report buildReport(const ReportRequest &request, const QDateTime &moment,
-                   const QVector<ReportRow> &rows, const QLocale &locale)
+    const QVector<ReportRow> &rows, const QLocale &locale)
 {
     using Kind = ReportLineKind;
     const QString rule(kWidth, QLatin1Char('_'));
     Report report;
     report.lines.reserve(rows.size() + 16);
-    report.lines = {{Kind::Title, kReportTitle},
-                    {Kind::Rule, rule},
-                    {Kind::Range, rangeLine(request)},
-                    {Kind::PrintDate, formats::dayMonthYear(moment.date())},
-                    {Kind::Rule, rule},
-                    {Kind::Heading, kHeading}};
+    report.lines = { { Kind::Title, kReportTitle }, { Kind::Rule, rule },
+        { Kind::Range, rangeLine(request) },
+        { Kind::PrintDate, formats::dayMonthYear(moment.date()) }, { Kind::Rule, rule },
+        { Kind::Heading, kHeading } };
 
     DetailFormats formatsOnce(locale);
     qint64 subtotal = 0;
     qint64 total = 0;
     QString client; // the group's client: the latest row's spelling
     const auto closeGroup = [&] {
-        report.lines.append({Kind::Subtotal, subtotalLine(client, subtotal)});
-        report.lines.append({Kind::Empty, QString()});
+        report.lines.append({ Kind::Subtotal, subtotalLine(client, subtotal) });
+        report.lines.append({ Kind::Empty, QString() });
         total += subtotal;
         subtotal = 0;
     };
@@ -218,13 +217,13 @@ Report buildReport(const ReportRequest &request, const QDateTime &moment,
         if (i > 0 && row.client != client && !sameClient(row.client, client))
             closeGroup();
         const qint64 quarters = roundedQuarters(row.hours);
-        report.lines.append({Kind::Detail, detailLine(row, quarters, formatsOnce)});
+        report.lines.append({ Kind::Detail, detailLine(row, quarters, formatsOnce) });
         subtotal += quarters;
         client = row.client;
     }
     closeGroup(); // with no rows: an empty name and 0.00
-    report.lines.append({Kind::Total, totalLine(request, total)});
-    report.lines.append({Kind::Empty, QString()});
+    report.lines.append({ Kind::Total, totalLine(request, total) });
+    report.lines.append({ Kind::Empty, QString() });
     return report;
 }
 

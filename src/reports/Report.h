@@ -11,7 +11,17 @@
 namespace tempolog {
 
 // What each line of the report is; the viewer styles lines by their kind.
-enum class ReportLineKind { Title, Rule, Range, PrintDate, Heading, Detail, Subtotal, Total, Empty };
+enum class ReportLineKind {
+    Title,
+    Rule,
+    Range,
+    PrintDate,
+    Heading,
+    Detail,
+    Subtotal,
+    Total,
+    Empty
+};
 
 struct ReportLine {
     ReportLineKind kind;
@@ -44,6 +54,6 @@ inline const QString kReportMarker = QStringLiteral("#");
 // Nothing is cut from a name or a number: an over-long client or employee
 // name, or 100 hours and more, makes its line longer than the others.
 Report buildReport(const ReportRequest &request, const QDateTime &moment,
-                   const QVector<ReportRow> &rows, const QLocale &locale = QLocale());
+    const QVector<ReportRow> &rows, const QLocale &locale = QLocale());
 
 } // namespace tempolog

@@ -3,9 +3,9 @@
 #include "common/Errors.h"
 #include "common/Formats.h"
 #include "data/Database.h"
-#include "data/ServerConnection.h"
 #include "data/EmployeesTable.h"
 #include "data/ReportRows.h"
+#include "data/ServerConnection.h"
 #include "platform/Clock.h"
 #include "reports/QuarterHours.h"
 #include "reports/ReportRange.h"
@@ -25,38 +25,37 @@ const QString kCommand = QStringLiteral("tempolog report");
 
 [[noreturn]] void usageError(const QString &message)
 {
-    throw CommandFailure{kExitUsageError, message};
+    throw CommandFailure { kExitUsageError, message };
 }
 
 const std::map<QString, RangeOption> kRanges = {
-    {QStringLiteral("today"), RangeOption::Today},
-    {QStringLiteral("yesterday"), RangeOption::Yesterday},
-    {QStringLiteral("first-half"), RangeOption::FirstToFifteenth},
-    {QStringLiteral("second-half"), RangeOption::SixteenthToEnd},
-    {QStringLiteral("month"), RangeOption::CurrentMonth},
-    {QStringLiteral("previous-month"), RangeOption::PreviousMonth},
+    { QStringLiteral("today"), RangeOption::Today },
+    { QStringLiteral("yesterday"), RangeOption::Yesterday },
+    { QStringLiteral("first-half"), RangeOption::FirstToFifteenth },
+    { QStringLiteral("second-half"), RangeOption::SixteenthToEnd },
+    { QStringLiteral("month"), RangeOption::CurrentMonth },
+    { QStringLiteral("previous-month"), RangeOption::PreviousMonth },
 };
 
 enum class Format { Text, Rtf, Csv, Pdf };
-const std::map<QString, Format> kFormats = {{QStringLiteral("text"), Format::Text},
-                                            {QStringLiteral("rtf"), Format::Rtf},
-                                            {QStringLiteral("csv"), Format::Csv},
-                                            {QStringLiteral("pdf"), Format::Pdf}};
+const std::map<QString, Format> kFormats
+    = { { QStringLiteral("text"), Format::Text }, { QStringLiteral("rtf"), Format::Rtf },
+          { QStringLiteral("csv"), Format::Csv }, { QStringLiteral("pdf"), Format::Pdf } };
 
 // The options, as QCommandLineParser knows them.
 struct Options {
-    QCommandLineOption from{QStringLiteral("from"), QString(), QStringLiteral("date")};
-    QCommandLineOption to{QStringLiteral("to"), QString(), QStringLiteral("date")};
-    QCommandLineOption range{QStringLiteral("range"), QString(), QStringLiteral("name")};
-    QCommandLineOption client{QStringLiteral("client"), QString(), QStringLiteral("name")};
-    QCommandLineOption billable{QStringLiteral("billable")};
-    QCommandLineOption employee{QStringLiteral("employee"), QString(), QStringLiteral("name")};
-    QCommandLineOption dataDir{QStringLiteral("data-dir"), QString(), QStringLiteral("dir")};
-    QCommandLineOption format{QStringLiteral("format"), QString(), QStringLiteral("format"),
-                              QStringLiteral("text")};
-    QCommandLineOption output{QStringLiteral("output"), QString(), QStringLiteral("file")};
-    QCommandLineOption crlf{QStringLiteral("crlf")};
-    QCommandLineOption help{{QStringLiteral("help"), QStringLiteral("h")}};
+    QCommandLineOption from { QStringLiteral("from"), QString(), QStringLiteral("date") };
+    QCommandLineOption to { QStringLiteral("to"), QString(), QStringLiteral("date") };
+    QCommandLineOption range { QStringLiteral("range"), QString(), QStringLiteral("name") };
+    QCommandLineOption client { QStringLiteral("client"), QString(), QStringLiteral("name") };
+    QCommandLineOption billable { QStringLiteral("billable") };
+    QCommandLineOption employee { QStringLiteral("employee"), QString(), QStringLiteral("name") };
+    QCommandLineOption dataDir { QStringLiteral("data-dir"), QString(), QStringLiteral("dir") };
+    QCommandLineOption format { QStringLiteral("format"), QString(), QStringLiteral("format"),
+        QStringLiteral("text") };
+    QCommandLineOption output { QStringLiteral("output"), QString(), QStringLiteral("file") };
+    QCommandLineOption crlf { QStringLiteral("crlf") };
+    QCommandLineOption help { { QStringLiteral("help"), QStringLiteral("h") } };
 };
 
 // What the command line asks for, checked.
@@ -80,7 +79,7 @@ QDate typedDate(const QString &option, const QString &text, const QDate &today)
     return *date;
 }
 
-template<typename Value>
+template <typename Value>
 Value choice(const std::map<QString, Value> &choices, const QString &option, const QString &text)
 {
     const auto found = choices.find(text);
@@ -88,14 +87,14 @@ Value choice(const std::map<QString, Value> &choices, const QString &option, con
         QStringList names;
         for (const auto &[name, value] : choices)
             names.append(name);
-        usageError(QStringLiteral("--%1: '%2' is not one of %3").arg(option, text,
-                                                                     names.join(QLatin1Char('|'))));
+        usageError(QStringLiteral("--%1: '%2' is not one of %3")
+                       .arg(option, text, names.join(QLatin1Char('|'))));
     }
     return found->second;
 }
 
 void readRange(const QCommandLineParser &parser, const Options &o, const QDateTime &now,
-               ReportRequest &request)
+    ReportRequest &request)
 {
     const bool typed = parser.isSet(o.from) || parser.isSet(o.to);
     if (typed == parser.isSet(o.range))
@@ -117,7 +116,7 @@ void readRange(const QCommandLineParser &parser, const Options &o, const QDateTi
 }
 
 Invocation parse(QCommandLineParser &parser, const Options &o, const QDateTime &now,
-                 const SettingsStore &settings)
+    const SettingsStore &settings)
 {
     Invocation call;
     readRange(parser, o, now, call.request);
@@ -135,12 +134,11 @@ Invocation parse(QCommandLineParser &parser, const Options &o, const QDateTime &
         call.server = ServerConnection::chosen(settings.read(ServerConnection::kSetting).text());
     if (ServerConnection::isServer(call.server))
         return call;
-    call.dataDirectory = parser.isSet(o.dataDir)
-                             ? parser.value(o.dataDir)
-                             : settings.read(QStringLiteral("DataDir")).text();
+    call.dataDirectory = parser.isSet(o.dataDir) ? parser.value(o.dataDir)
+                                                 : settings.read(QStringLiteral("DataDir")).text();
     if (call.dataDirectory.isEmpty())
-        throw CommandFailure{kExitDataError,
-                             QStringLiteral("no data directory is set; give --data-dir DIR")};
+        throw CommandFailure { kExitDataError,
+            QStringLiteral("no data directory is set; give --data-dir DIR") };
     return call;
 }
 
@@ -148,16 +146,15 @@ Invocation parse(QCommandLineParser &parser, const Options &o, const QDateTime &
 // quoted, its quotation marks doubled.
 QString csvField(const QString &value)
 {
-    if (!value.contains(QLatin1Char(',')) && !value.contains(QLatin1Char('"')) &&
-        !value.contains(QLatin1Char('\n')) && !value.contains(QLatin1Char('\r')))
+    if (!value.contains(QLatin1Char(',')) && !value.contains(QLatin1Char('"'))
+        && !value.contains(QLatin1Char('\n')) && !value.contains(QLatin1Char('\r')))
         return value;
     QString quoted = value;
     quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-template<typename T>
-QString optionalText(const std::optional<T> &value, const QString &format)
+template <typename T> QString optionalText(const std::optional<T> &value, const QString &format)
 {
     return value ? value->toString(format) : QString();
 }
@@ -185,8 +182,8 @@ void writeFile(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path); // whole or not at all
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw CommandFailure{kExitDataError,
-                             QStringLiteral("cannot write %1: %2").arg(path, file.errorString())};
+        throw CommandFailure { kExitDataError,
+            QStringLiteral("cannot write %1: %2").arg(path, file.errorString()) };
 }
 
 void deliver(const Invocation &call, const QByteArray &bytes, QIODevice &out)
@@ -199,10 +196,9 @@ void deliver(const Invocation &call, const QByteArray &bytes, QIODevice &out)
 
 void produce(const Invocation &call, ReportCommandEnvironment &env)
 {
-    const std::unique_ptr<Database> db =
-        ServerConnection::isServer(call.server)
-            ? Database::openServerReadOnly(call.server)
-            : Database::openReadOnly(Database::filePathIn(call.dataDirectory));
+    const std::unique_ptr<Database> db = ServerConnection::isServer(call.server)
+        ? Database::openServerReadOnly(call.server)
+        : Database::openReadOnly(Database::filePathIn(call.dataDirectory));
     ReportRequest request = call.request;
     if (!call.employee.isEmpty()) {
         request.selection.employeeId = EmployeesTable(*db).idForName(call.employee);
@@ -217,12 +213,17 @@ void produce(const Invocation &call, ReportCommandEnvironment &env)
     switch (call.format) {
     case Format::Text:
         deliver(call,
-                report.shownText(call.crlf ? QStringLiteral("\r\n") : QStringLiteral("\n")).toUtf8(),
-                env.out);
+            report.shownText(call.crlf ? QStringLiteral("\r\n") : QStringLiteral("\n")).toUtf8(),
+            env.out);
         break;
-    case Format::Rtf: deliver(call, toRtf(styleReport(report)), env.out); break;
-    case Format::Pdf: env.writePdf(styleReport(report), call.output); break;
-    case Format::Csv: break;
+    case Format::Rtf:
+        deliver(call, toRtf(styleReport(report)), env.out);
+        break;
+    case Format::Pdf:
+        env.writePdf(styleReport(report), call.output);
+        break;
+    case Format::Csv:
+        break;
     }
 }
 
@@ -233,8 +234,8 @@ void say(QIODevice &device, const QString &text)
 
 void addOptions(QCommandLineParser &parser, const Options &o)
 {
-    parser.addOptions({o.from, o.to, o.range, o.client, o.billable, o.employee, o.dataDir,
-                       o.format, o.output, o.crlf, o.help});
+    parser.addOptions({ o.from, o.to, o.range, o.client, o.billable, o.employee, o.dataDir,
+        o.format, o.output, o.crlf, o.help });
 }
 
 } // namespace
@@ -244,8 +245,8 @@ bool reportNeedsPageLayout(const QStringList &arguments)
     QCommandLineParser parser;
     const Options o;
     addOptions(parser, o);
-    return parser.parse(QStringList{kCommand} + arguments) &&
-           parser.value(o.format) == QLatin1String("pdf");
+    return parser.parse(QStringList { kCommand } + arguments)
+        && parser.value(o.format) == QLatin1String("pdf");
 }
 
 int runReportCommand(const QStringList &arguments, ReportCommandEnvironment &env)
@@ -254,7 +255,7 @@ int runReportCommand(const QStringList &arguments, ReportCommandEnvironment &env
     const Options o;
     addOptions(parser, o);
     return runCommand(kCommand, env.err, [&] {
-        if (!parser.parse(QStringList{kCommand} + arguments))
+        if (!parser.parse(QStringList { kCommand } + arguments))
             usageError(parser.errorText());
         if (parser.isSet(o.help)) {
             say(env.out, reportCommandHelp());

@@ -18,7 +18,7 @@ QDateTime endOf(const QDate &day)
 
 ReportRange days(const QDate &first, const QDate &last)
 {
-    return {startOf(first), endOf(last)};
+    return { startOf(first), endOf(last) };
 }
 
 } // namespace
@@ -29,14 +29,21 @@ std::optional<ReportRange> rangeFor(RangeOption option, const QDateTime &now)
     const QDate first(today.year(), today.month(), 1);
     const QDate lastOfMonth(today.year(), today.month(), today.daysInMonth());
     switch (option) {
-    case RangeOption::Today: return ReportRange{startOf(today), now};
-    case RangeOption::Yesterday: return days(today.addDays(-1), today.addDays(-1));
-    case RangeOption::FirstToFifteenth: return days(first, first.addDays(14));
-    case RangeOption::SixteenthToEnd: return days(first.addDays(15), lastOfMonth);
-    case RangeOption::CurrentMonth: return days(first, lastOfMonth);
-    case RangeOption::PreviousMonth: return days(first.addMonths(-1), first.addDays(-1));
+    case RangeOption::Today:
+        return ReportRange { startOf(today), now };
+    case RangeOption::Yesterday:
+        return days(today.addDays(-1), today.addDays(-1));
+    case RangeOption::FirstToFifteenth:
+        return days(first, first.addDays(14));
+    case RangeOption::SixteenthToEnd:
+        return days(first.addDays(15), lastOfMonth);
+    case RangeOption::CurrentMonth:
+        return days(first, lastOfMonth);
+    case RangeOption::PreviousMonth:
+        return days(first.addMonths(-1), first.addDays(-1));
     case RangeOption::None:
-    case RangeOption::Other: break;
+    case RangeOption::Other:
+        break;
     }
     return std::nullopt;
 }

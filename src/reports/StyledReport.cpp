@@ -8,12 +8,12 @@ using Kind = ReportLineKind;
 
 TextStyle serif(double points, bool italic = false)
 {
-    return TextStyle{Face::Serif, points, true, italic, 0};
+    return TextStyle { Face::Serif, points, true, italic, 0 };
 }
 
 TextStyle monospace(bool bold)
 {
-    return TextStyle{Face::Monospace, 10, bold, false, 0};
+    return TextStyle { Face::Monospace, 10, bold, false, 0 };
 }
 
 StyledParagraph paragraphOf(const ReportLine &line)
@@ -22,19 +22,29 @@ StyledParagraph paragraphOf(const ReportLine &line)
     switch (line.kind) {
     case Kind::Title:
         p.centred = true;
-        p.runs = {{line.text, TextStyle{Face::Serif, 16, true, false, kTitleBlue}}};
+        p.runs = { { line.text, TextStyle { Face::Serif, 16, true, false, kTitleBlue } } };
         break;
-    case Kind::Rule: p.runs = {{line.text, serif(12)}}; break;
+    case Kind::Rule:
+        p.runs = { { line.text, serif(12) } };
+        break;
     case Kind::Range:
-        p.runs = {{line.text.left(kRangeLead.size()), serif(14)},
-                  {line.text.mid(kRangeLead.size()), serif(12)}};
+        p.runs = { { line.text.left(kRangeLead.size()), serif(14) },
+            { line.text.mid(kRangeLead.size()), serif(12) } };
         break;
-    case Kind::PrintDate: p.runs = {{line.text, serif(12, true)}}; break;
+    case Kind::PrintDate:
+        p.runs = { { line.text, serif(12, true) } };
+        break;
     case Kind::Heading:
     case Kind::Subtotal:
-    case Kind::Total: p.runs = {{line.text, monospace(true)}}; break;
-    case Kind::Detail: p.runs = {{line.text, monospace(false)}}; break;
-    case Kind::Empty: p.emptyStyle = monospace(false); break;
+    case Kind::Total:
+        p.runs = { { line.text, monospace(true) } };
+        break;
+    case Kind::Detail:
+        p.runs = { { line.text, monospace(false) } };
+        break;
+    case Kind::Empty:
+        p.emptyStyle = monospace(false);
+        break;
     }
     return p;
 }

@@ -28,7 +28,7 @@ struct StyledRun {
 struct StyledParagraph {
     bool centred = false;
     QVector<StyledRun> runs; // none for an empty line
-    TextStyle emptyStyle;    // the style an empty line is set in
+    TextStyle emptyStyle; // the style an empty line is set in
 };
 
 inline constexpr quint32 kTitleBlue = 0x0000FF;

@@ -28,7 +28,10 @@ SettingValue SettingValue::unreadable()
     return value;
 }
 
-SettingsStore::SettingsStore(QString filePath) : m_filePath(std::move(filePath)) {}
+SettingsStore::SettingsStore(QString filePath)
+    : m_filePath(std::move(filePath))
+{
+}
 
 QString SettingsStore::defaultFilePath()
 {
@@ -73,7 +76,7 @@ void SettingsStore::verifyReadable() const
 {
     if (const std::optional<QString> why = unreadableReason())
         throw AppError(ErrorCode::SettingsUnreadable,
-                       QStringLiteral("'%1' %2.").arg(QDir::toNativeSeparators(m_filePath), *why));
+            QStringLiteral("'%1' %2.").arg(QDir::toNativeSeparators(m_filePath), *why));
 }
 
 bool SettingsStore::isOurKey(const QString &keyPath) const
@@ -91,8 +94,8 @@ void SettingsStore::createSettingsKey(const QString &keyPath)
         file.close(); // failures are silent, as with every settings call
 }
 
-void SettingsStore::writeSetting(const QString &keyPath, const QString &valueName,
-                                 const QString &value)
+void SettingsStore::writeSetting(
+    const QString &keyPath, const QString &valueName, const QString &value)
 {
     if (!isOurKey(keyPath) || !keyExists() || unreadableReason())
         return;
@@ -116,8 +119,8 @@ SettingValue SettingsStore::readSetting(const QString &keyPath, const QString &v
     // What we write comes back whole, but a file edited by hand may hold an
     // unquoted comma, which the INI reader splits into a list: give the text
     // back as it stands in the file.
-    const QString text = value.typeId() == QMetaType::QStringList ? writtenText(valueName)
-                                                                  : value.toString();
+    const QString text
+        = value.typeId() == QMetaType::QStringList ? writtenText(valueName) : value.toString();
     if (text.size() > kMaxValueLength)
         return SettingValue::unreadable();
     return SettingValue(text);
@@ -140,8 +143,8 @@ QString SettingsStore::writtenText(const QString &valueName) const
         if (!inGeneral || equals < 0)
             continue;
         // Names are written with blanks and other characters percent-encoded.
-        const QString name =
-            QString::fromUtf8(QByteArray::fromPercentEncoding(line.left(equals).trimmed().toUtf8()));
+        const QString name = QString::fromUtf8(
+            QByteArray::fromPercentEncoding(line.left(equals).trimmed().toUtf8()));
         if (name == valueName)
             written = line.mid(equals + 1).trimmed(); // the last line of a name counts
     }

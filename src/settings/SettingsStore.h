@@ -12,7 +12,10 @@ namespace tempolog {
 class SettingValue {
 public:
     SettingValue() = default;
-    explicit SettingValue(QString text) : m_text(std::move(text)) {}
+    explicit SettingValue(QString text)
+        : m_text(std::move(text))
+    {
+    }
     static SettingValue unreadable();
     bool hasValue() const { return m_text.has_value(); }
     bool isUnreadable() const { return m_unreadable; }
@@ -55,7 +58,10 @@ public:
     SettingValue readSetting(const QString &keyPath, const QString &valueName) const;
 
     // The same on the program's one key.
-    void write(const QString &valueName, const QString &value) { writeSetting(kKeyPath, valueName, value); }
+    void write(const QString &valueName, const QString &value)
+    {
+        writeSetting(kKeyPath, valueName, value);
+    }
     SettingValue read(const QString &valueName) const { return readSetting(kKeyPath, valueName); }
 
 private:

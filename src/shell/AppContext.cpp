@@ -16,14 +16,15 @@ const Database &AppContext::db()
         // No data directory was read: the settings file could not be.
         settings.verifyReadable();
         throw AppError(ErrorCode::SettingsUnreadable,
-                       QStringLiteral("'%1' could not be read when the program started.")
-                           .arg(QDir::toNativeSeparators(settings.filePath())));
+            QStringLiteral("'%1' could not be read when the program started.")
+                .arg(QDir::toNativeSeparators(settings.filePath())));
     }
     // A store that opens now stays open: what is timed from now on can be saved.
-    const QString server = ServerConnection::chosen(settings.read(ServerConnection::kSetting).text());
+    const QString server
+        = ServerConnection::chosen(settings.read(ServerConnection::kSetting).text());
     database = ServerConnection::isServer(server)
-                   ? Database::openServer(server)
-                   : Database::open(Database::filePathIn(state.dataDirectory));
+        ? Database::openServer(server)
+        : Database::open(Database::filePathIn(state.dataDirectory));
     return *database;
 }
 

@@ -11,14 +11,14 @@ namespace tempolog {
 
 // The program's shared globals, in one place rather than scattered.
 struct AppState {
-    QString startupDirectory;      // the working directory when the main window loaded
-    QString dataDirectory;         // without a trailing separator
-    qint64 currentEmployeeId = 0;  // 0 until an employee is chosen
-    QString currentClientName;     // the main window's client while the client windows are open
-    bool onTopPending = false;     // the main window gave up On Top for a child window
-    bool alarmsOn = false;         // alarm monitoring; off at every start
-    QString alarmSoundFile;        // sound of the alarm being shown
-    QString lastClientFindText;    // the client detail's last Find text, kept for the whole run
+    QString startupDirectory; // the working directory when the main window loaded
+    QString dataDirectory; // without a trailing separator
+    qint64 currentEmployeeId = 0; // 0 until an employee is chosen
+    QString currentClientName; // the main window's client while the client windows are open
+    bool onTopPending = false; // the main window gave up On Top for a child window
+    bool alarmsOn = false; // alarm monitoring; off at every start
+    QString alarmSoundFile; // sound of the alarm being shown
+    QString lastClientFindText; // the client detail's last Find text, kept for the whole run
 };
 
 // What every window of one run shares: the platform services, the settings,

@@ -17,10 +17,9 @@ const QString kBillable = QStringLiteral("Billable");
 
 QList<std::pair<QString, QString>> CarriedTask::values() const
 {
-    return {{kCancelled, QStringLiteral("True")}, {kUser, user},
-            {kClient, client},                    {kProject, project},
-            {kTask, task},                        {kStartTime, startTime},
-            {kStartDate, startDate},              {kBillable, billable}};
+    return { { kCancelled, QStringLiteral("True") }, { kUser, user }, { kClient, client },
+        { kProject, project }, { kTask, task }, { kStartTime, startTime },
+        { kStartDate, startDate }, { kBillable, billable } };
 }
 
 void CarriedTask::write(SettingsStore &settings) const
@@ -31,10 +30,10 @@ void CarriedTask::write(SettingsStore &settings) const
 
 CarriedTask CarriedTask::read(const SettingsStore &settings)
 {
-    return CarriedTask{settings.read(kUser).text(),      settings.read(kClient).text(),
-                       settings.read(kProject).text(),   settings.read(kTask).text(),
-                       settings.read(kStartTime).text(), settings.read(kStartDate).text(),
-                       settings.read(kBillable).text()};
+    return CarriedTask { settings.read(kUser).text(), settings.read(kClient).text(),
+        settings.read(kProject).text(), settings.read(kTask).text(),
+        settings.read(kStartTime).text(), settings.read(kStartDate).text(),
+        settings.read(kBillable).text() };
 }
 
 std::optional<QDateTime> CarriedTask::start(const QDate &today) const

@@ -14,13 +14,13 @@ class SettingsStore;
 // A running task carried over the end of a desktop session in the settings
 // store, as the texts the main window shows.
 struct CarriedTask {
-    QString user;      // "LastName, FirstName"
+    QString user; // "LastName, FirstName"
     QString client;
     QString project;
     QString task;
     QString startTime; // "m/d/yy h:mm AM/PM"
     QString startDate; // "m/d/yy"
-    QString billable;  // "0" or "1"
+    QString billable; // "0" or "1"
 
     // The settings values a carry writes, in the order it writes them:
     // "Cancelled" = "True", then the seven values above.

@@ -21,9 +21,9 @@ void openDataDirectory(AppContext &context, const QString &currentDirectory)
     const SettingValue stored = settings.read(kDataDir);
     if (stored.isUnreadable())
         throw AppError(ErrorCode::SettingsUnreadable,
-                       QStringLiteral("'%1': the value %2 is longer than %3 characters.")
-                           .arg(QDir::toNativeSeparators(settings.filePath()), kDataDir)
-                           .arg(SettingsStore::kMaxValueLength));
+            QStringLiteral("'%1': the value %2 is longer than %3 characters.")
+                .arg(QDir::toNativeSeparators(settings.filePath()), kDataDir)
+                .arg(SettingsStore::kMaxValueLength));
     QString dataDirectory = stored.text();
     const bool firstRun = dataDirectory.isEmpty();
     if (firstRun) {
@@ -36,7 +36,8 @@ void openDataDirectory(AppContext &context, const QString &currentDirectory)
         dataDirectory.chop(1);
     context.state.dataDirectory = dataDirectory;
 
-    const QString server = ServerConnection::chosen(settings.read(ServerConnection::kSetting).text());
+    const QString server
+        = ServerConnection::chosen(settings.read(ServerConnection::kSetting).text());
     if (ServerConnection::isServer(server)) {
         context.database = Database::openServer(server);
         return;

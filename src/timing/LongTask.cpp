@@ -17,8 +17,7 @@ bool isOverLimit(const QDateTime &start, const QDateTime &now, int limitHours)
     return limitHours > 0 && start.secsTo(now) >= qint64(limitHours) * 3600;
 }
 
-std::optional<QDateTime> typedEnd(const QString &text, const QDateTime &start,
-                                  const QDateTime &now)
+std::optional<QDateTime> typedEnd(const QString &text, const QDateTime &start, const QDateTime &now)
 {
     std::optional<QDateTime> end = formats::parseDateTime(text, now.date());
     if (!end) {

@@ -24,8 +24,8 @@ bool isOverLimit(const QDateTime &start, const QDateTime &now, int limitHours);
 // The end typed for a forgotten task: a date and a time ("12/18/26 6:30 PM")
 // or a time alone, on the start's day. None when it cannot be read, lies
 // before the start or after now.
-std::optional<QDateTime> typedEnd(const QString &text, const QDateTime &start,
-                                  const QDateTime &now);
+std::optional<QDateTime> typedEnd(
+    const QString &text, const QDateTime &start, const QDateTime &now);
 
 } // namespace longtask
 } // namespace tempolog

@@ -27,19 +27,19 @@ QSet<QString> g_liveWindows;
 QJsonObject toJson(const CopyIdentity &copy, const RecordedTask &task, bool carried)
 {
     return {
-        {QStringLiteral("host"), copy.process.host},
-        {QStringLiteral("bootId"), copy.process.bootId},
-        {QStringLiteral("pid"), copy.process.pid},
-        {QStringLiteral("processStart"), copy.process.startTicks},
-        {QStringLiteral("window"), copy.window},
-        {QStringLiteral("carried"), carried},
-        {QStringLiteral("employee"), task.employee},
-        {QStringLiteral("client"), task.client},
-        {QStringLiteral("project"), task.project},
-        {QStringLiteral("task"), task.task},
-        {QStringLiteral("start"), stored::fromDateTime(task.start).toString()},
-        {QStringLiteral("date"), stored::fromDate(task.date).toString()},
-        {QStringLiteral("billable"), task.billable},
+        { QStringLiteral("host"), copy.process.host },
+        { QStringLiteral("bootId"), copy.process.bootId },
+        { QStringLiteral("pid"), copy.process.pid },
+        { QStringLiteral("processStart"), copy.process.startTicks },
+        { QStringLiteral("window"), copy.window },
+        { QStringLiteral("carried"), carried },
+        { QStringLiteral("employee"), task.employee },
+        { QStringLiteral("client"), task.client },
+        { QStringLiteral("project"), task.project },
+        { QStringLiteral("task"), task.task },
+        { QStringLiteral("start"), stored::fromDateTime(task.start).toString() },
+        { QStringLiteral("date"), stored::fromDate(task.date).toString() },
+        { QStringLiteral("billable"), task.billable },
     };
 }
 
@@ -57,7 +57,8 @@ std::optional<RunningTaskRecords::Record> fromJson(const QString &file, const QJ
     r.task.client = o.value(QStringLiteral("client")).toString();
     r.task.project = o.value(QStringLiteral("project")).toString();
     r.task.task = o.value(QStringLiteral("task")).toString();
-    const std::optional<QDateTime> start = stored::toDateTime(o.value(QStringLiteral("start")).toString());
+    const std::optional<QDateTime> start
+        = stored::toDateTime(o.value(QStringLiteral("start")).toString());
     r.task.date = stored::toDate(o.value(QStringLiteral("date")).toString()).value_or(QDate());
     r.task.billable = o.value(QStringLiteral("billable")).toBool();
     // Without its start or its copy a record tells nothing that could be resumed or judged.
@@ -73,16 +74,16 @@ std::optional<RunningTaskRecords::Record> fromJson(const QString &file, const QJ
 
 bool RecordedTask::isDescribedBy(const CarriedTask &carried) const
 {
-    return carried.user == employee && carried.client == client && carried.project == project &&
-           carried.task == task &&
-           carried.startTime ==
-               formats::dateShort(date) + QLatin1Char(' ') + formats::timeAmPm(start.time());
+    return carried.user == employee && carried.client == client && carried.project == project
+        && carried.task == task
+        && carried.startTime
+        == formats::dateShort(date) + QLatin1Char(' ') + formats::timeAmPm(start.time());
 }
 
 RunningTaskRecords::RunningTaskRecords(QString directory)
-    : m_directory(std::move(directory)),
-      m_self{platform::ProcessIdentity::ofThisProcess(),
-             QUuid::createUuid().toString(QUuid::WithoutBraces)}
+    : m_directory(std::move(directory))
+    , m_self { platform::ProcessIdentity::ofThisProcess(),
+        QUuid::createUuid().toString(QUuid::WithoutBraces) }
 {
     g_liveWindows.insert(m_self.window);
 }
@@ -120,7 +121,7 @@ QVector<RunningTaskRecords::Record> RunningTaskRecords::all() const
 {
     QVector<Record> records;
     const QDir dir(m_directory);
-    for (const QFileInfo &info : dir.entryInfoList({QLatin1Char('*') + kSuffix}, QDir::Files)) {
+    for (const QFileInfo &info : dir.entryInfoList({ QLatin1Char('*') + kSuffix }, QDir::Files)) {
         QFile file(info.filePath());
         // A file that cannot be read or is no record is left as it is and not offered.
         if (info.size() > kLongestRecord || !file.open(QIODevice::ReadOnly))
@@ -131,9 +132,8 @@ QVector<RunningTaskRecords::Record> RunningTaskRecords::all() const
         if (std::optional<Record> record = fromJson(info.filePath(), doc.object()))
             records.append(std::move(*record));
     }
-    std::stable_sort(records.begin(), records.end(), [](const Record &a, const Record &b) {
-        return a.task.start < b.task.start;
-    });
+    std::stable_sort(records.begin(), records.end(),
+        [](const Record &a, const Record &b) { return a.task.start < b.task.start; });
     return records;
 }
 

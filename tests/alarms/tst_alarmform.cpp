@@ -1,13 +1,12 @@
+#include "platform/ui/PanelStatusBar.h"
+#include "reference/ClientsFixture.h"
 #include "support/AlarmsFixture.h"
 #include "support/MessageChecks.h"
-#include "reference/ClientsFixture.h"
-#include "platform/ui/PanelStatusBar.h"
-
-#include <QDir>
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,8 +22,7 @@ namespace {
 
 const QString kDefaultSound = QStringLiteral("Default Sound");
 
-template<typename T = QWidget>
-T *control(const QWidget &window, const char *name)
+template <typename T = QWidget> T *control(const QWidget &window, const char *name)
 {
     T *found = window.findChild<T *>(QString::fromLatin1(name));
     if (!found)
@@ -57,8 +55,8 @@ bool isChecked(const QWidget &window, const char *name)
 void chooseRow(AlarmForm &editor, int row)
 {
     auto *list = control<QListWidget>(editor, "DBList1");
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(list->item(row)).center());
+    QTest::mouseClick(
+        list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
 }
 
 void pressDelete(AlarmForm &editor)
@@ -68,9 +66,8 @@ void pressDelete(AlarmForm &editor)
     QTest::keyClick(list, Qt::Key_Delete);
 }
 
-const platform::MessageRequest kDeleteBox{AlarmForm::kDeleteQuestion, AlarmForm::kDeleteTitle,
-                                          platform::Icon::Question, platform::Buttons::YesNo,
-                                          Answer::No};
+const platform::MessageRequest kDeleteBox { AlarmForm::kDeleteQuestion, AlarmForm::kDeleteTitle,
+    platform::Icon::Question, platform::Buttons::YesNo, Answer::No };
 
 } // namespace
 
@@ -112,14 +109,14 @@ void AlarmFormTest::loadsTheEmployeesAlarmsInAddedOrder()
 {
     AlarmsFixture f;
     const qint64 other = addEmployee(f.db, QStringLiteral("Moss"), QStringLiteral("Kim"));
-    f.addAlarm({QStringLiteral("Zebra"), QTime(10, 0), 1});
-    f.addAlarm({QStringLiteral("Kim's"), QTime(10, 0), 1}, other);
-    f.addAlarm({QStringLiteral("Apple"), QTime(14, 30), 0});
+    f.addAlarm({ QStringLiteral("Zebra"), QTime(10, 0), 1 });
+    f.addAlarm({ QStringLiteral("Kim's"), QTime(10, 0), 1 }, other);
+    f.addAlarm({ QStringLiteral("Apple"), QTime(14, 30), 0 });
     AlarmForm &editor = f.openEditor();
 
     QCOMPARE(editor.windowTitle(), QStringLiteral("Alarms"));
     QCOMPARE(listEntries(control<QListWidget>(editor, "DBList1")),
-             (QStringList{QStringLiteral("Zebra"), QStringLiteral("Apple")}));
+        (QStringList { QStringLiteral("Zebra"), QStringLiteral("Apple") }));
     // Activation hides the main window and selects the current (first) row.
     QVERIFY(!f.link.shown);
     QCOMPARE(control<QListWidget>(editor, "DBList1")->currentRow(), 0);
@@ -129,7 +126,7 @@ void AlarmFormTest::loadsTheEmployeesAlarmsInAddedOrder()
     QVERIFY(control(editor, "Frame1")->isEnabled());
     QVERIFY(control(editor, "StatusBar1"));
     QCOMPARE(static_cast<platform::PanelStatusBar *>(control(editor, "StatusBar1"))->panelText(2),
-             QStringLiteral("Lee, Ann"));
+        QStringLiteral("Lee, Ann"));
 
     chooseRow(editor, 1);
     QCOMPARE(text(editor, "Text2_0"), QStringLiteral("2:30 PM"));
@@ -164,7 +161,8 @@ void AlarmFormTest::newAlarm_data()
     QTest::addColumn<QString>("setting");
     QTest::addColumn<QString>("sound");
     QTest::newRow("empty setting") << QString() << QStringLiteral("BeepBeep.wav");
-    QTest::newRow("setting") << QStringLiteral("/home/ann/chime.wav") << QStringLiteral("/home/ann/chime.wav");
+    QTest::newRow("setting") << QStringLiteral("/home/ann/chime.wav")
+                             << QStringLiteral("/home/ann/chime.wav");
 }
 
 void AlarmFormTest::newAlarm()
@@ -172,7 +170,7 @@ void AlarmFormTest::newAlarm()
     QFETCH(QString, setting);
     QFETCH(QString, sound);
     AlarmsFixture f;
-    f.addAlarm({QStringLiteral("Older"), QTime(8, 0), 1});
+    f.addAlarm({ QStringLiteral("Older"), QTime(8, 0), 1 });
     if (!setting.isEmpty())
         f.env.settings.write(kDefaultSound, setting);
     f.setNow(23, 55, 40);
@@ -182,7 +180,8 @@ void AlarmFormTest::newAlarm()
     f.env.dialogs.answerText(QStringLiteral("Call Smith"));
     click(editor, "SSCommand1_0");
 
-    QCOMPARE(f.descriptions(), (QStringList{QStringLiteral("Older"), QStringLiteral("Call Smith")}));
+    QCOMPARE(
+        f.descriptions(), (QStringList { QStringLiteral("Older"), QStringLiteral("Call Smith") }));
     QCOMPARE(f.env.settings.read(kDefaultSound).text(), sound);
     auto *list = control<QListWidget>(editor, "DBList1");
     QCOMPARE(list->currentItem()->text(), QStringLiteral("Call Smith"));
@@ -214,7 +213,7 @@ void AlarmFormTest::atTheHour()
 {
     QFETCH(QTime, now);
     AlarmsFixture f;
-    f.addAlarm({QStringLiteral("a"), QTime(8, 0), 1});
+    f.addAlarm({ QStringLiteral("a"), QTime(8, 0), 1 });
     f.setNow(now.hour(), now.minute());
     AlarmForm &editor = f.openEditor();
     click(editor, "Option1_3");
@@ -228,11 +227,19 @@ void AlarmFormTest::timeSpinners_data()
     QTest::addColumn<bool>("up");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("minute up across noon") << QTime(12, 59) << "SpinButton2_1" << true << "1:00 PM" << "13:00";
-    QTest::newRow("minute down across midnight") << QTime(0, 0) << "SpinButton2_1" << false << "11:59 PM" << "23:59";
-    QTest::newRow("hour down across midnight") << QTime(0, 30) << "SpinButton2_0" << false << "11:30 PM" << "23:30";
-    QTest::newRow("hour up across midnight") << QTime(23, 30) << "SpinButton2_0" << true << "12:30 AM" << "00:30";
-    QTest::newRow("hour up across noon") << QTime(11, 45) << "SpinButton2_0" << true << "12:45 PM" << "12:45";
+    QTest::newRow("minute up across noon") << QTime(12, 59) << "SpinButton2_1" << true << "1:00 PM"
+                                           << "13:00";
+    QTest::newRow("minute down across midnight")
+        << QTime(0, 0) << "SpinButton2_1" << false << "11:59 PM"
+        << "23:59";
+    QTest::newRow("hour down across midnight")
+        << QTime(0, 30) << "SpinButton2_0" << false << "11:30 PM"
+        << "23:30";
+    QTest::newRow("hour up across midnight")
+        << QTime(23, 30) << "SpinButton2_0" << true << "12:30 AM"
+        << "00:30";
+    QTest::newRow("hour up across noon") << QTime(11, 45) << "SpinButton2_0" << true << "12:45 PM"
+                                         << "12:45";
 }
 
 void AlarmFormTest::timeSpinners()
@@ -241,7 +248,7 @@ void AlarmFormTest::timeSpinners()
     QFETCH(QString, spinner);
     QFETCH(bool, up);
     AlarmsFixture f;
-    const qint64 id = f.addAlarm({QStringLiteral("a"), start, 1});
+    const qint64 id = f.addAlarm({ QStringLiteral("a"), start, 1 });
     AlarmForm &editor = f.openEditor();
     spin(editor, qPrintable(spinner), up);
     QTEST(text(editor, "Text2_0"), "shown");
@@ -270,7 +277,7 @@ void AlarmFormTest::monthDaySpinner()
     QFETCH(bool, up);
     AlarmsFixture f;
     f.setNow(9, 0, 0, today);
-    f.addAlarm({QStringLiteral("a"), QTime(8, 0), 3, 0, stored});
+    f.addAlarm({ QStringLiteral("a"), QTime(8, 0), 3, 0, stored });
     AlarmForm &editor = f.openEditor();
     QVERIFY(control(editor, "SpinButton1")->isVisible());
     spin(editor, "SpinButton1", up);
@@ -281,16 +288,17 @@ void AlarmFormTest::monthDayShownWithItsSuffix_data()
 {
     QTest::addColumn<int>("day");
     QTest::addColumn<QString>("shown");
-    for (const char *day : {"1st", "2nd", "3rd", "4th", "11th", "12th", "13th", "21st", "22nd",
-                            "23rd", "31st"})
-        QTest::newRow(day) << QString::fromLatin1(day).chopped(2).toInt() << QString::fromLatin1(day);
+    for (const char *day :
+        { "1st", "2nd", "3rd", "4th", "11th", "12th", "13th", "21st", "22nd", "23rd", "31st" })
+        QTest::newRow(day) << QString::fromLatin1(day).chopped(2).toInt()
+                           << QString::fromLatin1(day);
 }
 
 void AlarmFormTest::monthDayShownWithItsSuffix()
 {
     QFETCH(int, day);
     AlarmsFixture f;
-    f.addAlarm({QStringLiteral("a"), QTime(8, 0), 3, 0, day});
+    f.addAlarm({ QStringLiteral("a"), QTime(8, 0), 3, 0, day });
     AlarmForm &editor = f.openEditor();
     QTEST(text(editor, "Text2_2"), "shown");
 }
@@ -299,7 +307,7 @@ void AlarmFormTest::weeklyAndMonthlyControls()
 {
     AlarmsFixture f;
     f.setNow(9, 0, 0, QDate(2026, 12, 16)); // a Wednesday
-    const qint64 id = f.addAlarm({QStringLiteral("a"), QTime(8, 0), 0});
+    const qint64 id = f.addAlarm({ QStringLiteral("a"), QTime(8, 0), 0 });
     AlarmForm &editor = f.openEditor();
     auto *weekDays = control<QComboBox>(editor, "Combo1");
     QCOMPARE(weekDays->count(), 7);
@@ -329,8 +337,8 @@ void AlarmFormTest::showingAWeeklyRowChangesNothing()
     // row's day is kept, whatever day it is today.
     AlarmsFixture f;
     f.setNow(9, 0, 0, QDate(2026, 12, 16)); // a Wednesday
-    f.addAlarm({QStringLiteral("every day"), QTime(8, 0), 1});
-    const qint64 weekly = f.addAlarm({QStringLiteral("Fridays"), QTime(8, 0), 2, 5});
+    f.addAlarm({ QStringLiteral("every day"), QTime(8, 0), 1 });
+    const qint64 weekly = f.addAlarm({ QStringLiteral("Fridays"), QTime(8, 0), 2, 5 });
     f.switchOn();
     AlarmForm &editor = f.openEditor();
     chooseRow(editor, 1);
@@ -362,7 +370,7 @@ void AlarmFormTest::editsThatSwitchMonitoringOff()
     QFETCH(QString, edit);
     AlarmsFixture f;
     f.setNow(9, 0, 0, QDate(2026, 12, 16)); // a Wednesday; the row is for Fridays
-    f.addAlarm({QStringLiteral("a"), QTime(8, 0), edit.startsWith("SpinButton1") ? 3 : 2, 5, 10});
+    f.addAlarm({ QStringLiteral("a"), QTime(8, 0), edit.startsWith("SpinButton1") ? 3 : 2, 5, 10 });
     f.switchOn();
     AlarmForm &editor = f.openEditor();
     const QStringList parts = edit.split(QLatin1Char(' '));
@@ -374,15 +382,15 @@ void AlarmFormTest::editsThatSwitchMonitoringOff()
         click(editor, qPrintable(edit));
     }
     QTEST(f.context.state.alarmsOn, "staysOn");
-    QCOMPARE(f.link.alarmPanel, f.context.state.alarmsOn ? QStringLiteral("Alarm: On")
-                                                         : QStringLiteral("Alarm: Off"));
+    QCOMPARE(f.link.alarmPanel,
+        f.context.state.alarmsOn ? QStringLiteral("Alarm: On") : QStringLiteral("Alarm: Off"));
 }
 
 void AlarmFormTest::deleteAsksFirst()
 {
     AlarmsFixture f;
-    f.addAlarm({QStringLiteral("first"), QTime(8, 0), 1});
-    f.addAlarm({QStringLiteral("second"), QTime(9, 0), 1});
+    f.addAlarm({ QStringLiteral("first"), QTime(8, 0), 1 });
+    f.addAlarm({ QStringLiteral("second"), QTime(9, 0), 1 });
     f.switchOn();
     AlarmForm &editor = f.openEditor();
 
@@ -393,12 +401,13 @@ void AlarmFormTest::deleteAsksFirst()
 
     f.env.dialogs.answer(Answer::Yes);
     editor.findChild<QAction *>(QStringLiteral("FileDelete"))->trigger();
-    QCOMPARE(f.descriptions(), QStringList{QStringLiteral("second")});
-    QCOMPARE(listEntries(control<QListWidget>(editor, "DBList1")), QStringList{QStringLiteral("second")});
+    QCOMPARE(f.descriptions(), QStringList { QStringLiteral("second") });
+    QCOMPARE(listEntries(control<QListWidget>(editor, "DBList1")),
+        QStringList { QStringLiteral("second") });
     QVERIFY(f.context.state.alarmsOn); // alarms remain
     // The editing controls wait for an alarm to be chosen.
-    for (const char *name : {"Frame1", "Frame2", "SSCommand2_0", "SSCommand2_1", "SpinButton2_0",
-                             "SpinButton2_1"})
+    for (const char *name :
+        { "Frame1", "Frame2", "SSCommand2_0", "SSCommand2_1", "SpinButton2_0", "SpinButton2_1" })
         QVERIFY2(!control(editor, name)->isEnabled(), name);
     QVERIFY(!editor.findChild<QMenu *>(QStringLiteral("EditMenu"))->isEnabled());
     chooseRow(editor, 0);
@@ -408,7 +417,7 @@ void AlarmFormTest::deleteAsksFirst()
 void AlarmFormTest::deletingTheLastSwitchesMonitoringOff()
 {
     AlarmsFixture f;
-    f.addAlarm({QStringLiteral("only"), QTime(8, 0), 1});
+    f.addAlarm({ QStringLiteral("only"), QTime(8, 0), 1 });
     f.switchOn();
     AlarmForm &editor = f.openEditor();
     f.env.dialogs.answer(Answer::Yes);
@@ -428,8 +437,8 @@ void AlarmFormTest::lightButtonWithNoAlarm()
     f.env.dialogs.answer(Answer::Ok);
     click(editor, "SSCommand1_1");
     compareMessage(f.env.dialogs.lastMessage(),
-                   {QStringLiteral("There are no alarms to set."), QStringLiteral("Tempolog"),
-                    platform::Icon::Information, platform::Buttons::Ok, Answer::Ok});
+        { QStringLiteral("There are no alarms to set."), QStringLiteral("Tempolog"),
+            platform::Icon::Information, platform::Buttons::Ok, Answer::Ok });
     QVERIFY(!f.context.state.alarmsOn);
     QCOMPARE(f.link.alarmPanel, QStringLiteral("Alarm: Off"));
 }
@@ -437,7 +446,7 @@ void AlarmFormTest::lightButtonWithNoAlarm()
 void AlarmFormTest::lightButtonSavesThePendingTime()
 {
     AlarmsFixture f;
-    const qint64 id = f.addAlarm({QStringLiteral("a"), QTime(8, 0), 1});
+    const qint64 id = f.addAlarm({ QStringLiteral("a"), QTime(8, 0), 1 });
     AlarmForm &editor = f.openEditor();
     spin(editor, "SpinButton2_1", true);
     click(editor, "SSCommand1_1");
@@ -463,7 +472,7 @@ void AlarmFormTest::selectSound()
 {
     QFETCH(std::optional<QString>, chosen);
     AlarmsFixture f;
-    const qint64 id = f.addAlarm({QStringLiteral("a"), QTime(8, 0), 1});
+    const qint64 id = f.addAlarm({ QStringLiteral("a"), QTime(8, 0), 1 });
     AlarmForm &editor = f.openEditor();
     QDir::setCurrent(QDir::tempPath());
     f.env.dialogs.answerText(chosen);
@@ -476,7 +485,8 @@ void AlarmFormTest::selectSound()
     // Chosen, it is saved at once.
     QTEST(f.stored(id, "SoundName").toString(), "name");
     QTEST(text(editor, "Text1_3"), "name");
-    QCOMPARE(f.stored(id, "AlarmSound").toString(), chosen.value_or(QStringLiteral("/sounds/ring.wav")));
+    QCOMPARE(
+        f.stored(id, "AlarmSound").toString(), chosen.value_or(QStringLiteral("/sounds/ring.wav")));
 
     click(editor, "SSCommand2_1");
     QCOMPARE(f.env.sound.played.last(), chosen.value_or(QStringLiteral("/sounds/ring.wav")));
@@ -497,7 +507,7 @@ void AlarmFormTest::closing()
     QFETCH(bool, monitoring);
     QFETCH(bool, byCloseBox);
     AlarmsFixture f;
-    const qint64 id = f.addAlarm({QStringLiteral("a"), QTime(8, 0), 1});
+    const qint64 id = f.addAlarm({ QStringLiteral("a"), QTime(8, 0), 1 });
     if (monitoring)
         f.switchOn();
     AlarmForm &editor = f.openEditor();
@@ -527,12 +537,30 @@ void AlarmFormTest::closing()
 void AlarmFormTest::menuItems_data()
 {
     menuItemColumns();
-    QTest::newRow("New Alarm") << "FileMenu" << "&File" << "FileNew" << "&New Alarm" << QKeySequence(Qt::CTRL | Qt::Key_N);
-    QTest::newRow("Delete Alarm") << "FileMenu" << "&File" << "FileDelete" << "&Delete Alarm" << QKeySequence(Qt::CTRL | Qt::Key_D);
-    QTest::newRow("Close") << "FileMenu" << "&File" << "FileClose" << "&Close" << QKeySequence(Qt::CTRL | Qt::Key_F4);
-    QTest::newRow("Sound") << "EditMenu" << "&Edit" << "EditSound" << "&Sound" << QKeySequence(Qt::CTRL | Qt::Key_S);
-    QTest::newRow("Help") << "HelpMenu" << "&Help" << "HelpMenuItem" << "&Help" << QKeySequence(Qt::Key_F1);
-    QTest::newRow("About") << "HelpMenu" << "&Help" << "AboutMenuItem" << "&About Tempolog..." << QKeySequence();
+    QTest::newRow("New Alarm") << "FileMenu"
+                               << "&File"
+                               << "FileNew"
+                               << "&New Alarm" << QKeySequence(Qt::CTRL | Qt::Key_N);
+    QTest::newRow("Delete Alarm") << "FileMenu"
+                                  << "&File"
+                                  << "FileDelete"
+                                  << "&Delete Alarm" << QKeySequence(Qt::CTRL | Qt::Key_D);
+    QTest::newRow("Close") << "FileMenu"
+                           << "&File"
+                           << "FileClose"
+                           << "&Close" << QKeySequence(Qt::CTRL | Qt::Key_F4);
+    QTest::newRow("Sound") << "EditMenu"
+                           << "&Edit"
+                           << "EditSound"
+                           << "&Sound" << QKeySequence(Qt::CTRL | Qt::Key_S);
+    QTest::newRow("Help") << "HelpMenu"
+                          << "&Help"
+                          << "HelpMenuItem"
+                          << "&Help" << QKeySequence(Qt::Key_F1);
+    QTest::newRow("About") << "HelpMenu"
+                           << "&Help"
+                           << "AboutMenuItem"
+                           << "&About Tempolog..." << QKeySequence();
 }
 
 void AlarmFormTest::menuItems()
@@ -545,7 +573,7 @@ void AlarmFormTest::menuItems()
 void AlarmFormTest::hints()
 {
     AlarmsFixture f;
-    f.addAlarm({QStringLiteral("a"), QTime(8, 0), 1});
+    f.addAlarm({ QStringLiteral("a"), QTime(8, 0), 1 });
     AlarmForm &editor = f.openEditor();
     auto *bar = static_cast<platform::PanelStatusBar *>(control(editor, "StatusBar1"));
     const auto hintOver = [&](const char *name) {

@@ -1,17 +1,17 @@
-#include "support/AlarmsFixture.h"
 #include "alarms/ui/AlarmPopup.h"
-#include "timing/TimingFixture.h"
 #include "platform/ProgramFiles.h"
 #include "platform/ui/PanelStatusBar.h"
+#include "support/AlarmsFixture.h"
+#include "timing/TimingFixture.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPointer>
-#include <QFileInfo>
 #include <QPushButton>
 
 using namespace tempolog;
@@ -24,8 +24,8 @@ const QTime k305(15, 5);
 void chooseRow(AlarmForm &editor, int row)
 {
     auto *list = editor.findChild<QListWidget *>(QStringLiteral("DBList1"));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(list->item(row)).center());
+    QTest::mouseClick(
+        list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
 }
 
 QStringList listEntries(const QListWidget *list)
@@ -67,7 +67,8 @@ private Q_SLOTS:
 void AlarmMonitorTest::noticeOfADueAlarm()
 {
     AlarmsFixture f;
-    f.addAlarm({QStringLiteral("Call Smith"), k305, 1, 0, 0, QStringLiteral("/home/ann/bell.wav")});
+    f.addAlarm(
+        { QStringLiteral("Call Smith"), k305, 1, 0, 0, QStringLiteral("/home/ann/bell.wav") });
     f.switchOn();
     f.setNow(15, 5, 59);
     f.alarms.checkAlarms();
@@ -80,7 +81,7 @@ void AlarmMonitorTest::noticeOfADueAlarm()
 void AlarmMonitorTest::noticeWindow()
 {
     AlarmsFixture f;
-    f.addAlarm({QStringLiteral("Call Smith"), k305, 1, 0, 0, QStringLiteral("BeepBeep.wav")});
+    f.addAlarm({ QStringLiteral("Call Smith"), k305, 1, 0, 0, QStringLiteral("BeepBeep.wav") });
     f.switchOn();
     f.setNow(15, 5);
     f.alarms.checkAlarms();
@@ -89,16 +90,16 @@ void AlarmMonitorTest::noticeWindow()
     QCOMPARE(notice->windowTitle(), QStringLiteral("Alarm Message"));
     QCOMPARE(notice->pos(), QPoint(0, 0));
     QVERIFY(notice->windowFlags() & Qt::WindowStaysOnTopHint);
-    QVERIFY(!(notice->windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint |
-                                       Qt::WindowMinMaxButtonsHint)));
+    QVERIFY(!(notice->windowFlags()
+        & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint)));
     QCOMPARE(notice->findChild<QLabel *>(QStringLiteral("SSPanel1"))->text(),
-             QStringLiteral("It's 3:05 PM...\ntime for\nCall Smith"));
+        QStringLiteral("It's 3:05 PM...\ntime for\nCall Smith"));
     QCOMPARE(notice->findChild<QPushButton *>(QStringLiteral("Command1"))->text(),
-             QStringLiteral("&OK"));
+        QStringLiteral("&OK"));
     // The delivered sound is found beside the program.
     QVERIFY(QTest::qWaitFor([&] { return !f.env.sound.played.isEmpty(); }));
     QCOMPARE(f.env.sound.played.first(),
-             platform::ProgramFiles::path(QStringLiteral("sounds/BeepBeep.wav")));
+        platform::ProgramFiles::path(QStringLiteral("sounds/BeepBeep.wav")));
     QVERIFY(QFileInfo(f.env.sound.played.first()).isFile());
     // Its close box does nothing.
     notice->close();
@@ -110,14 +111,15 @@ void AlarmMonitorTest::desktopNotification()
     AlarmsFixture f;
     FakeNotifications desktop;
     f.context.services.notifications = &desktop;
-    f.addAlarm({QStringLiteral("daily"), k305, 1});
+    f.addAlarm({ QStringLiteral("daily"), k305, 1 });
     f.switchOn();
     f.setNow(15, 5, 0);
     f.alarms.checkAlarms();
     f.pressOk();
     f.setNow(15, 5, 10);
     f.alarms.checkAlarms(); // shown again, told once
-    QCOMPARE(desktop.sent, QStringList{QStringLiteral("Alarm Message|It's 3:05 PM...\ntime for\ndaily")});
+    QCOMPARE(desktop.sent,
+        QStringList { QStringLiteral("Alarm Message|It's 3:05 PM...\ntime for\ndaily") });
     f.setNow(15, 5, 0, QDate(2026, 12, 19));
     f.alarms.checkAlarms();
     QCOMPARE(desktop.sent.size(), 2); // the next day it rings anew
@@ -139,8 +141,8 @@ void AlarmMonitorTest::storedTimeForms()
     // Other programs may write the file: what the rule cannot read never rings.
     QFETCH(QString, stored);
     AlarmsFixture f;
-    const qint64 id = f.addAlarm({QStringLiteral("a"), k305, 1});
-    f.db.run(QStringLiteral("UPDATE ALARMS SET AlarmTime = ? WHERE AlarmID = ?"), {stored, id});
+    const qint64 id = f.addAlarm({ QStringLiteral("a"), k305, 1 });
+    f.db.run(QStringLiteral("UPDATE ALARMS SET AlarmTime = ? WHERE AlarmID = ?"), { stored, id });
     f.switchOn();
     f.setNow(15, 5, 20);
     f.alarms.checkAlarms();
@@ -150,7 +152,7 @@ void AlarmMonitorTest::storedTimeForms()
 void AlarmMonitorTest::checksOnlyWhileOnAndWithAlarms()
 {
     AlarmsFixture f;
-    f.addAlarm({QStringLiteral("a"), k305, 1});
+    f.addAlarm({ QStringLiteral("a"), k305, 1 });
     f.setNow(15, 5);
     f.alarms.showEditor(); // loaded, monitoring off
     f.alarms.checkAlarms();
@@ -164,7 +166,7 @@ void AlarmMonitorTest::checksOnlyWhileOnAndWithAlarms()
 void AlarmMonitorTest::editorTimerDrivesTheCheck()
 {
     AlarmsFixture f;
-    f.addAlarm({QStringLiteral("a"), k305, 1});
+    f.addAlarm({ QStringLiteral("a"), k305, 1 });
     f.switchOn();
     AlarmForm *editor = f.alarms.editor();
     QVERIFY(editor && !editor->isVisible()); // loaded hidden by switching on
@@ -179,14 +181,14 @@ void AlarmMonitorTest::editorTimerDrivesTheCheck()
 void AlarmMonitorTest::twoAlarmsInOneMinute()
 {
     AlarmsFixture f;
-    f.addAlarm({QStringLiteral("first"), k305, 0});
-    f.addAlarm({QStringLiteral("second"), k305, 1});
+    f.addAlarm({ QStringLiteral("first"), k305, 0 });
+    f.addAlarm({ QStringLiteral("second"), k305, 1 });
     f.switchOn();
     f.setNow(15, 5, 0);
     f.alarms.checkAlarms();
     QVERIFY(f.noticeText().endsWith(QStringLiteral("first")));
     f.pressOk();
-    QCOMPARE(f.descriptions(), QStringList{QStringLiteral("second")});
+    QCOMPARE(f.descriptions(), QStringList { QStringLiteral("second") });
     f.setNow(15, 5, 10);
     f.alarms.checkAlarms();
     QVERIFY(f.noticeText().endsWith(QStringLiteral("second")));
@@ -195,12 +197,12 @@ void AlarmMonitorTest::twoAlarmsInOneMinute()
 void AlarmMonitorTest::justTodayRemovedAfterItsNotice()
 {
     AlarmsFixture f;
-    f.addAlarm({QStringLiteral("once"), k305, 0});
+    f.addAlarm({ QStringLiteral("once"), k305, 0 });
     f.switchOn();
     AlarmForm &editor = f.openEditor();
     f.setNow(15, 5);
     f.alarms.checkAlarms();
-    QCOMPARE(f.descriptions(), QStringList{QStringLiteral("once")}); // still there while shown
+    QCOMPARE(f.descriptions(), QStringList { QStringLiteral("once") }); // still there while shown
     f.pressOk();
     QVERIFY(f.descriptions().isEmpty());
     QCOMPARE(editor.findChild<QListWidget *>(QStringLiteral("DBList1"))->count(), 0);
@@ -211,8 +213,8 @@ void AlarmMonitorTest::justTodayRemovedAfterItsNotice()
 void AlarmMonitorTest::waitingNeverBlocks()
 {
     AlarmsFixture f;
-    f.addAlarm({QStringLiteral("once"), k305, 0});
-    f.addAlarm({QStringLiteral("daily"), k305, 1});
+    f.addAlarm({ QStringLiteral("once"), k305, 0 });
+    f.addAlarm({ QStringLiteral("daily"), k305, 1 });
     f.switchOn();
     f.setNow(15, 5);
     f.alarms.checkAlarms(); // returns while the notice waits
@@ -226,15 +228,15 @@ void AlarmMonitorTest::waitingNeverBlocks()
     QVERIFY(f.noticeText().endsWith(QStringLiteral("once")));
     QCOMPARE(f.descriptions().size(), 2);
     f.pressOk();
-    QCOMPARE(f.descriptions(), QStringList{QStringLiteral("daily")});
+    QCOMPARE(f.descriptions(), QStringList { QStringLiteral("daily") });
     QVERIFY(f.context.state.alarmsOn);
 }
 
 void AlarmMonitorTest::deletedRowWhileNoticeOpen()
 {
     AlarmsFixture f;
-    const qint64 once = f.addAlarm({QStringLiteral("once"), k305, 0});
-    f.addAlarm({QStringLiteral("keep"), QTime(9, 0), 1});
+    const qint64 once = f.addAlarm({ QStringLiteral("once"), k305, 0 });
+    f.addAlarm({ QStringLiteral("keep"), QTime(9, 0), 1 });
     f.switchOn();
     AlarmForm &editor = f.openEditor();
     f.setNow(15, 5);
@@ -247,7 +249,7 @@ void AlarmMonitorTest::deletedRowWhileNoticeOpen()
     f.env.dialogs.answerText(QStringLiteral("new"));
     editor.findChild<QAction *>(QStringLiteral("FileNew"))->trigger();
     f.pressOk();
-    QCOMPARE(f.descriptions(), (QStringList{QStringLiteral("keep"), QStringLiteral("new")}));
+    QCOMPARE(f.descriptions(), (QStringList { QStringLiteral("keep"), QStringLiteral("new") }));
 }
 
 void AlarmMonitorTest::typingKeptWhenTheCheckRefreshes()
@@ -255,8 +257,8 @@ void AlarmMonitorTest::typingKeptWhenTheCheckRefreshes()
     // The fired alarm's deletion re-reads the editor's rows; a time being
     // set on another alarm meanwhile is not lost.
     AlarmsFixture f;
-    f.addAlarm({QStringLiteral("once"), k305, 0});
-    const qint64 other = f.addAlarm({QStringLiteral("other"), QTime(9, 0), 1});
+    f.addAlarm({ QStringLiteral("once"), k305, 0 });
+    const qint64 other = f.addAlarm({ QStringLiteral("other"), QTime(9, 0), 1 });
     f.switchOn();
     AlarmForm &editor = f.openEditor();
     f.setNow(15, 5);
@@ -266,17 +268,17 @@ void AlarmMonitorTest::typingKeptWhenTheCheckRefreshes()
     // new time is still pending.
     QTest::mouseClick(editor.findChild<QWidget *>(QStringLiteral("SpinButton2_0"))
                           ->findChild<QWidget *>(QStringLiteral("Up")),
-                      Qt::LeftButton);
+        Qt::LeftButton);
     QTest::qWait(10);
     QVERIFY(!f.alarms.notice());
     QCOMPARE(f.stored(other, "AlarmTime").toString(), QStringLiteral("10:00"));
-    QCOMPARE(f.descriptions(), QStringList{QStringLiteral("other")});
+    QCOMPARE(f.descriptions(), QStringList { QStringLiteral("other") });
 }
 
 void AlarmMonitorTest::recurringShownAgainWithinItsMinute()
 {
     AlarmsFixture f;
-    f.addAlarm({QStringLiteral("daily"), k305, 1});
+    f.addAlarm({ QStringLiteral("daily"), k305, 1 });
     f.switchOn();
     f.setNow(15, 5, 1);
     f.alarms.checkAlarms();
@@ -290,13 +292,13 @@ void AlarmMonitorTest::recurringShownAgainWithinItsMinute()
     f.setNow(15, 6, 1);
     f.alarms.checkAlarms();
     QVERIFY(!f.alarms.notice());
-    QCOMPARE(f.descriptions(), QStringList{QStringLiteral("daily")});
+    QCOMPARE(f.descriptions(), QStringList { QStringLiteral("daily") });
 }
 
 void AlarmMonitorTest::noticeRepeatsAndClosesItself()
 {
     AlarmsFixture f;
-    f.addAlarm({QStringLiteral("daily"), k305, 1});
+    f.addAlarm({ QStringLiteral("daily"), k305, 1 });
     f.switchOn();
     f.setNow(15, 5);
     f.alarms.checkAlarms();
@@ -320,8 +322,8 @@ void AlarmMonitorTest::noticeRepeatsAndClosesItself()
 void AlarmMonitorTest::switchingOffClosesTheNotice()
 {
     AlarmsFixture f;
-    f.addAlarm({QStringLiteral("once"), k305, 0});
-    f.addAlarm({QStringLiteral("other"), QTime(9, 0), 1});
+    f.addAlarm({ QStringLiteral("once"), k305, 0 });
+    f.addAlarm({ QStringLiteral("other"), QTime(9, 0), 1 });
     f.switchOn();
     f.setNow(15, 5);
     f.alarms.checkAlarms();
@@ -331,7 +333,7 @@ void AlarmMonitorTest::switchingOffClosesTheNotice()
     QVERIFY(!f.alarms.editor()); // it was hidden: unloaded
     QTest::qWait(10);
     // The alarm rang: it goes all the same.
-    QCOMPARE(f.descriptions(), QStringList{QStringLiteral("other")});
+    QCOMPARE(f.descriptions(), QStringList { QStringLiteral("other") });
 }
 
 void AlarmMonitorTest::anotherEmployeeSwitchesOff()
@@ -339,8 +341,12 @@ void AlarmMonitorTest::anotherEmployeeSwitchesOff()
     TimerFixture f;
     const qint64 ann = f.addEmployee(QStringLiteral("Lee"), QStringLiteral("Ann"));
     const qint64 kim = f.addEmployee(QStringLiteral("Moss"), QStringLiteral("Kim"));
-    f.context.db().run(QStringLiteral("INSERT INTO ALARMS (EmployeeID, AlarmDescription, AlarmTime) VALUES (?, 'Ann''s', '15:05')"), {ann});
-    f.context.db().run(QStringLiteral("INSERT INTO ALARMS (EmployeeID, AlarmDescription, AlarmTime) VALUES (?, 'Kim''s', '15:05')"), {kim});
+    f.context.db().run(QStringLiteral("INSERT INTO ALARMS (EmployeeID, AlarmDescription, "
+                                      "AlarmTime) VALUES (?, 'Ann''s', '15:05')"),
+        { ann });
+    f.context.db().run(QStringLiteral("INSERT INTO ALARMS (EmployeeID, AlarmDescription, "
+                                      "AlarmTime) VALUES (?, 'Kim''s', '15:05')"),
+        { kim });
     TimerForm &form = f.open();
     f.selectEmployee("Lee, Ann");
     AlarmSwitch &alarms = form.alarmSwitch();
@@ -353,7 +359,7 @@ void AlarmMonitorTest::anotherEmployeeSwitchesOff()
     QVERIFY(!alarms.editor());
     alarms.showEditor();
     QCOMPARE(listEntries(alarms.editor()->findChild<QListWidget *>(QStringLiteral("DBList1"))),
-             QStringList{QStringLiteral("Kim's")});
+        QStringList { QStringLiteral("Kim's") });
 }
 
 void AlarmMonitorTest::fromPopup_data()
@@ -368,7 +374,7 @@ void AlarmMonitorTest::fromPopup()
     QFETCH(bool, withAlarm);
     AlarmsFixture f;
     if (withAlarm)
-        f.addAlarm({QStringLiteral("a"), k305, 1});
+        f.addAlarm({ QStringLiteral("a"), k305, 1 });
     f.alarms.alarmsFromPopup();
     QCOMPARE(f.context.state.alarmsOn, withAlarm);
     QVERIFY(f.alarms.editor());
@@ -386,7 +392,7 @@ void AlarmMonitorTest::fromPopup()
 void AlarmMonitorTest::popupFollowsTheState()
 {
     AlarmsFixture f;
-    f.addAlarm({QStringLiteral("a"), k305, 1});
+    f.addAlarm({ QStringLiteral("a"), k305, 1 });
     f.mainWindow.show();
     f.alarms.openPopup(QPoint(10, 10));
     QPointer<AlarmPopup> host = f.alarms.popup();
@@ -422,11 +428,11 @@ void AlarmMonitorTest::popupEntryOutlivesItsHost()
     QObject runner;
     bool finished = false;
     QPointer<AlarmPopup> host = new AlarmPopup(false, &owner, &runner,
-                                               {[&] {
-                                                    QTest::qWait(AlarmPopup::kLifeMs + 300);
-                                                    finished = true;
-                                                },
-                                                [] {}});
+        { [&] {
+             QTest::qWait(AlarmPopup::kLifeMs + 300);
+             finished = true;
+         },
+            [] {} });
     host->menu()->actions().at(0)->trigger();
     QVERIFY(QTest::qWaitFor([&] { return finished; }, 5000));
     QVERIFY(host.isNull());
@@ -435,7 +441,7 @@ void AlarmMonitorTest::popupEntryOutlivesItsHost()
 void AlarmMonitorTest::endOfProgram()
 {
     AlarmsFixture f;
-    const qint64 id = f.addAlarm({QStringLiteral("once"), k305, 0});
+    const qint64 id = f.addAlarm({ QStringLiteral("once"), k305, 0 });
     f.switchOn();
     f.openEditor();
     f.setNow(15, 5);

@@ -25,7 +25,7 @@ namespace {
 const QDate kMonday(2026, 12, 14);
 const QDate kSunday(2026, 12, 20);
 const QDate kNovember30(2026, 11, 30); // a 30-day month
-}
+} // namespace
 
 void AlarmRulesTest::dueRule_data()
 {
@@ -37,22 +37,38 @@ void AlarmRulesTest::dueRule_data()
     QTest::addColumn<bool>("due");
 
     const QTime t305(15, 5);
-    QTest::newRow("at 3:05:00") << t305 << 1 << 0 << 0 << QDateTime(kMonday, QTime(15, 5, 0)) << true;
-    QTest::newRow("at 3:05:59") << t305 << 1 << 0 << 0 << QDateTime(kMonday, QTime(15, 5, 59)) << true;
-    QTest::newRow("not at 3:06:00") << t305 << 1 << 0 << 0 << QDateTime(kMonday, QTime(15, 6)) << false;
-    QTest::newRow("not at 3:04:59") << t305 << 1 << 0 << 0 << QDateTime(kMonday, QTime(15, 4, 59)) << false;
-    QTest::newRow("not twelve hours off") << t305 << 1 << 0 << 0 << QDateTime(kMonday, QTime(3, 5)) << false;
-    QTest::newRow("weekly Monday on a Monday") << t305 << 2 << 1 << 0 << QDateTime(kMonday, QTime(15, 5)) << true;
-    QTest::newRow("weekly Monday on a Sunday") << t305 << 2 << 1 << 0 << QDateTime(kSunday, QTime(15, 5)) << false;
-    QTest::newRow("weekly Sunday is 7") << t305 << 2 << 7 << 0 << QDateTime(kSunday, QTime(15, 5)) << true;
-    QTest::newRow("weekly with no day never") << t305 << 2 << 0 << 0 << QDateTime(kSunday, QTime(15, 5)) << false;
-    QTest::newRow("monthly on its day") << t305 << 3 << 0 << 30 << QDateTime(kNovember30, QTime(15, 5)) << true;
-    QTest::newRow("monthly 31 in a 30-day month") << t305 << 3 << 0 << 31 << QDateTime(kNovember30, QTime(15, 5)) << false;
-    QTest::newRow("monthly 31 on the 1st after") << t305 << 3 << 0 << 31 << QDateTime(QDate(2026, 12, 1), QTime(15, 5)) << false;
-    QTest::newRow("just today on a later day") << t305 << 0 << 0 << 0 << QDateTime(QDate(2027, 3, 9), QTime(15, 5)) << true;
-    QTest::newRow("unknown recurrence rings") << t305 << 9 << 0 << 0 << QDateTime(kSunday, QTime(15, 5)) << true;
-    QTest::newRow("midnight") << QTime(0, 0) << 1 << 0 << 0 << QDateTime(kSunday, QTime(0, 0, 30)) << true;
-    QTest::newRow("no time never") << QTime() << 1 << 0 << 0 << QDateTime(kSunday, QTime(0, 0)) << false;
+    QTest::newRow("at 3:05:00") << t305 << 1 << 0 << 0 << QDateTime(kMonday, QTime(15, 5, 0))
+                                << true;
+    QTest::newRow("at 3:05:59") << t305 << 1 << 0 << 0 << QDateTime(kMonday, QTime(15, 5, 59))
+                                << true;
+    QTest::newRow("not at 3:06:00")
+        << t305 << 1 << 0 << 0 << QDateTime(kMonday, QTime(15, 6)) << false;
+    QTest::newRow("not at 3:04:59")
+        << t305 << 1 << 0 << 0 << QDateTime(kMonday, QTime(15, 4, 59)) << false;
+    QTest::newRow("not twelve hours off")
+        << t305 << 1 << 0 << 0 << QDateTime(kMonday, QTime(3, 5)) << false;
+    QTest::newRow("weekly Monday on a Monday")
+        << t305 << 2 << 1 << 0 << QDateTime(kMonday, QTime(15, 5)) << true;
+    QTest::newRow("weekly Monday on a Sunday")
+        << t305 << 2 << 1 << 0 << QDateTime(kSunday, QTime(15, 5)) << false;
+    QTest::newRow("weekly Sunday is 7")
+        << t305 << 2 << 7 << 0 << QDateTime(kSunday, QTime(15, 5)) << true;
+    QTest::newRow("weekly with no day never")
+        << t305 << 2 << 0 << 0 << QDateTime(kSunday, QTime(15, 5)) << false;
+    QTest::newRow("monthly on its day")
+        << t305 << 3 << 0 << 30 << QDateTime(kNovember30, QTime(15, 5)) << true;
+    QTest::newRow("monthly 31 in a 30-day month")
+        << t305 << 3 << 0 << 31 << QDateTime(kNovember30, QTime(15, 5)) << false;
+    QTest::newRow("monthly 31 on the 1st after")
+        << t305 << 3 << 0 << 31 << QDateTime(QDate(2026, 12, 1), QTime(15, 5)) << false;
+    QTest::newRow("just today on a later day")
+        << t305 << 0 << 0 << 0 << QDateTime(QDate(2027, 3, 9), QTime(15, 5)) << true;
+    QTest::newRow("unknown recurrence rings")
+        << t305 << 9 << 0 << 0 << QDateTime(kSunday, QTime(15, 5)) << true;
+    QTest::newRow("midnight") << QTime(0, 0) << 1 << 0 << 0 << QDateTime(kSunday, QTime(0, 0, 30))
+                              << true;
+    QTest::newRow("no time never")
+        << QTime() << 1 << 0 << 0 << QDateTime(kSunday, QTime(0, 0)) << false;
 }
 
 void AlarmRulesTest::dueRule()
@@ -62,8 +78,8 @@ void AlarmRulesTest::dueRule()
     QFETCH(int, weekDay);
     QFETCH(int, monthDay);
     QFETCH(QDateTime, now);
-    const AlarmTiming alarm{alarmTime.isValid() ? std::optional<QTime>(alarmTime) : std::nullopt,
-                            recurrence, weekDay, monthDay};
+    const AlarmTiming alarm { alarmTime.isValid() ? std::optional<QTime>(alarmTime) : std::nullopt,
+        recurrence, weekDay, monthDay };
     QTEST(alarms::isDue(alarm, now), "due");
 }
 
@@ -72,9 +88,11 @@ void AlarmRulesTest::timeChoices_data()
     QTest::addColumn<int>("when");
     QTest::addColumn<QTime>("now");
     QTest::addColumn<QTime>("expected");
-    QTest::newRow("10 minutes across midnight") << int(When::InTenMinutes) << QTime(23, 55, 40) << QTime(0, 5);
+    QTest::newRow("10 minutes across midnight")
+        << int(When::InTenMinutes) << QTime(23, 55, 40) << QTime(0, 5);
     QTest::newRow("half hour") << int(When::InHalfHour) << QTime(9, 45) << QTime(10, 15);
-    QTest::newRow("one hour across midnight") << int(When::InOneHour) << QTime(23, 30) << QTime(0, 30);
+    QTest::newRow("one hour across midnight")
+        << int(When::InOneHour) << QTime(23, 30) << QTime(0, 30);
     QTest::newRow("at the hour 2:15 PM") << int(When::AtTheHour) << QTime(14, 15) << QTime(15, 0);
     QTest::newRow("at the hour 11:40 PM") << int(When::AtTheHour) << QTime(23, 40) << QTime(0, 0);
 }
@@ -114,7 +132,8 @@ void AlarmRulesTest::monthDaySteps_data()
     QTest::newRow("down from 1 in 30") << 1 << false << 30 << 30;
     QTest::newRow("up from 30 in 30") << 30 << true << 30 << 1;
     QTest::newRow("up from a stored 31 in 30") << 31 << true << 30 << 1;
-    QTest::newRow("down from 1 in February 1996") << 1 << false << QDate(1996, 2, 1).daysInMonth() << 29;
+    QTest::newRow("down from 1 in February 1996")
+        << 1 << false << QDate(1996, 2, 1).daysInMonth() << 29;
     QTest::newRow("down from none") << 0 << false << 31 << 31;
     QTest::newRow("up from none") << 0 << true << 31 << 1;
     QTest::newRow("up in the middle") << 14 << true << 31 << 15;
@@ -132,10 +151,9 @@ void AlarmRulesTest::ordinalSuffixes_data()
 {
     QTest::addColumn<int>("n");
     QTest::addColumn<QString>("suffix");
-    const std::pair<int, const char *> cases[] = {{1, "st"},  {2, "nd"},  {3, "rd"},  {4, "th"},
-                                                  {11, "th"}, {12, "th"}, {13, "th"}, {19, "th"},
-                                                  {20, "th"}, {21, "st"}, {22, "nd"}, {23, "rd"},
-                                                  {30, "th"}, {31, "st"}, {0, "th"}};
+    const std::pair<int, const char *> cases[] = { { 1, "st" }, { 2, "nd" }, { 3, "rd" },
+        { 4, "th" }, { 11, "th" }, { 12, "th" }, { 13, "th" }, { 19, "th" }, { 20, "th" },
+        { 21, "st" }, { 22, "nd" }, { 23, "rd" }, { 30, "th" }, { 31, "st" }, { 0, "th" } };
     for (const auto &[n, suffix] : cases)
         QTest::addRow("%d", n) << n << QString::fromLatin1(suffix);
 }
@@ -149,7 +167,7 @@ void AlarmRulesTest::ordinalSuffixes()
 void AlarmRulesTest::notice()
 {
     QCOMPARE(alarms::noticeText(QTime(15, 5, 42), QStringLiteral("Call Smith")),
-             QStringLiteral("It's 3:05 PM...\rtime for\rCall Smith"));
+        QStringLiteral("It's 3:05 PM...\rtime for\rCall Smith"));
 }
 
 QTEST_GUILESS_MAIN(AlarmRulesTest)

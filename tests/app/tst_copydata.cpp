@@ -3,8 +3,8 @@
 #include "data/Database.h"
 #include "data/Schema.h"
 #include "data/ServerConnection.h"
-#include "support/OfficeFile.h"
 #include "support/DamagedFiles.h"
+#include "support/OfficeFile.h"
 #include "support/Seed.h"
 #include "support/TestEnvironment.h"
 #include "support/TestServer.h"
@@ -25,22 +25,22 @@ namespace {
 
 constexpr int kEntriesEach = 25'000; // four employees: 100,000 entries
 
-const QStringList kTables = {QStringLiteral("Clients"), QStringLiteral("Employees"),
-                             QStringLiteral("Times"), QStringLiteral("ALARMS")};
+const QStringList kTables = { QStringLiteral("Clients"), QStringLiteral("Employees"),
+    QStringLiteral("Times"), QStringLiteral("ALARMS") };
 
 void addAlarm(const Database &db, std::optional<qint64> employee, const QString &description,
-              const QVariant &sound)
+    const QVariant &sound)
 {
     db.run(QStringLiteral("INSERT INTO ALARMS (EmployeeID, AlarmDescription, AlarmTime, "
                           "AlarmSound, SoundName, Recurrence, WeekDay, MonthDay) "
                           "VALUES (?, ?, '09:30', ?, 'Ring', 2, 5, 0)"),
-           {employee ? QVariant(*employee) : QVariant(), description, sound});
+        { employee ? QVariant(*employee) : QVariant(), description, sound });
 }
 
 // `count` entries of the employee and client a minute apart from `first`,
 // written by one statement of the file (the many rows made quickly).
-void addManyEntries(const Database &file, qint64 employee, const QString &client,
-                    const QDateTime &first, int count)
+void addManyEntries(
+    const Database &file, qint64 employee, const QString &client, const QDateTime &first, int count)
 {
     const QString start = first.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     file.run(QStringLiteral(
@@ -50,7 +50,7 @@ void addManyEntries(const Database &file, qint64 employee, const QString &client
                  "SELECT ?, ?, 'Project ' || (i % 7), 'Task ' || i, "
                  "date(?, '+' || i || ' minutes'), datetime(?, '+' || i || ' minutes'), "
                  "datetime(?, '+' || (i + 45) || ' minutes'), 0.75, i % 2 FROM n"),
-             {count, employee, client, start, start, start});
+        { count, employee, client, start, start, start });
 }
 
 // An office's file: the blank first row, four employees with `entriesEach`
@@ -59,16 +59,16 @@ void addManyEntries(const Database &file, qint64 employee, const QString &client
 void fillOffice(const Database &db, int entriesEach)
 {
     db.run(QStringLiteral("INSERT INTO Times DEFAULT VALUES"));
-    const QList<std::pair<QString, QString>> people = {
-        {"Adams", "Ann"}, {"O'Neil", "Bob \"B\""}, {"Zoë", "Ærø"}, {"Baker", ""}};
-    const QStringList clients = {"Acme", "MÜLLER GmbH", "it's \"quoted\"", "Initech"};
+    const QList<std::pair<QString, QString>> people
+        = { { "Adams", "Ann" }, { "O'Neil", "Bob \"B\"" }, { "Zoë", "Ærø" }, { "Baker", "" } };
+    const QStringList clients = { "Acme", "MÜLLER GmbH", "it's \"quoted\"", "Initech" };
     db.run(QStringLiteral("INSERT INTO Clients (ClientName, Street, Suite, City, State, ZIP, "
                           "%1, %2, Voice, Extension, FAX, Beeper, Car, %3) "
                           "VALUES ('Acme', '1 Main St', '', 'Springfield', 'IL', '62701', 'Wile', "
                           "'Coyote', '555-0100', '12', NULL, '', 'car', 'w@acme.test')")
                .arg(db.engine().quotedField(QStringLiteral("Contact First")),
-                    db.engine().quotedField(QStringLiteral("Contact Last")),
-                    db.engine().quotedField(QStringLiteral("e-Mail"))));
+                   db.engine().quotedField(QStringLiteral("Contact Last")),
+                   db.engine().quotedField(QStringLiteral("e-Mail"))));
     for (const QString &client : clients.mid(1))
         testing::addClient(db, client);
     for (int i = 0; i < people.size(); ++i) {
@@ -77,14 +77,14 @@ void fillOffice(const Database &db, int entriesEach)
                               "Notes = ? WHERE EmployeeID = ?")
                    .arg(i + 1)
                    .arg(20.25 + i),
-               {i % 2 ? QVariant(QString()) : QVariant(QStringLiteral("line\none")), id});
-        addManyEntries(db, id, clients[i], QDateTime(QDate(2020, 1, 1 + i), QTime(8, 0)),
-                       entriesEach);
+            { i % 2 ? QVariant(QString()) : QVariant(QStringLiteral("line\none")), id });
+        addManyEntries(
+            db, id, clients[i], QDateTime(QDate(2020, 1, 1 + i), QTime(8, 0)), entriesEach);
         addAlarm(db, id, QStringLiteral("Call %1").arg(people[i].first),
-                 i % 2 ? QVariant() : QVariant(QStringLiteral("/sounds/ring.wav")));
+            i % 2 ? QVariant() : QVariant(QStringLiteral("/sounds/ring.wav")));
     }
     testing::addEntry(db, std::nullopt, QStringLiteral("Initech"), QString(), QString(),
-                      QDateTime(QDate(2021, 5, 1), QTime(9, 0)));
+        QDateTime(QDate(2021, 5, 1), QTime(9, 0)));
     // A figure no short decimal writes exactly.
     db.run(QStringLiteral("UPDATE Times SET Hours = 1.0 / 3 WHERE EmployeeID IS NULL"));
     addAlarm(db, std::nullopt, QStringLiteral("Nobody's"), QVariant());
@@ -97,17 +97,18 @@ QStringList dumpOf(const Database &db)
 {
     QHash<qint64, QString> names;
     {
-        QSqlQuery q = db.run(QStringLiteral("SELECT EmployeeID, LastName, FirstName FROM Employees"));
+        QSqlQuery q
+            = db.run(QStringLiteral("SELECT EmployeeID, LastName, FirstName FROM Employees"));
         while (q.next())
-            names.insert(q.value(0).toLongLong(), q.value(1).toString() + QLatin1Char('|') +
-                                                      q.value(2).toString());
+            names.insert(q.value(0).toLongLong(),
+                q.value(1).toString() + QLatin1Char('|') + q.value(2).toString());
     }
     QStringList dump;
     for (const QString &table : kTables) {
         QSqlQuery q = db.run(QStringLiteral("SELECT * FROM %1").arg(table));
         while (q.next()) {
             const QSqlRecord record = q.record();
-            QStringList fields{table};
+            QStringList fields { table };
             for (int i = 0; i < record.count(); ++i) {
                 const QString name = record.fieldName(i);
                 if (name.compare(schema::counterOf(table), Qt::CaseInsensitive) == 0)
@@ -149,7 +150,7 @@ struct CopyFixture {
         QBuffer err;
         out.open(QIODevice::WriteOnly);
         err.open(QIODevice::WriteOnly);
-        CopyDataEnvironment environment{out, err, env.settings};
+        CopyDataEnvironment environment { out, err, env.settings };
         Run result;
         result.status = runCopyDataCommand(arguments, environment);
         result.out = QString::fromUtf8(out.data());
@@ -214,27 +215,27 @@ void TestCopyData::toAServerAndBackGivesTheSameRows()
     QVERIFY(QDir().mkpath(QFileInfo(copy).path()));
 
     // The settings' file is the source when none is given.
-    Run there = f.run({QStringLiteral("--to"), server});
+    Run there = f.run({ QStringLiteral("--to"), server });
     QCOMPARE(there.err.isEmpty() ? QString() : progressLines(there.err).join('\n'),
-             QStringLiteral("Clients: 4 of 4 rows\nEmployees: 4 of 4 rows\n"
-                            "Times: %1 of %1 rows\nALARMS: 5 of 5 rows")
-                 .arg(entries));
+        QStringLiteral("Clients: 4 of 4 rows\nEmployees: 4 of 4 rows\n"
+                       "Times: %1 of %1 rows\nALARMS: 5 of 5 rows")
+            .arg(entries));
     QVERIFY2(there.err.contains(QStringLiteral("\rTimes: 20000 of %1 rows\r").arg(entries)),
-             "the Times line is updated as it goes");
-    QCOMPARE(there.out, summary(f.dataFile, server, {4, 4, int(entries), 0, 5, 0}));
+        "the Times line is updated as it goes");
+    QCOMPARE(there.out, summary(f.dataFile, server, { 4, 4, int(entries), 0, 5, 0 }));
     QCOMPARE(there.status, 0);
     QCOMPARE(dumpOf(*Database::openServer(server)), original);
 
-    Run back = f.run({QStringLiteral("--from"), server, QStringLiteral("--to"), copy});
+    Run back = f.run({ QStringLiteral("--from"), server, QStringLiteral("--to"), copy });
     QCOMPARE(back.status, 0);
-    QCOMPARE(back.out, summary(server, copy, {4, 4, int(entries), 0, 5, 0}));
+    QCOMPARE(back.out, summary(server, copy, { 4, 4, int(entries), 0, 5, 0 }));
     QCOMPARE(dumpOf(*Database::openReadOnly(copy)), original);
 
     // Twice adds nothing, either way.
-    Run again = f.run({QStringLiteral("--to"), server});
-    QCOMPARE(again.out, summary(f.dataFile, server, {0, 0, 0, int(entries), 0, 5}));
-    Run backAgain = f.run({QStringLiteral("--from"), server, QStringLiteral("--to"), copy});
-    QCOMPARE(backAgain.out, summary(server, copy, {0, 0, 0, int(entries), 0, 5}));
+    Run again = f.run({ QStringLiteral("--to"), server });
+    QCOMPARE(again.out, summary(f.dataFile, server, { 0, 0, 0, int(entries), 0, 5 }));
+    Run backAgain = f.run({ QStringLiteral("--from"), server, QStringLiteral("--to"), copy });
+    QCOMPARE(backAgain.out, summary(server, copy, { 0, 0, 0, int(entries), 0, 5 }));
     QCOMPARE(dumpOf(*Database::openServer(server)), original);
     QCOMPARE(dumpOf(*Database::openReadOnly(copy)), original);
 }
@@ -244,28 +245,26 @@ void TestCopyData::refusedBeforeAnythingIsWritten_data()
     QTest::addColumn<QStringList>("arguments"); // FILE: the settings' file, NEW: a new file
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("err");
-    const QString password = QStringLiteral("tempolog copy-data: error 3051: ") +
-                             AppError(ErrorCode::CannotOpen, ServerConnection::kPasswordRefused)
-                                 .description() +
-                             QLatin1Char('\n');
+    const QString password = QStringLiteral("tempolog copy-data: error 3051: ")
+        + AppError(ErrorCode::CannotOpen, ServerConnection::kPasswordRefused).description()
+        + QLatin1Char('\n');
     QTest::newRow("a password in the target")
-        << QStringList{"--to", "postgresql://anne:secret@db.office/tempolog"} << 1 << password;
+        << QStringList { "--to", "postgresql://anne:secret@db.office/tempolog" } << 1 << password;
     QTest::newRow("a password in the source")
-        << QStringList{"--from", "host=db.office password=secret", "--to", "NEW"} << 1
+        << QStringList { "--from", "host=db.office password=secret", "--to", "NEW" } << 1
         << password;
     QTest::newRow("a missing source file")
-        << QStringList{"--from", "MISSING", "--to", "NEW"} << 1
+        << QStringList { "--from", "MISSING", "--to", "NEW" } << 1
         << "tempolog copy-data: error 3024: The database file could not be found. 'MISSING'\n";
     QTest::newRow("a source that is no database")
-        << QStringList{"--from", "TEXT", "--to", "NEW"} << 1
+        << QStringList { "--from", "TEXT", "--to", "NEW" } << 1
         << "tempolog copy-data: error 3343: The file is not a Tempolog database, or it is "
            "damaged.\n";
-    QTest::newRow("no target") << QStringList{} << 2
+    QTest::newRow("no target") << QStringList {} << 2
                                << "tempolog copy-data: give --to FILE or --to CONNECTION\n";
-    QTest::newRow("the same file")
-        << QStringList{"--to", "FILE"} << 2
-        << "tempolog copy-data: --from and --to name the same database\n";
-    QTest::newRow("an unknown option") << QStringList{"--to", "NEW", "--fast"} << 2
+    QTest::newRow("the same file") << QStringList { "--to",
+        "FILE" } << 2 << "tempolog copy-data: --from and --to name the same database\n";
+    QTest::newRow("an unknown option") << QStringList { "--to", "NEW", "--fast" } << 2
                                        << "tempolog copy-data: Unknown option 'fast'.\n";
 }
 
@@ -284,11 +283,11 @@ void TestCopyData::refusedBeforeAnythingIsWritten()
     const QString text = QDir(f.env.dataDirectory()).filePath(QStringLiteral("notes.txt"));
     testing::writeDamagedDatabase(text, testing::Damage::TextFile);
     for (QString &argument : arguments)
-        argument = argument == QLatin1String("NEW")       ? newFile
-                   : argument == QLatin1String("MISSING") ? missing
-                   : argument == QLatin1String("FILE")    ? f.dataFile
-                   : argument == QLatin1String("TEXT")    ? text
-                                                          : argument;
+        argument = argument == QLatin1String("NEW") ? newFile
+            : argument == QLatin1String("MISSING")  ? missing
+            : argument == QLatin1String("FILE")     ? f.dataFile
+            : argument == QLatin1String("TEXT")     ? text
+                                                    : argument;
     err.replace(QStringLiteral("MISSING"), missing);
     const QByteArray before = testing::fileContents(f.dataFile);
 
@@ -327,13 +326,14 @@ void TestCopyData::aServerOfAnotherLayoutIsRefused()
                                           "WHERE table_schema = current_schema() ORDER BY 1");
     onServer(QStringLiteral("CREATE TABLE invoices (number INTEGER)"));
     const QStringList before = onServer(tables);
-    QCOMPARE(before, QStringList{QStringLiteral("invoices")});
+    QCOMPARE(before, QStringList { QStringLiteral("invoices") });
 
-    const Run run = f.run({QStringLiteral("--to"), server});
+    const Run run = f.run({ QStringLiteral("--to"), server });
     QCOMPARE(run.status, 1);
-    QCOMPARE(run.err, QStringLiteral("tempolog copy-data: error 3343: The file is not a Tempolog "
-                                     "database, or it is damaged. The database holds tables of "
-                                     "another program.\n"));
+    QCOMPARE(run.err,
+        QStringLiteral("tempolog copy-data: error 3343: The file is not a Tempolog "
+                       "database, or it is damaged. The database holds tables of "
+                       "another program.\n"));
     QCOMPARE(onServer(tables), before);
 }
 
@@ -348,14 +348,14 @@ void TestCopyData::theProgramRunsTheCommand()
     const QString copy = QDir(f.env.dataDirectory()).filePath(QStringLiteral("copy.mdb"));
     QProcess p;
     p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/tempolog"),
-            {QStringLiteral("copy-data"), QStringLiteral("--from"), f.dataFile,
-             QStringLiteral("--to"), copy});
+        { QStringLiteral("copy-data"), QStringLiteral("--from"), f.dataFile, QStringLiteral("--to"),
+            copy });
     QVERIFY(p.waitForFinished(30000));
     QCOMPARE(p.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()),
-             summary(f.dataFile, copy, {0, 1, 0, 0, 0, 0}));
+        summary(f.dataFile, copy, { 0, 1, 0, 0, 0, 0 }));
     QCOMPARE(testing::employeeNames(*Database::openReadOnly(copy)),
-             QStringList{QStringLiteral("Adams, Ann")});
+        QStringList { QStringLiteral("Adams, Ann") });
 }
 
 QTEST_MAIN(TestCopyData)

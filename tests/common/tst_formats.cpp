@@ -36,25 +36,28 @@ private Q_SLOTS:
     {
         QTest::addColumn<QTime>("time");
         QTest::addColumn<QStringList>("texts");
-        QTest::newRow("midnight") << QTime(0, 0) << QStringList{"12:00 AM", "12:00 am", "12:00a"};
+        QTest::newRow("midnight") << QTime(0, 0)
+                                  << QStringList { "12:00 AM", "12:00 am", "12:00a" };
         QTest::newRow("after midnight")
-            << QTime(0, 5) << QStringList{"12:05 AM", "12:05 am", "12:05a"};
-        QTest::newRow("morning") << QTime(9, 7, 59) << QStringList{"9:07 AM", "9:07 am", "9:07a"};
+            << QTime(0, 5) << QStringList { "12:05 AM", "12:05 am", "12:05a" };
+        QTest::newRow("morning") << QTime(9, 7, 59)
+                                 << QStringList { "9:07 AM", "9:07 am", "9:07a" };
         QTest::newRow("before noon")
-            << QTime(11, 59) << QStringList{"11:59 AM", "11:59 am", "11:59a"};
-        QTest::newRow("noon") << QTime(12, 0) << QStringList{"12:00 PM", "12:00 pm", "12:00p"};
-        QTest::newRow("afternoon") << QTime(16, 50) << QStringList{"4:50 PM", "4:50 pm", "4:50p"};
+            << QTime(11, 59) << QStringList { "11:59 AM", "11:59 am", "11:59a" };
+        QTest::newRow("noon") << QTime(12, 0) << QStringList { "12:00 PM", "12:00 pm", "12:00p" };
+        QTest::newRow("afternoon")
+            << QTime(16, 50) << QStringList { "4:50 PM", "4:50 pm", "4:50p" };
         QTest::newRow("last minute")
-            << QTime(23, 59, 59) << QStringList{"11:59 PM", "11:59 pm", "11:59p"};
+            << QTime(23, 59, 59) << QStringList { "11:59 PM", "11:59 pm", "11:59p" };
     }
 
     void timeFormats()
     {
         QFETCH(QTime, time);
         QFETCH(QStringList, texts);
-        QCOMPARE((QStringList{formats::timeAmPm(time), formats::timeLowerAmPm(time),
-                              formats::timeCompactAp(time)}),
-                 texts);
+        QCOMPARE((QStringList { formats::timeAmPm(time), formats::timeLowerAmPm(time),
+                     formats::timeCompactAp(time) }),
+            texts);
     }
 
     // "m/d/yy", "mm/dd/yy", "mmmm d", "mmmm d, yyyy", "d-mmmm-yy", "dddd"
@@ -62,47 +65,44 @@ private Q_SLOTS:
     {
         QTest::addColumn<QDate>("date");
         QTest::addColumn<QStringList>("texts");
-        QTest::newRow("independence day")
-            << QDate(2026, 7, 4)
-            << QStringList{"7/4/26", "07/04/26", "July 4", "July 4, 2026", "4-July-26", "Saturday"};
+        QTest::newRow("independence day") << QDate(2026, 7, 4)
+                                          << QStringList { "7/4/26", "07/04/26", "July 4",
+                                                 "July 4, 2026", "4-July-26", "Saturday" };
         QTest::newRow("two-digit month and day")
             << QDate(2026, 12, 18)
-            << QStringList{"12/18/26",          "12/18/26",       "December 18",
-                           "December 18, 2026", "18-December-26", "Friday"};
-        QTest::newRow("year 2000")
-            << QDate(2000, 1, 2) << QStringList{"1/2/00",          "01/02/00",     "January 2",
-                                                "January 2, 2000", "2-January-00", "Sunday"};
-        QTest::newRow("last century")
-            << QDate(1996, 3, 1) << QStringList{"3/1/96",        "03/01/96",   "March 1",
-                                                "March 1, 1996", "1-March-96", "Friday"};
+            << QStringList { "12/18/26", "12/18/26", "December 18", "December 18, 2026",
+                   "18-December-26", "Friday" };
+        QTest::newRow("year 2000") << QDate(2000, 1, 2)
+                                   << QStringList { "1/2/00", "01/02/00", "January 2",
+                                          "January 2, 2000", "2-January-00", "Sunday" };
+        QTest::newRow("last century") << QDate(1996, 3, 1)
+                                      << QStringList { "3/1/96", "03/01/96", "March 1",
+                                             "March 1, 1996", "1-March-96", "Friday" };
         QTest::newRow("leap day") << QDate(2028, 2, 29)
-                                  << QStringList{"2/29/28",        "02/29/28",
-                                                 "February 29",    "February 29, 2028",
-                                                 "29-February-28", "Tuesday"};
-        QTest::newRow("May, Monday")
-            << QDate(2026, 5, 11)
-            << QStringList{"5/11/26", "05/11/26", "May 11", "May 11, 2026", "11-May-26", "Monday"};
-        QTest::newRow("Wednesday")
-            << QDate(2026, 9, 30)
-            << QStringList{"9/30/26",         "09/30/26", "September 30", "September 30, 2026",
-                           "30-September-26", "Wednesday"};
+                                  << QStringList { "2/29/28", "02/29/28", "February 29",
+                                         "February 29, 2028", "29-February-28", "Tuesday" };
+        QTest::newRow("May, Monday") << QDate(2026, 5, 11)
+                                     << QStringList { "5/11/26", "05/11/26", "May 11",
+                                            "May 11, 2026", "11-May-26", "Monday" };
+        QTest::newRow("Wednesday") << QDate(2026, 9, 30)
+                                   << QStringList { "9/30/26", "09/30/26", "September 30",
+                                          "September 30, 2026", "30-September-26", "Wednesday" };
     }
 
     void dateFormats()
     {
         QFETCH(QDate, date);
         QFETCH(QStringList, texts);
-        QCOMPARE((QStringList{formats::dateShort(date), formats::datePadded(date),
-                              formats::monthDay(date), formats::monthDayYear(date),
-                              formats::dayMonthYear(date), formats::dayName(date)}),
-                 texts);
+        QCOMPARE((QStringList { formats::dateShort(date), formats::datePadded(date),
+                     formats::monthDay(date), formats::monthDayYear(date),
+                     formats::dayMonthYear(date), formats::dayName(date) }),
+            texts);
     }
 
     void monthNames()
     {
-        const QStringList expected = {"January",   "February", "March",    "April",
-                                      "May",       "June",     "July",     "August",
-                                      "September", "October",  "November", "December"};
+        const QStringList expected = { "January", "February", "March", "April", "May", "June",
+            "July", "August", "September", "October", "November", "December" };
         for (int month = 1; month <= 12; ++month)
             QCOMPARE(formats::monthName(month), expected[month - 1]);
         QCOMPARE(formats::monthName(0), QString());
@@ -312,8 +312,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(QDate, date);
-        const std::optional<QDate> parsed =
-            formats::parseDate(text, kToday, formats::TwoDigitYear::NotAfterToday);
+        const std::optional<QDate> parsed
+            = formats::parseDate(text, kToday, formats::TwoDigitYear::NotAfterToday);
         QCOMPARE(parsed.has_value(), date.isValid());
         if (parsed)
             QCOMPARE(*parsed, date);
@@ -365,7 +365,8 @@ private Q_SLOTS:
             << " 7/4   9:05 AM " << QDateTime(QDate(2026, 7, 4), QTime(9, 5));
         QTest::newRow("four-digit year")
             << "07/04/2026 12:00 AM" << QDateTime(QDate(2026, 7, 4), QTime(0, 0));
-        QTest::newRow("month name") << "Jul 4, 2026 9:05 AM" << QDateTime(QDate(2026, 7, 4), QTime(9, 5));
+        QTest::newRow("month name")
+            << "Jul 4, 2026 9:05 AM" << QDateTime(QDate(2026, 7, 4), QTime(9, 5));
         QTest::newRow("date alone") << "12/19/26" << QDateTime();
         QTest::newRow("time alone") << "4:50 PM" << QDateTime();
         QTest::newRow("bad date") << "2/30/26 4:50 PM" << QDateTime();
@@ -387,8 +388,8 @@ private Q_SLOTS:
     void shownTextsReadBack()
     {
         const QDateTime moment(QDate(1999, 12, 31), QTime(23, 59));
-        const QString text =
-            formats::dateShort(moment.date()) + QLatin1Char(' ') + formats::timeAmPm(moment.time());
+        const QString text = formats::dateShort(moment.date()) + QLatin1Char(' ')
+            + formats::timeAmPm(moment.time());
         QCOMPARE(formats::parseDateTime(text, kToday), std::optional<QDateTime>(moment));
     }
 };

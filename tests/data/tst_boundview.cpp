@@ -1,10 +1,10 @@
-#include "shell/AppContext.h"
 #include "data/DataView.h"
 #include "data/FindPattern.h"
 #include "data/InputMask.h"
 #include "data/ui/BoundDataView.h"
 #include "data/ui/DataNavigator.h"
 #include "data/ui/MaskedEdit.h"
+#include "shell/AppContext.h"
 #include "support/MessageChecks.h"
 #include "support/TestEnvironment.h"
 
@@ -25,15 +25,15 @@ using testing::compareMessage;
 
 namespace {
 
-const QStringList kFiveNames = {QStringLiteral("Adams"), QStringLiteral("Baker"),
-                                QStringLiteral("Clark"), QStringLiteral("Dunn"),
-                                QStringLiteral("Evans")};
+const QStringList kFiveNames = { QStringLiteral("Adams"), QStringLiteral("Baker"),
+    QStringLiteral("Clark"), QStringLiteral("Dunn"), QStringLiteral("Evans") };
 
 // A bound view over Employees (in the order added) or Clients (in name order),
 // and a last-name box that tests may bind.
 struct ViewFixture {
     explicit ViewFixture(const QString &source = QStringLiteral("Employees"))
-        : context(env.context()), view(context.db(), context.services)
+        : context(env.context())
+        , view(context.db(), context.services)
     {
         view.setRecordSource(source);
     }
@@ -42,7 +42,7 @@ struct ViewFixture {
     {
         for (const QString &name : lastNames)
             db().run(QStringLiteral("INSERT INTO Employees (LastName, FirstName) VALUES (?, 'x')"),
-                     {name});
+                { name });
     }
     // Five (or other) employees with the last-name box bound, on the first row.
     void openEmployees(const QStringList &lastNames)
@@ -54,7 +54,7 @@ struct ViewFixture {
     void addClients(const QStringList &names)
     {
         for (const QString &name : names)
-            db().run(QStringLiteral("INSERT INTO Clients (ClientName) VALUES (?)"), {name});
+            db().run(QStringLiteral("INSERT INTO Clients (ClientName) VALUES (?)"), { name });
     }
     const Database &db() const { return context.db(); }
     QVariant stored(const QString &sql, const QVariantList &values = {}) const
@@ -83,8 +83,8 @@ struct ViewFixture {
 
 platform::MessageRequest standardError(ErrorCode code, const QString &detail = {})
 {
-    return {standardErrorText(AppError(code, detail)), kStandardErrorTitle, Icon::Critical,
-            Buttons::Ok, Answer::Ok};
+    return { standardErrorText(AppError(code, detail)), kStandardErrorTitle, Icon::Critical,
+        Buttons::Ok, Answer::Ok };
 }
 
 enum class Leave { MoveNext, MovePrevious, Update, Close, AddNew, Find };
@@ -92,12 +92,18 @@ enum class Leave { MoveNext, MovePrevious, Update, Close, AddNew, Find };
 bool leave(DataView &view, Leave how)
 {
     switch (how) {
-    case Leave::MoveNext: return view.moveNext();
-    case Leave::MovePrevious: return view.movePrevious();
-    case Leave::Update: return view.update();
-    case Leave::Close: return view.close();
-    case Leave::AddNew: return view.addNew();
-    case Leave::Find: return view.findFirst(QStringLiteral("LastName"), FindPattern(QStringLiteral("e")));
+    case Leave::MoveNext:
+        return view.moveNext();
+    case Leave::MovePrevious:
+        return view.movePrevious();
+    case Leave::Update:
+        return view.update();
+    case Leave::Close:
+        return view.close();
+    case Leave::AddNew:
+        return view.addNew();
+    case Leave::Find:
+        return view.findFirst(QStringLiteral("LastName"), FindPattern(QStringLiteral("e")));
     }
     return false;
 }
@@ -150,14 +156,14 @@ void TestBoundView::sourceKinds_data()
     QTest::addColumn<QVariantList>("values");
     QTest::addColumn<int>("count");
     QTest::addColumn<QString>("first");
-    QTest::newRow("table name, order added") << "Employees" << QVariantList{} << 3 << "Clark";
-    QTest::newRow("query with order") << "SELECT * FROM Employees ORDER BY LastName;"
-                                      << QVariantList{} << 3 << "Adams";
+    QTest::newRow("table name, order added") << "Employees" << QVariantList {} << 3 << "Clark";
+    QTest::newRow("query with order")
+        << "SELECT * FROM Employees ORDER BY LastName;" << QVariantList {} << 3 << "Adams";
     QTest::newRow("query with a bound condition")
         << "SELECT * FROM Employees WHERE LastName <> ? ORDER BY LastName DESC"
-        << QVariantList{QStringLiteral("Clark")} << 2 << "Baker";
-    QTest::newRow("chosen columns") << "SELECT EmployeeID, LastName FROM Employees WHERE 0"
-                                    << QVariantList{} << 0 << "";
+        << QVariantList { QStringLiteral("Clark") } << 2 << "Baker";
+    QTest::newRow("chosen columns")
+        << "SELECT EmployeeID, LastName FROM Employees WHERE 0" << QVariantList {} << 0 << "";
 }
 
 void TestBoundView::sourceKinds()
@@ -165,7 +171,7 @@ void TestBoundView::sourceKinds()
     QFETCH(QString, source);
     QFETCH(QVariantList, values);
     ViewFixture f;
-    f.addEmployees({QStringLiteral("Clark"), QStringLiteral("Adams"), QStringLiteral("Baker")});
+    f.addEmployees({ QStringLiteral("Clark"), QStringLiteral("Adams"), QStringLiteral("Baker") });
     f.view.setRecordSource(source, values);
     f.view.refresh();
     QTEST(f.view.count(), "count");
@@ -178,13 +184,27 @@ void TestBoundView::moves_data()
     QTest::addColumn<QString>("moves"); // F first, P previous, N next, L last
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("opens on the first") << "" << "Adams" << "1 of 5";
-    QTest::newRow("next") << "N" << "Baker" << "2 of 5";
-    QTest::newRow("before the first stays first") << "PP" << "Adams" << "1 of 5";
-    QTest::newRow("last") << "L" << "Evans" << "5 of 5";
-    QTest::newRow("past the last stays last") << "LNN" << "Evans" << "5 of 5";
-    QTest::newRow("there and back") << "NNNP" << "Clark" << "3 of 5";
-    QTest::newRow("last and first") << "LF" << "Adams" << "1 of 5";
+    QTest::newRow("opens on the first") << ""
+                                        << "Adams"
+                                        << "1 of 5";
+    QTest::newRow("next") << "N"
+                          << "Baker"
+                          << "2 of 5";
+    QTest::newRow("before the first stays first") << "PP"
+                                                  << "Adams"
+                                                  << "1 of 5";
+    QTest::newRow("last") << "L"
+                          << "Evans"
+                          << "5 of 5";
+    QTest::newRow("past the last stays last") << "LNN"
+                                              << "Evans"
+                                              << "5 of 5";
+    QTest::newRow("there and back") << "NNNP"
+                                    << "Clark"
+                                    << "3 of 5";
+    QTest::newRow("last and first") << "LF"
+                                    << "Adams"
+                                    << "1 of 5";
 }
 
 void TestBoundView::moves()
@@ -194,10 +214,18 @@ void TestBoundView::moves()
     f.openEmployees(kFiveNames);
     for (const QChar move : moves) {
         switch (move.toLatin1()) {
-        case 'F': QVERIFY(f.view.moveFirst()); break;
-        case 'P': QVERIFY(f.view.movePrevious()); break;
-        case 'N': QVERIFY(f.view.moveNext()); break;
-        case 'L': QVERIFY(f.view.moveLast()); break;
+        case 'F':
+            QVERIFY(f.view.moveFirst());
+            break;
+        case 'P':
+            QVERIFY(f.view.movePrevious());
+            break;
+        case 'N':
+            QVERIFY(f.view.moveNext());
+            break;
+        case 'L':
+            QVERIFY(f.view.moveLast());
+            break;
         }
     }
     QTEST(f.last.text(), "shown");
@@ -211,11 +239,11 @@ void TestBoundView::navigatorButtonsMoveAndTheCaptionFollows()
     f.addEmployees(kFiveNames);
     DataNavigator navigator(f.view);
     QCOMPARE(navigator.objectName(), QStringLiteral("Data1"));
-    QObject::connect(&f.view, &DataView::repositioned, &navigator,
-                     [&] { navigator.setCaption(f.caption()); });
+    QObject::connect(
+        &f.view, &DataView::repositioned, &navigator, [&] { navigator.setCaption(f.caption()); });
     QVector<DataAction> actions;
     QObject::connect(&f.view, &DataView::validating, &navigator,
-                     [&](ValidateEvent &event) { actions.append(event.action); });
+        [&](ValidateEvent &event) { actions.append(event.action); });
     const auto moveButton = [&navigator](const char *name) {
         return navigator.findChild<QToolButton *>(QString::fromLatin1(name));
     };
@@ -230,9 +258,9 @@ void TestBoundView::navigatorButtonsMoveAndTheCaptionFollows()
     QTest::mouseClick(moveButton("MovePrevious"), Qt::LeftButton);
     QTest::mouseClick(moveButton("MoveFirst"), Qt::LeftButton);
     QCOMPARE(navigator.caption(), QStringLiteral("1 of 5"));
-    QCOMPARE(actions, (QVector<DataAction>{DataAction::MoveNext, DataAction::MoveLast,
-                                           DataAction::MoveNext, DataAction::MovePrevious,
-                                           DataAction::MoveFirst}));
+    QCOMPARE(actions,
+        (QVector<DataAction> { DataAction::MoveNext, DataAction::MoveLast, DataAction::MoveNext,
+            DataAction::MovePrevious, DataAction::MoveFirst }));
     QCOMPARE(f.view.count(), 5); // the navigator never adds rows
     QCOMPARE(moveButton("MoveFirst")->focusPolicy(), Qt::NoFocus);
 }
@@ -271,7 +299,7 @@ void TestBoundView::validateRefusesWithTextKept()
     QCOMPARE(f.caption(), QStringLiteral("2 of 5"));
     QVERIFY(f.view.fieldsChanged());
     QCOMPARE(f.stored(QStringLiteral("SELECT LastName FROM Employees WHERE EmployeeID = 2")),
-             QVariant(QStringLiteral("Baker")));
+        QVariant(QStringLiteral("Baker")));
 }
 
 void TestBoundView::validateCanDropTheChanges()
@@ -279,12 +307,12 @@ void TestBoundView::validateCanDropTheChanges()
     ViewFixture f;
     f.openEmployees(kFiveNames);
     QObject::connect(&f.view, &DataView::validating, &f.last,
-                     [](ValidateEvent &event) { event.discardChanges = true; });
+        [](ValidateEvent &event) { event.discardChanges = true; });
     ViewFixture::type(&f.last, QStringLiteral("Smith"));
     QVERIFY(f.view.moveNext());
     QCOMPARE(f.last.text(), QStringLiteral("Baker"));
     QCOMPARE(f.stored(QStringLiteral("SELECT LastName FROM Employees WHERE EmployeeID = 1")),
-             QVariant(QStringLiteral("Adams")));
+        QVariant(QStringLiteral("Adams")));
 }
 
 void TestBoundView::writeBack_data()
@@ -311,9 +339,9 @@ void TestBoundView::writeBack()
     QTest::keyClicks(&notes, QStringLiteral("lines"));
     QVERIFY(leave(f.view, how));
     QCOMPARE(f.stored(QStringLiteral("SELECT LastName FROM Employees WHERE EmployeeID = 2")),
-             QVariant(QStringLiteral("Barker")));
+        QVariant(QStringLiteral("Barker")));
     QCOMPARE(f.stored(QStringLiteral("SELECT Notes FROM Employees WHERE EmployeeID = 2")),
-             QVariant(QStringLiteral("two\nlines")));
+        QVariant(QStringLiteral("two\nlines")));
     QTEST(f.caption(), "caption");
     QVERIFY(!f.view.fieldsChanged());
     QCOMPARE(f.stored(QStringLiteral("SELECT COUNT(*) FROM Employees")).toInt(), 5);
@@ -326,11 +354,13 @@ void TestBoundView::refusedWriteIsReportedAndKeepsText_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("detail");
     // The file's unique index on the client name ignores case.
-    QTest::newRow("a name in use") << "baker" << "ClientName" << int(ErrorCode::DuplicateValue)
-                                   << "";
-    QTest::newRow("no date") << "13/45/26" << "Street" << int(ErrorCode::InvalidValue)
+    QTest::newRow("a name in use") << "baker"
+                                   << "ClientName" << int(ErrorCode::DuplicateValue) << "";
+    QTest::newRow("no date") << "13/45/26"
+                             << "Street" << int(ErrorCode::InvalidValue)
                              << "'13/45/26' is not a date.";
-    QTest::newRow("no number") << "ten" << "City" << int(ErrorCode::InvalidValue)
+    QTest::newRow("no number") << "ten"
+                               << "City" << int(ErrorCode::InvalidValue)
                                << "'ten' is not a number.";
 }
 
@@ -341,7 +371,7 @@ void TestBoundView::refusedWriteIsReportedAndKeepsText()
     QFETCH(int, code);
     QFETCH(QString, detail);
     ViewFixture f(QStringLiteral("SELECT * FROM Clients ORDER BY ClientName"));
-    f.addClients({QStringLiteral("Baker"), QStringLiteral("Adams")});
+    f.addClients({ QStringLiteral("Baker"), QStringLiteral("Adams") });
     QLineEdit name;
     QLineEdit street;
     QLineEdit city;
@@ -351,7 +381,7 @@ void TestBoundView::refusedWriteIsReportedAndKeepsText()
     f.view.bind(&city, QStringLiteral("City"), FieldFormat::number());
     f.view.refresh();
     QLineEdit *box = field == QLatin1String("ClientName") ? &name
-                     : field == QLatin1String("Street")   ? &street
+        : field == QLatin1String("Street")                ? &street
                                                           : &city;
     ViewFixture::type(box, typed);
 
@@ -364,13 +394,14 @@ void TestBoundView::refusedWriteIsReportedAndKeepsText()
     QCOMPARE(f.stored(QStringLiteral("SELECT COUNT(*) FROM Clients WHERE ClientName = 'Adams' "
                                      "AND Street IS NULL AND City IS NULL"))
                  .toInt(),
-             1);
+        1);
     QVERIFY(f.view.fieldsChanged());
 
     // Once the user puts it right, the same move goes through.
-    ViewFixture::type(box, field == QLatin1String("ClientName") ? QStringLiteral("Able")
-                           : field == QLatin1String("Street")   ? QStringLiteral("7/4/26")
-                                                                : QStringLiteral("12.5"));
+    ViewFixture::type(box,
+        field == QLatin1String("ClientName")   ? QStringLiteral("Able")
+            : field == QLatin1String("Street") ? QStringLiteral("7/4/26")
+                                               : QStringLiteral("12.5"));
     QVERIFY(f.view.moveNext());
     QVERIFY(f.env.dialogs.scriptUsedUp());
 }
@@ -382,7 +413,7 @@ void TestBoundView::newRecordBecomesARow()
     QVERIFY(f.view.moveNext());
     QVector<DataAction> actions;
     QObject::connect(&f.view, &DataView::validating, &f.last,
-                     [&](ValidateEvent &event) { actions.append(event.action); });
+        [&](ValidateEvent &event) { actions.append(event.action); });
 
     QVERIFY(f.view.addNew());
     QVERIFY(f.view.isNewRecord());
@@ -391,13 +422,13 @@ void TestBoundView::newRecordBecomesARow()
     QCOMPARE(f.view.count(), 5);
     ViewFixture::type(&f.last, QStringLiteral("Fox"));
     QVERIFY(f.view.moveLast());
-    QCOMPARE(actions, (QVector<DataAction>{DataAction::AddNew, DataAction::MoveLast}));
+    QCOMPARE(actions, (QVector<DataAction> { DataAction::AddNew, DataAction::MoveLast }));
     QCOMPARE(f.last.text(), QStringLiteral("Fox"));
     QCOMPARE(f.caption(), QStringLiteral("6 of 6"));
     QCOMPARE(f.stored(QStringLiteral("SELECT COUNT(*) FROM Employees WHERE LastName = 'Fox' "
                                      "AND EmployeeID = 6"))
                  .toInt(),
-             1);
+        1);
 }
 
 void TestBoundView::newRecordNobodyTypedIntoAddsNothing()
@@ -426,7 +457,7 @@ void TestBoundView::typingWithNoCurrentRowAddsNothing()
     ViewFixture f;
     QCheckBox flag;
     f.view.bind(&flag, QStringLiteral("PayRate"));
-    f.openEmployees(deleted ? QStringList{QStringLiteral("Adams")} : QStringList{});
+    f.openEmployees(deleted ? QStringList { QStringLiteral("Adams") } : QStringList {});
     if (deleted)
         QVERIFY(f.view.deleteCurrent());
     QVERIFY(!f.view.hasRecord());
@@ -447,7 +478,7 @@ void TestBoundView::typingWithNoCurrentRowAddsNothing()
     ViewFixture::type(&f.last, QStringLiteral("Baker"));
     QVERIFY(f.view.close());
     QCOMPARE(f.stored(QStringLiteral("SELECT LastName FROM Employees")),
-             QVariant(QStringLiteral("Baker")));
+        QVariant(QStringLiteral("Baker")));
 }
 
 void TestBoundView::deleteCurrent()
@@ -460,8 +491,8 @@ void TestBoundView::deleteCurrent()
     QCOMPARE(f.last.text(), QString());
     QCOMPARE(f.view.absolutePosition(), -1);
     QCOMPARE(f.view.count(), 4);
-    QCOMPARE(f.stored(QStringLiteral("SELECT COUNT(*) FROM Employees WHERE EmployeeID = 2")).toInt(),
-             0);
+    QCOMPARE(
+        f.stored(QStringLiteral("SELECT COUNT(*) FROM Employees WHERE EmployeeID = 2")).toInt(), 0);
     QVERIFY(f.view.moveNext()); // the row that followed the deleted one
     QCOMPARE(f.last.text(), QStringLiteral("Clark"));
     QCOMPARE(f.caption(), QStringLiteral("2 of 4"));
@@ -485,8 +516,8 @@ void TestBoundView::deleteWithoutCurrentRowIsReported()
 void TestBoundView::findFirstInTheViewsOrder()
 {
     ViewFixture f(QStringLiteral("SELECT * FROM Clients ORDER BY ClientName"));
-    f.addClients({QStringLiteral("Zeta Springs"), QStringLiteral("Acme"),
-                  QStringLiteral("Beta Spring"), QStringLiteral("Gamma")});
+    f.addClients({ QStringLiteral("Zeta Springs"), QStringLiteral("Acme"),
+        QStringLiteral("Beta Spring"), QStringLiteral("Gamma") });
     QLineEdit name;
     f.view.bind(&name, QStringLiteral("ClientName"));
     f.view.refresh();
@@ -529,8 +560,8 @@ void TestBoundView::movesGoFromWhereTheRenamedRowStood_data()
     QTest::newRow("keeps its place, next") << 1 << "Bell" << Leave::MoveNext << "Clark";
     QTest::newRow("keeps its place, previous") << 1 << "Bell" << Leave::MovePrevious << "Adams";
     QTest::newRow("the last sorts first, next") << 4 << "Aaron" << Leave::MoveNext << "Dunn";
-    QTest::newRow("the first sorts last, previous") << 0 << "Zeta" << Leave::MovePrevious
-                                                    << "Baker";
+    QTest::newRow("the first sorts last, previous")
+        << 0 << "Zeta" << Leave::MovePrevious << "Baker";
 }
 
 void TestBoundView::movesGoFromWhereTheRenamedRowStood()
@@ -548,14 +579,14 @@ void TestBoundView::movesGoFromWhereTheRenamedRowStood()
     ViewFixture::type(&name, renamed);
     QVERIFY(leave(f.view, move));
     QTEST(name.text(), "shown");
-    QVERIFY(f.stored(QStringLiteral("SELECT 1 FROM Clients WHERE ClientName = ?"), {renamed})
+    QVERIFY(f.stored(QStringLiteral("SELECT 1 FROM Clients WHERE ClientName = ?"), { renamed })
                 .isValid());
 }
 
 void TestBoundView::findAfterWriteBackSeesTheWrittenRow()
 {
     ViewFixture f(QStringLiteral("SELECT * FROM Clients ORDER BY ClientName"));
-    f.addClients({QStringLiteral("Acme"), QStringLiteral("Beta"), QStringLiteral("Gamma")});
+    f.addClients({ QStringLiteral("Acme"), QStringLiteral("Beta"), QStringLiteral("Gamma") });
     QLineEdit name;
     f.view.bind(&name, QStringLiteral("ClientName"));
     f.view.refresh();
@@ -582,8 +613,8 @@ void TestBoundView::maskShown_data()
     QTest::newRow("zip with literal") << zip << QVariant("12345-6789") << "12345-6789";
     QTest::newRow("social security") << social << QVariant("123-45-6789") << "123-45-6789";
     QTest::newRow("social security alone") << social << QVariant("123456789") << "123-45-6789";
-    QTest::newRow("other shape keeps the digits") << phone << QVariant("555.123.4567")
-                                                  << "(555) 123-4567";
+    QTest::newRow("other shape keeps the digits")
+        << phone << QVariant("555.123.4567") << "(555) 123-4567";
 }
 
 void TestBoundView::maskShown()
@@ -603,7 +634,8 @@ void TestBoundView::maskStored_data()
     QTest::newRow("all typed") << phone << "(555) 123-4567" << QVariant("(555) 123-4567");
     QTest::newRow("typed in part") << phone << "(555) 12_-____" << QVariant("(555) 12");
     QTest::newRow("a blank inside") << phone << "(___) 123-____" << QVariant("(   ) 123");
-    QTest::newRow("five-digit zip") << "#####-####" << "12345-____" << QVariant("12345");
+    QTest::newRow("five-digit zip") << "#####-####"
+                                    << "12345-____" << QVariant("12345");
 }
 
 void TestBoundView::maskStored()
@@ -640,12 +672,12 @@ void TestBoundView::maskedBoxRoundTrip()
     QTest::keyClicks(&zip, QStringLiteral("02134"));
     QVERIFY(f.view.moveFirst());
     QCOMPARE(f.stored(QStringLiteral("SELECT Phone FROM Employees WHERE LastName = 'Blank'")),
-             QVariant(QStringLiteral("(555) 987-6543")));
+        QVariant(QStringLiteral("(555) 987-6543")));
     QCOMPARE(f.stored(QStringLiteral("SELECT ZIP FROM Employees WHERE LastName = 'Blank'")),
-             QVariant(QStringLiteral("02134")));
+        QVariant(QStringLiteral("02134")));
     // An older value left alone is not rewritten.
     QCOMPARE(f.stored(QStringLiteral("SELECT Phone FROM Employees WHERE LastName = 'Older'")),
-             QVariant(QStringLiteral("5551234567")));
+        QVariant(QStringLiteral("5551234567")));
     QVERIFY(f.view.moveNext());
     QCOMPARE(phone.displayText(), QStringLiteral("(555) 987-6543"));
     QCOMPARE(zip.displayText(), QStringLiteral("02134-____"));
@@ -654,7 +686,8 @@ void TestBoundView::maskedBoxRoundTrip()
 void TestBoundView::maskedBoxWithoutDigitsStoresNothing()
 {
     ViewFixture f;
-    f.db().run(QStringLiteral("INSERT INTO Employees (LastName, Phone) VALUES ('A', '(555) 123-4567')"));
+    f.db().run(
+        QStringLiteral("INSERT INTO Employees (LastName, Phone) VALUES ('A', '(555) 123-4567')"));
     MaskedEdit phone(QStringLiteral("(###) ###-####"));
     f.view.bind(&phone, QStringLiteral("Phone"));
     f.view.bind(&f.last, QStringLiteral("LastName"));
@@ -684,7 +717,8 @@ void TestBoundView::dateAndNumberFields_data()
                                     << "12.5" << QVariant(12.5);
     QTest::newRow("two-digit year") << "12/18/26" << QVariant("2026-12-18") << "12/18/2026"
                                     << "8" << QVariant(8.0);
-    QTest::newRow("emptied") << "" << QVariant() << "" << "" << QVariant();
+    QTest::newRow("emptied") << "" << QVariant() << ""
+                             << "" << QVariant();
 }
 
 void TestBoundView::dateAndNumberFields()
@@ -727,9 +761,9 @@ void TestBoundView::comboAndCheckBox()
     QComboBox employee;
     QCheckBox billable;
     f.view.bind(&employee, QStringLiteral("EmployeeID"),
-                {QStringLiteral("SELECT EmployeeID, LastName || ', ' || FirstName AS EmployeeName "
-                                "FROM Employees ORDER BY LastName, FirstName"),
-                 {}, QStringLiteral("EmployeeName"), QStringLiteral("EmployeeID")});
+        { QStringLiteral("SELECT EmployeeID, LastName || ', ' || FirstName AS EmployeeName "
+                         "FROM Employees ORDER BY LastName, FirstName"),
+            {}, QStringLiteral("EmployeeName"), QStringLiteral("EmployeeID") });
     f.view.bind(&billable, QStringLiteral("Billable"));
     f.view.refresh();
     QCOMPARE(employee.count(), 2);
@@ -751,13 +785,13 @@ void TestBoundView::comboAndCheckBox()
 void TestBoundView::clientListFindsTheNameInAnyCase()
 {
     ViewFixture f(QStringLiteral("SELECT * FROM Times ORDER BY ID"));
-    f.addClients({QStringLiteral("Acme"), QStringLiteral("Müller GmbH")});
+    f.addClients({ QStringLiteral("Acme"), QStringLiteral("Müller GmbH") });
     f.db().run(QStringLiteral("INSERT INTO Times (Client) VALUES ('ACME'), ('MÜLLER GMBH'), "
                               "('Muller GmbH')"));
     QComboBox client;
     QComboBox exact;
-    const ListSource clients{QStringLiteral("SELECT ClientName FROM Clients ORDER BY ClientName"),
-                             {}, QStringLiteral("ClientName"), QStringLiteral("ClientName")};
+    const ListSource clients { QStringLiteral("SELECT ClientName FROM Clients ORDER BY ClientName"),
+        {}, QStringLiteral("ClientName"), QStringLiteral("ClientName") };
     f.view.bind(&client, QStringLiteral("Client"), clients, BoundDataView::Match::ClientName);
     f.view.bind(&exact, QStringLiteral("Client"), clients);
     f.view.refresh();
@@ -769,19 +803,19 @@ void TestBoundView::clientListFindsTheNameInAnyCase()
     QCOMPARE(client.currentIndex(), -1); // an accent is another letter
     QVERIFY(f.view.close());
     QCOMPARE(f.stored(QStringLiteral("SELECT Client FROM Times WHERE ID = 1")).toString(),
-             QStringLiteral("ACME"));
+        QStringLiteral("ACME"));
 }
 
 void TestBoundView::listBox()
 {
     ViewFixture f(QStringLiteral("SELECT * FROM ALARMS WHERE EmployeeID = ?"));
-    f.view.setRecordSource(f.view.recordSource(), {7});
+    f.view.setRecordSource(f.view.recordSource(), { 7 });
     f.db().run(QStringLiteral("INSERT INTO ALARMS (EmployeeID, SoundName) VALUES "
                               "(7, 'Bell'), (8, 'Gong'), (7, 'Gong')"));
     QListWidget sounds;
     f.view.bind(&sounds, QStringLiteral("SoundName"),
-                {QStringLiteral("SELECT DISTINCT SoundName FROM ALARMS ORDER BY SoundName"),
-                 {}, QStringLiteral("SoundName"), QStringLiteral("SoundName")});
+        { QStringLiteral("SELECT DISTINCT SoundName FROM ALARMS ORDER BY SoundName"), {},
+            QStringLiteral("SoundName"), QStringLiteral("SoundName") });
     f.view.refresh();
     QCOMPARE(f.view.count(), 2);
     QCOMPARE(sounds.count(), 2);
@@ -791,8 +825,9 @@ void TestBoundView::listBox()
     QTest::keyClick(&sounds, Qt::Key_Down); // to "Gong", as the user chooses
     QVERIFY(f.view.moveNext());
     QCOMPARE(sounds.currentItem()->text(), QStringLiteral("Gong"));
-    QCOMPARE(f.stored(QStringLiteral("SELECT COUNT(*) FROM ALARMS WHERE SoundName = 'Gong'")).toInt(),
-             3);
+    QCOMPARE(
+        f.stored(QStringLiteral("SELECT COUNT(*) FROM ALARMS WHERE SoundName = 'Gong'")).toInt(),
+        3);
 }
 
 QTEST_MAIN(TestBoundView)

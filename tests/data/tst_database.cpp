@@ -1,25 +1,25 @@
-#include "support/Seed.h"
 #include "data/ClientsTable.h"
 #include "data/Database.h"
 #include "data/EmployeesTable.h"
 #include "data/RecordSource.h"
 #include "data/TimesSelection.h"
 #include "data/TimesTable.h"
-#include "support/DamagedFiles.h"
-#include "support/TestServer.h"
-#include "support/OrdinaryUser.h"
 #include "reference/ClientsStore.h"
+#include "support/DamagedFiles.h"
+#include "support/OrdinaryUser.h"
+#include "support/Seed.h"
+#include "support/TestServer.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QFile>
-#include <QSqlError>
-#include <functional>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 using namespace tempolog;
@@ -29,8 +29,8 @@ namespace {
 
 QStringList fieldsOf(const Database &db, const QString &table)
 {
-    QSqlQuery q =
-        db.run(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table});
+    QSqlQuery q
+        = db.run(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), { table });
     QStringList names;
     while (q.next())
         names.append(q.value(0).toString());
@@ -42,7 +42,7 @@ using testing::addEmployee;
 using testing::addClient;
 
 qint64 addTime(const Database &db, std::optional<qint64> employee, const QString &client,
-               const std::optional<QDateTime> &start)
+    const std::optional<QDateTime> &start)
 {
     TimeEntry e;
     e.employeeId = employee;
@@ -69,12 +69,13 @@ QString planOf(const Database &db, const QString &sql, const QVariantList &value
 // The statements a cascade trigger runs, with its OLD value as a parameter.
 QStringList triggerStatements(const Database &db, const QString &trigger)
 {
-    const QString sql =
-        db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ? "
-                                 "UNION ALL SELECT sql FROM sqlite_temp_master "
-                                 "WHERE type = 'trigger' AND name = ?"),
-                  {trigger, trigger})
-            .toString();
+    const QString sql
+        = db.scalar(
+                QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ? "
+                               "UNION ALL SELECT sql FROM sqlite_temp_master "
+                               "WHERE type = 'trigger' AND name = ?"),
+                { trigger, trigger })
+              .toString();
     const qsizetype begin = sql.indexOf(QLatin1String("BEGIN"), 0, Qt::CaseInsensitive);
     const qsizetype end = sql.lastIndexOf(QLatin1String("END"), -1, Qt::CaseInsensitive);
     QString body = sql.mid(begin + 5, end - begin - 5);
@@ -88,8 +89,8 @@ QStringList triggerStatements(const Database &db, const QString &trigger)
 
 // Runs the work on a connection of its own in another thread, as another copy
 // of the program would; returns the first error it met, empty when none.
-std::thread onOwnConnection(const QString &path, QString &firstError,
-                            std::function<void(const Database &)> work)
+std::thread onOwnConnection(
+    const QString &path, QString &firstError, std::function<void(const Database &)> work)
 {
     return std::thread([path, &firstError, work = std::move(work)] {
         try {
@@ -111,18 +112,20 @@ void writeFirstVersionFile(const QString &path)
         QVERIFY(db.open());
         QSqlQuery q(db);
         for (const char *statement :
-             {"CREATE TABLE Times (ID INTEGER PRIMARY KEY AUTOINCREMENT, EmployeeID INTEGER, "
+            { "CREATE TABLE Times (ID INTEGER PRIMARY KEY AUTOINCREMENT, EmployeeID INTEGER, "
               "Client TEXT, Project TEXT, Task TEXT, DateToday TEXT, [Start Time] TEXT, "
               "[End Time] TEXT, Hours REAL, Billable INTEGER NOT NULL DEFAULT 0)",
-              "CREATE TABLE Employees (EmployeeID INTEGER PRIMARY KEY AUTOINCREMENT, "
-              "LastName TEXT, FirstName TEXT)",
-              "CREATE TABLE Clients (ClientName TEXT NOT NULL UNIQUE COLLATE NOCASE)",
-              "CREATE TABLE ALARMS (AlarmID INTEGER PRIMARY KEY AUTOINCREMENT, EmployeeID INTEGER)",
-              "CREATE INDEX TimesByEmployeeClient ON Times (EmployeeID, Client, [Start Time], ID)",
-              "CREATE INDEX TimesByClient ON Times (Client)",
-              "CREATE TRIGGER ClientsCascade AFTER DELETE ON Clients BEGIN "
-              "DELETE FROM Times WHERE Client = OLD.ClientName; END",
-              "PRAGMA user_version = 1"})
+                "CREATE TABLE Employees (EmployeeID INTEGER PRIMARY KEY AUTOINCREMENT, "
+                "LastName TEXT, FirstName TEXT)",
+                "CREATE TABLE Clients (ClientName TEXT NOT NULL UNIQUE COLLATE NOCASE)",
+                "CREATE TABLE ALARMS (AlarmID INTEGER PRIMARY KEY AUTOINCREMENT, EmployeeID "
+                "INTEGER)",
+                "CREATE INDEX TimesByEmployeeClient ON Times (EmployeeID, Client, [Start Time], "
+                "ID)",
+                "CREATE INDEX TimesByClient ON Times (Client)",
+                "CREATE TRIGGER ClientsCascade AFTER DELETE ON Clients BEGIN "
+                "DELETE FROM Times WHERE Client = OLD.ClientName; END",
+                "PRAGMA user_version = 1" })
             QVERIFY2(q.exec(QString::fromUtf8(statement)), statement);
         db.close();
     }
@@ -145,24 +148,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QStringList>("fields");
         QTest::newRow("Times") << "Times"
-                               << QStringList{"ID",    "EmployeeID", "Client",     "Project",
-                                              "Task",  "DateToday",  "Start Time", "End Time",
-                                              "Hours", "Billable",   "ClientKey"};
-        QTest::newRow("Employees")
-            << "Employees"
-            << QStringList{"EmployeeID",      "LastName", "FirstName", "HireDate", "Birthdate",
-                           "Street",          "City",     "State",     "ZIP",      "Phone",
-                           "Social Security", "PayRate",  "Notes"};
+                               << QStringList { "ID", "EmployeeID", "Client", "Project", "Task",
+                                      "DateToday", "Start Time", "End Time", "Hours", "Billable",
+                                      "ClientKey" };
+        QTest::newRow("Employees") << "Employees"
+                                   << QStringList { "EmployeeID", "LastName", "FirstName",
+                                          "HireDate", "Birthdate", "Street", "City", "State", "ZIP",
+                                          "Phone", "Social Security", "PayRate", "Notes" };
         QTest::newRow("Clients") << "Clients"
-                                 << QStringList{"ClientName",    "Street",       "Suite",
-                                                "City",          "State",        "ZIP",
-                                                "Contact First", "Contact Last", "Voice",
-                                                "Extension",     "FAX",          "Beeper",
-                                                "Car",           "e-Mail"};
+                                 << QStringList { "ClientName", "Street", "Suite", "City", "State",
+                                        "ZIP", "Contact First", "Contact Last", "Voice",
+                                        "Extension", "FAX", "Beeper", "Car", "e-Mail" };
         QTest::newRow("ALARMS") << "ALARMS"
-                                << QStringList{"AlarmID",    "EmployeeID", "AlarmDescription",
-                                               "AlarmTime",  "AlarmSound", "SoundName",
-                                               "Recurrence", "WeekDay",    "MonthDay"};
+                                << QStringList { "AlarmID", "EmployeeID", "AlarmDescription",
+                                       "AlarmTime", "AlarmSound", "SoundName", "Recurrence",
+                                       "WeekDay", "MonthDay" };
     }
 
     void createGivesTheFullSchema()
@@ -175,8 +175,8 @@ private Q_SLOTS:
         actual.sort();
         fields.sort();
         QCOMPARE(actual, fields);
-        QCOMPARE(db->scalar(QStringLiteral("PRAGMA user_version")).toInt(),
-                 Database::kSchemaVersion);
+        QCOMPARE(
+            db->scalar(QStringLiteral("PRAGMA user_version")).toInt(), Database::kSchemaVersion);
     }
 
     void namesWithBlanksAreQueried_data() { testing::addStoreColumn(); }
@@ -186,20 +186,22 @@ private Q_SLOTS:
         NEW_STORE(db);
         db->run(QStringLiteral("INSERT INTO Employees (LastName, FirstName, \"Social Security\") "
                                "VALUES ('Smith', 'Anne', '123-45-6789')"));
-        db->run(QStringLiteral("INSERT INTO Clients (ClientName, \"Contact First\", \"Contact Last\", "
-                               "\"e-Mail\") VALUES ('Acme', 'Bob', 'Jones', 'bob@acme.example')"));
+        db->run(
+            QStringLiteral("INSERT INTO Clients (ClientName, \"Contact First\", \"Contact Last\", "
+                           "\"e-Mail\") VALUES ('Acme', 'Bob', 'Jones', 'bob@acme.example')"));
         db->run(QStringLiteral("INSERT INTO Times (\"Start Time\", \"End Time\") VALUES "
                                "('2026-12-18 09:00:00', '2026-12-18 10:00:00')"));
         QCOMPARE(db->scalar(QStringLiteral("SELECT \"Social Security\" FROM Employees")).toString(),
-                 QStringLiteral("123-45-6789"));
-        QCOMPARE(
-            db->scalar(QStringLiteral("SELECT \"Contact First\" || ' ' || \"Contact Last\" || ' ' || "
-                                      "\"e-Mail\" FROM Clients"))
-                .toString(),
-            QStringLiteral("Bob Jones bob@acme.example"));
-        QCOMPARE(db->scalar(QStringLiteral("SELECT \"End Time\" FROM Times ORDER BY \"Start Time\""))
+            QStringLiteral("123-45-6789"));
+        QCOMPARE(db->scalar(QStringLiteral(
+                                "SELECT \"Contact First\" || ' ' || \"Contact Last\" || ' ' || "
+                                "\"e-Mail\" FROM Clients"))
                      .toString(),
-                 QStringLiteral("2026-12-18 10:00:00"));
+            QStringLiteral("Bob Jones bob@acme.example"));
+        QCOMPARE(
+            db->scalar(QStringLiteral("SELECT \"End Time\" FROM Times ORDER BY \"Start Time\""))
+                .toString(),
+            QStringLiteral("2026-12-18 10:00:00"));
     }
 
     void countersAndDefaults_data() { testing::addStoreColumn(); }
@@ -210,8 +212,8 @@ private Q_SLOTS:
         // A new alarm is saved without its recurrence fields.
         db->run(QStringLiteral("INSERT INTO ALARMS (EmployeeID, AlarmDescription, AlarmTime) "
                                "VALUES (1, 'Call back', '16:50')"));
-        QSqlQuery q =
-            db->run(QStringLiteral("SELECT AlarmID, Recurrence, WeekDay, MonthDay FROM ALARMS"));
+        QSqlQuery q
+            = db->run(QStringLiteral("SELECT AlarmID, Recurrence, WeekDay, MonthDay FROM ALARMS"));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toLongLong(), 1);
         for (int field = 1; field <= 3; ++field) {
@@ -227,8 +229,8 @@ private Q_SLOTS:
         QVERIFY(!times.isEmpty());
         const std::optional<TimeEntry> blank = times.byId(first);
         QVERIFY(blank);
-        QVERIFY(!blank->employeeId && !blank->start && !blank->end && !blank->hours &&
-                !blank->dateToday);
+        QVERIFY(!blank->employeeId && !blank->start && !blank->end && !blank->hours
+            && !blank->dateToday);
         QCOMPARE(blank->billable, false);
     }
 
@@ -267,12 +269,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("statement");
         QTest::addColumn<int>("code");
         for (const QString &store : testing::stores()) {
-            testing::storeRow(store, "name in use") << "INSERT INTO Clients (ClientName) VALUES ('Acme')"
-                                         << int(ErrorCode::DuplicateValue);
-            testing::storeRow(store, "name left empty") << "INSERT INTO Clients (ClientName) VALUES (NULL)"
-                                             << int(ErrorCode::RequiredValue);
-            testing::storeRow(store, "counter in use") << "INSERT INTO Times (ID) VALUES (1)"
-                                            << int(ErrorCode::DuplicateValue);
+            testing::storeRow(store, "name in use")
+                << "INSERT INTO Clients (ClientName) VALUES ('Acme')"
+                << int(ErrorCode::DuplicateValue);
+            testing::storeRow(store, "name left empty")
+                << "INSERT INTO Clients (ClientName) VALUES (NULL)"
+                << int(ErrorCode::RequiredValue);
+            testing::storeRow(store, "counter in use")
+                << "INSERT INTO Times (ID) VALUES (1)" << int(ErrorCode::DuplicateValue);
         }
     }
 
@@ -302,24 +306,24 @@ private Q_SLOTS:
         for (int i = 0; i < 3; ++i)
             addTime(*db, anne, QStringLiteral("Acme"), start.addSecs(i * 3600));
         addTime(*db, bob, QStringLiteral("Acme"), start);
-        for (const qint64 id : {anne, anne, bob})
+        for (const qint64 id : { anne, anne, bob })
             db->run(
                 QStringLiteral("INSERT INTO ALARMS (EmployeeID, AlarmDescription) VALUES (?, 'x')"),
-                {id});
+                { id });
 
-        db->run(QStringLiteral("DELETE FROM Employees WHERE EmployeeID = ?"), {anne});
+        db->run(QStringLiteral("DELETE FROM Employees WHERE EmployeeID = ?"), { anne });
 
-        QCOMPARE(
-            countOf(*db, QStringLiteral("SELECT COUNT(*) FROM Times WHERE EmployeeID = ?"), {anne}),
+        QCOMPARE(countOf(*db, QStringLiteral("SELECT COUNT(*) FROM Times WHERE EmployeeID = ?"),
+                     { anne }),
             0);
         QCOMPARE(countOf(*db, QStringLiteral("SELECT COUNT(*) FROM ALARMS WHERE EmployeeID = ?"),
-                         {anne}),
-                 0);
-        QCOMPARE(
-            countOf(*db, QStringLiteral("SELECT COUNT(*) FROM Times WHERE EmployeeID = ?"), {bob}),
+                     { anne }),
+            0);
+        QCOMPARE(countOf(*db, QStringLiteral("SELECT COUNT(*) FROM Times WHERE EmployeeID = ?"),
+                     { bob }),
             1);
-        QCOMPARE(
-            countOf(*db, QStringLiteral("SELECT COUNT(*) FROM ALARMS WHERE EmployeeID = ?"), {bob}),
+        QCOMPARE(countOf(*db, QStringLiteral("SELECT COUNT(*) FROM ALARMS WHERE EmployeeID = ?"),
+                     { bob }),
             1);
     }
 
@@ -330,7 +334,7 @@ private Q_SLOTS:
         NEW_STORE(db);
         const qint64 anne = addEmployee(*db, QStringLiteral("Smith"), QStringLiteral("Anne"));
         for (const QString &name :
-             {QStringLiteral("Acme"), QStringLiteral("O'Brien, \"Quoted\" & Co")})
+            { QStringLiteral("Acme"), QStringLiteral("O'Brien, \"Quoted\" & Co") })
             addClient(*db, name);
         const QDateTime start(QDate(2026, 12, 18), QTime(9, 0));
         addTime(*db, anne, QStringLiteral("Acme"), start);
@@ -338,12 +342,12 @@ private Q_SLOTS:
         addTime(*db, anne, QStringLiteral("O'Brien, \"Quoted\" & Co"), start.addSecs(60));
 
         db->run(QStringLiteral("DELETE FROM Clients WHERE ClientName = ?"),
-                {QStringLiteral("O'Brien, \"Quoted\" & Co")});
+            { QStringLiteral("O'Brien, \"Quoted\" & Co") });
 
         QCOMPARE(countOf(*db, QStringLiteral("SELECT COUNT(*) FROM Times")), 1);
-        QCOMPARE(countOf(*db, QStringLiteral("SELECT COUNT(*) FROM Times WHERE Client = 'Acme'")),
-                 1);
-        QCOMPARE(ClientsTable(*db).names(), QStringList{QStringLiteral("Acme")});
+        QCOMPARE(
+            countOf(*db, QStringLiteral("SELECT COUNT(*) FROM Times WHERE Client = 'Acme'")), 1);
+        QCOMPARE(ClientsTable(*db).names(), QStringList { QStringLiteral("Acme") });
     }
 
     // A client's entries are found, selected and deleted under its name in any case.
@@ -354,15 +358,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("recorded");
         QTest::addColumn<bool>("same");
         for (const QString &store : testing::stores()) {
-            testing::storeRow(store, "exactly") << "Acme" << "Acme" << true;
-            testing::storeRow(store, "ASCII case") << "Acme" << "aCME" << true;
-            testing::storeRow(store, "umlaut") << QStringLiteral("Müller") << QStringLiteral("MÜLLER") << true;
-            testing::storeRow(store, "Greek final sigma") << QStringLiteral("ΣΟΦΊΑΣ") << QStringLiteral("σοφίας")
-                                               << true;
-            testing::storeRow(store, "outside the BMP") << QStringLiteral("𐐀 Co") << QStringLiteral("𐐨 Co")
-                                             << true;
-            testing::storeRow(store, "another name") << "Acme" << "Acme Ltd" << false;
-            testing::storeRow(store, "no accent") << QStringLiteral("Müller") << QStringLiteral("Muller") << false;
+            testing::storeRow(store, "exactly") << "Acme"
+                                                << "Acme" << true;
+            testing::storeRow(store, "ASCII case") << "Acme"
+                                                   << "aCME" << true;
+            testing::storeRow(store, "umlaut")
+                << QStringLiteral("Müller") << QStringLiteral("MÜLLER") << true;
+            testing::storeRow(store, "Greek final sigma")
+                << QStringLiteral("ΣΟΦΊΑΣ") << QStringLiteral("σοφίας") << true;
+            testing::storeRow(store, "outside the BMP")
+                << QStringLiteral("𐐀 Co") << QStringLiteral("𐐨 Co") << true;
+            testing::storeRow(store, "another name") << "Acme"
+                                                     << "Acme Ltd" << false;
+            testing::storeRow(store, "no accent")
+                << QStringLiteral("Müller") << QStringLiteral("Muller") << false;
         }
     }
 
@@ -379,8 +388,8 @@ private Q_SLOTS:
         const qint64 entry = addTime(*db, anne, recorded, start);
         db->run(QStringLiteral("UPDATE Times SET DateToday = '2026-12-18'"));
 
-        const std::optional<LatestWork> latest =
-            TimesTable(*db).latestForEmployeeAndClient(anne, client);
+        const std::optional<LatestWork> latest
+            = TimesTable(*db).latestForEmployeeAndClient(anne, client);
         QCOMPARE(latest.has_value(), same);
         if (latest)
             QCOMPARE(latest->client, recorded); // the stored text as it is
@@ -391,14 +400,14 @@ private Q_SLOTS:
         selection.end = start.addDays(1);
         const SelectionCondition condition = conditionFor(selection);
         QCOMPARE(countOf(*db, QStringLiteral("SELECT COUNT(*) FROM Times WHERE ") + condition.sql,
-                         condition.values),
-                 same ? 1 : 0);
+                     condition.values),
+            same ? 1 : 0);
 
-        db->run(QStringLiteral("DELETE FROM Clients WHERE ClientName = ?"), {client});
-        QCOMPARE(countOf(*db, QStringLiteral("SELECT COUNT(*) FROM Times WHERE ID = ?"), {entry}),
-                 same ? 0 : 1);
-        QCOMPARE(countOf(*db, QStringLiteral("SELECT COUNT(*) FROM Times WHERE Client = 'Other'")),
-                 1);
+        db->run(QStringLiteral("DELETE FROM Clients WHERE ClientName = ?"), { client });
+        QCOMPARE(countOf(*db, QStringLiteral("SELECT COUNT(*) FROM Times WHERE ID = ?"), { entry }),
+            same ? 0 : 1);
+        QCOMPARE(
+            countOf(*db, QStringLiteral("SELECT COUNT(*) FROM Times WHERE Client = 'Other'")), 1);
     }
 
     // The key follows the name when a row's client is changed.
@@ -410,10 +419,10 @@ private Q_SLOTS:
         const qint64 anne = addEmployee(*db, QStringLiteral("Smith"), QStringLiteral("Anne"));
         const qint64 entry = addTime(*db, anne, QStringLiteral("Acme"), QDateTime());
         db->run(QStringLiteral("UPDATE Times SET Client = ? WHERE ID = ?"),
-                {QStringLiteral("ÆON Ltd"), entry});
-        QCOMPARE(db->scalar(QStringLiteral("SELECT ClientKey FROM Times WHERE ID = ?"), {entry})
+            { QStringLiteral("ÆON Ltd"), entry });
+        QCOMPARE(db->scalar(QStringLiteral("SELECT ClientKey FROM Times WHERE ID = ?"), { entry })
                      .toString(),
-                 QStringLiteral("æon ltd"));
+            QStringLiteral("æon ltd"));
         QVERIFY(TimesTable(*db).latestForEmployeeAndClient(anne, QStringLiteral("æon LTD")));
         QVERIFY(!TimesTable(*db).latestForEmployeeAndClient(anne, QStringLiteral("Acme")));
     }
@@ -437,8 +446,8 @@ private Q_SLOTS:
         else
             Database::create(path);
         {
-            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
-                                                           QStringLiteral("another program"));
+            QSqlDatabase other = QSqlDatabase::addDatabase(
+                QStringLiteral("QSQLITE"), QStringLiteral("another program"));
             other.setDatabaseName(path);
             QVERIFY(other.open());
             QSqlQuery q(other);
@@ -450,13 +459,13 @@ private Q_SLOTS:
         QSqlDatabase::removeDatabase(QStringLiteral("another program"));
 
         const auto db = Database::open(path);
-        QCOMPARE(db->scalar(QStringLiteral("PRAGMA user_version")).toInt(),
-                 Database::kSchemaVersion);
+        QCOMPARE(
+            db->scalar(QStringLiteral("PRAGMA user_version")).toInt(), Database::kSchemaVersion);
         QCOMPARE(db->scalar(QStringLiteral("SELECT ClientKey FROM Times WHERE Client = 'MÜLLER'"))
                      .toString(),
-                 QStringLiteral("müller"));
+            QStringLiteral("müller"));
         QCOMPARE(countOf(*db, QStringLiteral("SELECT COUNT(*) FROM Times WHERE ClientKey IS NULL")),
-                 1); // the row without a client
+            1); // the row without a client
         QVERIFY(TimesTable(*db).latestForEmployeeAndClient(1, QStringLiteral("Müller")));
         addClient(*db, QStringLiteral("Müller"));
         db->run(QStringLiteral("DELETE FROM Clients"));
@@ -501,24 +510,24 @@ private Q_SLOTS:
         db->transaction();
         for (int i = 0; i < 500; ++i)
             addTime(*db, anne + i % 7, QStringLiteral("Client %1").arg(i % 13),
-                    QDateTime(QDate(2026, 1, 1), QTime(9, 0)).addSecs(i * 600));
+                QDateTime(QDate(2026, 1, 1), QTime(9, 0)).addSecs(i * 600));
         db->commit();
         db->run(QStringLiteral("ANALYZE"));
 
-        QStringList statements = {statement};
+        QStringList statements = { statement };
         if (!statement.contains(QLatin1Char(' ')))
             statements = triggerStatements(*db, statement);
         QVERIFY(!statements.isEmpty());
         for (const QString &sql : statements) {
             const QVariantList values(sql.count(QLatin1Char('?')), QVariant(1));
             const QString plan = planOf(*db, sql, values);
-            QVERIFY2(plan.contains(QLatin1String("USING INDEX")) ||
-                         plan.contains(QLatin1String("USING COVERING INDEX")) ||
-                         plan.contains(QLatin1String("USING INTEGER PRIMARY KEY")),
-                     qPrintable(sql + QStringLiteral(" -> ") + plan));
-            QVERIFY2(!plan.contains(QRegularExpression(QStringLiteral("SCAN \\w+$"),
-                                                       QRegularExpression::MultilineOption)),
-                     qPrintable(sql + QStringLiteral(" -> ") + plan));
+            QVERIFY2(plan.contains(QLatin1String("USING INDEX"))
+                    || plan.contains(QLatin1String("USING COVERING INDEX"))
+                    || plan.contains(QLatin1String("USING INTEGER PRIMARY KEY")),
+                qPrintable(sql + QStringLiteral(" -> ") + plan));
+            QVERIFY2(!plan.contains(QRegularExpression(
+                         QStringLiteral("SCAN \\w+$"), QRegularExpression::MultilineOption)),
+                qPrintable(sql + QStringLiteral(" -> ") + plan));
         }
     }
 
@@ -543,7 +552,7 @@ private Q_SLOTS:
         addTime(*db, 1, QStringLiteral("Acme"), QDateTime(day.addDays(-400), QTime(23, 0)));
 
         QCOMPARE(times.latest()->id, late);
-        db->run(QStringLiteral("DELETE FROM Times WHERE ID = ?"), {late});
+        db->run(QStringLiteral("DELETE FROM Times WHERE ID = ?"), { late });
         QCOMPARE(times.latest()->id, ten);
     }
 
@@ -612,8 +621,8 @@ private Q_SLOTS:
         QVERIFY(latest);
         QCOMPARE(latest->client, QStringLiteral("Beta"));
         QCOMPARE(latest->project, QStringLiteral("Latest"));
-        const std::optional<LatestWork> forAcme =
-            times.latestForEmployeeAndClient(1, QStringLiteral("Acme"));
+        const std::optional<LatestWork> forAcme
+            = times.latestForEmployeeAndClient(1, QStringLiteral("Acme"));
         QVERIFY(forAcme);
         QCOMPARE(forAcme->project, QStringLiteral("New"));
         QCOMPARE(forAcme->task, QStringLiteral("New task"));
@@ -627,46 +636,54 @@ private Q_SLOTS:
     void recordSourceReadsAndWritesRows()
     {
         NEW_STORE(db);
-        const RecordSource clients(*db, QStringLiteral("SELECT * FROM Clients ORDER BY ClientName"));
-        const qint64 zed = clients.insert({{QStringLiteral("ClientName"), QStringLiteral("Zed")}});
-        const qint64 acme = clients.insert({{QStringLiteral("ClientName"), QStringLiteral("acme")},
-                                            {QStringLiteral("Contact First"), QStringLiteral("Bob")}});
-        clients.insert({{QStringLiteral("ClientName"), QStringLiteral("Baker")}});
+        const RecordSource clients(
+            *db, QStringLiteral("SELECT * FROM Clients ORDER BY ClientName"));
+        const qint64 zed
+            = clients.insert({ { QStringLiteral("ClientName"), QStringLiteral("Zed") } });
+        const qint64 acme
+            = clients.insert({ { QStringLiteral("ClientName"), QStringLiteral("acme") },
+                { QStringLiteral("Contact First"), QStringLiteral("Bob") } });
+        clients.insert({ { QStringLiteral("ClientName"), QStringLiteral("Baker") } });
         QCOMPARE(clients.count(), 3);
         QCOMPARE(clients.rowAt(0)->key, acme); // name order, case does not count
         QCOMPARE(clients.rowAt(0)->fields.value(QStringLiteral("Contact First")).toString(),
-                 QStringLiteral("Bob"));
+            QStringLiteral("Bob"));
         QCOMPARE(clients.positionOf(zed), std::optional<int>(2));
-        clients.update(acme, {{QStringLiteral("ClientName"), QStringLiteral("Ypsilon")},
-                              {QStringLiteral("e-Mail"), QStringLiteral("y@example.org")}});
+        clients.update(acme,
+            { { QStringLiteral("ClientName"), QStringLiteral("Ypsilon") },
+                { QStringLiteral("e-Mail"), QStringLiteral("y@example.org") } });
         QCOMPARE(clients.positionOf(acme), std::optional<int>(1));
         QCOMPARE(clients.rowWithKey(acme)->fields.value(QStringLiteral("e-Mail")).toString(),
-                 QStringLiteral("y@example.org"));
+            QStringLiteral("y@example.org"));
         clients.remove(zed);
         QVERIFY(!clients.rowWithKey(zed));
-        QCOMPARE(ClientsTable(*db).names(), (QStringList{"Ypsilon", "Baker"})); // order added
+        QCOMPARE(ClientsTable(*db).names(), (QStringList { "Ypsilon", "Baker" })); // order added
 
         const RecordSource employees(*db, QStringLiteral("Employees"));
         const qint64 blank = employees.insert({});
-        const qint64 anne = employees.insert({{QStringLiteral("LastName"), QStringLiteral("Smith")}});
+        const qint64 anne
+            = employees.insert({ { QStringLiteral("LastName"), QStringLiteral("Smith") } });
         QCOMPARE(employees.rowAt(1)->key, anne);
         QCOMPARE(employees.rowAt(0)->key, blank);
-        QCOMPARE(EmployeesTable(*db).idForName(QStringLiteral("Smith, ")), std::optional<qint64>(anne));
+        QCOMPARE(
+            EmployeesTable(*db).idForName(QStringLiteral("Smith, ")), std::optional<qint64>(anne));
 
         // The entry editor's values as its controls give them: a ticked box, the hours' text.
         const qint64 entry = TimesTable(*db).insertBlank();
-        const RecordSource times(*db, QStringLiteral("SELECT * FROM Times WHERE ID = ?"), {entry});
-        times.update(entry, {{QStringLiteral("Billable"), true},
-                             {QStringLiteral("Hours"), QStringLiteral("0.83")},
-                             {QStringLiteral("Start Time"), QStringLiteral("2026-12-18 09:00:00")},
-                             {QStringLiteral("Client"), QStringLiteral("ÆON Ltd")}});
+        const RecordSource times(
+            *db, QStringLiteral("SELECT * FROM Times WHERE ID = ?"), { entry });
+        times.update(entry,
+            { { QStringLiteral("Billable"), true },
+                { QStringLiteral("Hours"), QStringLiteral("0.83") },
+                { QStringLiteral("Start Time"), QStringLiteral("2026-12-18 09:00:00") },
+                { QStringLiteral("Client"), QStringLiteral("ÆON Ltd") } });
         const std::optional<TimeEntry> edited = TimesTable(*db).byId(entry);
         QVERIFY(edited->billable);
         QCOMPARE(edited->hours, std::optional<double>(0.83));
         QCOMPARE(edited->start, QDateTime(QDate(2026, 12, 18), QTime(9, 0)));
-        QCOMPARE(db->scalar(QStringLiteral("SELECT ClientKey FROM Times WHERE ID = ?"), {entry})
+        QCOMPARE(db->scalar(QStringLiteral("SELECT ClientKey FROM Times WHERE ID = ?"), { entry })
                      .toString(),
-                 QStringLiteral("æon ltd"));
+            QStringLiteral("æon ltd"));
     }
 
     void employeeNamesAreSorted_data() { testing::addStoreColumn(); }
@@ -684,8 +701,9 @@ private Q_SLOTS:
         for (const EmployeeName &e : EmployeesTable(*db).names())
             names.append(e.name);
         // By last name, then first name, as a person reads them: case does not sort.
-        QCOMPARE(names, (QStringList{"Adams, Carl", "Brown, ", "de Vries, Jan", "Smith, Anne",
-                                     "smith, bob", "Smith, Zoe"}));
+        QCOMPARE(names,
+            (QStringList { "Adams, Carl", "Brown, ", "de Vries, Jan", "Smith, Anne", "smith, bob",
+                "Smith, Zoe" }));
     }
 
     void idForNameIsExact_data()
@@ -697,9 +715,12 @@ private Q_SLOTS:
             testing::storeRow(store, "plain") << "Smith" << QStringLiteral("Anne");
             testing::storeRow(store, "apostrophe") << "O'Brien" << QStringLiteral("Seán");
             testing::storeRow(store, "double quote") << "Jones \"Jr\"" << QStringLiteral("Bob");
-            testing::storeRow(store, "percent and underscore") << "100%_Sure" << QStringLiteral("Al");
-            testing::storeRow(store, "non-ASCII") << "Müller-Lüdenscheidt" << QStringLiteral("Jürgen");
-            testing::storeRow(store, "comma in the last name") << "Smith, Jr." << QStringLiteral("Anne");
+            testing::storeRow(store, "percent and underscore")
+                << "100%_Sure" << QStringLiteral("Al");
+            testing::storeRow(store, "non-ASCII")
+                << "Müller-Lüdenscheidt" << QStringLiteral("Jürgen");
+            testing::storeRow(store, "comma in the last name")
+                << "Smith, Jr." << QStringLiteral("Anne");
             testing::storeRow(store, "no first name") << "Cher" << QString();
         }
     }
@@ -748,7 +769,7 @@ private Q_SLOTS:
         } catch (const AppError &error) {
             QCOMPARE(error.code(), ErrorCode::CannotOpen);
         }
-        QCOMPARE(testing::directoryEntries(dir.path()), QStringList{"TEMPODAT.MDB-journal"});
+        QCOMPARE(testing::directoryEntries(dir.path()), QStringList { "TEMPODAT.MDB-journal" });
     }
 
     void openOfABadFileLeavesItUntouched_data()
@@ -785,11 +806,11 @@ private Q_SLOTS:
             QCOMPARE(error.code(), code);
             QVERIFY(error.description().startsWith(errorDescription(code)));
             QVERIFY2(!error.description().contains(QLatin1String("sqlite"), Qt::CaseInsensitive),
-                     qPrintable(error.description()));
+                qPrintable(error.description()));
         }
 
         QCOMPARE(testing::fileContents(path), before);
-        QCOMPARE(testing::directoryEntries(dir.path()), QStringList{Database::kFileName});
+        QCOMPARE(testing::directoryEntries(dir.path()), QStringList { Database::kFileName });
     }
 
     // A sound file whose newest pages still wait in the write-ahead log beside it.
@@ -799,11 +820,11 @@ private Q_SLOTS:
         const auto writer = Database::create(pathIn(dir));
         writer->run(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
         QCOMPARE(writer->scalar(QStringLiteral("PRAGMA journal_mode = WAL")).toString(),
-                 QStringLiteral("wal"));
+            QStringLiteral("wal"));
         writer->transaction();
         for (int i = 0; i < 200; ++i)
             writer->run(QStringLiteral("INSERT INTO Clients (ClientName, Street) VALUES (?, ?)"),
-                        {QStringLiteral("Client %1").arg(i), QString(200, QLatin1Char('x'))});
+                { QStringLiteral("Client %1").arg(i), QString(200, QLatin1Char('x')) });
         writer->commit();
 
         const auto reader = Database::open(pathIn(dir));
@@ -852,7 +873,7 @@ private Q_SLOTS:
         std::thread times = onOwnConnection(pathIn(dir), timesError, [=](const Database &db) {
             for (int i = 0; i < kWrites; ++i) {
                 addTime(db, 1, QStringLiteral("Client %1").arg(i),
-                        QDateTime(QDate(2026, 12, 18), QTime(9, 0)).addSecs(i));
+                    QDateTime(QDate(2026, 12, 18), QTime(9, 0)).addSecs(i));
                 std::this_thread::sleep_for(kBetweenWrites);
             }
         });
@@ -892,8 +913,8 @@ private Q_SLOTS:
         }
 
         if (madeWritable)
-            testing::setPermissionsAsOwner(pathIn(dir),
-                                           testing::kReadableByAll | testing::kWritableByAll);
+            testing::setPermissionsAsOwner(
+                pathIn(dir), testing::kReadableByAll | testing::kWritableByAll);
         try {
             // A transaction first: its BEGIN succeeds on a read-only file, its write does not.
             ClientsStore(*db).add(QStringLiteral("Acme"));
@@ -904,9 +925,10 @@ private Q_SLOTS:
             QCOMPARE(error.code(), ErrorCode::ReadOnly);
         }
         const auto reader = Database::open(pathIn(dir));
-        QCOMPARE(countOf(*reader, QStringLiteral("SELECT COUNT(*) FROM Times")), madeWritable ? 1 : 0);
+        QCOMPARE(
+            countOf(*reader, QStringLiteral("SELECT COUNT(*) FROM Times")), madeWritable ? 1 : 0);
         QCOMPARE(ClientsTable(*reader).names(),
-                 madeWritable ? QStringList{QStringLiteral("Acme")} : QStringList());
+            madeWritable ? QStringList { QStringLiteral("Acme") } : QStringList());
         if (!madeWritable)
             return;
         // The new connection is the program's own: an entry under the name in
@@ -937,7 +959,8 @@ private Q_SLOTS:
         const auto db = Database::open(pathIn(dir));
         try {
             if (write)
-                addTime(*db, 1, QStringLiteral("Acme"), QDateTime(QDate(2026, 12, 18), QTime(9, 0)));
+                addTime(
+                    *db, 1, QStringLiteral("Acme"), QDateTime(QDate(2026, 12, 18), QTime(9, 0)));
             else
                 ClientsTable(*db).names();
             QFAIL("the damage went unnoticed");

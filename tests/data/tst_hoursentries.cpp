@@ -32,7 +32,7 @@ QStringList describe(const HoursEntries &entries, const QList<qint64> &ids)
         lines.append(QStringLiteral("%1 %2 %3 %4")
                          .arg(ids.indexOf(e.id))
                          .arg(e.client, e.date ? e.date->toString(Qt::ISODate) : "none",
-                              e.hours ? QString::number(*e.hours) : "none"));
+                             e.hours ? QString::number(*e.hours) : "none"));
     }
     return lines;
 }
@@ -54,13 +54,13 @@ private Q_SLOTS:
         };
         // A day written with a time after it still counts for its day.
         db->run(QStringLiteral("UPDATE Times SET DateToday = ? WHERE ID = ?"),
-                {QStringLiteral("2026-12-31 23:30:00"), ids[3]});
-        const TimesSelection december{QString(), false, std::nullopt,
-                                      QDateTime(QDate(2026, 12, 1), QTime(0, 0)),
-                                      QDateTime(QDate(2026, 12, 31), QTime(12, 0))};
+            { QStringLiteral("2026-12-31 23:30:00"), ids[3] });
+        const TimesSelection december { QString(), false, std::nullopt,
+            QDateTime(QDate(2026, 12, 1), QTime(0, 0)),
+            QDateTime(QDate(2026, 12, 31), QTime(12, 0)) };
         QCOMPARE(describe(readHoursEntries(*db, december), ids),
-                 QStringList({"0 Baker 2026-12-20 1.25", "1 Acme 2026-12-05 none",
-                              "3 Éclair 2026-12-31 0.5"}));
+            QStringList({ "0 Baker 2026-12-20 1.25", "1 Acme 2026-12-05 none",
+                "3 Éclair 2026-12-31 0.5" }));
     }
 };
 

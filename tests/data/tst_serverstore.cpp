@@ -8,9 +8,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 #include <thread>
 
@@ -43,9 +43,10 @@ int tablesIn(const QString &connection)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
         db.setConnectOptions(connection);
         QSqlQuery q(db);
-        if (db.open() && q.exec(QStringLiteral("SELECT count(*) FROM information_schema.tables "
-                                               "WHERE table_schema = current_schema()")) &&
-            q.next())
+        if (db.open()
+            && q.exec(QStringLiteral("SELECT count(*) FROM information_schema.tables "
+                                     "WHERE table_schema = current_schema()"))
+            && q.next())
             tables = q.value(0).toInt();
     }
     QSqlDatabase::removeDatabase(name);
@@ -90,13 +91,13 @@ private Q_SLOTS:
         QTest::newRow("keyword") << "host=db.office password=secret dbname=tempolog" << true << "";
         QTest::newRow("keyword in capitals, blanks, quoted")
             << "host=db.office PASSWORD = 'it''s'" << true << "";
-        QTest::newRow("URI with a password") << "postgresql://anne:secret@db.office/tempolog"
-                                             << true << "";
-        QTest::newRow("URI parameter") << "postgres://db.office/tempolog?password=secret" << true
-                                       << "";
+        QTest::newRow("URI with a password")
+            << "postgresql://anne:secret@db.office/tempolog" << true << "";
+        QTest::newRow("URI parameter")
+            << "postgres://db.office/tempolog?password=secret" << true << "";
         QTest::newRow("service") << "service=tempolog" << false << "service=tempolog";
-        QTest::newRow("a value that reads password") << "host=db.office dbname=password" << false
-                                                     << "host=db.office dbname=password";
+        QTest::newRow("a value that reads password")
+            << "host=db.office dbname=password" << false << "host=db.office dbname=password";
         QTest::newRow("URI") << "postgresql://db.office/tempolog" << false
                              << "host='db.office' dbname='tempolog'";
         QTest::newRow("URI with user, port, socket and options")
@@ -119,7 +120,7 @@ private Q_SLOTS:
             QVERIFY(refused);
             QCOMPARE(error.code(), ErrorCode::CannotOpen);
             QVERIFY2(error.description().contains(ServerConnection::kPasswordRefused),
-                     qPrintable(error.description()));
+                qPrintable(error.description()));
         }
     }
 
@@ -129,7 +130,7 @@ private Q_SLOTS:
         testing::TestEnvironment env;
         env.settings.createSettingsKey(SettingsStore::kKeyPath);
         env.settings.write(QStringLiteral("DataDir"), env.dataDirectory());
-        for (const QString &given : {QStringLiteral("setting"), QStringLiteral("command line")}) {
+        for (const QString &given : { QStringLiteral("setting"), QStringLiteral("command line") }) {
             const QString connection = QStringLiteral("host=db.office password=s3cr3t");
             if (given == QLatin1String("setting"))
                 env.settings.write(QStringLiteral("Database"), connection);
@@ -141,7 +142,7 @@ private Q_SLOTS:
                 QFAIL("a password was accepted");
             } catch (const AppError &error) {
                 QVERIFY2(error.description().contains(ServerConnection::kPasswordRefused),
-                     qPrintable(error.description()));
+                    qPrintable(error.description()));
             }
             QVERIFY(!context->database);
             env.settings.write(QStringLiteral("Database"), QString());
@@ -162,7 +163,7 @@ private Q_SLOTS:
         } catch (const AppError &error) {
             QCOMPARE(error.code(), ErrorCode::FileNotFound);
             QVERIFY2(error.description().contains(QLatin1String("/nonexistent/socket/dir")),
-                     qPrintable(error.description()));
+                qPrintable(error.description()));
         }
     }
 
@@ -170,8 +171,8 @@ private Q_SLOTS:
     {
         requireServer();
         const QString connection = testing::TestServer::instance().createDatabase();
-        Database::openServer(connection)->run(
-            QStringLiteral("INSERT INTO Clients (ClientName) VALUES ('Acme')"));
+        Database::openServer(connection)
+            ->run(QStringLiteral("INSERT INTO Clients (ClientName) VALUES ('Acme')"));
         const auto again = Database::openServer(connection);
         QCOMPARE(countOf(*again, QStringLiteral("SELECT COUNT(*) FROM Clients")), 1);
     }
@@ -188,7 +189,7 @@ private Q_SLOTS:
         } catch (const AppError &error) {
             QCOMPARE(error.code(), ErrorCode::FileNotFound);
             QVERIFY2(error.description().contains(QLatin1String("holds no Tempolog data")),
-                     qPrintable(error.description()));
+                qPrintable(error.description()));
         }
         QCOMPARE(tablesIn(empty), 0);
 
@@ -207,10 +208,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("statements");
         QTest::newRow("another program's tables")
-            << QStringList{QStringLiteral("CREATE TABLE invoices (id INTEGER)")};
+            << QStringList { QStringLiteral("CREATE TABLE invoices (id INTEGER)") };
         QTest::newRow("a table of ours lacks a field")
-            << QStringList{QStringLiteral("CREATE TABLE TempologSchema (Version INTEGER)"),
-                           QStringLiteral("CREATE TABLE Times (ID INTEGER, Client TEXT)")};
+            << QStringList { QStringLiteral("CREATE TABLE TempologSchema (Version INTEGER)"),
+                   QStringLiteral("CREATE TABLE Times (ID INTEGER, Client TEXT)") };
     }
 
     void aDatabaseOfAnotherLayoutIsRefusedUntouched()
@@ -237,11 +238,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sql");
         QTest::addColumn<bool>("terminateBackend");
         QTest::addColumn<ErrorCode>("code");
-        for (const bool ownReader : {false, true}) {
+        for (const bool ownReader : { false, true }) {
             const QByteArray walk = ownReader ? "own reader: " : "query: ";
             QTest::newRow(walk + "a value out of range")
                 << ownReader
-                << QStringLiteral("SELECT (g * 1000000000)::integer FROM generate_series(1, 5) AS g")
+                << QStringLiteral(
+                       "SELECT (g * 1000000000)::integer FROM generate_series(1, 5) AS g")
                 << false << ErrorCode::InvalidValue;
             QTest::newRow(walk + "the backend terminated")
                 << ownReader << QStringLiteral("SELECT generate_series(1, 100000000)") << true
@@ -270,7 +272,7 @@ private Q_SLOTS:
             while (ownReader ? reader->next() : db->nextRow(query))
                 if (++rows == 1 && terminateBackend)
                     runOnServer(connection,
-                                {QStringLiteral("SELECT pg_terminate_backend(%1)").arg(backend)});
+                        { QStringLiteral("SELECT pg_terminate_backend(%1)").arg(backend) });
             QFAIL("the rows ended without the refusal");
         } catch (const AppError &error) {
             QCOMPARE(error.code(), code);
@@ -304,7 +306,8 @@ private Q_SLOTS:
         QCOMPARE(failures.load(), 0);
         const auto db = Database::openServer(connection);
         QCOMPARE(countOf(*db, QStringLiteral("SELECT COUNT(*) FROM Times")), 2 * kTasks);
-        QCOMPARE(countOf(*db, QStringLiteral("SELECT COUNT(DISTINCT Task) FROM Times")), 2 * kTasks);
+        QCOMPARE(
+            countOf(*db, QStringLiteral("SELECT COUNT(DISTINCT Task) FROM Times")), 2 * kTasks);
         QCOMPARE(countOf(*db, QStringLiteral("SELECT COUNT(DISTINCT ID) FROM Times")), 2 * kTasks);
     }
 

@@ -13,8 +13,8 @@ private Q_SLOTS:
         QTest::addColumn<QVariant>("stored");
         QTest::addColumn<QDate>("day"); // invalid: no day
         QTest::newRow("a date") << QVariant("1996-02-29") << QDate(1996, 2, 29);
-        QTest::newRow("a moment where a date belongs") << QVariant("2026-12-18 16:50:07")
-                                                       << QDate(2026, 12, 18);
+        QTest::newRow("a moment where a date belongs")
+            << QVariant("2026-12-18 16:50:07") << QDate(2026, 12, 18);
         QTest::newRow("no leap day in 1997") << QVariant("1997-02-29") << QDate();
         QTest::newRow("month 13") << QVariant("1996-13-01") << QDate();
         QTest::newRow("one-digit month") << QVariant("1996-2-29") << QDate();

@@ -20,8 +20,7 @@ QList<qint64> processesIn(const QString &directory)
     for (const QString &entry : entries) {
         bool isPid = false;
         const qint64 pid = entry.toLongLong(&isPid);
-        if (isPid &&
-            QFileInfo(QStringLiteral("/proc/%1/cwd").arg(entry)).symLinkTarget() == wanted)
+        if (isPid && QFileInfo(QStringLiteral("/proc/%1/cwd").arg(entry)).symLinkTarget() == wanted)
             found.append(pid);
     }
     return found;
@@ -93,9 +92,9 @@ private:
         if (!helper.waitForReadyRead(120000))
             helper.waitForFinished(0);
         if (helper.state() == QProcess::NotRunning && helper.exitCode() == 2) {
-            QTest::qSkip(qPrintable(QStringLiteral("No PostgreSQL: ") +
-                                    QString::fromLocal8Bit(helper.readAllStandardError()).trimmed()),
-                         __FILE__, __LINE__);
+            QTest::qSkip(qPrintable(QStringLiteral("No PostgreSQL: ")
+                             + QString::fromLocal8Bit(helper.readAllStandardError()).trimmed()),
+                __FILE__, __LINE__);
             return {};
         }
         const QString dataDirectory = QString::fromLocal8Bit(helper.readLine()).trimmed();

@@ -26,14 +26,16 @@ using platform::Answer;
 
 class StdioDriver final : public QObject, public platform::Dialogs {
 public:
-    StdioDriver() : m_stdin(STDIN_FILENO, QSocketNotifier::Read)
+    StdioDriver()
+        : m_stdin(STDIN_FILENO, QSocketNotifier::Read)
     {
         connect(&m_stdin, &QSocketNotifier::activated, this, &StdioDriver::readInput);
     }
 
     Answer message(const platform::MessageRequest &request) override
     {
-        say(QStringLiteral("box: ") + QString(request.text).replace(QLatin1Char('\r'), QLatin1Char('|')));
+        say(QStringLiteral("box: ")
+            + QString(request.text).replace(QLatin1Char('\r'), QLatin1Char('|')));
         QEventLoop loop;
         m_answerLoop = &loop;
         m_answer.reset();
@@ -78,7 +80,8 @@ private:
             const QString line = QString::fromUtf8(m_pending.left(end)).trimmed();
             m_pending.remove(0, end + 1);
             // Handled from the event loop, as a real click or answer would be.
-            QMetaObject::invokeMethod(this, [this, line] { run(line); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, line] { run(line); }, Qt::QueuedConnection);
         }
     }
 
@@ -87,9 +90,9 @@ private:
         const QString command = line.section(QLatin1Char(' '), 0, 0);
         const QString argument = line.section(QLatin1Char(' '), 1);
         if (command == QLatin1String("answer") && m_answerLoop) {
-            static const QHash<QString, Answer> answers = {
-                {QStringLiteral("Yes"), Answer::Yes}, {QStringLiteral("No"), Answer::No},
-                {QStringLiteral("Ok"), Answer::Ok}, {QStringLiteral("Cancel"), Answer::Cancel}};
+            static const QHash<QString, Answer> answers = { { QStringLiteral("Yes"), Answer::Yes },
+                { QStringLiteral("No"), Answer::No }, { QStringLiteral("Ok"), Answer::Ok },
+                { QStringLiteral("Cancel"), Answer::Cancel } };
             m_answer = answers.value(argument, Answer::No);
             m_answerLoop->quit();
             return;
@@ -128,7 +131,7 @@ int main(int argc, char *argv[])
     testing::FakeSound sound; // nothing played, nothing started
     testing::FakeProcesses processes;
     tempolog::SettingsStore settings;
-    tempolog::AppContext context{platform::Services{clock, driver, sound, processes}, settings,
-                                 nullptr, {}};
+    tempolog::AppContext context { platform::Services { clock, driver, sound, processes }, settings,
+        nullptr, {} };
     return tempolog::runMainWindow(app, context);
 }

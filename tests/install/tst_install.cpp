@@ -33,10 +33,10 @@ Finished runToEnd(QProcess &process)
     if (process.state() != QProcess::NotRunning && !process.waitForFinished(kStartTimeoutMs)) {
         process.kill();
         process.waitForFinished();
-        return {-1, QStringLiteral("did not end")};
+        return { -1, QStringLiteral("did not end") };
     }
     const int code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return {code, QString::fromUtf8(process.readAllStandardError())};
+    return { code, QString::fromUtf8(process.readAllStandardError()) };
 }
 
 Finished run(const QString &program, const QStringList &arguments)
@@ -66,8 +66,9 @@ QString desktopEntryValue(const QString &entryFile, const QString &key)
 // The desktop entry's command in words, its program found under the prefix.
 QStringList launcherCommand(const QString &prefix)
 {
-    QStringList words = desktopEntryValue(QDir(prefix).filePath(kDesktopEntry), QStringLiteral("Exec"))
-                            .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QStringList words
+        = desktopEntryValue(QDir(prefix).filePath(kDesktopEntry), QStringLiteral("Exec"))
+              .split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (!words.isEmpty())
         words.first() = QDir(prefix).filePath(QStringLiteral("bin/") + words.first());
     return words;
@@ -96,7 +97,7 @@ public:
 
     void makeFolders() const
     {
-        for (const char *folder : {"home", "config", "data", "cwd"})
+        for (const char *folder : { "home", "config", "data", "cwd" })
             QDir().mkpath(path(QLatin1String(folder)));
     }
 
@@ -112,7 +113,10 @@ class InstallTest : public QObject {
 
     QTemporaryDir m_prefix;
 
-    QString installed(const QString &relative) const { return QDir(m_prefix.path()).filePath(relative); }
+    QString installed(const QString &relative) const
+    {
+        return QDir(m_prefix.path()).filePath(relative);
+    }
 
     // As the desktop menu starts it, by the installed entry's command.
     void startThroughLauncher(QProcess &program, const FreshUser &user, bool withDataHome) const
@@ -128,8 +132,8 @@ private Q_SLOTS:
     {
         QVERIFY(m_prefix.isValid());
         const Finished install = run(QStringLiteral(TEMPOLOG_CMAKE_COMMAND),
-            {QStringLiteral("--install"), QStringLiteral(TEMPOLOG_BUILD_DIR), QStringLiteral("--prefix"),
-             m_prefix.path()});
+            { QStringLiteral("--install"), QStringLiteral(TEMPOLOG_BUILD_DIR),
+                QStringLiteral("--prefix"), m_prefix.path() });
         QVERIFY2(install.exitCode == 0, qPrintable(install.errors));
     }
 
@@ -164,10 +168,12 @@ private Q_SLOTS:
         const QStringList command = launcherCommand(m_prefix.path());
         QVERIFY(!command.isEmpty());
         QVERIFY2(QFileInfo(command.first()).isExecutable(), qPrintable(command.first()));
-        QCOMPARE(desktopEntryValue(entry, QStringLiteral("TryExec")), QFileInfo(kProgram).fileName());
+        QCOMPARE(
+            desktopEntryValue(entry, QStringLiteral("TryExec")), QFileInfo(kProgram).fileName());
         const QString icon = desktopEntryValue(entry, QStringLiteral("Icon"));
-        QVERIFY2(QFileInfo::exists(installed(QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(icon))),
-                 qPrintable(icon));
+        QVERIFY2(QFileInfo::exists(installed(
+                     QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(icon))),
+            qPrintable(icon));
 
         QFile metainfo(installed(kMetainfo));
         QVERIFY(metainfo.open(QIODevice::ReadOnly));
@@ -206,7 +212,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("withDataHome");
         QTest::addColumn<QString>("dataDirectory");
         QTest::newRow("XDG_DATA_HOME set") << true << QStringLiteral("data/Tempolog");
-        QTest::newRow("XDG_DATA_HOME unset") << false << QStringLiteral("home/.local/share/Tempolog");
+        QTest::newRow("XDG_DATA_HOME unset")
+            << false << QStringLiteral("home/.local/share/Tempolog");
     }
 
     void firstStartThroughLauncher()
@@ -225,8 +232,8 @@ private Q_SLOTS:
             const QString chosen = settings.read(QStringLiteral("DataDir")).text();
             return !chosen.isEmpty() && QFileInfo::exists(QDir(chosen).filePath(kDatabaseName));
         };
-        QTRY_VERIFY_WITH_TIMEOUT(databaseMade() || program.state() == QProcess::NotRunning,
-                                 kStartTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            databaseMade() || program.state() == QProcess::NotRunning, kStartTimeoutMs);
         // Ask it to end as a session's end would; a signal that lands before
         // the main window listens is lost, so ask again until it ends.
         for (int i = 0; i < 10 && !program.waitForFinished(1000); ++i)
@@ -234,7 +241,8 @@ private Q_SLOTS:
         const Finished finished = runToEnd(program);
         QVERIFY2(finished.exitCode == 0, qPrintable(finished.errors));
 
-        QCOMPARE(filesUnder(user.root()), QStringList({kSettingsFile, dataDirectory + QLatin1Char('/') + kDatabaseName}));
+        QCOMPARE(filesUnder(user.root()),
+            QStringList({ kSettingsFile, dataDirectory + QLatin1Char('/') + kDatabaseName }));
         QCOMPARE(settings.read(QStringLiteral("DataDir")).text(), user.path(dataDirectory));
     }
 
@@ -251,9 +259,10 @@ private Q_SLOTS:
         startThroughLauncher(program, user, true);
         const Finished finished = runToEnd(program);
         QCOMPARE(finished.exitCode, 1);
-        QCOMPARE(finished.errors, QStringLiteral("tempolog: cannot use the data directory %1.\n")
-                                      .arg(user.path(QStringLiteral("data/Tempolog"))));
-        QCOMPARE(filesUnder(user.root()), QStringList({QStringLiteral("data/Tempolog")}));
+        QCOMPARE(finished.errors,
+            QStringLiteral("tempolog: cannot use the data directory %1.\n")
+                .arg(user.path(QStringLiteral("data/Tempolog"))));
+        QCOMPARE(filesUnder(user.root()), QStringList({ QStringLiteral("data/Tempolog") }));
     }
 };
 

@@ -19,11 +19,11 @@ constexpr int kPackageTimeoutMs = 300000;
 // The newest of the files the package is made of, and of its description.
 QDateTime newestInput()
 {
-    QDateTime newest = std::max({QFileInfo(QStringLiteral(TEMPOLOG_PROGRAM)).lastModified(),
-                                 QFileInfo(QStringLiteral(TEMPOLOG_SOUND_MODULE)).lastModified(),
-                                 QFileInfo(QStringLiteral(TEMPOLOG_BUILD_DIR "/CPackConfig.cmake")).lastModified()});
+    QDateTime newest = std::max({ QFileInfo(QStringLiteral(TEMPOLOG_PROGRAM)).lastModified(),
+        QFileInfo(QStringLiteral(TEMPOLOG_SOUND_MODULE)).lastModified(),
+        QFileInfo(QStringLiteral(TEMPOLOG_BUILD_DIR "/CPackConfig.cmake")).lastModified() });
     QDirIterator it(QStringLiteral(TEMPOLOG_SOURCE_DIR "/resources"), QDir::Files,
-                    QDirIterator::Subdirectories);
+        QDirIterator::Subdirectories);
     while (it.hasNext())
         newest = std::max(newest, it.nextFileInfo().lastModified());
     return newest;
@@ -31,8 +31,9 @@ QDateTime newestInput()
 
 QString packageFile()
 {
-    const QFileInfoList found =
-        QDir(kPackageDirectory).entryInfoList({QStringLiteral("tempolog_*.deb")}, QDir::Files, QDir::Time);
+    const QFileInfoList found
+        = QDir(kPackageDirectory)
+              .entryInfoList({ QStringLiteral("tempolog_*.deb") }, QDir::Files, QDir::Time);
     return found.isEmpty() ? QString() : found.first().filePath();
 }
 
@@ -50,11 +51,11 @@ Output run(const QString &program, const QStringList &arguments, const QString &
     if (!process.waitForFinished(kPackageTimeoutMs)) {
         process.kill();
         process.waitForFinished();
-        return {-1, {}, QStringLiteral("did not end")};
+        return { -1, {}, QStringLiteral("did not end") };
     }
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+        QString::fromUtf8(process.readAllStandardOutput()),
+        QString::fromUtf8(process.readAllStandardError()) };
 }
 
 } // namespace
@@ -66,15 +67,16 @@ class PackageTest : public QObject {
 
     Output dpkgDeb(const QString &option, const QStringList &more = {}) const
     {
-        return run(QStringLiteral("dpkg-deb"), QStringList{option, m_package} + more);
+        return run(QStringLiteral("dpkg-deb"), QStringList { option, m_package } + more);
     }
 
     // The names in the Depends field, versions and alternatives aside.
     QStringList dependencyNames() const
     {
-        const Output field = dpkgDeb(QStringLiteral("--field"), {QStringLiteral("Depends")});
+        const Output field = dpkgDeb(QStringLiteral("--field"), { QStringLiteral("Depends") });
         QStringList names;
-        for (const QString &dependency : field.text.split(QRegularExpression(QStringLiteral("[,|]"))))
+        for (const QString &dependency :
+            field.text.split(QRegularExpression(QStringLiteral("[,|]"))))
             names.append(dependency.trimmed().section(QLatin1Char(' '), 0, 0));
         return names;
     }
@@ -82,14 +84,16 @@ class PackageTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        for (const char *tool : {"dpkg-deb", "dpkg-shlibdeps"}) {
+        for (const char *tool : { "dpkg-deb", "dpkg-shlibdeps" }) {
             if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
-                QSKIP(qPrintable(QStringLiteral("%1 is not installed (dpkg-dev)").arg(QLatin1String(tool))));
+                QSKIP(qPrintable(
+                    QStringLiteral("%1 is not installed (dpkg-dev)").arg(QLatin1String(tool))));
         }
         m_package = packageFile();
         if (m_package.isEmpty() || QFileInfo(m_package).lastModified() < newestInput()) {
             const Output made = run(QStringLiteral(TEMPOLOG_CPACK_COMMAND),
-                {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"), kPackageDirectory},
+                { QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"),
+                    kPackageDirectory },
                 QStringLiteral(TEMPOLOG_BUILD_DIR));
             QVERIFY2(made.exitCode == 0, qPrintable(made.text + made.errors));
             m_package = packageFile();
@@ -101,9 +105,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("file");
         QTest::newRow("program") << QStringLiteral("./usr/bin/tempolog");
-        QTest::newRow("desktop entry") << QStringLiteral("./usr/share/applications/org.tempolog.Tempolog.desktop");
-        QTest::newRow("icon") << QStringLiteral("./usr/share/icons/hicolor/scalable/apps/tempolog.svg");
-        QTest::newRow("software centre's page") << QStringLiteral("./usr/share/metainfo/org.tempolog.Tempolog.metainfo.xml");
+        QTest::newRow("desktop entry")
+            << QStringLiteral("./usr/share/applications/org.tempolog.Tempolog.desktop");
+        QTest::newRow("icon") << QStringLiteral(
+            "./usr/share/icons/hicolor/scalable/apps/tempolog.svg");
+        QTest::newRow("software centre's page")
+            << QStringLiteral("./usr/share/metainfo/org.tempolog.Tempolog.metainfo.xml");
         QTest::newRow("manual") << QStringLiteral("./usr/share/tempolog/help/index.html");
         QTest::newRow("sound module") << QStringLiteral("./usr/lib/tempolog/tempolog_sound.so");
     }
@@ -127,7 +134,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("package");
         QTest::newRow("widgets, from the links") << QStringLiteral("libqt6widgets6");
-        QTest::newRow("multimedia, from the sound module's links") << QStringLiteral("libqt6multimedia6");
+        QTest::newRow("multimedia, from the sound module's links")
+            << QStringLiteral("libqt6multimedia6");
         QTest::newRow("SQLite driver plugin") << QStringLiteral("libqt6sql6-sqlite");
         QTest::newRow("SVG icon plugin") << QStringLiteral("libqt6svg6");
     }

@@ -16,17 +16,17 @@ namespace {
 
 platform::MessageRequest question(const QString &path)
 {
-    return {QStringLiteral("You have chosen to change the data location to:\r%1.\r\r"
-                           "If you confirm the change, Tempolog will be restarted without regard "
-                           "to any current tasks.\rDo you wish to continue?")
-                .arg(path),
-            QStringLiteral("Tempolog"), Icon::Exclamation, Buttons::YesNo, Answer::No};
+    return { QStringLiteral("You have chosen to change the data location to:\r%1.\r\r"
+                            "If you confirm the change, Tempolog will be restarted without regard "
+                            "to any current tasks.\rDo you wish to continue?")
+                 .arg(path),
+        QStringLiteral("Tempolog"), Icon::Exclamation, Buttons::YesNo, Answer::No };
 }
 
-const platform::MessageRequest kChanged = {
-    QStringLiteral("The data location has been changed.\r\rTempolog will now restart for the\r"
-                   "changes to take effect."),
-    QStringLiteral("Tempolog"), Icon::Information, Buttons::Ok, Answer::Ok};
+const platform::MessageRequest kChanged
+    = { QStringLiteral("The data location has been changed.\r\rTempolog will now restart for the\r"
+                       "changes to take effect."),
+          QStringLiteral("Tempolog"), Icon::Information, Buttons::Ok, Answer::Ok };
 
 struct Move {
     testing::TestEnvironment env;
@@ -94,12 +94,12 @@ void TestDataLocation::confirmedMoveRecordsTheDirectoryAndRestarts_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("dataDir");
-    QTest::newRow("upper case") << QStringLiteral("/srv/Work/TEMPODAT.MDB") << QStringLiteral("/srv/Work");
+    QTest::newRow("upper case") << QStringLiteral("/srv/Work/TEMPODAT.MDB")
+                                << QStringLiteral("/srv/Work");
     QTest::newRow("as the dialog names it")
         << QStringLiteral("/srv/Work/Tempodat.mdb") << QStringLiteral("/srv/Work");
-    QTest::newRow("blanks and quotes")
-        << QStringLiteral("/srv/Our \"Office\" Ärzte/tempodat.mdb")
-        << QStringLiteral("/srv/Our \"Office\" Ärzte");
+    QTest::newRow("blanks and quotes") << QStringLiteral("/srv/Our \"Office\" Ärzte/tempodat.mdb")
+                                       << QStringLiteral("/srv/Our \"Office\" Ärzte");
     QTest::newRow("the root") << QStringLiteral("/TEMPODAT.MDB") << QStringLiteral("/");
 }
 
@@ -147,11 +147,10 @@ void TestDataLocation::failedRestartIsTold()
     move.env.dialogs.answer(Answer::Ok);
     move.run(QStringLiteral("/srv/Work/Tempodat.mdb"));
 
-    testing::compareMessage(
-        move.env.dialogs.lastMessage(),
-        {QStringLiteral("Tempolog could not be started again.\rStart it yourself to open the "
-                        "data in its new location."),
-         QStringLiteral("Tempolog"), Icon::Exclamation, Buttons::Ok, Answer::Ok});
+    testing::compareMessage(move.env.dialogs.lastMessage(),
+        { QStringLiteral("Tempolog could not be started again.\rStart it yourself to open the "
+                         "data in its new location."),
+            QStringLiteral("Tempolog"), Icon::Exclamation, Buttons::Ok, Answer::Ok });
     QCOMPARE(move.dataDir(), QStringLiteral("/srv/Work"));
     QCOMPARE(move.ended, 1);
 }
@@ -166,11 +165,11 @@ void TestDataLocation::aServerStoreChangesNothing()
     move.run(QStringLiteral("/srv/Work/Tempodat.mdb"));
 
     QCOMPARE(move.env.dialogs.messages().size(), 1);
-    testing::compareMessage(
-        move.env.dialogs.lastMessage(),
-        {QStringLiteral("Tempolog keeps its data on a database server (the Database setting).\r"
-                        "Data Location applies to a database file only; nothing has been changed."),
-         QStringLiteral("Tempolog"), Icon::Information, Buttons::Ok, Answer::Ok});
+    testing::compareMessage(move.env.dialogs.lastMessage(),
+        { QStringLiteral(
+              "Tempolog keeps its data on a database server (the Database setting).\r"
+              "Data Location applies to a database file only; nothing has been changed."),
+            QStringLiteral("Tempolog"), Icon::Information, Buttons::Ok, Answer::Ok });
     QCOMPARE(move.dataDir(), before);
     QVERIFY(move.env.processes.started.isEmpty());
     QCOMPARE(move.ended, 0);

@@ -11,9 +11,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QProgressDialog>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -47,8 +47,8 @@ QString summaryText(int clients, int employees, int entries, int present)
 
 platform::MessageRequest summaryBox(int clients, int employees, int entries, int present)
 {
-    return {summaryText(clients, employees, entries, present), QStringLiteral("Tempolog"),
-            Icon::Information, Buttons::Ok, Answer::Ok};
+    return { summaryText(clients, employees, entries, present), QStringLiteral("Tempolog"),
+        Icon::Information, Buttons::Ok, Answer::Ok };
 }
 
 // Our office: Adams (1) and Baker (2), clients Acme and MÜLLER GmbH, one
@@ -68,9 +68,9 @@ struct Office {
         addClient(db, QStringLiteral("Acme"));
         addClient(db, QStringLiteral("MÜLLER GmbH"));
         addEntry(db, adams, QStringLiteral("Acme"), QStringLiteral("Site"), QStringLiteral("Plan"),
-                 at(2, 9));
+            at(2, 9));
         addEntry(db, baker, QStringLiteral("MÜLLER GmbH"), QStringLiteral("Audit"),
-                 QStringLiteral("Count"), at(2, 11));
+            QStringLiteral("Count"), at(2, 11));
     }
 
     // Import as the menu runs it, the file dialog answering `file` and the
@@ -98,7 +98,7 @@ struct Office {
 // müller gmbh (ours in other letters).
 struct Colleague {
     QTemporaryDir dir;
-    testing::OfficeFile file{QDir(dir.path()).filePath(kDatabaseName)};
+    testing::OfficeFile file { QDir(dir.path()).filePath(kDatabaseName) };
 
     Colleague()
     {
@@ -110,17 +110,17 @@ struct Colleague {
         addClient(db, QStringLiteral("Initech"));
         addClient(db, QStringLiteral("müller gmbh"));
         addEntry(db, clark, QStringLiteral("Initech"), QStringLiteral("Web"),
-                 QStringLiteral("Build"), at(3, 9));
+            QStringLiteral("Build"), at(3, 9));
         addEntry(db, adams, QStringLiteral("acme"), QStringLiteral("Site"),
-                 QStringLiteral("Survey"), at(3, 10));
+            QStringLiteral("Survey"), at(3, 10));
         addEntry(db, clark, QStringLiteral("müller gmbh"), QStringLiteral("Audit"),
-                 QStringLiteral("Check"), at(3, 11));
+            QStringLiteral("Check"), at(3, 11));
         // Her entry the same as ours: already present.
         addEntry(db, adams, QStringLiteral("Acme"), QStringLiteral("Site"), QStringLiteral("Plan"),
-                 at(2, 9));
+            at(2, 9));
         // An employee the file does not list.
-        addEntry(db, 99, QStringLiteral("Initech"), QStringLiteral("Web"),
-                 QStringLiteral("Orphan"), at(3, 12));
+        addEntry(db, 99, QStringLiteral("Initech"), QStringLiteral("Web"), QStringLiteral("Orphan"),
+            at(3, 12));
     }
     QString path() const { return file.filePath(); }
 };
@@ -138,10 +138,10 @@ const QStringList kMerged = {
 } // namespace
 
 // The test row's store, or a skip where it is not installed.
-#define FETCH_STORE()                                                                            \
-    QFETCH(QString, store);                                                                      \
-    if (const QString why = testing::unavailable(store); !why.isEmpty())                         \
-        QSKIP(qPrintable(why))
+#define FETCH_STORE()                                                                              \
+    QFETCH(QString, store);                                                                        \
+    if (const QString why = testing::unavailable(store); !why.isEmpty())                           \
+    QSKIP(qPrintable(why))
 
 class TestImport : public QObject {
     Q_OBJECT
@@ -176,11 +176,11 @@ void TestImport::collidingCountersMergeUnderTheRightPeople()
 
     QCOMPARE(testing::entriesByName(office.db), kMerged);
     QCOMPARE(testing::employeeNames(office.db),
-             (QStringList{QStringLiteral("Adams, Ann"), QStringLiteral("Baker, Bob"),
-                          QStringLiteral("Clark, Cy")}));
-    QCOMPARE(office.clientNames(), (QStringList{QStringLiteral("Acme"),
-                                                QStringLiteral("MÜLLER GmbH"),
-                                                QStringLiteral("Initech")}));
+        (QStringList { QStringLiteral("Adams, Ann"), QStringLiteral("Baker, Bob"),
+            QStringLiteral("Clark, Cy") }));
+    QCOMPARE(office.clientNames(),
+        (QStringList {
+            QStringLiteral("Acme"), QStringLiteral("MÜLLER GmbH"), QStringLiteral("Initech") }));
     QCOMPARE(testing::fileContents(colleague.path()), before);
 }
 
@@ -193,16 +193,16 @@ void TestImport::fileOfTheFirstVersionImports()
     Colleague colleague;
     colleague.file.close();
     {
-        QSqlDatabase old = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
-                                                     QStringLiteral("first version"));
+        QSqlDatabase old
+            = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("first version"));
         old.setDatabaseName(colleague.path());
         QVERIFY(old.open());
         QSqlQuery q(old);
-        for (const char *statement :
-             {"DROP INDEX TimesByEmployeeClient", "DROP INDEX TimesByClientKey",
-              "ALTER TABLE Times DROP COLUMN ClientKey",
-              "CREATE INDEX TimesByEmployeeClient ON Times (EmployeeID, Client, [Start Time], ID)",
-              "PRAGMA user_version = 1"})
+        for (const char *statement : { "DROP INDEX TimesByEmployeeClient",
+                 "DROP INDEX TimesByClientKey", "ALTER TABLE Times DROP COLUMN ClientKey",
+                 "CREATE INDEX TimesByEmployeeClient ON Times (EmployeeID, Client, [Start Time], "
+                 "ID)",
+                 "PRAGMA user_version = 1" })
             QVERIFY2(q.exec(QString::fromLatin1(statement)), statement);
         old.close();
     }
@@ -210,10 +210,11 @@ void TestImport::fileOfTheFirstVersionImports()
 
     testing::compareMessage(office.import(colleague.path()), summaryBox(1, 1, 4, 2));
     QCOMPARE(testing::entriesByName(office.db), kMerged);
-    QCOMPARE(office.db.scalar(QStringLiteral("SELECT COUNT(*) FROM Times WHERE Client IS NOT NULL "
-                                             "AND ClientKey IS DISTINCT FROM client_key(Client)"))
+    QCOMPARE(office.db
+                 .scalar(QStringLiteral("SELECT COUNT(*) FROM Times WHERE Client IS NOT NULL "
+                                        "AND ClientKey IS DISTINCT FROM client_key(Client)"))
                  .toInt(),
-             0);
+        0);
 }
 
 void TestImport::sameEntriesAgainAddNothing_data()
@@ -259,7 +260,7 @@ void TestImport::equalRowsOfTheFileBothArriveAcrossSteps()
     testing::addEntries(theirs, clark, QStringLiteral("Initech"), at(10, 8), int(kImportBatchRows));
     // Equal to the colleague's first Times row, one step later.
     addEntry(theirs, clark, QStringLiteral("Initech"), QStringLiteral("Web"),
-             QStringLiteral("Build"), at(3, 9));
+        QStringLiteral("Build"), at(3, 9));
     colleague.file.close();
     const qint64 total = 6 + kImportBatchRows + 1;
 
@@ -271,21 +272,20 @@ void TestImport::equalRowsOfTheFileBothArriveAcrossSteps()
                 timesDone.append(done);
             }
         });
-    QCOMPARE(timesDone, (QVector<qint64>{0, kImportBatchRows, total}));
+    QCOMPARE(timesDone, (QVector<qint64> { 0, kImportBatchRows, total }));
     QCOMPARE(summary.entriesAdded, total - 2);
     QCOMPARE(summary.entriesPresent, 2);
-    QCOMPARE(testing::entriesByName(office.db)
-                 .count(QStringLiteral(
-                     "Clark, Cy|Initech|Web|Build|2026-11-03 09:00:00|2026-11-03 10:00:00")),
-             2);
+    QCOMPARE(testing::entriesByName(office.db).count(QStringLiteral(
+                 "Clark, Cy|Initech|Web|Build|2026-11-03 09:00:00|2026-11-03 10:00:00")),
+        2);
 }
 
 void TestImport::largeImportShowsItsProgressAndStaysResponsive()
 {
     Office office;
     Colleague colleague;
-    testing::addEntries(colleague.file.db(), 1, QStringLiteral("Initech"), at(10, 8),
-                        int(kImportBatchRows));
+    testing::addEntries(
+        colleague.file.db(), 1, QStringLiteral("Initech"), at(10, 8), int(kImportBatchRows));
     colleague.file.close();
     const qint64 total = 6 + kImportBatchRows;
 
@@ -299,8 +299,8 @@ void TestImport::largeImportShowsItsProgressAndStaysResponsive()
         ++ticks;
         for (QWidget *w : QApplication::topLevelWidgets()) {
             auto *progress = qobject_cast<QProgressDialog *>(w);
-            if (progress && progress->isVisible() &&
-                progress->objectName() == QLatin1String("ImportProgress")) {
+            if (progress && progress->isVisible()
+                && progress->objectName() == QLatin1String("ImportProgress")) {
                 QCOMPARE(progress->windowModality(), Qt::ApplicationModal);
                 QVERIFY(QApplication::overrideCursor());
                 QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
@@ -319,10 +319,9 @@ void TestImport::largeImportShowsItsProgressAndStaysResponsive()
     auto line = [total](qint64 done) {
         return QStringLiteral("Importing Times: %1 of %2 rows").arg(done).arg(total);
     };
-    QCOMPARE(seen, (QStringList{line(0), line(kImportBatchRows), line(total)}));
+    QCOMPARE(seen, (QStringList { line(0), line(kImportBatchRows), line(total) }));
     QVERIFY(ticks >= 3);
-    testing::compareMessage(office.env.dialogs.lastMessage(),
-                            summaryBox(1, 1, int(total) - 2, 2));
+    testing::compareMessage(office.env.dialogs.lastMessage(), summaryBox(1, 1, int(total) - 2, 2));
     // Gone with the import.
     QVERIFY(window.findChildren<QProgressDialog *>().isEmpty());
 }
@@ -335,9 +334,10 @@ void TestImport::failingFileKeepsTheTablesBefore_data()
     QTest::addColumn<QStringList>("clients");
     QTest::addColumn<int>("employees");
 
-    const QString notOurs = QStringLiteral("The file is not a Tempolog database, or it is damaged.");
-    const QStringList ours = {QStringLiteral("Acme"), QStringLiteral("MÜLLER GmbH")};
-    const QStringList merged = ours + QStringList{QStringLiteral("Initech")};
+    const QString notOurs
+        = QStringLiteral("The file is not a Tempolog database, or it is damaged.");
+    const QStringList ours = { QStringLiteral("Acme"), QStringLiteral("MÜLLER GmbH") };
+    const QStringList merged = ours + QStringList { QStringLiteral("Initech") };
     for (const QString &store : testing::stores()) {
         testing::storeRow(store, "no Employees table")
             << QStringLiteral("DROP TABLE Employees")
@@ -369,7 +369,7 @@ void TestImport::failingFileKeepsTheTablesBefore()
     const QStringList entries = testing::entriesByName(office.db);
 
     testing::compareMessage(office.import(colleague.path()),
-                            {error, QStringLiteral("Tempolog"), Icon::None, Buttons::Ok, Answer::Ok});
+        { error, QStringLiteral("Tempolog"), Icon::None, Buttons::Ok, Answer::Ok });
     QCOMPARE(office.clientNames(), clients);
     QCOMPARE(testing::employeeNames(office.db).size(), employees);
     QCOMPARE(testing::entriesByName(office.db), entries);
@@ -407,7 +407,7 @@ void TestImport::awkwardPathsImportAndTheFileStaysUnchanged()
     testing::compareMessage(office.import(file), summaryBox(1, 1, 4, 2));
     QCOMPARE(testing::entriesByName(office.db), kMerged);
     QCOMPARE(testing::fileContents(file), before);
-    QCOMPARE(testing::directoryEntries(directory), QStringList{QStringLiteral("TEMPODAT.MDB")});
+    QCOMPARE(testing::directoryEntries(directory), QStringList { QStringLiteral("TEMPODAT.MDB") });
 }
 
 void TestImport::ownFileIsRefused()
@@ -420,9 +420,9 @@ void TestImport::ownFileIsRefused()
     QVERIFY(QFile::link(office.env.databasePath(), link));
 
     testing::compareMessage(office.import(link),
-                            {QStringLiteral("The chosen file is the database Tempolog is using "
-                                            "now.\rA database cannot be imported into itself."),
-                             QStringLiteral("Tempolog"), Icon::Exclamation, Buttons::Ok, Answer::Ok});
+        { QStringLiteral("The chosen file is the database Tempolog is using "
+                         "now.\rA database cannot be imported into itself."),
+            QStringLiteral("Tempolog"), Icon::Exclamation, Buttons::Ok, Answer::Ok });
     QCOMPARE(testing::entriesByName(office.db), entries);
 }
 
@@ -466,16 +466,17 @@ void TestImport::pointerIsNormalAtEveryBox()
     boxes.onMessage = [&](const platform::MessageRequest &) {
         busyAtBoxes.append(QApplication::overrideCursor() != nullptr);
     };
-    const QString missing = QDir(colleague.dir.path()).filePath(QStringLiteral("gone/Tempodat.mdb"));
-    for (const QString &file : {colleague.path(), missing, office.env.databasePath()}) {
+    const QString missing
+        = QDir(colleague.dir.path()).filePath(QStringLiteral("gone/Tempodat.mdb"));
+    for (const QString &file : { colleague.path(), missing, office.env.databasePath() }) {
         office.env.dialogs.answerText(file);
         office.env.dialogs.answer(Answer::Ok);
         importDatabase(office.context, boxes, nullptr);
     }
-    QCOMPARE(busyAtBoxes, (QVector<bool>{false, false, false}));
+    QCOMPARE(busyAtBoxes, (QVector<bool> { false, false, false }));
     QCOMPARE(QApplication::overrideCursor(), nullptr);
     QCOMPARE(office.env.dialogs.messages().at(1).text,
-             QStringLiteral("The database file could not be found. '%1'").arg(missing));
+        QStringLiteral("The database file could not be found. '%1'").arg(missing));
 }
 
 QTEST_MAIN(TestImport)

@@ -1,7 +1,7 @@
 #include "maintenance/ImportMerge.h"
+#include "support/DamagedFiles.h"
 #include "support/OfficeFile.h"
 #include "support/Seed.h"
-#include "support/DamagedFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -46,22 +46,24 @@ void TestImportInterrupted::killedInTheTimesAppendLeavesItWhole()
     const QDateTime monday(QDate(2026, 11, 2), QTime(8, 0));
     {
         testing::OfficeFile office(ours);
-        const qint64 ann = testing::addEmployee(office.db(), QStringLiteral("Lee"), QStringLiteral("Ann"));
+        const qint64 ann
+            = testing::addEmployee(office.db(), QStringLiteral("Lee"), QStringLiteral("Ann"));
         testing::addClient(office.db(), QStringLiteral("Acme"));
         testing::addEntries(office.db(), ann, QStringLiteral("Acme"), monday, 500);
         testing::OfficeFile colleague(theirs);
-        const qint64 kim = testing::addEmployee(colleague.db(), QStringLiteral("Moss"), QStringLiteral("Kim"));
+        const qint64 kim
+            = testing::addEmployee(colleague.db(), QStringLiteral("Moss"), QStringLiteral("Kim"));
         testing::addClient(colleague.db(), QStringLiteral("Initech"));
         // Several steps, and more than the page cache holds: the file itself is written.
-        testing::addEntries(colleague.db(), kim, QStringLiteral("Initech"), monday,
-                            int(3 * kImportBatchRows));
+        testing::addEntries(
+            colleague.db(), kim, QStringLiteral("Initech"), monday, int(3 * kImportBatchRows));
     }
     const QByteArray theirBytes = testing::fileContents(theirs);
     const auto before = Database::open(ours);
     const QStringList timesBefore = tableContents(*before, QStringLiteral("Times"));
 
     QProcess helper;
-    helper.start(QStringLiteral(IMPORT_THEN_HANG), {ours, theirs});
+    helper.start(QStringLiteral(IMPORT_THEN_HANG), { ours, theirs });
     QVERIFY(helper.waitForStarted());
     QVERIFY2(helper.waitForReadyRead(60000), helper.readAllStandardError().constData());
     QCOMPARE(helper.readAllStandardOutput(), QByteArray("appending\n"));
@@ -72,18 +74,19 @@ void TestImportInterrupted::killedInTheTimesAppendLeavesItWhole()
 
     // A fresh connection, as the next start of the program would open it.
     const auto after = Database::open(ours);
-    QCOMPARE(after->scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
-             QStringLiteral("ok"));
+    QCOMPARE(
+        after->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     // Clients and Employees were done before the kill; Times is as it was.
     QCOMPARE(tableContents(*after, QStringLiteral("Clients")),
-             (QStringList{QStringLiteral("Acme|||||||||||||"),
-                          QStringLiteral("Initech|||||||||||||")}));
+        (QStringList {
+            QStringLiteral("Acme|||||||||||||"), QStringLiteral("Initech|||||||||||||") }));
     QCOMPARE(tableContents(*after, QStringLiteral("Employees")).size(), 2);
     QCOMPARE(tableContents(*after, QStringLiteral("Times")), timesBefore);
     QCOMPARE(testing::fileContents(theirs), theirBytes);
 
     // The import done again takes every entry in.
-    const ImportSummary summary = mergeDatabase(*after, theirs, [](const QString &, qint64, qint64) {});
+    const ImportSummary summary
+        = mergeDatabase(*after, theirs, [](const QString &, qint64, qint64) {});
     QCOMPARE(summary.clientsAdded, 0);
     QCOMPARE(summary.employeesAdded, 0);
     QCOMPARE(summary.entriesAdded, 3 * kImportBatchRows);

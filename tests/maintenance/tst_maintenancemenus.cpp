@@ -74,10 +74,11 @@ void TestMaintenanceMenus::importLeavesTheListsAsTheyAre()
 
     QTemporaryDir dir;
     testing::OfficeFile theirs(QDir(dir.path()).filePath(QStringLiteral("Tempodat.mdb")));
-    const qint64 kim = testing::addEmployee(theirs.db(), QStringLiteral("Moss"), QStringLiteral("Kim"));
+    const qint64 kim
+        = testing::addEmployee(theirs.db(), QStringLiteral("Moss"), QStringLiteral("Kim"));
     testing::addClient(theirs.db(), QStringLiteral("Initech"));
     testing::addEntry(theirs.db(), kim, QStringLiteral("Initech"), QStringLiteral("Web"),
-                      QStringLiteral("Build"), at(8, 0, 0, -1));
+        QStringLiteral("Build"), at(8, 0, 0, -1));
     theirs.close();
 
     f.env.dialogs.clear();

@@ -47,17 +47,16 @@ struct Scene {
         const Database &db = alarms.db;
         testing::addClient(db, QStringLiteral("Acme"));
         const QDateTime start(QDate(2026, 12, 18), QTime(8, 0));
-        entry = testing::addEntry(db, start, start.addSecs(3600), 1.0, QStringLiteral("Acme"),
-                                  alarms.employee);
-        alarms.addAlarm({QStringLiteral("Call Acme"), QTime(10, 0)});
+        entry = testing::addEntry(
+            db, start, start.addSecs(3600), 1.0, QStringLiteral("Acme"), alarms.employee);
+        alarms.addAlarm({ QStringLiteral("Call Acme"), QTime(10, 0) });
     }
     AppContext &context() { return alarms.context; }
 };
 
 using Opener = std::function<QWidget *(Scene &)>;
 
-template <typename Window>
-QWidget *own(Scene &scene, std::unique_ptr<Window> window)
+template <typename Window> QWidget *own(Scene &scene, std::unique_ptr<Window> window)
 {
     scene.owned = std::move(window);
     return scene.owned.get();
@@ -133,9 +132,8 @@ void TestAccessibility::windowIsReadAndWalkedInOrder_data()
         form->load();
         return own(s, std::move(form));
     });
-    QTest::newRow("clients") << Opener([](Scene &s) {
-        return own(s, std::make_unique<Client>(s.context(), s.alarms.link));
-    });
+    QTest::newRow("clients") << Opener(
+        [](Scene &s) { return own(s, std::make_unique<Client>(s.context(), s.alarms.link)); });
     QTest::newRow("client details") << Opener([](Scene &s) {
         return own(s, std::make_unique<ClientData>(s.context(), QStringLiteral("Acme")));
     });
@@ -146,8 +144,9 @@ void TestAccessibility::windowIsReadAndWalkedInOrder_data()
         return own(s, std::make_unique<HoursForm>(s.context(), december(), [](QWidget *) {}));
     });
     QTest::newRow("entry editor") << Opener([](Scene &s) {
-        return own(s, std::make_unique<EditForm>(s.context(), s.entry,
-                                                 [](const std::optional<HoursEntry> &) {}));
+        return own(s,
+            std::make_unique<EditForm>(
+                s.context(), s.entry, [](const std::optional<HoursEntry> &) {}));
     });
     QTest::newRow("report options") << Opener([](Scene &s) {
         return own(s, std::make_unique<ReportOption>(s.context(), s.alarms.link));
@@ -163,27 +162,26 @@ void TestAccessibility::windowIsReadAndWalkedInOrder_data()
             qWarning("the report was not styled");
         return own(s, std::move(window));
     });
-    QTest::newRow("alarm editor") << Opener([](Scene &s) -> QWidget * {
-        return &s.alarms.openEditor();
-    });
+    QTest::newRow("alarm editor") << Opener(
+        [](Scene &s) -> QWidget * { return &s.alarms.openEditor(); });
     QTest::newRow("alarm notice") << Opener([](Scene &s) {
         return own(s, std::make_unique<AlarmMessageForm>(s.alarms.env.sound, s.soundFile));
     });
     QTest::newRow("long task question") << Opener([](Scene &s) {
-        const QStringList answers{QStringLiteral("Stop now"), QStringLiteral("Stop at..."),
-                                  QStringLiteral("Keep on")};
+        const QStringList answers { QStringLiteral("Stop now"), QStringLiteral("Stop at..."),
+            QStringLiteral("Keep on") };
         return own(s, std::make_unique<AlarmMessageForm>(s.alarms.env.sound, s.soundFile, answers));
     });
-    QTest::newRow("about") << Opener([](Scene &s) { return own(s, std::make_unique<AboutForm>()); });
+    QTest::newRow("about") << Opener(
+        [](Scene &s) { return own(s, std::make_unique<AboutForm>()); });
     QTest::newRow("import progress") << Opener([](Scene &s) -> QWidget * {
         s.owned = std::make_unique<QWidget>();
         s.progress = std::make_unique<ImportProgressDialog>(s.owned.get());
         s.progress->show(QStringLiteral("Times"), 0, 2 * kImportBatchRows);
         return s.owned->findChild<QProgressDialog *>(QStringLiteral("ImportProgress"));
     });
-    QTest::newRow("help viewer") << Opener([](Scene &s) {
-        return own(s, std::make_unique<HelpViewer>());
-    });
+    QTest::newRow("help viewer") << Opener(
+        [](Scene &s) { return own(s, std::make_unique<HelpViewer>()); });
 }
 
 void TestAccessibility::windowIsReadAndWalkedInOrder()

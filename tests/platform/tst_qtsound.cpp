@@ -15,8 +15,8 @@ namespace {
 void writeUnknownFormat(const QString &path)
 {
     QByteArray fmt("fmt ");
-    const char body[] = {16, 0, 0, 0, char(0x99), char(0x99), 1, 0, 0x22, 0x56, 0, 0,
-                         0x44, char(0xAC), 0, 0, 2, 0, 16, 0};
+    const char body[] = { 16, 0, 0, 0, char(0x99), char(0x99), 1, 0, 0x22, 0x56, 0, 0, 0x44,
+        char(0xAC), 0, 0, 2, 0, 16, 0 };
     fmt.append(body, sizeof body);
     const QByteArray data = QByteArray("data\x08\x00\x00\x00", 8) + QByteArray(8, 'x');
     QFile file(path);

@@ -84,7 +84,7 @@ private Q_SLOTS:
         window->installEventFilter(&counter);
         const QPoint position = window->pos();
 
-        for (const bool topmost : {true, false, true}) {
+        for (const bool topmost : { true, false, true }) {
             platform::setTopmost(window.get(), topmost);
             QCOMPARE(platform::isTopmost(window.get()), topmost);
             QCOMPARE(window->windowHandle(), native);
@@ -127,11 +127,10 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(window.frameGeometry() != window.geometry()); // the frame is known now
 
-        const QRect area =
-            overAnotherWindow ? other->frameGeometry() : window.screen()->geometry();
+        const QRect area = overAnotherWindow ? other->frameGeometry() : window.screen()->geometry();
         const QPoint offset = centreOf(window.frameGeometry()) - centreOf(area);
         QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1,
-                 qPrintable(QStringLiteral("%1, %2").arg(offset.x()).arg(offset.y())));
+            qPrintable(QStringLiteral("%1, %2").arg(offset.x()).arg(offset.y())));
     }
 
     // Every box opens over the window that owns it, and stays above it when
@@ -160,10 +159,10 @@ private Q_SLOTS:
         OpenBox seen;
         readAndCloseNextBox(seen);
         if (input)
-            dialogs.input({QStringLiteral("Name?"), QStringLiteral("Title"), QString(), child});
+            dialogs.input({ QStringLiteral("Name?"), QStringLiteral("Title"), QString(), child });
         else
-            dialogs.message({QStringLiteral("Text"), QStringLiteral("Title"), platform::Icon::None,
-                             platform::Buttons::Ok, platform::Answer::Ok, child});
+            dialogs.message({ QStringLiteral("Text"), QStringLiteral("Title"), platform::Icon::None,
+                platform::Buttons::Ok, platform::Answer::Ok, child });
         QCOMPARE(seen.parent, owner.get());
         QCOMPARE(seen.topmost, ownerTopmost);
     }
@@ -175,10 +174,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QString>("button");
         QTest::addColumn<bool>("focusOnButton");
-        QTest::newRow("Alt+E, focus in a box") << "&Edit" << "&Employees" << false;
-        QTest::newRow("Alt+H, focus in a box") << "&Help" << "&Hours" << false;
-        QTest::newRow("Alt+E, focus on the button") << "&Edit" << "&Employees" << true;
-        QTest::newRow("Alt+C, focus on the button") << "&Client" << "&Close" << true;
+        QTest::newRow("Alt+E, focus in a box") << "&Edit"
+                                               << "&Employees" << false;
+        QTest::newRow("Alt+H, focus in a box") << "&Help"
+                                               << "&Hours" << false;
+        QTest::newRow("Alt+E, focus on the button") << "&Edit"
+                                                    << "&Employees" << true;
+        QTest::newRow("Alt+C, focus on the button") << "&Client"
+                                                    << "&Close" << true;
     }
 
     void menuTitleKeyOpensItsMenu()
@@ -196,8 +199,8 @@ private Q_SLOTS:
         auto *box = new QLineEdit(&window);
         auto *push = new QPushButton(button, &window);
         auto *other = new QPushButton(QStringLiteral("&Other"), &window);
-        for (QWidget *w : {static_cast<QWidget *>(box), static_cast<QWidget *>(push),
-                           static_cast<QWidget *>(other)})
+        for (QWidget *w : { static_cast<QWidget *>(box), static_cast<QWidget *>(push),
+                 static_cast<QWidget *>(other) })
             layout->addWidget(w);
         QSignalSpy pressed(push, &QPushButton::clicked);
         QSignalSpy otherPressed(other, &QPushButton::clicked);

@@ -18,8 +18,7 @@ namespace testing {
 
 // A Times row as the main window's Stop writes one.
 inline qint64 addEntry(const tempolog::Database &db, const QDateTime &start, const QDateTime &end,
-                       double hours, const QString &client, qint64 employeeId = 1,
-                       bool billable = false)
+    double hours, const QString &client, qint64 employeeId = 1, bool billable = false)
 {
     tempolog::TimeEntry e;
     e.employeeId = employeeId;
@@ -36,11 +35,11 @@ inline qint64 addEntry(const tempolog::Database &db, const QDateTime &start, con
 
 // A row of one day: 9:00 AM and the hours after it.
 inline qint64 addDayEntry(const tempolog::Database &db, const QDate &day, double hours,
-                          const QString &client, qint64 employeeId = 1, bool billable = false)
+    const QString &client, qint64 employeeId = 1, bool billable = false)
 {
     const QDateTime start(day, QTime(9, 0));
-    return addEntry(db, start, start.addSecs(qint64(hours * 3600)), hours, client, employeeId,
-                    billable);
+    return addEntry(
+        db, start, start.addSecs(qint64(hours * 3600)), hours, client, employeeId, billable);
 }
 
 // The lines of a list view, as shown.

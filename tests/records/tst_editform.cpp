@@ -1,12 +1,12 @@
-#include "records/ui/EditForm.h"
 #include "common/Formats.h"
 #include "data/HoursQuery.h"
 #include "platform/ui/SpinButton.h"
+#include "records/EntriesFixture.h"
+#include "records/ui/EditForm.h"
+#include "reference/ClientsFixture.h"
 #include "shell/AppContext.h"
 #include "support/MessageChecks.h"
 #include "support/Seed.h"
-#include "reference/ClientsFixture.h"
-#include "records/EntriesFixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -29,8 +29,8 @@ QDateTime at(int y, int m, int d, int h, int min, int s = 0)
     return QDateTime(QDate(y, m, d), QTime(h, min, s));
 }
 
-const platform::MessageRequest kRefusal{EditForm::kStartAfterEnd, QStringLiteral("Tempolog"),
-                                        Icon::Critical, Buttons::Ok, Answer::Ok};
+const platform::MessageRequest kRefusal { EditForm::kStartAfterEnd, QStringLiteral("Tempolog"),
+    Icon::Critical, Buttons::Ok, Answer::Ok };
 
 // The editor on one entry of Adams's for Acme, shown; what it hands back for
 // the hours list's line is kept.
@@ -43,11 +43,12 @@ public:
         baker = testing::addEmployee(db(), QStringLiteral("Baker"), QStringLiteral("Bob"));
         testing::addClient(db(), QStringLiteral("Acme"));
         testing::addClient(db(), QStringLiteral("Beta"));
-        id = testing::addEntry(db(), start, end, formats::hoursAsShown(start, end),
-                               QStringLiteral("Acme"), adams);
-        form = std::make_unique<EditForm>(*context, id, [this](const std::optional<HoursEntry> &entry) {
-            lines.append(entry.value_or(HoursEntry{}));
-        });
+        id = testing::addEntry(
+            db(), start, end, formats::hoursAsShown(start, end), QStringLiteral("Acme"), adams);
+        form = std::make_unique<EditForm>(
+            *context, id, [this](const std::optional<HoursEntry> &entry) {
+                lines.append(entry.value_or(HoursEntry {}));
+            });
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -66,8 +67,8 @@ public:
     }
     QVariant stored(const char *field) const
     {
-        return db().scalar(QStringLiteral("SELECT %1 FROM Times WHERE ID = ?").arg(QLatin1String(field)),
-                           {id});
+        return db().scalar(
+            QStringLiteral("SELECT %1 FROM Times WHERE ID = ?").arg(QLatin1String(field)), { id });
     }
 
     testing::TestEnvironment env;
@@ -93,9 +94,9 @@ private Q_SLOTS:
         QCOMPARE(f.box("Hours"), QStringLiteral("1.50"));
         QCOMPARE(f.box("Text1_0"), QStringLiteral("Audit"));
         QCOMPARE(f.form->findChild<QComboBox *>(QStringLiteral("DBCombo1"))->currentText(),
-                 QStringLiteral("Adams, Anne"));
+            QStringLiteral("Adams, Anne"));
         QCOMPARE(f.form->findChild<QComboBox *>(QStringLiteral("DBCombo2"))->currentText(),
-                 QStringLiteral("Acme"));
+            QStringLiteral("Acme"));
     }
 
     void endMinuteDown()
@@ -120,14 +121,15 @@ private Q_SLOTS:
         const QDateTime noon = at(1996, 9, 18, 12, 0);
         QTest::newRow("equal: start minute up") << noon << noon << 1 << 1 << 1 << true << "0.00";
         QTest::newRow("equal: end minute down") << noon << noon << 3 << 1 << -1 << true << "0.00";
-        QTest::newRow("equal: start minute down") << noon << noon << 1 << 1 << -1 << false << "0.02";
+        QTest::newRow("equal: start minute down")
+            << noon << noon << 1 << 1 << -1 << false << "0.02";
         const QDateTime lateStart = at(1996, 9, 18, 23, 30), lateEnd = at(1996, 9, 19, 0, 15);
-        QTest::newRow("over midnight: start day up") << lateStart << lateEnd << 0 << 1 << 1 << true
-                                                     << "0.75";
-        QTest::newRow("over midnight: end day up") << lateStart << lateEnd << 2 << 1 << 1 << false
-                                                   << "24.75";
-        QTest::newRow("start hour up to the end") << at(1996, 9, 18, 9, 0) << at(1996, 9, 18, 10, 0)
-                                                  << 1 << 0 << 1 << false << "0.00";
+        QTest::newRow("over midnight: start day up")
+            << lateStart << lateEnd << 0 << 1 << 1 << true << "0.75";
+        QTest::newRow("over midnight: end day up")
+            << lateStart << lateEnd << 2 << 1 << 1 << false << "24.75";
+        QTest::newRow("start hour up to the end")
+            << at(1996, 9, 18, 9, 0) << at(1996, 9, 18, 10, 0) << 1 << 0 << 1 << false << "0.00";
         QTest::newRow("end month down before the start")
             << at(1996, 9, 18, 9, 0) << at(1996, 10, 1, 9, 0) << 2 << 0 << -1 << true << "312.00";
     }
@@ -193,8 +195,9 @@ private Q_SLOTS:
     void refusedWriteKeepsTheEditorOpen()
     {
         EditFixture f(at(1996, 9, 18, 9, 0), at(1996, 9, 18, 10, 30));
-        f.db().run(QStringLiteral("CREATE TRIGGER Refuse BEFORE UPDATE ON Times "
-                                  "BEGIN SELECT RAISE(ABORT, 'attempt to write a readonly database'); END"));
+        f.db().run(QStringLiteral(
+            "CREATE TRIGGER Refuse BEFORE UPDATE ON Times "
+            "BEGIN SELECT RAISE(ABORT, 'attempt to write a readonly database'); END"));
         f.spin(3, 1, -1);
         f.env.dialogs.answer(Answer::Ok);
         f.form->close();
@@ -217,7 +220,7 @@ private Q_SLOTS:
     void projectAndTaskSelectedOnFocus()
     {
         EditFixture f(at(1996, 9, 18, 9, 0), at(1996, 9, 18, 10, 30));
-        for (const char *name : {"Text1_0", "Text1_1"}) {
+        for (const char *name : { "Text1_0", "Text1_1" }) {
             auto *box = f.form->findChild<QLineEdit *>(QString::fromLatin1(name));
             box->deselect();
             QTest::mouseClick(box, Qt::LeftButton);

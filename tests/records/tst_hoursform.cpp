@@ -1,12 +1,12 @@
+#include "platform/ui/SpinButton.h"
+#include "records/EntriesFixture.h"
 #include "records/ui/EditForm.h"
 #include "records/ui/HoursForm.h"
-#include "platform/ui/SpinButton.h"
+#include "reference/ClientsFixture.h"
 #include "reports/ReportRange.h"
 #include "shell/AppContext.h"
 #include "support/MessageChecks.h"
 #include "support/Seed.h"
-#include "reference/ClientsFixture.h"
-#include "records/EntriesFixture.h"
 
 #include <QAction>
 #include <QLabel>
@@ -32,12 +32,12 @@ const QDate kDay(1996, 1, 9);
 // The hours list over January 1996, every client, billable or not, everybody.
 TimesSelection january()
 {
-    return {QString(), false, std::nullopt, QDateTime(QDate(1996, 1, 1), QTime(0, 0)),
-            QDateTime(QDate(1996, 1, 31), QTime(23, 59, 59))};
+    return { QString(), false, std::nullopt, QDateTime(QDate(1996, 1, 1), QTime(0, 0)),
+        QDateTime(QDate(1996, 1, 31), QTime(23, 59, 59)) };
 }
 
-const platform::MessageRequest kEntryGoneBox{HoursForm::kEntryGone, QStringLiteral("Tempolog"),
-                                             Icon::Information, Buttons::Ok, Answer::Ok};
+const platform::MessageRequest kEntryGoneBox { HoursForm::kEntryGone, QStringLiteral("Tempolog"),
+    Icon::Information, Buttons::Ok, Answer::Ok };
 
 class HoursFixture {
 public:
@@ -50,8 +50,8 @@ public:
         testing::addEmployee(db(), QStringLiteral("Adams"), QStringLiteral("Anne"));
         if (seed)
             seed(db());
-        form = std::make_unique<HoursForm>(*context, selection,
-                                           [this](QWidget *owner) { reportOwners.append(owner); });
+        form = std::make_unique<HoursForm>(
+            *context, selection, [this](QWidget *owner) { reportOwners.append(owner); });
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         list = form->findChild<QListView *>(QStringLiteral("TimeList"));
@@ -59,7 +59,10 @@ public:
 
     const Database &db() const { return context->db(); }
     QStringList lines() const { return viewLines(list); }
-    qint64 entries() const { return db().scalar(QStringLiteral("SELECT COUNT(*) FROM Times")).toLongLong(); }
+    qint64 entries() const
+    {
+        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM Times")).toLongLong();
+    }
     QPushButton *button(int i) const
     {
         return form->findChild<QPushButton *>(QStringLiteral("SSCommand1_%1").arg(i));
@@ -68,20 +71,24 @@ public:
     {
         form->findChild<QAction *>(QString::fromLatin1(item))->trigger();
     }
-    QPoint lineCentre(int row) const { return list->visualRect(list->model()->index(row, 0)).center(); }
+    QPoint lineCentre(int row) const
+    {
+        return list->visualRect(list->model()->index(row, 0)).center();
+    }
     void makeCurrent(int row) const
     {
-        list->selectionModel()->setCurrentIndex(list->model()->index(row, 0),
-                                                QItemSelectionModel::ClearAndSelect);
+        list->selectionModel()->setCurrentIndex(
+            list->model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
         QTest::qWait(1); // the queued positioning
     }
     void select(const QList<int> &rows, int current) const
     {
         list->clearSelection();
         for (int row : rows)
-            list->selectionModel()->select(list->model()->index(row, 0), QItemSelectionModel::Select);
-        list->selectionModel()->setCurrentIndex(list->model()->index(current, 0),
-                                                QItemSelectionModel::NoUpdate);
+            list->selectionModel()->select(
+                list->model()->index(row, 0), QItemSelectionModel::Select);
+        list->selectionModel()->setCurrentIndex(
+            list->model()->index(current, 0), QItemSelectionModel::NoUpdate);
         QTest::qWait(1);
     }
 
@@ -110,7 +117,7 @@ private Q_SLOTS:
             addDayEntry(db, kDay, 2, QStringLiteral("Acme"));
             addDayEntry(db, QDate(1996, 2, 1), 1, QStringLiteral("Acme")); // outside January
         });
-        QCOMPARE(f.lines(), QStringList{QStringLiteral("01/09/96    2.00\t Acme")});
+        QCOMPARE(f.lines(), QStringList { QStringLiteral("01/09/96    2.00\t Acme") });
         QCOMPARE(f.form->windowTitle(), QStringLiteral("Hours"));
     }
 
@@ -119,8 +126,8 @@ private Q_SLOTS:
     {
         HoursFixture f(seedThree);
         const auto *heading = f.form->findChild<QLabel *>(QStringLiteral("Label4"));
-        const int clientLeft = f.list->mapTo(f.form.get(), QPoint(0, 0)).x() + f.list->frameWidth() +
-                               f.form->clientColumnPixels();
+        const int clientLeft = f.list->mapTo(f.form.get(), QPoint(0, 0)).x() + f.list->frameWidth()
+            + f.form->clientColumnPixels();
         const QRect headingRect(heading->mapTo(f.form.get(), QPoint(0, 0)), heading->size());
         QVERIFY(clientLeft >= headingRect.left() && clientLeft < headingRect.right());
     }
@@ -131,8 +138,9 @@ private Q_SLOTS:
             addDayEntry(db, kDay.addDays(5), 1, QStringLiteral("Late"));
             addDayEntry(db, kDay, 1, QStringLiteral("Early"));
         });
-        QCOMPARE(f.lines(), (QStringList{QStringLiteral("01/14/96    1.00\t Late"),
-                                         QStringLiteral("01/09/96    1.00\t Early")}));
+        QCOMPARE(f.lines(),
+            (QStringList { QStringLiteral("01/14/96    1.00\t Late"),
+                QStringLiteral("01/09/96    1.00\t Early") }));
     }
 
     void emptyRange()
@@ -145,13 +153,12 @@ private Q_SLOTS:
         f.env.dialogs.answer(Answer::Ok);
         f.trigger("DeleteMenuItem");
         compareMessage(f.env.dialogs.lastMessage(),
-                       {QStringLiteral("No tasks to delete."), QStringLiteral("Tempolog"),
-                        Icon::Information, Buttons::Ok, Answer::Ok});
+            { QStringLiteral("No tasks to delete."), QStringLiteral("Tempolog"), Icon::Information,
+                Buttons::Ok, Answer::Ok });
         QCOMPARE(f.env.dialogs.lastMessage().owner, f.form.get());
 
-        const platform::MessageRequest noTasks{QStringLiteral("No tasks to edit."),
-                                               QStringLiteral("Tempolog"), Icon::Information,
-                                               Buttons::Ok, Answer::Ok};
+        const platform::MessageRequest noTasks { QStringLiteral("No tasks to edit."),
+            QStringLiteral("Tempolog"), Icon::Information, Buttons::Ok, Answer::Ok };
         f.env.dialogs.answer(Answer::Ok);
         f.trigger("TaskEditMenuItem");
         compareMessage(f.env.dialogs.lastMessage(), noTasks);
@@ -165,9 +172,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QList<int>>("selected");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("1.50 and 0.92, not rounded") << QList<int>{0, 1} << "2.42";
-        QTest::newRow("none selected") << QList<int>{} << "0.00";
-        QTest::newRow("all three") << QList<int>{0, 1, 2} << "4.42";
+        QTest::newRow("1.50 and 0.92, not rounded") << QList<int> { 0, 1 } << "2.42";
+        QTest::newRow("none selected") << QList<int> {} << "0.00";
+        QTest::newRow("all three") << QList<int> { 0, 1, 2 } << "4.42";
     }
     void total()
     {
@@ -179,22 +186,23 @@ private Q_SLOTS:
         f.env.dialogs.answer(Answer::Ok);
         f.trigger("ViewMenuItem_1");
         QFETCH(QString, shown);
-        compareMessage(f.env.dialogs.lastMessage(), {shown, QStringLiteral("Total Hours"), Icon::None,
-                                                     Buttons::Ok, Answer::Ok});
+        compareMessage(f.env.dialogs.lastMessage(),
+            { shown, QStringLiteral("Total Hours"), Icon::None, Buttons::Ok, Answer::Ok });
         QCOMPARE(QApplication::focusWidget(), f.button(1));
     }
 
     void deleteRemovesOnlyTheFocusedLine()
     {
         HoursFixture f(seedThree);
-        f.select({0, 1, 2}, 1);
+        f.select({ 0, 1, 2 }, 1);
         f.env.dialogs.answer(Answer::Yes);
         f.trigger("DeleteMenuItem");
         compareMessage(f.env.dialogs.lastMessage(),
-                       {QStringLiteral("Are you sure you wish to delete this record?"),
-                        QStringLiteral("Tempolog"), Icon::Question, Buttons::YesNo, Answer::No});
-        QCOMPARE(f.lines(), (QStringList{QStringLiteral("01/09/96    1.50\t Acme"),
-                                         QStringLiteral("01/11/96    2.00\t Acme")}));
+            { QStringLiteral("Are you sure you wish to delete this record?"),
+                QStringLiteral("Tempolog"), Icon::Question, Buttons::YesNo, Answer::No });
+        QCOMPARE(f.lines(),
+            (QStringList { QStringLiteral("01/09/96    1.50\t Acme"),
+                QStringLiteral("01/11/96    2.00\t Acme") }));
         QCOMPARE(f.entries(), 2);
     }
 
@@ -225,10 +233,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<bool>("edits");
         QTest::newRow("Alt+left") << int(Qt::LeftButton) << int(Qt::AltModifier) << true;
-        QTest::newRow("Alt+Shift+left") << int(Qt::LeftButton)
-                                        << int(Qt::AltModifier | Qt::ShiftModifier) << false;
-        QTest::newRow("Ctrl+Alt+left") << int(Qt::LeftButton)
-                                       << int(Qt::AltModifier | Qt::ControlModifier) << false;
+        QTest::newRow("Alt+Shift+left")
+            << int(Qt::LeftButton) << int(Qt::AltModifier | Qt::ShiftModifier) << false;
+        QTest::newRow("Ctrl+Alt+left")
+            << int(Qt::LeftButton) << int(Qt::AltModifier | Qt::ControlModifier) << false;
         QTest::newRow("Alt+right") << int(Qt::RightButton) << int(Qt::AltModifier) << false;
         QTest::newRow("left alone") << int(Qt::LeftButton) << int(Qt::NoModifier) << false;
     }
@@ -244,7 +252,7 @@ private Q_SLOTS:
             editor->close();
         });
         QTest::mouseClick(f.list->viewport(), Qt::MouseButton(button),
-                          Qt::KeyboardModifiers(modifiers), f.lineCentre(1));
+            Qt::KeyboardModifiers(modifiers), f.lineCentre(1));
         QTest::qWait(50);
         QCOMPARE(opened, edits ? QStringLiteral("1/10/96") : QString());
     }
@@ -255,19 +263,24 @@ private Q_SLOTS:
         HoursFixture f([](const Database &db) {
             addDayEntry(db, kDay, 1, QStringLiteral("Acme"));
             testing::addEntry(db, QDateTime(QDate(1996, 1, 31), QTime(9, 0)),
-                              QDateTime(QDate(1996, 3, 4), QTime(17, 0)), 800, QStringLiteral("Beta"));
+                QDateTime(QDate(1996, 3, 4), QTime(17, 0)), 800, QStringLiteral("Beta"));
         });
         testing::onModal<EditForm>(f.form.get(), [](EditForm *editor) {
-            editor->findChild<platform::SpinButton *>(QStringLiteral("SpinButton0_0"))->upArrow()->click();
+            editor->findChild<platform::SpinButton *>(QStringLiteral("SpinButton0_0"))
+                ->upArrow()
+                ->click();
             editor->close();
         });
         QTest::mouseClick(f.list->viewport(), Qt::LeftButton, Qt::AltModifier, f.lineCentre(1));
         QTest::qWait(50);
-        QCOMPARE(f.lines(), (QStringList{QStringLiteral("01/09/96    1.00\t Acme"),
-                                         QStringLiteral("02/29/96    104.00\t Beta")}));
+        QCOMPARE(f.lines(),
+            (QStringList { QStringLiteral("01/09/96    1.00\t Acme"),
+                QStringLiteral("02/29/96    104.00\t Beta") }));
         QCOMPARE(f.list->currentIndex().row(), 1);
-        QCOMPARE(f.db().scalar(QStringLiteral("SELECT DateToday FROM Times WHERE Client = 'Beta'")).toString(),
-                 QStringLiteral("1996-02-29"));
+        QCOMPARE(f.db()
+                     .scalar(QStringLiteral("SELECT DateToday FROM Times WHERE Client = 'Beta'"))
+                     .toString(),
+            QStringLiteral("1996-02-29"));
     }
 
     void clientChoiceMatchedExactly_data()
@@ -289,7 +302,7 @@ private Q_SLOTS:
                 addDayEntry(db, kDay, 3, QStringLiteral("Acme"));
             },
             selection);
-        QCOMPARE(f.lines(), QStringList{QStringLiteral("01/09/96    1.00\t ") + client});
+        QCOMPARE(f.lines(), QStringList { QStringLiteral("01/09/96    1.00\t ") + client });
     }
 
     void todayIncludesEntriesDatedToday()
@@ -302,43 +315,48 @@ private Q_SLOTS:
                 addDayEntry(db, now.date(), 2, QStringLiteral("Morning"));
                 // Started after the range's end, and the day stored with a time after it.
                 const qint64 late = testing::addEntry(db, QDateTime(now.date(), QTime(15, 0)),
-                                                      QDateTime(now.date(), QTime(16, 0)), 1,
-                                                      QStringLiteral("Afternoon"));
-                db.run(QStringLiteral("UPDATE Times SET DateToday = '1996-07-04 00:00:00' WHERE ID = ?"),
-                       {late});
+                    QDateTime(now.date(), QTime(16, 0)), 1, QStringLiteral("Afternoon"));
+                db.run(QStringLiteral(
+                           "UPDATE Times SET DateToday = '1996-07-04 00:00:00' WHERE ID = ?"),
+                    { late });
             },
-            {QString(), false, std::nullopt, today.start, today.end});
-        QCOMPARE(f.lines(), (QStringList{QStringLiteral("07/04/96    2.00\t Morning"),
-                                         QStringLiteral("07/04/96    1.00\t Afternoon")}));
+            { QString(), false, std::nullopt, today.start, today.end });
+        QCOMPARE(f.lines(),
+            (QStringList { QStringLiteral("07/04/96    2.00\t Morning"),
+                QStringLiteral("07/04/96    1.00\t Afternoon") }));
     }
 
     void details_data()
     {
         QTest::addColumn<QString>("billableStored");
         QTest::addColumn<QString>("billableShown");
-        QTest::newRow("true") << "1" << "Yes";
-        QTest::newRow("false") << "0" << "No";
-        QTest::newRow("empty") << "''" << "No";
+        QTest::newRow("true") << "1"
+                              << "Yes";
+        QTest::newRow("false") << "0"
+                               << "No";
+        QTest::newRow("empty") << "''"
+                               << "No";
     }
     void details()
     {
         QFETCH(QString, billableStored);
         HoursFixture f([&](const Database &db) {
             const qint64 id = testing::addEntry(db, QDateTime(kDay, QTime(9, 5)),
-                                                QDateTime(kDay, QTime(13, 40)), 4.58,
-                                                QStringLiteral("Acme"));
-            db.run(QStringLiteral("UPDATE Times SET Billable = %1 WHERE ID = ?").arg(billableStored), {id});
+                QDateTime(kDay, QTime(13, 40)), 4.58, QStringLiteral("Acme"));
+            db.run(
+                QStringLiteral("UPDATE Times SET Billable = %1 WHERE ID = ?").arg(billableStored),
+                { id });
         });
         f.env.dialogs.answer(Answer::Ok);
         QTest::mouseClick(f.list->viewport(), Qt::LeftButton, Qt::NoModifier, f.lineCentre(0));
         QTest::mouseDClick(f.list->viewport(), Qt::LeftButton, Qt::NoModifier, f.lineCentre(0));
         QFETCH(QString, billableShown);
         compareMessage(f.env.dialogs.lastMessage(),
-                       {QStringLiteral("Employee:   Adams, Anne\rClient:\t   Acme\rProject:\t   Audit\r"
-                                       "Task:\t   Ledgers\rDate:\t   1/9/96\rStart:\t   9:05 am\r"
-                                       "End:\t   1:40 pm\rHours:\t   4.58\rBillable:\t   ") +
-                            billableShown,
-                        QStringLiteral("Detail"), Icon::None, Buttons::Ok, Answer::Ok});
+            { QStringLiteral("Employee:   Adams, Anne\rClient:\t   Acme\rProject:\t   Audit\r"
+                             "Task:\t   Ledgers\rDate:\t   1/9/96\rStart:\t   9:05 am\r"
+                             "End:\t   1:40 pm\rHours:\t   4.58\rBillable:\t   ")
+                    + billableShown,
+                QStringLiteral("Detail"), Icon::None, Buttons::Ok, Answer::Ok });
         QCOMPARE(f.env.dialogs.messages().size(), 1);
     }
 
@@ -371,8 +389,9 @@ private Q_SLOTS:
         else
             f.trigger("TaskEditMenuItem");
         compareMessage(f.env.dialogs.lastMessage(), kEntryGoneBox);
-        QCOMPARE(f.lines(), (QStringList{QStringLiteral("01/09/96    1.50\t Acme"),
-                                         QStringLiteral("01/11/96    2.00\t Acme")}));
+        QCOMPARE(f.lines(),
+            (QStringList { QStringLiteral("01/09/96    1.50\t Acme"),
+                QStringLiteral("01/11/96    2.00\t Acme") }));
         QCOMPARE(f.entries(), 2);
         QVERIFY(f.env.dialogs.scriptUsedUp());
     }
@@ -385,24 +404,27 @@ private Q_SLOTS:
         f.env.dialogs.answer(Answer::Ok);
         testing::onModal<EditForm>(f.form.get(), [&f](EditForm *editor) {
             f.db().run(QStringLiteral("DELETE FROM Times WHERE Client = 'Beta'"));
-            editor->findChild<platform::SpinButton *>(QStringLiteral("SpinButton3_1"))->downArrow()->click();
+            editor->findChild<platform::SpinButton *>(QStringLiteral("SpinButton3_1"))
+                ->downArrow()
+                ->click();
             editor->close();
         });
         QTest::mouseClick(f.list->viewport(), Qt::LeftButton, Qt::AltModifier, f.lineCentre(1));
         QTest::qWait(50);
         compareMessage(f.env.dialogs.lastMessage(), kEntryGoneBox);
-        QCOMPARE(f.lines(), (QStringList{QStringLiteral("01/09/96    1.50\t Acme"),
-                                         QStringLiteral("01/11/96    2.00\t Acme")}));
+        QCOMPARE(f.lines(),
+            (QStringList { QStringLiteral("01/09/96    1.50\t Acme"),
+                QStringLiteral("01/11/96    2.00\t Acme") }));
         QCOMPARE(f.entries(), 2);
     }
 
     void reportOpensOverTheList()
     {
         HoursFixture f(seedThree);
-        f.select({0}, 0);
+        f.select({ 0 }, 0);
         f.button(0)->click();
         f.trigger("ViewMenuItem_0");
-        QCOMPARE(f.reportOwners, (QList<QWidget *>{f.form.get(), f.form.get()}));
+        QCOMPARE(f.reportOwners, (QList<QWidget *> { f.form.get(), f.form.get() }));
         QVERIFY(!QApplication::overrideCursor());
     }
 
@@ -427,7 +449,7 @@ private Q_SLOTS:
     {
         testing::menuItemColumns();
         auto row = [](const char *menu, const char *title, const char *item, const char *text,
-                      QKeySequence key) {
+                       QKeySequence key) {
             QTest::newRow(item) << menu << title << item << text << key;
         };
         row("FileMenu", "&File", "CloseMenuItem", "&Close", QKeySequence(Qt::CTRL | Qt::Key_F4));

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "reference/Controls.h"
-#include "support/Seed.h"
-#include "shell/ui/HelpViewer.h"
 #include "data/ClientsTable.h"
 #include "data/Database.h"
+#include "reference/Controls.h"
+#include "shell/ui/HelpViewer.h"
 #include "support/FakeMainWindow.h"
+#include "support/Seed.h"
 #include "support/TestEnvironment.h"
 
 #include <QAction>
@@ -21,12 +21,12 @@ namespace testing {
 
 inline void addTimesRow(const tempolog::Database &db, const QString &client)
 {
-    db.run(QStringLiteral("INSERT INTO Times (Client, Project) VALUES (?, 'p')"), {client});
+    db.run(QStringLiteral("INSERT INTO Times (Client, Project) VALUES (?, 'p')"), { client });
 }
 
 inline int timesRowsFor(const tempolog::Database &db, const QString &client)
 {
-    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM Times WHERE Client = ?"), {client})
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM Times WHERE Client = ?"), { client })
         .toInt();
 }
 

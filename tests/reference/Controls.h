@@ -16,15 +16,13 @@
 namespace testing {
 
 // The control of the system's array `name` at `index`: "Text1_3".
-template <typename Control>
-Control *control(const QObject &window, const char *name, int index)
+template <typename Control> Control *control(const QObject &window, const char *name, int index)
 {
     return control<Control>(window, QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(index));
 }
 
 // The reference windows' controls, by the system's names.
-template <typename Box = QLineEdit>
-Box *textBox(const QWidget &window, int index)
+template <typename Box = QLineEdit> Box *textBox(const QWidget &window, int index)
 {
     return control<Box>(window, "Text1", index);
 }
@@ -64,9 +62,8 @@ inline QAction *menuItem(const QWidget &window, const char *name)
 // end, the start has not scrolled out of view.
 inline bool showsWhole(QLineEdit *box)
 {
-    const auto caretLeft = [box] {
-        return box->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
-    };
+    const auto caretLeft
+        = [box] { return box->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(); };
     box->setCursorPosition(0);
     box->grab();
     const int start = caretLeft();

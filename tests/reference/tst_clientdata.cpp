@@ -1,20 +1,19 @@
 #include "data/ClientsTable.h"
-#include "reference/ClientsFixture.h"
-
-#include "shell/AppContext.h"
 #include "data/ui/DataNavigator.h"
 #include "data/ui/MaskedEdit.h"
 #include "platform/ui/PanelStatusBar.h"
 #include "platform/ui/Window.h"
+#include "reference/ClientsFixture.h"
 #include "reference/ClientsStore.h"
 #include "reference/ui/ClientData.h"
+#include "shell/AppContext.h"
 
 #include <QApplication>
 #include <QLabel>
-#include <QSqlQuery>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
@@ -29,7 +28,8 @@ namespace {
 // it: shown, active, positioned.
 class DetailFixture {
 public:
-    explicit DetailFixture(const QStringList &clients) : context(env.context())
+    explicit DetailFixture(const QStringList &clients)
+        : context(env.context())
     {
         for (const QString &name : clients)
             testing::addClient(context.db(), name);
@@ -68,8 +68,8 @@ public:
 QStringList twelveClients()
 {
     QStringList names;
-    for (const char *name : {"Lima", "Alpha", "Kilo", "Bravo", "Juliet", "Charlie", "India",
-                             "Delta", "Hotel", "Echo", "Golf", "Foxtrot"})
+    for (const char *name : { "Lima", "Alpha", "Kilo", "Bravo", "Juliet", "Charlie", "India",
+             "Delta", "Hotel", "Echo", "Golf", "Foxtrot" })
         names.append(QString::fromLatin1(name));
     return names;
 }
@@ -108,17 +108,17 @@ private Q_SLOTS:
 
 void TestClientData::windowAndControls()
 {
-    DetailFixture f({"Adams"});
+    DetailFixture f({ "Adams" });
     const ClientData &w = f.open();
     QCOMPARE(w.objectName(), QStringLiteral("ClientData"));
     QVERIFY(w.isModal());
     QCOMPARE(w.size(), platform::twipsSize(6270, 5775));
     QCOMPARE(testing::control<QLabel>(w, QStringLiteral("ContactHeading"))->font(),
-             platform::designFont(platform::FontFace::SansSerif, 9.75, true));
+        platform::designFont(platform::FontFace::SansSerif, 9.75, true));
     for (int i = 0; i < 9; ++i)
         QCOMPARE(testing::textBox(w, i)->objectName(), QStringLiteral("Text1_%1").arg(i));
-    const QStringList masks({"#####-####", "(###) ###-####", "(###) ###-####", "(###) ###-####",
-                             "(###) ###-####"});
+    const QStringList masks(
+        { "#####-####", "(###) ###-####", "(###) ###-####", "(###) ###-####", "(###) ###-####" });
     for (int i = 0; i < 5; ++i) {
         QCOMPARE(testing::maskedBox(w, i)->objectName(), QStringLiteral("MaskEdBox1_%1").arg(i));
         QCOMPARE(testing::maskedBox(w, i)->inputFormat().pattern(), masks[i]);
@@ -140,19 +140,31 @@ void TestClientData::menus_data()
 {
     testing::menuItemColumns();
     const auto ctrl = [](Qt::Key key) { return QKeySequence(Qt::CTRL | key); };
-    QTest::newRow("close") << "FileMenu" << "&File" << "FileClose" << "&Close" << ctrl(Qt::Key_F4);
-    QTest::newRow("delete") << "EditMenu" << "&Edit" << "EditDelete" << "&Delete"
-                            << ctrl(Qt::Key_D);
-    QTest::newRow("find") << "EditMenu" << "&Edit" << "EditFind" << "&Find" << ctrl(Qt::Key_F);
-    QTest::newRow("help") << "HelpMenu" << "&Help" << "HelpMenuItem" << "&Help"
-                          << QKeySequence(Qt::Key_F1);
-    QTest::newRow("about") << "HelpMenu" << "&Help" << "AboutMenuItem" << "&About Tempolog..."
-                           << QKeySequence();
+    QTest::newRow("close") << "FileMenu"
+                           << "&File"
+                           << "FileClose"
+                           << "&Close" << ctrl(Qt::Key_F4);
+    QTest::newRow("delete") << "EditMenu"
+                            << "&Edit"
+                            << "EditDelete"
+                            << "&Delete" << ctrl(Qt::Key_D);
+    QTest::newRow("find") << "EditMenu"
+                          << "&Edit"
+                          << "EditFind"
+                          << "&Find" << ctrl(Qt::Key_F);
+    QTest::newRow("help") << "HelpMenu"
+                          << "&Help"
+                          << "HelpMenuItem"
+                          << "&Help" << QKeySequence(Qt::Key_F1);
+    QTest::newRow("about") << "HelpMenu"
+                           << "&Help"
+                           << "AboutMenuItem"
+                           << "&About Tempolog..." << QKeySequence();
 }
 
 void TestClientData::menus()
 {
-    DetailFixture f({"Adams"});
+    DetailFixture f({ "Adams" });
     ClientData &w = f.open();
     testing::compareMenuItem(w);
     if (QTest::currentDataTag() == QByteArray("help"))
@@ -173,7 +185,7 @@ void TestClientData::opensOnTheListEntry()
 {
     QFETCH(std::optional<QString>, entry);
     QFETCH(QString, shown);
-    DetailFixture f({"Clark", "Baker", "Adams"});
+    DetailFixture f({ "Clark", "Baker", "Adams" });
     f.open(entry);
     QCOMPARE(f.shownName(), shown);
 }
@@ -205,28 +217,29 @@ void TestClientData::boxesShowTheirFields()
                        "'62701-1234', 'Ann', 'Lee', '(217) 555-0101', '12', '(217) 555-0102', "
                        "'(217) 555-0103', '(217) 555-0104', 'ann@acme.example')"));
     ClientData &w = f.open();
-    const QStringList texts({"Acme", "1 Main St", "200", "Springfield", "IL", "Ann", "Lee", "12",
-                             "ann@acme.example"});
+    const QStringList texts({ "Acme", "1 Main St", "200", "Springfield", "IL", "Ann", "Lee", "12",
+        "ann@acme.example" });
     for (int i = 0; i < 9; ++i)
         QCOMPARE(testing::textBox(w, i)->text(), texts[i]);
-    const QStringList masked({"62701-1234", "(217) 555-0101", "(217) 555-0102", "(217) 555-0103",
-                              "(217) 555-0104"});
+    const QStringList masked(
+        { "62701-1234", "(217) 555-0101", "(217) 555-0102", "(217) 555-0103", "(217) 555-0104" });
     for (int i = 0; i < 5; ++i)
         QCOMPARE(testing::maskedBox(w, i)->displayText(), masked[i]);
-    const QStringList labels({"Client", "Street", "Suite", "City", "State", "First", "Last",
-                              "Ext.", "E-mail"});
+    const QStringList labels(
+        { "Client", "Street", "Suite", "City", "State", "First", "Last", "Ext.", "E-mail" });
     for (int i = 0; i < 9; ++i)
         QCOMPARE(testing::control<QLabel>(w, "Text1Label", i)->text(), labels[i]);
-    const QStringList maskLabels({"Zip", "Voice", "Fax", "Beeper", "Mobile"});
+    const QStringList maskLabels({ "Zip", "Voice", "Fax", "Beeper", "Mobile" });
     for (int i = 0; i < 5; ++i)
         QCOMPARE(testing::control<QLabel>(w, "MaskEdBox1Label", i)->text(), maskLabels[i]);
-    QCOMPARE(testing::control<QLabel>(w, QStringLiteral("ContactHeading"))->text(), QStringLiteral("Contact Information"));
+    QCOMPARE(testing::control<QLabel>(w, QStringLiteral("ContactHeading"))->text(),
+        QStringLiteral("Contact Information"));
     QCOMPARE(w.windowTitle(), QStringLiteral("Clients"));
 }
 
 void TestClientData::editsAreWrittenBackOnClose()
 {
-    DetailFixture f({"Adams"});
+    DetailFixture f({ "Adams" });
     ClientData &w = f.open();
     testing::textBox(w, 8)->setFocus();
     QTest::keyClicks(testing::textBox(w, 8), QStringLiteral("o'neil@adams.example"));
@@ -250,7 +263,7 @@ void TestClientData::renameOfTheChosenClientFollows_data()
 void TestClientData::renameOfTheChosenClientFollows()
 {
     QFETCH(QString, chosen);
-    DetailFixture f({"Adams", "Baker"});
+    DetailFixture f({ "Adams", "Baker" });
     testing::addTimesRow(f.context.db(), QStringLiteral("Adams"));
     f.context.state.currentClientName = chosen;
     ClientData &w = f.open(QStringLiteral("Adams"));
@@ -267,15 +280,17 @@ void TestClientData::renameOfTheChosenClientFollows()
     f.typeName(QStringLiteral("Baker Bros"));
     testing::button(w, 1)->click();
     QCOMPARE(f.context.state.currentClientName, QStringLiteral("Zed & Co"));
-    QCOMPARE(f.tableNames(), QStringList({"Zed & Co", "Baker Bros"}));
+    QCOMPARE(f.tableNames(), QStringList({ "Zed & Co", "Baker Bros" }));
 }
 
 void TestClientData::renameWrittenByAFindFollows_data()
 {
     QTest::addColumn<QString>("findText");
     QTest::addColumn<QString>("shownAfter");
-    QTest::newRow("another client found") << "bak" << "Baker";
-    QTest::newRow("nothing found") << "zzz" << "Zed & Co";
+    QTest::newRow("another client found") << "bak"
+                                          << "Baker";
+    QTest::newRow("nothing found") << "zzz"
+                                   << "Zed & Co";
 }
 
 // The Find writes the new name without the view moving off the record, or
@@ -284,14 +299,14 @@ void TestClientData::renameWrittenByAFindFollows_data()
 void TestClientData::renameWrittenByAFindFollows()
 {
     QFETCH(QString, findText);
-    DetailFixture f({"Adams", "Baker"});
+    DetailFixture f({ "Adams", "Baker" });
     f.context.state.currentClientName = QStringLiteral("Adams");
     ClientData &w = f.open(QStringLiteral("Adams"));
     f.typeName(QStringLiteral("Zed & Co"));
     f.env.dialogs.answerText(findText);
     w.find();
     QTEST(f.shownName(), "shownAfter");
-    QCOMPARE(f.tableNames(), QStringList({"Zed & Co", "Baker"}));
+    QCOMPARE(f.tableNames(), QStringList({ "Zed & Co", "Baker" }));
     QCOMPARE(f.context.state.currentClientName, QStringLiteral("Zed & Co"));
 
     testing::navigatorButton(w, "MoveFirst")->click();
@@ -305,8 +320,7 @@ void TestClientData::renameToANameInUseIsRefused_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
     const auto duplicate = [](const QString &existing) {
-        return standardErrorText(AppError(
-            ErrorCode::DuplicateValue,
+        return standardErrorText(AppError(ErrorCode::DuplicateValue,
             QStringLiteral("There is already a client named '%1'.").arg(existing)));
     };
     QTest::newRow("ASCII case") << "ADAMS" << duplicate(QStringLiteral("Adams"));
@@ -322,7 +336,7 @@ void TestClientData::renameToANameInUseIsRefused()
 {
     QFETCH(QString, typed);
     QFETCH(QString, message);
-    DetailFixture f({"Adams", "Baker", QStringLiteral("Müller")});
+    DetailFixture f({ "Adams", "Baker", QStringLiteral("Müller") });
     f.context.state.currentClientName = QStringLiteral("Baker");
     ClientData &w = f.open(QStringLiteral("Baker"));
     QTest::keyClicks(testing::textBox(w, 1), QStringLiteral("2 Elm St"));
@@ -334,11 +348,11 @@ void TestClientData::renameToANameInUseIsRefused()
     QCOMPARE(f.env.dialogs.lastMessage().title, QStringLiteral("Arbelon"));
     QCOMPARE(f.env.dialogs.lastMessage().icon, Icon::Critical);
     // Nothing written, nothing moved, the typed text in place.
-    QCOMPARE(f.tableNames(), QStringList({"Adams", "Baker", QStringLiteral("Müller")}));
+    QCOMPARE(f.tableNames(), QStringList({ "Adams", "Baker", QStringLiteral("Müller") }));
     QCOMPARE(f.context.db()
                  .scalar(QStringLiteral("SELECT COUNT(*) FROM Clients WHERE Street IS NOT NULL"))
                  .toInt(),
-             0);
+        0);
     QCOMPARE(f.caption(), QStringLiteral("2 of 3"));
     QCOMPARE(f.shownName(), typed);
     QCOMPARE(testing::textBox(w, 1)->text(), QStringLiteral("2 Elm St"));
@@ -351,13 +365,13 @@ void TestClientData::renameToANameInUseIsRefused()
     f.typeName(QStringLiteral("BAKER"));
     testing::button(w, 1)->click();
     QVERIFY(!w.isVisible());
-    QCOMPARE(f.tableNames(), QStringList({"Adams", "BAKER", QStringLiteral("Müller")}));
+    QCOMPARE(f.tableNames(), QStringList({ "Adams", "BAKER", QStringLiteral("Müller") }));
     QCOMPARE(f.context.state.currentClientName, QStringLiteral("BAKER"));
 }
 
 void TestClientData::findGoesToTheFirstInNameOrder()
 {
-    DetailFixture f({"Clark", "Adams", "Barker"});
+    DetailFixture f({ "Clark", "Adams", "Barker" });
     ClientData &w = f.open();
     f.env.dialogs.answerText(QStringLiteral("ar"));
     w.find();
@@ -371,7 +385,7 @@ void TestClientData::findGoesToTheFirstInNameOrder()
 
 void TestClientData::findDefaultLastsTheRun()
 {
-    DetailFixture f({"Clark", "Barker"});
+    DetailFixture f({ "Clark", "Barker" });
     f.env.dialogs.answerText(QStringLiteral("ar"));
     f.open().find();
     f.env.dialogs.answerText(QStringLiteral("ar"));
@@ -387,7 +401,7 @@ void TestClientData::findDefaultLastsTheRun()
 
 void TestClientData::findCancelledMovesNowhere()
 {
-    DetailFixture f({"Clark", "Barker", "Adams"});
+    DetailFixture f({ "Clark", "Barker", "Adams" });
     ClientData &w = f.open();
     testing::navigatorButton(w, "MoveLast")->click();
     f.env.dialogs.answerText(QStringLiteral("ar"));
@@ -407,28 +421,40 @@ void TestClientData::findTreatsTheTextAsText_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("found"); // the record shown afterwards
     // In name order: 100% Cotton, [Brackets] Inc, A_B Corp, Abc*Def, Müller GmbH, O'Brien, Zeta 7.
-    QTest::newRow("percent") << "%" << "100% Cotton";
-    QTest::newRow("underscore") << "_" << "A_B Corp";
-    QTest::newRow("bracket") << "[" << "[Brackets] Inc";
-    QTest::newRow("closing bracket") << "]" << "[Brackets] Inc";
-    QTest::newRow("apostrophe") << "'" << "O'Brien";
-    QTest::newRow("quotation mark") << "\"" << "Zeta 7";
-    QTest::newRow("SQL text") << "' OR '1'='1" << "Zeta 7";
+    QTest::newRow("percent") << "%"
+                             << "100% Cotton";
+    QTest::newRow("underscore") << "_"
+                                << "A_B Corp";
+    QTest::newRow("bracket") << "["
+                             << "[Brackets] Inc";
+    QTest::newRow("closing bracket") << "]"
+                                     << "[Brackets] Inc";
+    QTest::newRow("apostrophe") << "'"
+                                << "O'Brien";
+    QTest::newRow("quotation mark") << "\""
+                                    << "Zeta 7";
+    QTest::newRow("SQL text") << "' OR '1'='1"
+                              << "Zeta 7";
     QTest::newRow("umlaut lower") << QStringLiteral("müller") << QStringLiteral("Müller GmbH");
     QTest::newRow("umlaut upper") << QStringLiteral("MÜLLER") << QStringLiteral("Müller GmbH");
-    QTest::newRow("star") << "c*d" << "Abc*Def";
-    QTest::newRow("question mark") << "?_" << "A_B Corp";
-    QTest::newRow("digit") << "zeta #" << "Zeta 7";
-    QTest::newRow("digit is no letter") << "a#" << "Zeta 7";
-    QTest::newRow("no match") << "xyz" << "Zeta 7";
+    QTest::newRow("star") << "c*d"
+                          << "Abc*Def";
+    QTest::newRow("question mark") << "?_"
+                                   << "A_B Corp";
+    QTest::newRow("digit") << "zeta #"
+                           << "Zeta 7";
+    QTest::newRow("digit is no letter") << "a#"
+                                        << "Zeta 7";
+    QTest::newRow("no match") << "xyz"
+                              << "Zeta 7";
 }
 
 void TestClientData::findTreatsTheTextAsText()
 {
     QFETCH(QString, text);
     QFETCH(QString, found);
-    DetailFixture f({"Zeta 7", "O'Brien", QStringLiteral("Müller GmbH"), "Abc*Def", "A_B Corp",
-                     "[Brackets] Inc", "100% Cotton"});
+    DetailFixture f({ "Zeta 7", "O'Brien", QStringLiteral("Müller GmbH"), "Abc*Def", "A_B Corp",
+        "[Brackets] Inc", "100% Cotton" });
     ClientData &w = f.open();
     testing::navigatorButton(w, "MoveLast")->click();
     f.env.dialogs.answerText(text);
@@ -440,26 +466,27 @@ void TestClientData::findTreatsTheTextAsText()
 
 void TestClientData::deleteAsksAndTakesTheTimesRows()
 {
-    DetailFixture f({"Adams", "Baker", "Clark"});
-    for (const QString &name : QStringList({"Adams", "Baker", "Baker", "Clark"}))
+    DetailFixture f({ "Adams", "Baker", "Clark" });
+    for (const QString &name : QStringList({ "Adams", "Baker", "Baker", "Clark" }))
         testing::addTimesRow(f.context.db(), name);
     ClientData &w = f.open(QStringLiteral("Baker"));
 
     f.env.dialogs.answer(Answer::No);
     testing::menuItem(w, "EditDelete")->trigger();
     const auto question = f.env.dialogs.lastMessage();
-    QCOMPARE(question.text, QStringLiteral("Warning!  All tasks recorded for this client will also "
-                                           "be deleted.\rDo you wish to continue?"));
+    QCOMPARE(question.text,
+        QStringLiteral("Warning!  All tasks recorded for this client will also "
+                       "be deleted.\rDo you wish to continue?"));
     QCOMPARE(question.title, QStringLiteral("Tempolog"));
     QCOMPARE(question.icon, Icon::Exclamation);
     QCOMPARE(question.buttons, platform::Buttons::YesNo);
     QCOMPARE(question.defaultButton, Answer::No);
-    QCOMPARE(f.tableNames(), QStringList({"Adams", "Baker", "Clark"}));
+    QCOMPARE(f.tableNames(), QStringList({ "Adams", "Baker", "Clark" }));
     QCOMPARE(f.shownName(), QStringLiteral("Baker"));
 
     f.env.dialogs.answer(Answer::Yes);
     testing::menuItem(w, "EditDelete")->trigger();
-    QCOMPARE(f.tableNames(), QStringList({"Adams", "Clark"}));
+    QCOMPARE(f.tableNames(), QStringList({ "Adams", "Clark" }));
     QCOMPARE(testing::timesRowsFor(f.context.db(), QStringLiteral("Baker")), 0);
     QCOMPARE(testing::timesRowsFor(f.context.db(), QStringLiteral("Adams")), 1);
     QCOMPARE(testing::timesRowsFor(f.context.db(), QStringLiteral("Clark")), 1);
@@ -468,10 +495,10 @@ void TestClientData::deleteAsksAndTakesTheTimesRows()
 
 void TestClientData::deleteShowsTheNeighbour()
 {
-    DetailFixture f({"Adams", "Baker", "Clark"});
+    DetailFixture f({ "Adams", "Baker", "Clark" });
     ClientData &w = f.open(QStringLiteral("Baker"));
     QTest::keyClicks(testing::textBox(w, 1), QStringLiteral("typed, then deleted"));
-    const QStringList shown[] = {{"Clark", "2 of 2"}, {"Adams", "1 of 1"}, {"", ""}};
+    const QStringList shown[] = { { "Clark", "2 of 2" }, { "Adams", "1 of 1" }, { "", "" } };
     for (const QStringList &expected : shown) {
         f.env.dialogs.answer(Answer::Yes);
         testing::menuItem(w, "EditDelete")->trigger();
@@ -487,7 +514,7 @@ void TestClientData::deleteShowsTheNeighbour()
 
 void TestClientData::menuShortcutsFromTheBoxes()
 {
-    DetailFixture f({"Adams", "Clark"});
+    DetailFixture f({ "Adams", "Clark" });
     ClientData &w = f.open();
     testing::textBox(w, 0)->setFocus();
     f.env.dialogs.answerText(QStringLiteral("cl"));
@@ -501,17 +528,19 @@ void TestClientData::menuShortcutsFromTheBoxes()
 
 void TestClientData::hintsFollowThePointer()
 {
-    DetailFixture f({"Adams"});
+    DetailFixture f({ "Adams" });
     ClientData &w = f.open();
     const auto moveOver = [](QWidget *widget) {
         QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), widget->mapToGlobal(QPointF(2, 2)),
-                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(widget, &move);
     };
     moveOver(testing::button(w, 0));
-    QCOMPARE(testing::statusBar(w)->panelText(1), QStringLiteral("Find by all or part of client name"));
+    QCOMPARE(
+        testing::statusBar(w)->panelText(1), QStringLiteral("Find by all or part of client name"));
     moveOver(testing::textBox(w, 0)); // boxes leave the hint
-    QCOMPARE(testing::statusBar(w)->panelText(1), QStringLiteral("Find by all or part of client name"));
+    QCOMPARE(
+        testing::statusBar(w)->panelText(1), QStringLiteral("Find by all or part of client name"));
     moveOver(testing::button(w, 1));
     QCOMPARE(testing::statusBar(w)->panelText(1), QStringLiteral("Close"));
     moveOver(testing::textBox(w, 0)->parentWidget()); // the free surface, at its top left corner
@@ -521,11 +550,11 @@ void TestClientData::hintsFollowThePointer()
 
 void TestClientData::telephoneBoxesStepPastTheParenthesis()
 {
-    DetailFixture f({"Adams"});
+    DetailFixture f({ "Adams" });
     ClientData &w = f.open();
     // Tab from the box before each one, as the user moves through the form.
-    QWidget *const before[5] = {testing::textBox(w, 4), testing::textBox(w, 6), testing::textBox(w, 7), testing::maskedBox(w, 2),
-                                testing::maskedBox(w, 3)};
+    QWidget *const before[5] = { testing::textBox(w, 4), testing::textBox(w, 6),
+        testing::textBox(w, 7), testing::maskedBox(w, 2), testing::maskedBox(w, 3) };
     for (int i = 0; i < 5; ++i) {
         before[i]->setFocus();
         QTRY_VERIFY(before[i]->hasFocus());
@@ -552,7 +581,7 @@ void TestClientData::loadErrorIsReportedPlainly()
     const auto messages = f.env.dialogs.messages();
     QCOMPARE(messages.size(), 1); // the activation adds nothing
     QVERIFY2(messages[0].text.startsWith(QStringLiteral("Error 3001 has ocurred.  ")),
-             qPrintable(messages[0].text));
+        qPrintable(messages[0].text));
     QVERIFY(!messages[0].text.contains(QStringLiteral("Contact")));
     QCOMPARE(messages[0].title, QStringLiteral("Tempolog"));
     QCOMPARE(messages[0].icon, Icon::None);

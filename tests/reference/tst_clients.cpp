@@ -1,11 +1,10 @@
 #include "data/ClientsTable.h"
-#include "reference/ClientsFixture.h"
-
-#include "shell/AppContext.h"
 #include "platform/ui/Window.h"
+#include "reference/ClientsFixture.h"
 #include "reference/ClientsStore.h"
 #include "reference/ui/Client.h"
 #include "reference/ui/ClientData.h"
+#include "shell/AppContext.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -31,9 +30,11 @@ QLineEdit *detailNameBox(const ClientData &detail)
 class ClientFixture {
 public:
     ClientFixture(const QStringList &clients = {})
-        : context(env.context()), link(context.db()), window(context, link),
-          nameBox(testing::control<QLineEdit>(window, QStringLiteral("AddName"))),
-          clientList(testing::control<QListWidget>(window, QStringLiteral("ClientList")))
+        : context(env.context())
+        , link(context.db())
+        , window(context, link)
+        , nameBox(testing::control<QLineEdit>(window, QStringLiteral("AddName")))
+        , clientList(testing::control<QListWidget>(window, QStringLiteral("ClientList")))
     {
         for (const QString &name : clients)
             testing::addClient(context.db(), name);
@@ -110,11 +111,11 @@ void TestClients::windowAndControls()
 
     QCOMPARE(f.nameBox->objectName(), QStringLiteral("AddName"));
     QCOMPARE(f.clientList->objectName(), QStringLiteral("ClientList"));
-    for (const QWidget *box : {static_cast<const QWidget *>(f.nameBox),
-                               static_cast<const QWidget *>(f.clientList)})
+    for (const QWidget *box :
+        { static_cast<const QWidget *>(f.nameBox), static_cast<const QWidget *>(f.clientList) })
         QCOMPARE(box->palette().color(QPalette::Base), QColor(192, 192, 192));
     QCOMPARE(f.clientList->selectionMode(), QAbstractItemView::ExtendedSelection);
-    const QStringList captions({"&Add", "&Edit", "&Remove", "&Close"});
+    const QStringList captions({ "&Add", "&Edit", "&Remove", "&Close" });
     for (int i = 0; i < 4; ++i) {
         QCOMPARE(f.button(i)->objectName(), QStringLiteral("SSCommand1_%1").arg(i));
         QCOMPARE(f.button(i)->text(), captions[i]);
@@ -125,15 +126,30 @@ void TestClients::menus_data()
 {
     testing::menuItemColumns();
     const auto ctrl = [](Qt::Key key) { return QKeySequence(Qt::CTRL | key); };
-    QTest::newRow("close") << "FileMenu" << "&File" << "FileClose" << "&Close" << ctrl(Qt::Key_F4);
-    QTest::newRow("add") << "ClientMenu" << "&Client" << "ClientAdd" << "&Add" << ctrl(Qt::Key_A);
-    QTest::newRow("edit") << "ClientMenu" << "&Client" << "ClientEdit" << "&Edit" << ctrl(Qt::Key_E);
-    QTest::newRow("remove") << "ClientMenu" << "&Client" << "ClientRemove" << "&Remove"
-                            << ctrl(Qt::Key_R);
-    QTest::newRow("help") << "HelpMenu" << "&Help" << "HelpMenuItem" << "&Help"
-                          << QKeySequence(Qt::Key_F1);
-    QTest::newRow("about") << "HelpMenu" << "&Help" << "AboutMenuItem" << "&About Tempolog..."
-                           << QKeySequence();
+    QTest::newRow("close") << "FileMenu"
+                           << "&File"
+                           << "FileClose"
+                           << "&Close" << ctrl(Qt::Key_F4);
+    QTest::newRow("add") << "ClientMenu"
+                         << "&Client"
+                         << "ClientAdd"
+                         << "&Add" << ctrl(Qt::Key_A);
+    QTest::newRow("edit") << "ClientMenu"
+                          << "&Client"
+                          << "ClientEdit"
+                          << "&Edit" << ctrl(Qt::Key_E);
+    QTest::newRow("remove") << "ClientMenu"
+                            << "&Client"
+                            << "ClientRemove"
+                            << "&Remove" << ctrl(Qt::Key_R);
+    QTest::newRow("help") << "HelpMenu"
+                          << "&Help"
+                          << "HelpMenuItem"
+                          << "&Help" << QKeySequence(Qt::Key_F1);
+    QTest::newRow("about") << "HelpMenu"
+                           << "&Help"
+                           << "AboutMenuItem"
+                           << "&About Tempolog..." << QKeySequence();
 }
 
 void TestClients::menus()
@@ -148,7 +164,7 @@ void TestClients::menus()
 // menu and closes nothing.
 void TestClients::clientMenuKeyOpensTheMenu()
 {
-    ClientFixture f({QStringLiteral("Adams")});
+    ClientFixture f({ QStringLiteral("Adams") });
     auto *nameBox = f.window.findChild<QWidget *>(QStringLiteral("AddName"));
     QVERIFY(nameBox);
     nameBox->setFocus();
@@ -164,12 +180,12 @@ void TestClients::clientMenuKeyOpensTheMenu()
 
 void TestClients::activationShowsTheTable()
 {
-    ClientFixture f({QStringLiteral("Clark"), QStringLiteral("Adams")});
-    QCOMPARE(listEntries(f.clientList), QStringList({"Adams", "Clark"}));
+    ClientFixture f({ QStringLiteral("Clark"), QStringLiteral("Adams") });
+    QCOMPARE(listEntries(f.clientList), QStringList({ "Adams", "Clark" }));
     // Rows added elsewhere show at the next activation.
     testing::addClient(f.context.db(), QStringLiteral("Baker"));
     f.window.onActivated();
-    QCOMPARE(listEntries(f.clientList), QStringList({"Adams", "Baker", "Clark"}));
+    QCOMPARE(listEntries(f.clientList), QStringList({ "Adams", "Baker", "Clark" }));
     QVERIFY(f.link.calls.isEmpty());
 }
 
@@ -182,7 +198,7 @@ void TestClients::quotationMarkTypedIsRefused()
     const auto messages = f.env.dialogs.messages();
     QCOMPARE(messages.size(), 1);
     QCOMPARE(messages[0].text,
-             QStringLiteral("Quotation marks cannot be entered here.  Use apostrophies."));
+        QStringLiteral("Quotation marks cannot be entered here.  Use apostrophies."));
     QCOMPARE(messages[0].title, QStringLiteral("Arbelon"));
     QCOMPARE(messages[0].icon, Icon::Critical);
     QCOMPARE(messages[0].buttons, platform::Buttons::Ok);
@@ -209,7 +225,7 @@ void TestClients::quotationMarkPastedIsTakenOut()
 
 void TestClients::addNameFocusLeavesNoCurrentEntry()
 {
-    ClientFixture f({QStringLiteral("Adams"), QStringLiteral("Baker")});
+    ClientFixture f({ QStringLiteral("Adams"), QStringLiteral("Baker") });
     f.clientList->setFocus();
     f.clientList->setCurrentRow(1);
     QVERIFY(f.window.currentEntry().has_value());
@@ -220,10 +236,10 @@ void TestClients::addNameFocusLeavesNoCurrentEntry()
 
 void TestClients::addEmptyAddsNothing()
 {
-    ClientFixture f({QStringLiteral("Adams")});
+    ClientFixture f({ QStringLiteral("Adams") });
     f.button(1)->setFocus();
     f.window.addClient();
-    QCOMPARE(f.tableNames(), QStringList({"Adams"}));
+    QCOMPARE(f.tableNames(), QStringList({ "Adams" }));
     QVERIFY(f.link.calls.isEmpty());
     QCOMPARE(f.window.focusWidget(), f.nameBox);
     QVERIFY(f.env.dialogs.messages().isEmpty());
@@ -231,30 +247,30 @@ void TestClients::addEmptyAddsNothing()
 
 void TestClients::addSortsIntoBothLists()
 {
-    ClientFixture f({QStringLiteral("clark"), QStringLiteral("Adams")});
+    ClientFixture f({ QStringLiteral("clark"), QStringLiteral("Adams") });
     // Typed as is: the blanks are part of the name.
     QTest::keyClicks(f.nameBox, QStringLiteral("Baker "));
     f.window.addClient();
-    const QStringList expected({"Adams", "Baker ", "clark"});
-    QCOMPARE(f.tableNames(), QStringList({"clark", "Adams", "Baker "}));
+    const QStringList expected({ "Adams", "Baker ", "clark" });
+    QCOMPARE(f.tableNames(), QStringList({ "clark", "Adams", "Baker " }));
     QCOMPARE(listEntries(f.clientList), expected);
-    QCOMPARE(f.link.calls, QStringList({"refill"}));
+    QCOMPARE(f.link.calls, QStringList({ "refill" }));
     QCOMPARE(f.link.clientList, expected);
     QVERIFY(f.nameBox->text().isEmpty());
     QCOMPARE(f.window.focusWidget(), f.nameBox);
 
     QTest::keyClicks(f.nameBox, QStringLiteral("Baker"));
     f.window.addClient();
-    QCOMPARE(listEntries(f.clientList), QStringList({"Adams", "Baker", "Baker ", "clark"}));
+    QCOMPARE(listEntries(f.clientList), QStringList({ "Adams", "Baker", "Baker ", "clark" }));
 }
 
 void TestClients::addByMenuShortcutFromTheNameBox()
 {
-    ClientFixture f({QStringLiteral("Adams")});
+    ClientFixture f({ QStringLiteral("Adams") });
     f.nameBox->setFocus();
     QTest::keyClicks(f.nameBox, QStringLiteral("Baker"));
     QTest::keyClick(f.nameBox, Qt::Key_A, Qt::ControlModifier);
-    QCOMPARE(f.tableNames(), QStringList({"Adams", "Baker"}));
+    QCOMPARE(f.tableNames(), QStringList({ "Adams", "Baker" }));
     QVERIFY(f.nameBox->text().isEmpty());
 }
 
@@ -262,8 +278,10 @@ void TestClients::addRefusesANameInUse_data()
 {
     QTest::addColumn<QString>("existing");
     QTest::addColumn<QString>("typed");
-    QTest::newRow("same") << "Adams" << "Adams";
-    QTest::newRow("ASCII case") << "Adams" << "aDAMS";
+    QTest::newRow("same") << "Adams"
+                          << "Adams";
+    QTest::newRow("ASCII case") << "Adams"
+                                << "aDAMS";
     QTest::newRow("umlaut upper") << QStringLiteral("Müller") << QStringLiteral("MÜLLER");
     QTest::newRow("umlaut lower") << QStringLiteral("MÜLLER") << QStringLiteral("müller");
     QTest::newRow("Greek") << QStringLiteral("Σοφία") << QStringLiteral("ΣΟΦΊΑ");
@@ -273,20 +291,20 @@ void TestClients::addRefusesANameInUse()
 {
     QFETCH(QString, existing);
     QFETCH(QString, typed);
-    ClientFixture f({existing, QStringLiteral("Zeta")});
+    ClientFixture f({ existing, QStringLiteral("Zeta") });
     testing::addTimesRow(f.context.db(), existing);
     f.env.dialogs.answer(Answer::Ok);
     f.nameBox->setText(typed);
     f.window.addClient();
 
     const AppError expected(ErrorCode::DuplicateValue,
-                            QStringLiteral("There is already a client named '%1'.").arg(existing));
+        QStringLiteral("There is already a client named '%1'.").arg(existing));
     const auto message = f.env.dialogs.lastMessage();
     QCOMPARE(message.text, standardErrorText(expected));
     QCOMPARE(message.title, QStringLiteral("Arbelon"));
     QCOMPARE(message.icon, Icon::Critical);
     // Nothing written; the typed name stays to be corrected.
-    QCOMPARE(f.tableNames(), QStringList({existing, "Zeta"}));
+    QCOMPARE(f.tableNames(), QStringList({ existing, "Zeta" }));
     QCOMPARE(testing::timesRowsFor(f.context.db(), existing), 1);
     QCOMPARE(f.nameBox->text(), typed);
     QVERIFY(f.link.calls.isEmpty());
@@ -294,31 +312,31 @@ void TestClients::addRefusesANameInUse()
     // The window goes on: the next name is added.
     QTest::keyClicks(f.nameBox, QStringLiteral("2"));
     f.window.addClient();
-    QCOMPARE(f.tableNames(), QStringList({existing, "Zeta", typed + "2"}));
+    QCOMPARE(f.tableNames(), QStringList({ existing, "Zeta", typed + "2" }));
 }
 
 void TestClients::removeSelectedWithTheirTimes()
 {
-    const QStringList clients({"Adams", "Baker", "Clark", "Dover", "Evans"});
+    const QStringList clients({ "Adams", "Baker", "Clark", "Dover", "Evans" });
     ClientFixture f(clients);
     for (const QString &name : clients)
         testing::addTimesRow(f.context.db(), name);
     // Entries under the name in another case go with the client; under another name they stay.
     testing::addTimesRow(f.context.db(), QStringLiteral("ADAMS"));
     testing::addTimesRow(f.context.db(), QStringLiteral("Adamson"));
-    for (int row : {0, 2, 4})
+    for (int row : { 0, 2, 4 })
         f.clientList->item(row)->setSelected(true);
 
     f.window.removeClients();
 
-    QCOMPARE(f.tableNames(), QStringList({"Baker", "Dover"}));
-    QCOMPARE(listEntries(f.clientList), QStringList({"Baker", "Dover"}));
-    QCOMPARE(f.link.clientList, QStringList({"Baker", "Dover"}));
-    QCOMPARE(f.link.calls, QStringList({"refill"}));
+    QCOMPARE(f.tableNames(), QStringList({ "Baker", "Dover" }));
+    QCOMPARE(listEntries(f.clientList), QStringList({ "Baker", "Dover" }));
+    QCOMPARE(f.link.clientList, QStringList({ "Baker", "Dover" }));
+    QCOMPARE(f.link.calls, QStringList({ "refill" }));
     QVERIFY(f.clientList->selectedItems().isEmpty());
-    for (const QString &gone : QStringList({"Adams", "ADAMS", "Clark", "Evans"}))
+    for (const QString &gone : QStringList({ "Adams", "ADAMS", "Clark", "Evans" }))
         QCOMPARE(testing::timesRowsFor(f.context.db(), gone), 0);
-    for (const QString &kept : QStringList({"Baker", "Dover", "Adamson"}))
+    for (const QString &kept : QStringList({ "Baker", "Dover", "Adamson" }))
         QCOMPARE(testing::timesRowsFor(f.context.db(), kept), 1);
     QCOMPARE(f.window.focusWidget(), f.button(2));
     QVERIFY(f.env.dialogs.messages().isEmpty());
@@ -326,7 +344,7 @@ void TestClients::removeSelectedWithTheirTimes()
 
 void TestClients::removeEveryClient()
 {
-    ClientFixture f({QStringLiteral("Adams"), QStringLiteral("Baker")});
+    ClientFixture f({ QStringLiteral("Adams"), QStringLiteral("Baker") });
     testing::addTimesRow(f.context.db(), QStringLiteral("Baker"));
     f.clientList->selectAll();
     f.window.removeClients();
@@ -339,12 +357,12 @@ void TestClients::removeEveryClient()
 
 void TestClients::removeTakesExactlyThatName()
 {
-    ClientFixture f({QStringLiteral("Adams"), QStringLiteral("Müller")});
+    ClientFixture f({ QStringLiteral("Adams"), QStringLiteral("Müller") });
     const ClientsStore store(f.context.db());
     store.remove(QStringLiteral("ADAMS"));
     store.remove(QStringLiteral("müller"));
     store.remove(QStringLiteral("Nobody"));
-    QCOMPARE(f.tableNames(), QStringList({"Adams", QStringLiteral("Müller")}));
+    QCOMPARE(f.tableNames(), QStringList({ "Adams", QStringLiteral("Müller") }));
 }
 
 void TestClients::editOpensOnTheCurrentEntry_data()
@@ -359,7 +377,7 @@ void TestClients::editOpensOnTheCurrentEntry()
 {
     QFETCH(int, currentRow);
     QFETCH(QString, shown);
-    ClientFixture f({QStringLiteral("Clark"), QStringLiteral("Adams"), QStringLiteral("Baker")});
+    ClientFixture f({ QStringLiteral("Clark"), QStringLiteral("Adams"), QStringLiteral("Baker") });
     f.clientList->setCurrentRow(currentRow);
     QString opened;
     f.edit([&](ClientData &detail) { opened = detailNameBox(detail)->text(); });
@@ -369,7 +387,7 @@ void TestClients::editOpensOnTheCurrentEntry()
 
 void TestClients::renameInTheDetailKeepsTheClientChosen()
 {
-    ClientFixture f({QStringLiteral("Adams"), QStringLiteral("Baker")});
+    ClientFixture f({ QStringLiteral("Adams"), QStringLiteral("Baker") });
     f.context.state.currentClientName = QStringLiteral("Baker");
     f.clientList->setCurrentRow(1);
     f.edit([](ClientData &detail) {
@@ -378,34 +396,34 @@ void TestClients::renameInTheDetailKeepsTheClientChosen()
     });
     // Back in front, the list shows the new name.
     f.window.activateWindow(); // what the window manager does when the detail window closes
-    QTRY_COMPARE(listEntries(f.clientList), QStringList({"Adams", "Baker Bros"}));
+    QTRY_COMPARE(listEntries(f.clientList), QStringList({ "Adams", "Baker Bros" }));
     f.window.closeWindow();
-    QCOMPARE(f.link.calls, QStringList({"refill", "choose:Baker Bros", "restoreOnTop"}));
-    QCOMPARE(f.link.clientList, QStringList({"Adams", "Baker Bros"}));
+    QCOMPARE(f.link.calls, QStringList({ "refill", "choose:Baker Bros", "restoreOnTop" }));
+    QCOMPARE(f.link.clientList, QStringList({ "Adams", "Baker Bros" }));
 }
 
 void TestClients::closeRestoresTheMainWindow()
 {
-    ClientFixture f({QStringLiteral("Adams")});
+    ClientFixture f({ QStringLiteral("Adams") });
     f.context.state.currentClientName = QStringLiteral("Adams");
     f.window.closeWindow();
     QVERIFY(!f.window.isVisible());
-    QCOMPARE(f.link.calls, QStringList({"refill", "choose:Adams", "restoreOnTop"}));
-    QCOMPARE(f.link.clientList, QStringList({"Adams"}));
+    QCOMPARE(f.link.calls, QStringList({ "refill", "choose:Adams", "restoreOnTop" }));
+    QCOMPARE(f.link.clientList, QStringList({ "Adams" }));
 }
 
 void TestClients::closeBoxOnlyRefills()
 {
-    ClientFixture f({QStringLiteral("Adams")});
+    ClientFixture f({ QStringLiteral("Adams") });
     f.context.state.currentClientName = QStringLiteral("Adams");
     QVERIFY(f.window.close());
     QVERIFY(!f.window.isVisible());
-    QCOMPARE(f.link.calls, QStringList({"refill"}));
+    QCOMPARE(f.link.calls, QStringList({ "refill" }));
 }
 
 void TestClients::commandErrorsAreReported()
 {
-    ClientFixture f({QStringLiteral("Adams")});
+    ClientFixture f({ QStringLiteral("Adams") });
     f.context.db().run(QStringLiteral("DROP TABLE Clients"));
     f.clientList->item(0)->setSelected(true);
     QTest::keyClicks(f.nameBox, QStringLiteral("Baker"));
@@ -419,7 +437,7 @@ void TestClients::commandErrorsAreReported()
     QCOMPARE(messages.size(), 4);
     for (const auto &message : messages) {
         QVERIFY2(message.text.startsWith(QStringLiteral("Error 3001 has occurred.  ")),
-                 qPrintable(message.text));
+            qPrintable(message.text));
         QVERIFY(message.text.endsWith(QStringLiteral("\rContact Arbelon for assistance.")));
         QCOMPARE(message.title, QStringLiteral("Arbelon"));
         QCOMPARE(message.icon, Icon::Critical);
@@ -428,7 +446,7 @@ void TestClients::commandErrorsAreReported()
     // could not refill chose no client and kept On Top off (the window is gone).
     QVERIFY(f.link.calls.isEmpty());
     QVERIFY(!f.window.isVisible());
-    QCOMPARE(listEntries(f.clientList), QStringList({"Adams"}));
+    QCOMPARE(listEntries(f.clientList), QStringList({ "Adams" }));
     QCOMPARE(f.nameBox->text(), QStringLiteral("Baker"));
 }
 

@@ -1,5 +1,3 @@
-#include "shell/AppContext.h"
-#include "shell/ui/MainWindowLink.h"
 #include "data/ui/BoundDataView.h"
 #include "data/ui/DataNavigator.h"
 #include "data/ui/MaskedEdit.h"
@@ -7,7 +5,9 @@
 #include "platform/ui/Window.h"
 #include "reference/Controls.h"
 #include "reference/ui/EmployeeForm.h"
+#include "shell/AppContext.h"
 #include "shell/ui/HelpViewer.h"
+#include "shell/ui/MainWindowLink.h"
 #include "support/FakeMainWindow.h"
 #include "support/MessageChecks.h"
 #include "support/TestEnvironment.h"
@@ -58,8 +58,7 @@ void waitForActivation(const QWidget *window)
 
 // Has a box answered as the platform shows one: the window loses the focus
 // while the box is open and gets it back once it has closed.
-template<typename Call>
-auto whileBoxTakesTheFocus(Call answer)
+template <typename Call> auto whileBoxTakesTheFocus(Call answer)
 {
     QWidget *window = QApplication::activeWindow();
     QDialog box(window);
@@ -74,7 +73,10 @@ auto whileBoxTakesTheFocus(Call answer)
 // The fake's answers from boxes that take the focus.
 class FocusTakingDialogs final : public platform::Dialogs {
 public:
-    explicit FocusTakingDialogs(platform::Dialogs &answers) : m_answers(answers) {}
+    explicit FocusTakingDialogs(platform::Dialogs &answers)
+        : m_answers(answers)
+    {
+    }
 
     Answer message(const platform::MessageRequest &request) override
     {
@@ -98,15 +100,15 @@ struct Employee {
 };
 // In the order added: EmployeeID 1 to 5.
 const Employee kEmployees[5] = {
-    {"Adams", "Anne", "Boston", "1 Main St", "(555) 100-2000", "Likes 100% cotton"},
-    {"Baker", "Bob", "Springfield", "12_B Elm", "(555) 300-4000", "O'Brien's friend"},
-    {"Clark", "Cara", "West Springs", "[Annex] 3", "(555) 500-6000", ""},
-    {"Dunn", "Dave", "Portland", "4 Oak", "(555) 700-8000", ""},
-    {"Evans", "Eve", "spring valley", "5 Pine", "(555) 900-1000", ""},
+    { "Adams", "Anne", "Boston", "1 Main St", "(555) 100-2000", "Likes 100% cotton" },
+    { "Baker", "Bob", "Springfield", "12_B Elm", "(555) 300-4000", "O'Brien's friend" },
+    { "Clark", "Cara", "West Springs", "[Annex] 3", "(555) 500-6000", "" },
+    { "Dunn", "Dave", "Portland", "4 Oak", "(555) 700-8000", "" },
+    { "Evans", "Eve", "spring valley", "5 Pine", "(555) 900-1000", "" },
 };
 
-const platform::MessageRequest kNameRuleBox{EmployeeForm::kNameRule, QStringLiteral("Tempolog"),
-                                            Icon::Information, Buttons::Ok, Answer::Ok};
+const platform::MessageRequest kNameRuleBox { EmployeeForm::kNameRule, QStringLiteral("Tempolog"),
+    Icon::Information, Buttons::Ok, Answer::Ok };
 
 // The employee window over a database of five employees (or none), shown
 // and active, its activation done.
@@ -115,8 +117,8 @@ public:
     enum class Show { Now, Later };
     // Whether the window's boxes only answer, or also take the focus from it.
     enum class Boxes { AnswerOnly, TakeTheFocus };
-    explicit EmployeesFixture(bool withEmployees = true, Show when = Show::Now,
-                              Boxes boxes = Boxes::AnswerOnly)
+    explicit EmployeesFixture(
+        bool withEmployees = true, Show when = Show::Now, Boxes boxes = Boxes::AnswerOnly)
         : context(boxes == Boxes::AnswerOnly ? env.context() : focusTakingContext())
     {
         if (withEmployees)
@@ -137,7 +139,7 @@ public:
         for (const Employee &e : kEmployees)
             context.db().run(QStringLiteral("INSERT INTO Employees (LastName, FirstName, City, "
                                             "Street, Phone, Notes) VALUES (?, ?, ?, ?, ?, ?)"),
-                             {e.last, e.first, e.city, e.street, e.phone, e.notes});
+                { e.last, e.first, e.city, e.street, e.phone, e.notes });
         // Two tasks and an alarm for Baker, one task for Adams.
         context.db().run(QStringLiteral("INSERT INTO Times (EmployeeID, Client) VALUES "
                                         "(2, 'Acme'), (2, 'Acme'), (1, 'Acme')"));
@@ -157,7 +159,10 @@ public:
         box->selectAll();
         QTest::keyClicks(box, text);
     }
-    void clickNext() const { QTest::mouseClick(testing::navigatorButton(*form, "MoveNext"), Qt::LeftButton); }
+    void clickNext() const
+    {
+        QTest::mouseClick(testing::navigatorButton(*form, "MoveNext"), Qt::LeftButton);
+    }
     void moveTo(int position) const
     {
         form->view().moveFirst();
@@ -168,14 +173,14 @@ public:
     // A context like the environment's whose boxes take the focus.
     AppContext &focusTakingContext()
     {
-        focusTaking.reset(new AppContext{
-            platform::Services{env.clock, focusTakingBoxes, env.sound, env.processes},
-            env.settings, env.createDatabase(), {}});
+        focusTaking.reset(new AppContext {
+            platform::Services { env.clock, focusTakingBoxes, env.sound, env.processes },
+            env.settings, env.createDatabase(), {} });
         return *focusTaking;
     }
 
     testing::TestEnvironment env;
-    FocusTakingDialogs focusTakingBoxes{env.dialogs};
+    FocusTakingDialogs focusTakingBoxes { env.dialogs };
     std::unique_ptr<AppContext> focusTaking; // made only for Boxes::TakeTheFocus
     AppContext &context;
     testing::FakeMainWindow link;
@@ -239,20 +244,20 @@ void TestEmployees::windowAndControls()
     QCOMPARE(testing::navigator(form)->objectName(), QStringLiteral("Data1"));
     QCOMPARE(testing::statusBar(form)->panelCount(), 3);
 
-    const QStringList labels = {"Last",      "First",     "Hire Date",   "Street",
-                                "City",      "State",     "Zip",         "Telephone",
-                                "Birthdate", "Soc. Sec. #", "Pay Rate", "Notes"};
+    const QStringList labels = { "Last", "First", "Hire Date", "Street", "City", "State", "Zip",
+        "Telephone", "Birthdate", "Soc. Sec. #", "Pay Rate", "Notes" };
     for (int i = 0; i < 12; ++i) {
         QCOMPARE(testing::control<QLabel>(form, "Label1", i)->text(), labels[i]);
-        QCOMPARE(testing::control<QLabel>(form, "Label1", i)->objectName(), QStringLiteral("Label1_%1").arg(i));
+        QCOMPARE(testing::control<QLabel>(form, "Label1", i)->objectName(),
+            QStringLiteral("Label1_%1").arg(i));
     }
-    for (int i : {0, 1, 2, 3, 4, 5, 8, 10})
+    for (int i : { 0, 1, 2, 3, 4, 5, 8, 10 })
         QVERIFY2(f.box(i) && f.box(i)->objectName() == QStringLiteral("Text1_%1").arg(i),
-                 qPrintable(QString::number(i)));
+            qPrintable(QString::number(i)));
     QVERIFY(qobject_cast<QPlainTextEdit *>(testing::textBox<QWidget>(form, 11)));
-    for (int i : {6, 7, 9})
+    for (int i : { 6, 7, 9 })
         QVERIFY(!form.findChild<QWidget *>(QStringLiteral("Text1_%1").arg(i)));
-    const QStringList masks = {"#####-####", "(###) ###-####", "###-##-####"};
+    const QStringList masks = { "#####-####", "(###) ###-####", "###-##-####" };
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(testing::maskedBox(form, i)->objectName(), QStringLiteral("MaskEdBox1_%1").arg(i));
         QCOMPARE(testing::maskedBox(form, i)->inputFormat().pattern(), masks[i]);
@@ -268,20 +273,28 @@ void TestEmployees::menus_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QKeySequence>("shortcut");
-    QTest::newRow("new") << "FileNew" << "&New" << QKeySequence(Qt::CTRL | Qt::Key_N);
-    QTest::newRow("close") << "FileClose" << "&Close" << QKeySequence(Qt::CTRL | Qt::Key_F4);
-    QTest::newRow("delete") << "EditDelete" << "&Delete" << QKeySequence(Qt::CTRL | Qt::Key_D);
-    QTest::newRow("find") << "EditFind" << "&Find" << QKeySequence(Qt::CTRL | Qt::Key_F);
-    QTest::newRow("help") << "HelpMenuItem" << "&Help" << QKeySequence(Qt::Key_F1);
-    QTest::newRow("about") << "AboutMenuItem" << "&About Tempolog..." << QKeySequence();
+    QTest::newRow("new") << "FileNew"
+                         << "&New" << QKeySequence(Qt::CTRL | Qt::Key_N);
+    QTest::newRow("close") << "FileClose"
+                           << "&Close" << QKeySequence(Qt::CTRL | Qt::Key_F4);
+    QTest::newRow("delete") << "EditDelete"
+                            << "&Delete" << QKeySequence(Qt::CTRL | Qt::Key_D);
+    QTest::newRow("find") << "EditFind"
+                          << "&Find" << QKeySequence(Qt::CTRL | Qt::Key_F);
+    QTest::newRow("help") << "HelpMenuItem"
+                          << "&Help" << QKeySequence(Qt::Key_F1);
+    QTest::newRow("about") << "AboutMenuItem"
+                           << "&About Tempolog..." << QKeySequence();
 }
 
 void TestEmployees::menus()
 {
     QFETCH(QString, name);
     EmployeesFixture f;
-    QCOMPARE(testing::control<QMenu>(*f.form, QStringLiteral("FileMenu"))->title(), QStringLiteral("&File"));
-    QCOMPARE(testing::control<QMenu>(*f.form, QStringLiteral("EditMenu"))->title(), QStringLiteral("&Edit"));
+    QCOMPARE(testing::control<QMenu>(*f.form, QStringLiteral("FileMenu"))->title(),
+        QStringLiteral("&File"));
+    QCOMPARE(testing::control<QMenu>(*f.form, QStringLiteral("EditMenu"))->title(),
+        QStringLiteral("&Edit"));
     const auto *action = f.form->findChild<QAction *>(name);
     QVERIFY(action);
     QTEST(action->text(), "text");
@@ -293,9 +306,9 @@ void TestEmployees::activationShowsTheFirstOfAll()
     EmployeesFixture f(true, EmployeesFixture::Show::Later, EmployeesFixture::Boxes::TakeTheFocus);
     QVector<DataAction> moves;
     QObject::connect(&f.form->view(), &DataView::validating, &*f.form,
-                     [&](ValidateEvent &event) { moves.append(event.action); });
+        [&](ValidateEvent &event) { moves.append(event.action); });
     f.show();
-    QCOMPARE(moves, (QVector<DataAction>{DataAction::MoveLast, DataAction::MoveFirst}));
+    QCOMPARE(moves, (QVector<DataAction> { DataAction::MoveLast, DataAction::MoveFirst }));
     QCOMPARE(f.caption(), QStringLiteral("1 of 5"));
     QCOMPARE(f.box(0)->text(), QStringLiteral("Adams"));
     QCOMPARE(testing::maskedBox(*f.form, 1)->displayText(), QStringLiteral("(555) 100-2000"));
@@ -339,13 +352,14 @@ void TestEmployees::valuesShowFromTheirStart()
     // Every masked box is wide enough for a complete value at its font.
     for (int i = 0; i < 3; ++i) {
         MaskedEdit *box = testing::maskedBox(*f.form, i);
-        box->setText(QString(box->inputFormat().pattern()).replace(QLatin1Char('#'), QLatin1Char('8')));
+        box->setText(
+            QString(box->inputFormat().pattern()).replace(QLatin1Char('#'), QLatin1Char('8')));
         QVERIFY2(testing::showsWhole(box), qPrintable(box->objectName()));
     }
     // A value longer than its box shows its start after a move.
     const QString street = QStringLiteral("1234 North Longfellow Boulevard, Building C, Suite 500");
-    f.context.db().run(QStringLiteral("UPDATE Employees SET Street = ? WHERE LastName = 'Baker'"),
-                       {street});
+    f.context.db().run(
+        QStringLiteral("UPDATE Employees SET Street = ? WHERE LastName = 'Baker'"), { street });
     f.clickNext();
     QCOMPARE(f.box(3)->text(), street);
     QCOMPARE(f.box(3)->cursorPosition(), 0);
@@ -368,7 +382,7 @@ void TestEmployees::emptyTableOpensWithoutError()
 {
     EmployeesFixture f(false);
     QVERIFY(f.env.dialogs.calls().isEmpty());
-    for (int i : {0, 1, 2, 3, 4, 5, 8, 10})
+    for (int i : { 0, 1, 2, 3, 4, 5, 8, 10 })
         QCOMPARE(f.box(i)->text(), QString());
     QCOMPARE(testing::maskedBox(*f.form, 0)->displayText(), QStringLiteral("_____-____"));
     QCOMPARE(QApplication::focusWidget(), testing::textBox(*f.form, 0));
@@ -382,9 +396,9 @@ void TestEmployees::deleteOnAnEmptyTableIsReported()
     testing::menuItem(*f.form, "EditDelete")->trigger();
     QCOMPARE(f.env.dialogs.messages().size(), 2);
     compareMessage(f.env.dialogs.lastMessage(),
-                   {QStringLiteral("Error 3021 has occurred.  No current record.\rContact Arbelon "
-                                   "for assistance."),
-                    QStringLiteral("Arbelon"), Icon::Critical, Buttons::Ok, Answer::Ok});
+        { QStringLiteral("Error 3021 has occurred.  No current record.\rContact Arbelon "
+                         "for assistance."),
+            QStringLiteral("Arbelon"), Icon::Critical, Buttons::Ok, Answer::Ok });
     QVERIFY(f.form->isVisible());
 }
 
@@ -406,7 +420,7 @@ void TestEmployees::newShowsOneMoreThanTheRows()
     f.clickNext();
     testing::menuItem(*f.form, "FileNew")->trigger();
     QCOMPARE(f.caption(), QStringLiteral("6 of 6"));
-    for (int i : {0, 1, 2, 3, 4, 5, 8, 10})
+    for (int i : { 0, 1, 2, 3, 4, 5, 8, 10 })
         QCOMPARE(f.box(i)->text(), QString());
     QCOMPARE(testing::maskedBox(*f.form, 1)->displayText(), QStringLiteral("(___) ___-____"));
     QCOMPARE(QApplication::focusWidget(), testing::textBox(*f.form, 0));
@@ -417,7 +431,7 @@ void TestEmployees::newShowsOneMoreThanTheRows()
     QCOMPARE(f.caption(), QStringLiteral("6 of 6"));
     QCOMPARE(f.rows(QStringLiteral("SELECT COUNT(*) FROM Employees WHERE LastName = 'Fox' AND "
                                    "FirstName = 'Fay' AND Phone IS NULL")),
-             1);
+        1);
 }
 
 void TestEmployees::nameRule_data()
@@ -426,11 +440,16 @@ void TestEmployees::nameRule_data()
     QTest::addColumn<QString>("first");
     QTest::addColumn<bool>("refused");
     QTest::addColumn<int>("rows");
-    QTest::newRow("only the last name") << "Smith" << "" << true << 5;
-    QTest::newRow("only the first name") << "" << "Anne" << true << 5;
-    QTest::newRow("a blank is no name") << "Smith" << "   " << true << 5;
-    QTest::newRow("both names") << "Smith" << "Anne" << false << 6;
-    QTest::newRow("neither name") << "" << "" << false << 5;
+    QTest::newRow("only the last name") << "Smith"
+                                        << "" << true << 5;
+    QTest::newRow("only the first name") << ""
+                                         << "Anne" << true << 5;
+    QTest::newRow("a blank is no name") << "Smith"
+                                        << "   " << true << 5;
+    QTest::newRow("both names") << "Smith"
+                                << "Anne" << false << 6;
+    QTest::newRow("neither name") << ""
+                                  << "" << false << 5;
 }
 
 void TestEmployees::nameRule()
@@ -476,7 +495,7 @@ void TestEmployees::editsAreWrittenBackOnMove()
     QCOMPARE(f.rows(QStringLiteral("SELECT COUNT(*) FROM Employees WHERE EmployeeID = 2 AND "
                                    "City = 'Salem' AND Phone = '(617) 555-0100' AND "
                                    "[Social Security] = '123-45-6789'")),
-             1);
+        1);
     QCOMPARE(f.caption(), QStringLiteral("3 of 5"));
 }
 
@@ -497,16 +516,16 @@ void TestEmployees::deleteAnswered()
 
     QCOMPARE(f.env.dialogs.messages().size(), 1);
     compareMessage(f.env.dialogs.lastMessage(),
-                   {QStringLiteral("Warning!  All tasks recorded for this employee will also be "
-                                   "deleted.\rDo you wish to continue?"),
-                    QStringLiteral("Tempolog"), Icon::Exclamation, Buttons::YesNo, Answer::No});
+        { QStringLiteral("Warning!  All tasks recorded for this employee will also be "
+                         "deleted.\rDo you wish to continue?"),
+            QStringLiteral("Tempolog"), Icon::Exclamation, Buttons::YesNo, Answer::No });
     const bool deleted = answer == Answer::Yes;
     QCOMPARE(f.rows(QStringLiteral("SELECT COUNT(*) FROM Employees WHERE EmployeeID = 2")),
-             deleted ? 0 : 1);
-    QCOMPARE(f.rows(QStringLiteral("SELECT COUNT(*) FROM Times WHERE EmployeeID = 2")),
-             deleted ? 0 : 2);
+        deleted ? 0 : 1);
+    QCOMPARE(
+        f.rows(QStringLiteral("SELECT COUNT(*) FROM Times WHERE EmployeeID = 2")), deleted ? 0 : 2);
     QCOMPARE(f.rows(QStringLiteral("SELECT COUNT(*) FROM ALARMS WHERE EmployeeID = 2")),
-             deleted ? 0 : 1);
+        deleted ? 0 : 1);
     // The other employees keep theirs.
     QCOMPARE(f.rows(QStringLiteral("SELECT COUNT(*) FROM Times WHERE EmployeeID = 1")), 1);
     QCOMPARE(f.rows(QStringLiteral("SELECT COUNT(*) FROM ALARMS WHERE EmployeeID = 1")), 1);
@@ -520,27 +539,50 @@ void TestEmployees::find_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("prompt");
     QTest::addColumn<QString>("found"); // the last name shown after; Evans when none matches
-    QTest::newRow("city spring") << 4 << "spring" << "Enter all or part of City." << "Baker";
-    QTest::newRow("any case") << 4 << "SPRING" << "Enter all or part of City." << "Baker";
-    QTest::newRow("star") << 4 << "s*s" << "Enter all or part of City." << "Clark";
-    QTest::newRow("question mark") << 0 << "D?nn" << "Enter all or part of Last." << "Dunn";
-    QTest::newRow("hash is a digit") << 7 << "(555) #00-#0" << "Enter all or part of Telephone."
+    QTest::newRow("city spring") << 4 << "spring"
+                                 << "Enter all or part of City."
+                                 << "Baker";
+    QTest::newRow("any case") << 4 << "SPRING"
+                              << "Enter all or part of City."
+                              << "Baker";
+    QTest::newRow("star") << 4 << "s*s"
+                          << "Enter all or part of City."
+                          << "Clark";
+    QTest::newRow("question mark") << 0 << "D?nn"
+                                   << "Enter all or part of Last."
+                                   << "Dunn";
+    QTest::newRow("hash is a digit") << 7 << "(555) #00-#0"
+                                     << "Enter all or part of Telephone."
                                      << "Adams";
-    QTest::newRow("hash is no letter") << 0 << "#" << "Enter all or part of Last." << "Evans";
-    QTest::newRow("percent is itself") << 11 << "100%" << "Enter all or part of Notes."
+    QTest::newRow("hash is no letter") << 0 << "#"
+                                       << "Enter all or part of Last."
+                                       << "Evans";
+    QTest::newRow("percent is itself") << 11 << "100%"
+                                       << "Enter all or part of Notes."
                                        << "Adams";
-    QTest::newRow("lone percent") << 11 << "%" << "Enter all or part of Notes." << "Adams";
-    QTest::newRow("underscore is itself") << 3 << "2_B" << "Enter all or part of Street."
+    QTest::newRow("lone percent") << 11 << "%"
+                                  << "Enter all or part of Notes."
+                                  << "Adams";
+    QTest::newRow("underscore is itself") << 3 << "2_B"
+                                          << "Enter all or part of Street."
                                           << "Baker";
-    QTest::newRow("underscore is no wildcard") << 3 << "1_Main" << "Enter all or part of Street."
+    QTest::newRow("underscore is no wildcard") << 3 << "1_Main"
+                                               << "Enter all or part of Street."
                                                << "Evans";
-    QTest::newRow("brackets are themselves") << 3 << "[Annex]" << "Enter all or part of Street."
+    QTest::newRow("brackets are themselves") << 3 << "[Annex]"
+                                             << "Enter all or part of Street."
                                              << "Clark";
-    QTest::newRow("brackets are no class") << 3 << "[ab]" << "Enter all or part of Street."
+    QTest::newRow("brackets are no class") << 3 << "[ab]"
+                                           << "Enter all or part of Street."
                                            << "Evans";
-    QTest::newRow("apostrophe") << 11 << "O'Brien" << "Enter all or part of Notes." << "Baker";
-    QTest::newRow("no match stays") << 4 << "Chicago" << "Enter all or part of City." << "Evans";
-    QTest::newRow("no box focused: last name") << -1 << "clark" << "Enter all or part of Last."
+    QTest::newRow("apostrophe") << 11 << "O'Brien"
+                                << "Enter all or part of Notes."
+                                << "Baker";
+    QTest::newRow("no match stays") << 4 << "Chicago"
+                                    << "Enter all or part of City."
+                                    << "Evans";
+    QTest::newRow("no box focused: last name") << -1 << "clark"
+                                               << "Enter all or part of Last."
                                                << "Clark";
 }
 
@@ -552,8 +594,8 @@ void TestEmployees::find()
     EmployeesFixture f;
     QTest::mouseClick(testing::navigatorButton(*f.form, "MoveLast"), Qt::LeftButton); // Evans
     QWidget *focus = label < 0 ? static_cast<QWidget *>(testing::button(*f.form, 0))
-                     : label == 7  ? testing::maskedBox(*f.form, 1)
-                                   : testing::textBox<QWidget>(*f.form, label);
+        : label == 7           ? testing::maskedBox(*f.form, 1)
+                               : testing::textBox<QWidget>(*f.form, label);
     focus->setFocus();
     QCOMPARE(QApplication::focusWidget(), focus);
     f.env.dialogs.answerText(text);
@@ -600,16 +642,24 @@ void TestEmployees::closeRefillsTheMainWindowsList()
     EmployeesFixture f;
     EmployeesFixture::type(f.box(1), QStringLiteral("Annabel"));
     switch (how) {
-    case 0: QTest::mouseClick(testing::button(*f.form, 1), Qt::LeftButton); break;
-    case 1: testing::menuItem(*f.form, "FileClose")->trigger(); break;
-    case 2: f.form->close(); break;
-    case 3: QTest::keyClick(testing::textBox(*f.form, 1), Qt::Key_Escape); break;
+    case 0:
+        QTest::mouseClick(testing::button(*f.form, 1), Qt::LeftButton);
+        break;
+    case 1:
+        testing::menuItem(*f.form, "FileClose")->trigger();
+        break;
+    case 2:
+        f.form->close();
+        break;
+    case 3:
+        QTest::keyClick(testing::textBox(*f.form, 1), Qt::Key_Escape);
+        break;
     }
     QVERIFY(!f.form->isVisible());
-    QCOMPARE(f.link.calls, QStringList{QStringLiteral("employees")});
+    QCOMPARE(f.link.calls, QStringList { QStringLiteral("employees") });
     // Written back before the list is refilled from the table.
-    QCOMPARE(f.rows(QStringLiteral("SELECT COUNT(*) FROM Employees WHERE FirstName = 'Annabel'")),
-             1);
+    QCOMPARE(
+        f.rows(QStringLiteral("SELECT COUNT(*) FROM Employees WHERE FirstName = 'Annabel'")), 1);
 }
 
 void TestEmployees::closeRefusedByTheNameRuleKeepsTheWindow()
@@ -627,10 +677,10 @@ void TestEmployees::closeRefusedByTheNameRuleKeepsTheWindow()
     EmployeesFixture::type(f.box(1), QStringLiteral("Sam"));
     testing::menuItem(*f.form, "FileClose")->trigger();
     QVERIFY(!f.form->isVisible());
-    QCOMPARE(f.link.calls, QStringList{QStringLiteral("employees")});
+    QCOMPARE(f.link.calls, QStringList { QStringLiteral("employees") });
     QCOMPARE(f.rows(QStringLiteral("SELECT COUNT(*) FROM Employees WHERE LastName = 'Smith' AND "
                                    "FirstName = 'Sam'")),
-             1);
+        1);
 }
 
 void TestEmployees::birthAndHireDatesAreNeverAhead_data()
@@ -640,11 +690,20 @@ void TestEmployees::birthAndHireDatesAreNeverAhead_data()
     QTest::addColumn<QString>("storedHired");
     QTest::addColumn<QString>("storedBorn");
     QTest::addColumn<QString>("shownHired");
-    QTest::newRow("two-digit years") << "7/1/76" << "3/4/60" << "1976-07-01" << "1960-03-04"
+    QTest::newRow("two-digit years") << "7/1/76"
+                                     << "3/4/60"
+                                     << "1976-07-01"
+                                     << "1960-03-04"
                                      << "7/1/1976";
-    QTest::newRow("this year, and one still to come")
-        << "3/4/26" << "12/19/26" << "2026-03-04" << "1926-12-19" << "3/4/2026";
-    QTest::newRow("other forms") << "2020-01-15" << "Mar 4, 60" << "2020-01-15" << "1960-03-04"
+    QTest::newRow("this year, and one still to come") << "3/4/26"
+                                                      << "12/19/26"
+                                                      << "2026-03-04"
+                                                      << "1926-12-19"
+                                                      << "3/4/2026";
+    QTest::newRow("other forms") << "2020-01-15"
+                                 << "Mar 4, 60"
+                                 << "2020-01-15"
+                                 << "1960-03-04"
                                  << "1/15/2020";
 }
 
@@ -661,7 +720,7 @@ void TestEmployees::birthAndHireDatesAreNeverAhead()
                                           "AND HireDate = ? AND Birthdate = ?");
     QFETCH(QString, storedHired);
     QFETCH(QString, storedBorn);
-    QCOMPARE(f.rows(stored, {storedHired, storedBorn}), 1);
+    QCOMPARE(f.rows(stored, { storedHired, storedBorn }), 1);
     QTest::mouseClick(testing::navigatorButton(*f.form, "MoveFirst"), Qt::LeftButton);
     QTEST(f.box(2)->text(), "shownHired");
 }
@@ -673,9 +732,9 @@ void TestEmployees::refusedWriteIsReportedByTheView()
     f.env.dialogs.answer(Answer::Ok);
     f.clickNext();
     compareMessage(f.env.dialogs.lastMessage(),
-                   {QStringLiteral("Error 3421 has occurred.  The value does not fit the field. "
-                                   "'2/30/26' is not a date.\rContact Arbelon for assistance."),
-                    QStringLiteral("Arbelon"), Icon::Critical, Buttons::Ok, Answer::Ok});
+        { QStringLiteral("Error 3421 has occurred.  The value does not fit the field. "
+                         "'2/30/26' is not a date.\rContact Arbelon for assistance."),
+            QStringLiteral("Arbelon"), Icon::Critical, Buttons::Ok, Answer::Ok });
     QCOMPARE(f.caption(), QStringLiteral("1 of 5"));
     QCOMPARE(f.box(2)->text(), QStringLiteral("2/30/26"));
 }
@@ -685,8 +744,8 @@ void TestEmployees::hints()
     EmployeesFixture f;
     EmployeeForm &form = *f.form;
     auto moveOver = [](QWidget *widget, QPoint at) {
-        QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+            Qt::NoModifier);
         QCoreApplication::sendEvent(widget, &move);
     };
     const QPoint middle(5, 5);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "reports/Report.h"
-#include "reports/RtfWriter.h"
 #include "reports/RtfReader.h"
+#include "reports/RtfWriter.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -18,10 +18,9 @@ inline tempolog::Report sampleReport(const QString &firstClient = QStringLiteral
     request.selection.start = QDateTime(QDate(2026, 12, 1), QTime(0, 0));
     request.selection.end = QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59));
     const QDate day(2026, 12, 14);
-    return tempolog::buildReport(
-        request, QDateTime(QDate(2026, 12, 18), QTime(9, 0)),
-        {ReportRow{firstClient, "Audit #2", "Ledger", day, QTime(9, 5), QTime(12, 30), 3.42},
-         ReportRow{"Baker", "Taxes", "Forms", day, QTime(13, 0), QTime(13, 7), 0.12}},
+    return tempolog::buildReport(request, QDateTime(QDate(2026, 12, 18), QTime(9, 0)),
+        { ReportRow { firstClient, "Audit #2", "Ledger", day, QTime(9, 5), QTime(12, 30), 3.42 },
+            ReportRow { "Baker", "Taxes", "Forms", day, QTime(13, 0), QTime(13, 7), 0.12 } },
         QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
@@ -45,18 +44,30 @@ inline QVector<QVector<ExpectedPiece>> sampleStyles(const tempolog::Report &repo
     for (const tempolog::ReportLine &line : report.lines) {
         using K = tempolog::ReportLineKind;
         switch (line.kind) {
-        case K::Title: lines.append({{line.text, kTimes, 16, true, false, 0x0000FF}}); break;
-        case K::Rule: lines.append({{line.text, kTimes, 12, true, false, 0}}); break;
-        case K::Range:
-            lines.append({{QStringLiteral("Task Hours: "), kTimes, 14, true, false, 0},
-                          {line.text.mid(12), kTimes, 12, true, false, 0}});
+        case K::Title:
+            lines.append({ { line.text, kTimes, 16, true, false, 0x0000FF } });
             break;
-        case K::PrintDate: lines.append({{line.text, kTimes, 12, true, true, 0}}); break;
+        case K::Rule:
+            lines.append({ { line.text, kTimes, 12, true, false, 0 } });
+            break;
+        case K::Range:
+            lines.append({ { QStringLiteral("Task Hours: "), kTimes, 14, true, false, 0 },
+                { line.text.mid(12), kTimes, 12, true, false, 0 } });
+            break;
+        case K::PrintDate:
+            lines.append({ { line.text, kTimes, 12, true, true, 0 } });
+            break;
         case K::Heading:
         case K::Subtotal:
-        case K::Total: lines.append({{line.text, kCourier, 10, true, false, 0}}); break;
-        case K::Detail: lines.append({{line.text, kCourier, 10, false, false, 0}}); break;
-        case K::Empty: lines.append(QVector<ExpectedPiece>()); break;
+        case K::Total:
+            lines.append({ { line.text, kCourier, 10, true, false, 0 } });
+            break;
+        case K::Detail:
+            lines.append({ { line.text, kCourier, 10, false, false, 0 } });
+            break;
+        case K::Empty:
+            lines.append(QVector<ExpectedPiece>());
+            break;
         }
     }
     return lines;
@@ -94,7 +105,7 @@ inline QString pdfText(const QString &pdfPath)
     if (tool.isEmpty())
         return {};
     QProcess p;
-    p.start(tool, {QStringLiteral("-layout"), pdfPath, QStringLiteral("-")});
+    p.start(tool, { QStringLiteral("-layout"), pdfPath, QStringLiteral("-") });
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput());
 }

@@ -35,7 +35,11 @@ struct RtfParagraph {
 
 class RtfReader {
 public:
-    explicit RtfReader(const QByteArray &rtf) : m_in(rtf) { read(); }
+    explicit RtfReader(const QByteArray &rtf)
+        : m_in(rtf)
+    {
+        read();
+    }
     const QVector<RtfParagraph> &paragraphs() const { return m_paragraphs; }
     bool wellFormed() const { return m_wellFormed; }
 
@@ -90,7 +94,8 @@ private:
             if (c == '*')
                 s.destination = State::Skip;
             else if (c == '\'')
-                return text(QChar::fromLatin1(char(m_in.mid(i + 1, 2).toInt(nullptr, 16))), s), i + 3;
+                return text(QChar::fromLatin1(char(m_in.mid(i + 1, 2).toInt(nullptr, 16))), s),
+                       i + 3;
             else
                 text(QChar::fromLatin1(c), s);
             return i + 1;
@@ -100,7 +105,8 @@ private:
             ++j;
         const QByteArray word = m_in.mid(i, j - i);
         qsizetype k = j;
-        if (k < m_in.size() && (m_in[k] == '-' || std::isdigit(static_cast<unsigned char>(m_in[k]))))
+        if (k < m_in.size()
+            && (m_in[k] == '-' || std::isdigit(static_cast<unsigned char>(m_in[k]))))
             ++k;
         while (k < m_in.size() && std::isdigit(static_cast<unsigned char>(m_in[k])))
             ++k;
@@ -114,22 +120,41 @@ private:
 
     qsizetype apply(const QByteArray &word, bool hasValue, int value, State &s, qsizetype next)
     {
-        if (word == "fonttbl") s.destination = State::FontTable;
-        else if (word == "colortbl") s.destination = State::ColourTable;
-        else if (word == "f") s.font = value;
-        else if (word == "fs") s.halfPoints = value;
-        else if (word == "b") s.bold = !hasValue || value != 0;
-        else if (word == "i") s.italic = !hasValue || value != 0;
-        else if (word == "cf") s.colour = value;
-        else if (word == "red") m_colour = (m_colour & 0x00FFFF) | quint32(value) << 16;
-        else if (word == "green") m_colour = (m_colour & 0xFF00FF) | quint32(value) << 8;
-        else if (word == "blue") m_colour = (m_colour & 0xFFFF00) | quint32(value);
-        else if (word == "plain") { s.font = 0; s.halfPoints = 24; s.bold = s.italic = false; s.colour = 0; }
-        else if (word == "pard") m_centred = false;
-        else if (word == "qc") m_centred = true;
-        else if (word == "ql") m_centred = false;
-        else if (word == "par") endParagraph();
-        else if (word == "tab") text(QLatin1Char('\t'), s);
+        if (word == "fonttbl")
+            s.destination = State::FontTable;
+        else if (word == "colortbl")
+            s.destination = State::ColourTable;
+        else if (word == "f")
+            s.font = value;
+        else if (word == "fs")
+            s.halfPoints = value;
+        else if (word == "b")
+            s.bold = !hasValue || value != 0;
+        else if (word == "i")
+            s.italic = !hasValue || value != 0;
+        else if (word == "cf")
+            s.colour = value;
+        else if (word == "red")
+            m_colour = (m_colour & 0x00FFFF) | quint32(value) << 16;
+        else if (word == "green")
+            m_colour = (m_colour & 0xFF00FF) | quint32(value) << 8;
+        else if (word == "blue")
+            m_colour = (m_colour & 0xFFFF00) | quint32(value);
+        else if (word == "plain") {
+            s.font = 0;
+            s.halfPoints = 24;
+            s.bold = s.italic = false;
+            s.colour = 0;
+        } else if (word == "pard")
+            m_centred = false;
+        else if (word == "qc")
+            m_centred = true;
+        else if (word == "ql")
+            m_centred = false;
+        else if (word == "par")
+            endParagraph();
+        else if (word == "tab")
+            text(QLatin1Char('\t'), s);
         else if (word == "u") {
             text(QChar(char16_t(value < 0 ? value + 65536 : value)), s);
             return next + 1; // the one fallback character
@@ -155,8 +180,8 @@ private:
         }
         if (s.destination == State::Skip)
             return;
-        RtfPiece piece{QString(c), m_fonts.value(s.font), s.halfPoints / 2.0, s.bold, s.italic,
-                       m_colours.value(s.colour)};
+        RtfPiece piece { QString(c), m_fonts.value(s.font), s.halfPoints / 2.0, s.bold, s.italic,
+            m_colours.value(s.colour) };
         QVector<RtfPiece> &pieces = m_current.pieces;
         if (!pieces.isEmpty() && sameStyle(pieces.last(), piece))
             pieces.last().text += c;
@@ -173,8 +198,8 @@ private:
 
     static bool sameStyle(const RtfPiece &a, const RtfPiece &b)
     {
-        return a.font == b.font && a.points == b.points && a.bold == b.bold &&
-               a.italic == b.italic && a.rgb == b.rgb;
+        return a.font == b.font && a.points == b.points && a.bold == b.bold && a.italic == b.italic
+            && a.rgb == b.rgb;
     }
 
     void endParagraph()

@@ -19,9 +19,9 @@ const QDateTime kMoment(QDate(2026, 12, 18), QTime(16, 40));
 const QString kRule(70, QLatin1Char('_'));
 
 ReportRow row(const QString &client, const QString &project, const QString &task, QDate date,
-              QTime start, QTime end, double hours)
+    QTime start, QTime end, double hours)
 {
-    return ReportRow{client, project, task, date, start, end, hours};
+    return ReportRow { client, project, task, date, start, end, hours };
 }
 
 ReportRequest monthOfDecember()
@@ -34,9 +34,9 @@ ReportRequest monthOfDecember()
 
 QStringList head(const QString &rangeLine)
 {
-    return {QStringLiteral("Tempolog 96"), kRule, rangeLine, QStringLiteral("18-December-26"),
-            kRule,
-            QStringLiteral("Client      Project   Task          Date      Start      End     Hours")};
+    return { QStringLiteral("Tempolog 96"), kRule, rangeLine, QStringLiteral("18-December-26"),
+        kRule,
+        QStringLiteral("Client      Project   Task          Date      Start      End     Hours") };
 }
 
 const QString kDecemberHeading = QStringLiteral("Task Hours: December 1 to December 31, 2026");
@@ -107,53 +107,51 @@ void TestReportBuilder::wholeText_data()
     const QDate d14(2026, 12, 14);
     QTest::newRow("Acme, Acme, Baker")
         << monthOfDecember()
-        << QVector<ReportRow>{row("Acme", "Audit", "Ledger", d14, QTime(9, 5), QTime(12, 30), 3.42),
-                              row("Acme", "Audit", "Review", d14, QTime(13, 0), QTime(14, 10), 1.17),
-                              row("Baker", "Taxes", "Forms", d14.addDays(1), QTime(8, 0),
-                                  QTime(8, 7), 0.12)}
-        << head(kDecemberHeading) + QStringList{
-               "Acme        Audit     Ledger       12/14/26   9:05a    12:30p     3.50",
-               "Acme        Audit     Review       12/14/26   1:00p     2:10p     1.25",
-               "#                                                         Acme:    4.75",
-               "",
-               "Baker       Taxes     Forms        12/15/26   8:00a     8:07a     0.00",
-               "#                                                        Baker:    0.00",
-               "",
-               "#                                                        Total:    4.75",
-               ""};
+        << QVector<ReportRow> { row("Acme", "Audit", "Ledger", d14, QTime(9, 5), QTime(12, 30),
+                                    3.42),
+               row("Acme", "Audit", "Review", d14, QTime(13, 0), QTime(14, 10), 1.17),
+               row("Baker", "Taxes", "Forms", d14.addDays(1), QTime(8, 0), QTime(8, 7), 0.12) }
+        << head(kDecemberHeading)
+            + QStringList {
+                  "Acme        Audit     Ledger       12/14/26   9:05a    12:30p     3.50",
+                  "Acme        Audit     Review       12/14/26   1:00p     2:10p     1.25",
+                  "#                                                         Acme:    4.75", "",
+                  "Baker       Taxes     Forms        12/15/26   8:00a     8:07a     0.00",
+                  "#                                                        Baker:    0.00", "",
+                  "#                                                        Total:    4.75", ""
+              };
 
     QTest::newRow("a 14-character client cut to 11 in its lines")
         << monthOfDecember()
-        << QVector<ReportRow>{row("Northwind Ltd.", "Web", "Hosting", QDate(2026, 12, 1),
-                                  QTime(10, 0), QTime(11, 0), 1.0)}
-        << head(kDecemberHeading) + QStringList{
-               "Northwind L Web       Hosting      12/1/26   10:00a    11:00a     1.00",
-               "#                                               Northwind Ltd.:    1.00",
-               "",
-               "#                                                        Total:    1.00",
-               ""};
+        << QVector<ReportRow> { row("Northwind Ltd.", "Web", "Hosting", QDate(2026, 12, 1),
+               QTime(10, 0), QTime(11, 0), 1.0) }
+        << head(kDecemberHeading)
+            + QStringList {
+                  "Northwind L Web       Hosting      12/1/26   10:00a    11:00a     1.00",
+                  "#                                               Northwind Ltd.:    1.00", "",
+                  "#                                                        Total:    1.00", ""
+              };
 
-    QTest::newRow("nothing matched")
-        << monthOfDecember() << QVector<ReportRow>{}
-        << head(kDecemberHeading) + QStringList{
-               "#                                                             :    0.00",
-               "",
-               "#                                                        Total:    0.00",
-               ""};
+    QTest::newRow("nothing matched") << monthOfDecember() << QVector<ReportRow> {}
+                                     << head(kDecemberHeading)
+            + QStringList {
+                  "#                                                             :    0.00", "",
+                  "#                                                        Total:    0.00", ""
+              };
 
     ReportRequest ann = monthOfDecember();
     ann.selection.employeeId = 7;
     ann.employeeName = QStringLiteral("Smith, Ann");
     QTest::newRow("texts holding #, the employee on the total line")
         << ann
-        << QVector<ReportRow>{row("#1 Movers", "#42 Setup", "Crates #3", QDate(2026, 12, 2),
-                                  QTime(8, 0), QTime(9, 30), 1.5)}
-        << head(kDecemberHeading) + QStringList{
-               "#1 Movers   #42 Setup Crates #3    12/2/26    8:00a     9:30a     1.50",
-               "#                                                    #1 Movers:    1.50",
-               "",
-               "#Smith, Ann                                              Total:    1.50",
-               ""};
+        << QVector<ReportRow> { row("#1 Movers", "#42 Setup", "Crates #3", QDate(2026, 12, 2),
+               QTime(8, 0), QTime(9, 30), 1.5) }
+        << head(kDecemberHeading)
+            + QStringList {
+                  "#1 Movers   #42 Setup Crates #3    12/2/26    8:00a     9:30a     1.50",
+                  "#                                                    #1 Movers:    1.50", "",
+                  "#Smith, Ann                                              Total:    1.50", ""
+              };
 
     // Past the columns: nothing is cut from a name or a number.
     ReportRequest longName = monthOfDecember();
@@ -161,37 +159,38 @@ void TestReportBuilder::wholeText_data()
     longName.employeeName = QString(58, QLatin1Char('B'));
     QTest::newRow("over-long names, a 100-hour entry")
         << longName
-        << QVector<ReportRow>{row(QString(64, QLatin1Char('A')), "Audit", "Timer left",
-                                  QDate(2026, 12, 3), QTime(8, 0), QTime(12, 0), 100.0)}
-        << head(kDecemberHeading) + QStringList{
-               "AAAAAAAAAAA Audit     Timer left   12/3/26    8:00a    12:00p    100.00",
-               "#AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA:  100.00",
-               "",
-               "#BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBTotal:  100.00",
-               ""};
+        << QVector<ReportRow> { row(QString(64, QLatin1Char('A')), "Audit", "Timer left",
+               QDate(2026, 12, 3), QTime(8, 0), QTime(12, 0), 100.0) }
+        << head(kDecemberHeading)
+            + QStringList {
+                  "AAAAAAAAAAA Audit     Timer left   12/3/26    8:00a    12:00p    100.00",
+                  "#AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA:  100.00", "",
+                  "#BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBTotal:  100.00", ""
+              };
 
     // Client names that differ only in case are one client, as the store has them.
     QTest::newRow("one client whatever the case")
         << monthOfDecember()
-        << QVector<ReportRow>{row("Émile", "Ads", "Draft", d14, QTime(9, 0), QTime(10, 0), 1.0),
-                              row("ÉMILE", "Ads", "Print", d14, QTime(11, 0), QTime(11, 30), 0.5)}
-        << head(kDecemberHeading) + QStringList{
-               "Émile       Ads       Draft        12/14/26   9:00a    10:00a     1.00",
-               "ÉMILE       Ads       Print        12/14/26  11:00a    11:30a     0.50",
-               "#                                                        ÉMILE:    1.50",
-               "",
-               "#                                                        Total:    1.50",
-               ""};
+        << QVector<ReportRow> { row("Émile", "Ads", "Draft", d14, QTime(9, 0), QTime(10, 0), 1.0),
+               row("ÉMILE", "Ads", "Print", d14, QTime(11, 0), QTime(11, 30), 0.5) }
+        << head(kDecemberHeading)
+            + QStringList {
+                  "Émile       Ads       Draft        12/14/26   9:00a    10:00a     1.00",
+                  "ÉMILE       Ads       Print        12/14/26  11:00a    11:30a     0.50",
+                  "#                                                        ÉMILE:    1.50", "",
+                  "#                                                        Total:    1.50", ""
+              };
 
     QTest::newRow("an entry without times or date")
         << monthOfDecember()
-        << QVector<ReportRow>{ReportRow{"Acme", "", "", std::nullopt, std::nullopt, std::nullopt, 0}}
-        << head(kDecemberHeading) + QStringList{
-               "Acme                                                              0.00",
-               "#                                                         Acme:    0.00",
-               "",
-               "#                                                        Total:    0.00",
-               ""};
+        << QVector<ReportRow> { ReportRow {
+               "Acme", "", "", std::nullopt, std::nullopt, std::nullopt, 0 } }
+        << head(kDecemberHeading)
+            + QStringList {
+                  "Acme                                                              0.00",
+                  "#                                                         Acme:    0.00", "",
+                  "#                                                        Total:    0.00", ""
+              };
 }
 
 void TestReportBuilder::wholeText()
@@ -214,12 +213,12 @@ void TestReportBuilder::heading_data()
     QTest::newRow("Yesterday") << QDateTime(today.addDays(-1), QTime(0, 0))
                                << QDateTime(today.addDays(-1), QTime(23, 59, 59)) << true
                                << "Task Hours: December 17";
-    QTest::newRow("one typed day") << QDateTime(today, QTime(0, 0))
-                                   << QDateTime(today, QTime(23, 59, 59)) << false
-                                   << "Task Hours: December 18 to December 18, 2026";
+    QTest::newRow("one typed day")
+        << QDateTime(today, QTime(0, 0)) << QDateTime(today, QTime(23, 59, 59)) << false
+        << "Task Hours: December 18 to December 18, 2026";
     QTest::newRow("over the new year") << QDateTime(QDate(2025, 12, 1), QTime(0, 0))
-                                       << QDateTime(QDate(2026, 1, 31), QTime(23, 59, 59))
-                                       << false << "Task Hours: December 1 to January 31, 2026";
+                                       << QDateTime(QDate(2026, 1, 31), QTime(23, 59, 59)) << false
+                                       << "Task Hours: December 1 to January 31, 2026";
 }
 
 void TestReportBuilder::heading()
@@ -240,21 +239,21 @@ void TestReportBuilder::printDatePlace()
     const Report report = buildReport(monthOfDecember(), kMoment, {}, kUnitedStates);
     const QString text = report.markedText();
     QCOMPARE(report.printDateStart(),
-             qsizetype(QStringLiteral("Tempolog 96\r\n").size() + 72 + kDecemberHeading.size() + 2));
+        qsizetype(QStringLiteral("Tempolog 96\r\n").size() + 72 + kDecemberHeading.size() + 2));
     QCOMPARE(text.mid(report.printDateStart(), report.printDateLength()),
-             QStringLiteral("18-December-26"));
+        QStringLiteral("18-December-26"));
 }
 
 void TestReportBuilder::markersOnlyOnSumLines()
 {
-    const Report report = buildReport(
-        monthOfDecember(), kMoment,
-        {row("#Hash", "#", "#", QDate(2026, 12, 2), QTime(8, 0), QTime(9, 0), 1.0)}, kUnitedStates);
+    const Report report = buildReport(monthOfDecember(), kMoment,
+        { row("#Hash", "#", "#", QDate(2026, 12, 2), QTime(8, 0), QTime(9, 0), 1.0) },
+        kUnitedStates);
     QStringList kinds;
     for (const ReportLine &line : report.lines)
         if (line.kind == ReportLineKind::Subtotal || line.kind == ReportLineKind::Total)
             kinds.append(line.text.trimmed());
-    QCOMPARE(kinds, QStringList({"#Hash:    1.00", "Total:    1.00"}));
+    QCOMPARE(kinds, QStringList({ "#Hash:    1.00", "Total:    1.00" }));
     QCOMPARE(report.lines.at(6).kind, ReportLineKind::Detail);
 }
 
@@ -262,8 +261,9 @@ void TestReportBuilder::shownTextDropsMarkers()
 {
     const Report report = buildReport(monthOfDecember(), kMoment, {}, kUnitedStates);
     QStringList lines = head(kDecemberHeading);
-    lines << QString(61, QLatin1Char(' ')) + ":    0.00" << ""
-          << QString(56, QLatin1Char(' ')) + "Total:    0.00" << "";
+    lines << QString(61, QLatin1Char(' ')) + ":    0.00"
+          << "" << QString(56, QLatin1Char(' ')) + "Total:    0.00"
+          << "";
     QCOMPARE(report.shownText(QStringLiteral("\n")), lines.join('\n') + '\n');
 }
 
@@ -279,8 +279,8 @@ void TestReportBuilder::dateColumnNeverCut_data()
     QTest::newRow("C: a short day alike") << QLocale::c() << QDate(2024, 3, 1) << "1/3/24    ";
     QTest::newRow("Germany") << QLocale(QLocale::German, QLocale::Germany) << march13
                              << "13.03.24  ";
-    QTest::newRow("United Kingdom") << QLocale(QLocale::English, QLocale::UnitedKingdom)
-                                    << march13 << "13/03/2024";
+    QTest::newRow("United Kingdom")
+        << QLocale(QLocale::English, QLocale::UnitedKingdom) << march13 << "13/03/2024";
 }
 
 void TestReportBuilder::dateColumnNeverCut()
@@ -288,9 +288,7 @@ void TestReportBuilder::dateColumnNeverCut()
     QFETCH(QLocale, locale);
     QFETCH(QDate, date);
     const Report report = buildReport(monthOfDecember(), kMoment,
-                                      {row("Acme", "Audit", "Ledger", date, QTime(8, 0),
-                                           QTime(9, 0), 1.0)},
-                                      locale);
+        { row("Acme", "Audit", "Ledger", date, QTime(8, 0), QTime(9, 0), 1.0) }, locale);
     QTEST(report.lines.at(6).text.mid(35, 10), "column");
 }
 

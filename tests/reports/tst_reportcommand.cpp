@@ -1,11 +1,11 @@
 // "tempolog report": the hours report from a script, without a window.
-#include "support/TestServer.h"
 #include "reports/ReportChecks.h"
 #include "reports/ReportCommand.h"
 #include "reports/ReportFixture.h"
 #include "reports/ui/ReportPrinting.h"
 #include "support/Seed.h"
 #include "support/TestEnvironment.h"
+#include "support/TestServer.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -38,15 +38,18 @@ public:
         const Database &db = *store_;
         const qint64 ann = testing::addEmployee(db, "Smith", "Ann");
         const qint64 bob = testing::addEmployee(db, "Jones", "Bob");
-        Entry audit{"Acme", QDate(2026, 12, 14), QTime(9, 5), QTime(12, 30), 3.42,
-                    "Audit, phase 2", "Say \"hi\"", true, ann};
+        Entry audit { "Acme", QDate(2026, 12, 14), QTime(9, 5), QTime(12, 30), 3.42,
+            "Audit, phase 2", "Say \"hi\"", true, ann };
         addEntry(db, audit);
-        addEntry(db, {"Baker", QDate(2026, 12, 15), QTime(8, 0), QTime(8, 7), 0.12, "Taxes",
-                      "Forms", false, bob});
-        addEntry(db, {"Acme", QDate(2026, 12, 18), QTime(13, 0), QTime(14, 0), 1.0, "Audit",
-                      "Review", true, ann});
-        addEntry(db, {"Acme", QDate(2026, 11, 20), QTime(10, 0), QTime(11, 0), 1.0, "Audit",
-                      "Plan", true, ann});
+        addEntry(db,
+            { "Baker", QDate(2026, 12, 15), QTime(8, 0), QTime(8, 7), 0.12, "Taxes", "Forms", false,
+                bob });
+        addEntry(db,
+            { "Acme", QDate(2026, 12, 18), QTime(13, 0), QTime(14, 0), 1.0, "Audit", "Review", true,
+                ann });
+        addEntry(db,
+            { "Acme", QDate(2026, 11, 20), QTime(10, 0), QTime(11, 0), 1.0, "Audit", "Plan", true,
+                ann });
     }
 
     int run(const QStringList &arguments)
@@ -55,7 +58,7 @@ public:
         err.setData({});
         out.open(QIODevice::WriteOnly);
         err.open(QIODevice::WriteOnly);
-        ReportCommandEnvironment environment{out, err, env.clock, env.settings, writeReportPdf};
+        ReportCommandEnvironment environment { out, err, env.clock, env.settings, writeReportPdf };
         const int status = runReportCommand(arguments, environment);
         out.close();
         err.close();
@@ -118,7 +121,7 @@ private Q_SLOTS:
 void TestReportCommand::textAsTheViewerShowsIt()
 {
     CommandFixture f;
-    QCOMPARE(f.run({"--range", "month"}), kExitOk);
+    QCOMPARE(f.run({ "--range", "month" }), kExitOk);
     QCOMPARE(f.errors(), QString());
     const QString text = f.output();
     QVERIFY(!text.contains(QLatin1Char('\r')));
@@ -129,11 +132,11 @@ void TestReportCommand::textAsTheViewerShowsIt()
     QCOMPARE(lines.at(3), QStringLiteral("18-December-26"));
     // The C locale's short date does not fit the column: its numeric form.
     QCOMPARE(lines.at(6),
-             QStringLiteral("Acme        Audit, ph Say \"hi\"     14/12/26   9:05a    12:30p     3.50"));
+        QStringLiteral("Acme        Audit, ph Say \"hi\"     14/12/26   9:05a    12:30p     3.50"));
     for (const QString &line : lines)
         QVERIFY2(!line.startsWith(QLatin1Char('#')), qPrintable(line));
 
-    QCOMPARE(f.run({"--range", "month", "--crlf"}), kExitOk);
+    QCOMPARE(f.run({ "--range", "month", "--crlf" }), kExitOk);
     QCOMPARE(f.output(), text.split(QLatin1Char('\n')).join(QStringLiteral("\r\n")));
 }
 
@@ -143,39 +146,37 @@ void TestReportCommand::selectionOptions_data()
     QTest::addColumn<QString>("heading");
     QTest::addColumn<QStringList>("sums");
     QTest::newRow("month, everything")
-        << QStringList{"--range", "month"} << "Task Hours: December 1 to December 31, 2026"
-        << QStringList{"Acme: 4.50", "Baker: 0.00", "Total: 4.50"};
+        << QStringList { "--range", "month" } << "Task Hours: December 1 to December 31, 2026"
+        << QStringList { "Acme: 4.50", "Baker: 0.00", "Total: 4.50" };
     QTest::newRow("today: one date")
-        << QStringList{"--range", "today"} << "Task Hours: December 18"
-        << QStringList{"Acme: 1.00", "Total: 1.00"};
+        << QStringList { "--range", "today" } << "Task Hours: December 18"
+        << QStringList { "Acme: 1.00", "Total: 1.00" };
     QTest::newRow("yesterday: nothing")
-        << QStringList{"--range", "yesterday"} << "Task Hours: December 17"
-        << QStringList{": 0.00", "Total: 0.00"};
-    QTest::newRow("previous month")
-        << QStringList{"--range", "previous-month"} << "Task Hours: November 1 to November 30, 2026"
-        << QStringList{"Acme: 1.00", "Total: 1.00"};
-    QTest::newRow("second half")
-        << QStringList{"--range", "second-half"} << "Task Hours: December 16 to December 31, 2026"
-        << QStringList{"Acme: 1.00", "Total: 1.00"};
-    QTest::newRow("first half")
-        << QStringList{"--range", "first-half"} << "Task Hours: December 1 to December 15, 2026"
-        << QStringList{"Acme: 3.50", "Baker: 0.00", "Total: 3.50"};
+        << QStringList { "--range", "yesterday" } << "Task Hours: December 17"
+        << QStringList { ": 0.00", "Total: 0.00" };
+    QTest::newRow("previous month") << QStringList { "--range", "previous-month" }
+                                    << "Task Hours: November 1 to November 30, 2026"
+                                    << QStringList { "Acme: 1.00", "Total: 1.00" };
+    QTest::newRow("second half") << QStringList { "--range", "second-half" }
+                                 << "Task Hours: December 16 to December 31, 2026"
+                                 << QStringList { "Acme: 1.00", "Total: 1.00" };
+    QTest::newRow("first half") << QStringList { "--range", "first-half" }
+                                << "Task Hours: December 1 to December 15, 2026"
+                                << QStringList { "Acme: 3.50", "Baker: 0.00", "Total: 3.50" };
     QTest::newRow("typed days, as the Other range reads them")
-        << QStringList{"--from", "11/20", "--to", "12/14/26"}
+        << QStringList { "--from", "11/20", "--to", "12/14/26" }
         << "Task Hours: November 20 to December 14, 2026"
-        << QStringList{"Acme: 4.50", "Total: 4.50"};
-    QTest::newRow("one client")
-        << QStringList{"--range", "month", "--client", "Baker"}
-        << "Task Hours: December 1 to December 31, 2026"
-        << QStringList{"Baker: 0.00", "Total: 0.00"};
-    QTest::newRow("billable only")
-        << QStringList{"--range", "month", "--billable"}
-        << "Task Hours: December 1 to December 31, 2026"
-        << QStringList{"Acme: 4.50", "Total: 4.50"};
+        << QStringList { "Acme: 4.50", "Total: 4.50" };
+    QTest::newRow("one client") << QStringList { "--range", "month", "--client", "Baker" }
+                                << "Task Hours: December 1 to December 31, 2026"
+                                << QStringList { "Baker: 0.00", "Total: 0.00" };
+    QTest::newRow("billable only") << QStringList { "--range", "month", "--billable" }
+                                   << "Task Hours: December 1 to December 31, 2026"
+                                   << QStringList { "Acme: 4.50", "Total: 4.50" };
     QTest::newRow("one employee, named on the total line")
-        << QStringList{"--range", "month", "--employee", "Jones, Bob"}
+        << QStringList { "--range", "month", "--employee", "Jones, Bob" }
         << "Task Hours: December 1 to December 31, 2026"
-        << QStringList{"Baker: 0.00", "Jones, Bob Total: 0.00"};
+        << QStringList { "Baker: 0.00", "Jones, Bob Total: 0.00" };
 }
 
 void TestReportCommand::selectionOptions()
@@ -194,11 +195,12 @@ void TestReportCommand::csvOneLinePerEntry()
     if (const QString why = testing::unavailable(store); !why.isEmpty())
         QSKIP(qPrintable(why));
     CommandFixture f(store);
-    QCOMPARE(f.run({"--range", "month", "--format", "csv", "--client", "Acme"}), kExitOk);
+    QCOMPARE(f.run({ "--range", "month", "--format", "csv", "--client", "Acme" }), kExitOk);
     QCOMPARE(f.output(),
-             QStringLiteral("Client,Project,Task,Date,Start,End,Hours,RoundedHours\r\n"
-                            "Acme,\"Audit, phase 2\",\"Say \"\"hi\"\"\",2026-12-14,09:05,12:30,3.42,3.50\r\n"
-                            "Acme,Audit,Review,2026-12-18,13:00,14:00,1,1.00\r\n"));
+        QStringLiteral(
+            "Client,Project,Task,Date,Start,End,Hours,RoundedHours\r\n"
+            "Acme,\"Audit, phase 2\",\"Say \"\"hi\"\"\",2026-12-14,09:05,12:30,3.42,3.50\r\n"
+            "Acme,Audit,Review,2026-12-18,13:00,14:00,1,1.00\r\n"));
 }
 
 void TestReportCommand::rtfFile()
@@ -206,7 +208,7 @@ void TestReportCommand::rtfFile()
     CommandFixture f;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("december.rtf"));
-    QCOMPARE(f.run({"--range", "month", "--format", "rtf", "--output", path}), kExitOk);
+    QCOMPARE(f.run({ "--range", "month", "--format", "rtf", "--output", path }), kExitOk);
     QCOMPARE(f.output(), QString());
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -214,7 +216,7 @@ void TestReportCommand::rtfFile()
     QVERIFY(reader.wellFormed());
     QCOMPARE(reader.paragraphs().at(0).text(), QStringLiteral("Tempolog 96"));
     QVERIFY(reader.paragraphs().at(0).centred);
-    QCOMPARE(reader.paragraphs().at(0).pieces.at(0).rgb, testing::ExpectedPiece{}.rgb + 0x0000FF);
+    QCOMPARE(reader.paragraphs().at(0).pieces.at(0).rgb, testing::ExpectedPiece {}.rgb + 0x0000FF);
     QVERIFY(reader.paragraphs().at(8).text().endsWith(QStringLiteral("Acme:    4.50")));
     QVERIFY(reader.paragraphs().at(8).pieces.at(0).bold);
 }
@@ -224,7 +226,7 @@ void TestReportCommand::pdfFile()
     CommandFixture f;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("december.pdf"));
-    QCOMPARE(f.run({"--range", "month", "--format", "pdf", "--output", path}), kExitOk);
+    QCOMPARE(f.run({ "--range", "month", "--format", "pdf", "--output", path }), kExitOk);
     QCOMPARE(f.errors(), QString());
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -242,30 +244,31 @@ void TestReportCommand::badCommandLines_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no range") << QStringList{"--client", "Acme"}
+    QTest::newRow("no range") << QStringList { "--client", "Acme" }
                               << "give either --range or both --from and --to";
-    QTest::newRow("range and days") << QStringList{"--range", "month", "--from", "12/1", "--to", "12/2"}
-                                    << "give either --range or both --from and --to";
-    QTest::newRow("from alone") << QStringList{"--from", "12/1"} << "--from and --to go together";
-    QTest::newRow("not a date") << QStringList{"--from", "13/45", "--to", "12/31"}
+    QTest::newRow("range and days") << QStringList { "--range", "month", "--from", "12/1", "--to",
+        "12/2" } << "give either --range or both --from and --to";
+    QTest::newRow("from alone") << QStringList { "--from", "12/1" }
+                                << "--from and --to go together";
+    QTest::newRow("not a date") << QStringList { "--from", "13/45", "--to", "12/31" }
                                 << "--from: '13/45' is not a date (month/day or month/day/year)";
-    QTest::newRow("not a date either") << QStringList{"--from", "12/1", "--to", "tomorrow"}
-                                       << "--to: 'tomorrow' is not a date (month/day or month/day/year)";
-    QTest::newRow("unknown range")
-        << QStringList{"--range", "week"}
-        << "--range: 'week' is not one of first-half|month|previous-month|second-half|today|yesterday";
-    QTest::newRow("unknown format") << QStringList{"--range", "month", "--format", "doc"}
+    QTest::newRow("not a date either") << QStringList { "--from", "12/1", "--to",
+        "tomorrow" } << "--to: 'tomorrow' is not a date (month/day or month/day/year)";
+    QTest::newRow("unknown range") << QStringList { "--range", "week" }
+                                   << "--range: 'week' is not one of "
+                                      "first-half|month|previous-month|second-half|today|yesterday";
+    QTest::newRow("unknown format") << QStringList { "--range", "month", "--format", "doc" }
                                     << "--format: 'doc' is not one of csv|pdf|rtf|text";
-    QTest::newRow("pdf needs a file") << QStringList{"--range", "month", "--format", "pdf"}
+    QTest::newRow("pdf needs a file") << QStringList { "--range", "month", "--format", "pdf" }
                                       << "--format pdf needs --output FILE";
-    QTest::newRow("rtf needs a file") << QStringList{"--range", "month", "--format", "rtf"}
+    QTest::newRow("rtf needs a file") << QStringList { "--range", "month", "--format", "rtf" }
                                       << "--format rtf needs --output FILE";
-    QTest::newRow("unknown option") << QStringList{"--range", "month", "--bogus"}
-                                    << "Unknown option 'bogus'.";
-    QTest::newRow("value missing") << QStringList{"--range"} << "Missing value after '--range'.";
-    QTest::newRow("stray argument") << QStringList{"--range", "month", "extra"}
-                                    << "unexpected argument 'extra'";
-    QTest::newRow("unknown employee") << QStringList{"--range", "month", "--employee", "Doe, Jo"}
+    QTest::newRow("unknown option")
+        << QStringList { "--range", "month", "--bogus" } << "Unknown option 'bogus'.";
+    QTest::newRow("value missing") << QStringList { "--range" } << "Missing value after '--range'.";
+    QTest::newRow("stray argument")
+        << QStringList { "--range", "month", "extra" } << "unexpected argument 'extra'";
+    QTest::newRow("unknown employee") << QStringList { "--range", "month", "--employee", "Doe, Jo" }
                                       << "--employee: no employee is named 'Doe, Jo'";
 }
 
@@ -284,14 +287,16 @@ void TestReportCommand::dataFailures_data()
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("message");
     QTest::newRow("missing database")
-        << "empty" << "error 3024: The database file could not be found. '%1/TEMPODAT.MDB'";
+        << "empty"
+        << "error 3024: The database file could not be found. '%1/TEMPODAT.MDB'";
     QTest::newRow("damaged database")
-        << "damaged" << "error 3343: The file is not a Tempolog database, or it is damaged. "
-                        "'%1/TEMPODAT.MDB'";
+        << "damaged"
+        << "error 3343: The file is not a Tempolog database, or it is damaged. "
+           "'%1/TEMPODAT.MDB'";
     QTest::newRow("no data directory set") << "unset"
                                            << "no data directory is set; give --data-dir DIR";
-    QTest::newRow("output cannot be written")
-        << "unwritable" << "cannot write %1/missing/out.txt: ";
+    QTest::newRow("output cannot be written") << "unwritable"
+                                              << "cannot write %1/missing/out.txt: ";
 }
 
 void TestReportCommand::dataFailures()
@@ -300,7 +305,7 @@ void TestReportCommand::dataFailures()
     QFETCH(QString, message);
     CommandFixture f;
     QTemporaryDir other;
-    QStringList arguments{"--range", "month"};
+    QStringList arguments { "--range", "month" };
     if (setup == QLatin1String("empty") || setup == QLatin1String("damaged")) {
         arguments << "--data-dir" << other.path();
         if (setup == QLatin1String("damaged")) {
@@ -331,8 +336,8 @@ void makeFirstVersion(const QString &path)
         QVERIFY(db.open());
         QSqlQuery q(db);
         for (const char *statement :
-             {"DROP INDEX TimesByClientKey", "DROP INDEX TimesByEmployeeClient",
-              "ALTER TABLE Times DROP COLUMN ClientKey", "PRAGMA user_version = 1"})
+            { "DROP INDEX TimesByClientKey", "DROP INDEX TimesByEmployeeClient",
+                "ALTER TABLE Times DROP COLUMN ClientKey", "PRAGMA user_version = 1" })
             QVERIFY2(q.exec(QString::fromLatin1(statement)), statement);
         db.close();
     }
@@ -358,9 +363,9 @@ void TestReportCommand::neverWritesTheDatabase()
     const QStringList filesBefore = QDir(f.dataDirectory()).entryList(QDir::Files);
     QFile::setPermissions(database, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
     QFile::setPermissions(f.dataDirectory(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    QCOMPARE(f.run({"--range", "month", "--format", "csv"}), kExitOk);
-    QFile::setPermissions(f.dataDirectory(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                 QFileDevice::ExeOwner);
+    QCOMPARE(f.run({ "--range", "month", "--format", "csv" }), kExitOk);
+    QFile::setPermissions(f.dataDirectory(),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QCOMPARE(f.errors(), QString());
     QCOMPARE(f.output().count(QStringLiteral("\r\n")), 4);
     QCOMPARE(digestOf(database), before);
@@ -376,16 +381,16 @@ void TestReportCommand::helpAndExitStatusFromTheProgram()
         int status;
         QString text; // empty: checked below
     } runs[] = {
-        {{"report", "--help"}, 0, reportCommandHelp()},
-        {{"report", "--from", "1/1", "--to", "never"}, 2,
-         "tempolog report: --to: 'never' is not a date (month/day or month/day/year)\n"},
-        {{"report", "--range", "month", "--data-dir", empty.path()}, 1,
-         "tempolog report: error 3024: The database file could not be found. '" + empty.path() +
-             "/TEMPODAT.MDB'\n"},
-        {{"--help"}, 0, programHelp()},
+        { { "report", "--help" }, 0, reportCommandHelp() },
+        { { "report", "--from", "1/1", "--to", "never" }, 2,
+            "tempolog report: --to: 'never' is not a date (month/day or month/day/year)\n" },
+        { { "report", "--range", "month", "--data-dir", empty.path() }, 1,
+            "tempolog report: error 3024: The database file could not be found. '" + empty.path()
+                + "/TEMPODAT.MDB'\n" },
+        { { "--help" }, 0, programHelp() },
     };
     QProcessEnvironment noDisplay = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    for (const char *name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
         noDisplay.remove(QString::fromLatin1(name));
     for (const auto &r : runs) {
         QProcess p;

@@ -42,16 +42,22 @@ public:
         QDir::setCurrent(env.dataDirectory());
         const Database &db = env.context().db();
         const QDate day(2026, 12, 14);
-        addEntry(db, {"Acme", day, QTime(9, 5), QTime(12, 30), 3.42, "Audit #2"});
-        addEntry(db, {"Baker", day, QTime(13, 0), QTime(13, 7), 0.12, "Taxes", "Forms"});
+        addEntry(db, { "Acme", day, QTime(9, 5), QTime(12, 30), 3.42, "Audit #2" });
+        addEntry(db, { "Baker", day, QTime(13, 0), QTime(13, 7), 0.12, "Taxes", "Forms" });
         window = std::make_unique<ReportForm>(env.context(), december());
         window->show();
         testing::waitForActivation(*window, "report window");
         QVERIFY(QTest::qWaitFor([this] { return !cover()->isVisible(); }));
     }
 
-    QTextEdit *box() const { return window->findChild<QTextEdit *>(QStringLiteral("RichTextBox1")); }
-    QTextEdit *cover() const { return window->findChild<QTextEdit *>(QStringLiteral("RichTextBox2")); }
+    QTextEdit *box() const
+    {
+        return window->findChild<QTextEdit *>(QStringLiteral("RichTextBox1"));
+    }
+    QTextEdit *cover() const
+    {
+        return window->findChild<QTextEdit *>(QStringLiteral("RichTextBox2"));
+    }
     QString reportsFolder() const { return QDir(env.dataDirectory()).filePath("Reports"); }
     Report expectedReport()
     {
@@ -82,10 +88,11 @@ QByteArray contentsOf(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-const platform::MessageRequest kPrintFailedNoPrinter{
+const platform::MessageRequest kPrintFailedNoPrinter {
     "The report could not be printed.  Printer error. No printer is set up.\r"
     "Do you want to save it as a PDF file instead?",
-    "Tempolog", platform::Icon::Exclamation, platform::Buttons::YesNo, Answer::Yes};
+    "Tempolog", platform::Icon::Exclamation, platform::Buttons::YesNo, Answer::Yes
+};
 
 } // namespace
 
@@ -134,15 +141,26 @@ void TestReportForm::menus_data()
 {
     testing::menuItemColumns();
     const auto ctrl = [](Qt::Key key) { return QKeySequence(Qt::CTRL | key); };
-    QTest::newRow("save") << "FileMenu" << "&File" << "SaveMenuItem" << "&Save" << ctrl(Qt::Key_S);
-    QTest::newRow("print") << "FileMenu" << "&File" << "PrintMenuItem" << "&Print"
-                           << ctrl(Qt::Key_P);
-    QTest::newRow("close") << "FileMenu" << "&File" << "CloseMenuItem" << "&Close"
-                           << ctrl(Qt::Key_F4);
-    QTest::newRow("help") << "HelpMenu" << "&Help" << "HelpMenuItem" << "&Help"
-                          << QKeySequence(Qt::Key_F1);
-    QTest::newRow("about") << "HelpMenu" << "&Help" << "AboutMenuItem" << "&About Tempolog..."
-                           << QKeySequence();
+    QTest::newRow("save") << "FileMenu"
+                          << "&File"
+                          << "SaveMenuItem"
+                          << "&Save" << ctrl(Qt::Key_S);
+    QTest::newRow("print") << "FileMenu"
+                           << "&File"
+                           << "PrintMenuItem"
+                           << "&Print" << ctrl(Qt::Key_P);
+    QTest::newRow("close") << "FileMenu"
+                           << "&File"
+                           << "CloseMenuItem"
+                           << "&Close" << ctrl(Qt::Key_F4);
+    QTest::newRow("help") << "HelpMenu"
+                          << "&Help"
+                          << "HelpMenuItem"
+                          << "&Help" << QKeySequence(Qt::Key_F1);
+    QTest::newRow("about") << "HelpMenu"
+                           << "&Help"
+                           << "AboutMenuItem"
+                           << "&About Tempolog..." << QKeySequence();
 }
 
 void TestReportForm::menus()
@@ -176,9 +194,9 @@ void TestReportForm::stylesReadBackLineByLine()
             const QTextCharFormat format = fragments[j].charFormat();
             const testing::ExpectedPiece &want = expected[i][j];
             QCOMPARE(fragments[j].text(), want.text);
-            QCOMPARE(format.font().family(), family(want.font == testing::kTimes
-                                                        ? platform::FontFace::Serif
-                                                        : platform::FontFace::Monospace));
+            QCOMPARE(format.font().family(),
+                family(want.font == testing::kTimes ? platform::FontFace::Serif
+                                                    : platform::FontFace::Monospace));
             QCOMPARE(format.font().pointSizeF(), want.points);
             QCOMPARE(format.font().bold(), want.bold);
             QCOMPARE(format.font().italic(), want.italic);
@@ -229,9 +247,9 @@ void TestReportForm::loadFailureShownAndReportEmpty()
     testing::waitForActivation(window, "report window");
     QVERIFY(QTest::qWaitFor([&env] { return !env.dialogs.messages().isEmpty(); }));
     testing::compareMessage(env.dialogs.lastMessage(),
-                            {"Error 3024 has ocurred.  The database file could not be found. '" +
-                                 env.databasePath() + "'",
-                             "Tempolog", platform::Icon::None, platform::Buttons::Ok, Answer::Ok});
+        { "Error 3024 has ocurred.  The database file could not be found. '" + env.databasePath()
+                + "'",
+            "Tempolog", platform::Icon::None, platform::Buttons::Ok, Answer::Ok });
     QCOMPARE(env.dialogs.lastMessage().owner, &window);
     QCOMPARE(window.findChild<QTextEdit *>("RichTextBox1")->toPlainText(), QString());
 }
@@ -248,14 +266,14 @@ void TestReportForm::saveCreatesTheFolderOnceAndKeepsTheName()
     QCOMPARE(request.file.filter, QStringLiteral("Rich Text Format (*.rtf)"));
     QCOMPARE(request.file.directory, f.reportsFolder());
     QCOMPARE(request.file.defaultName, QString());
-    QCOMPARE(QDir(f.reportsFolder()).entryList(QDir::Files), QStringList({"june"}));
+    QCOMPARE(QDir(f.reportsFolder()).entryList(QDir::Files), QStringList({ "june" }));
     QCOMPARE(QDir::currentPath(), QDir(f.env.dataDirectory()).canonicalPath());
-    testing::compareRtfWithReport(contentsOf(QDir(f.reportsFolder()).filePath("june")),
-                                  f.expectedReport());
+    testing::compareRtfWithReport(
+        contentsOf(QDir(f.reportsFolder()).filePath("june")), f.expectedReport());
     // The second Save finds the folder.
     f.env.dialogs.answerText(QDir(f.reportsFolder()).filePath("july.rtf"));
     f.window->findChild<QAction *>("SaveMenuItem")->trigger();
-    QCOMPARE(QDir(f.reportsFolder()).entryList(QDir::Files), QStringList({"july.rtf", "june"}));
+    QCOMPARE(QDir(f.reportsFolder()).entryList(QDir::Files), QStringList({ "july.rtf", "june" }));
     QVERIFY(f.env.dialogs.messages().isEmpty());
 }
 
@@ -292,7 +310,7 @@ void TestReportForm::saveFailureReported()
     f.window->saveReport();
     const platform::MessageRequest shown = f.env.dialogs.lastMessage();
     QVERIFY2(shown.text.startsWith("The file could not be written. '" + path + "': "),
-             qPrintable(shown.text));
+        qPrintable(shown.text));
     QCOMPARE(shown.title, QStringLiteral("Tempolog"));
     QCOMPARE(shown.icon, platform::Icon::None);
     QCOMPARE(shown.buttons, platform::Buttons::Ok);
@@ -308,9 +326,9 @@ void TestReportForm::reportsFolderThatCannotBeMade()
     f.env.dialogs.answer(Answer::Ok);
     f.window->saveReport();
     testing::compareMessage(f.env.dialogs.lastMessage(),
-                            {"The file could not be written. The folder '" + f.reportsFolder() +
-                                 "' could not be created.",
-                             "Tempolog", platform::Icon::None, platform::Buttons::Ok, Answer::Ok});
+        { "The file could not be written. The folder '" + f.reportsFolder()
+                + "' could not be created.",
+            "Tempolog", platform::Icon::None, platform::Buttons::Ok, Answer::Ok });
     QCOMPARE(f.env.dialogs.calls().size(), 1); // no Save dialog
     QCOMPARE(QDir::currentPath(), QDir(f.env.dataDirectory()).canonicalPath());
 }
@@ -356,8 +374,8 @@ void TestReportForm::printFailureOffersPdf_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("no printer, saved as PDF") << false << Answer::Yes << "No printer is set up.";
     QTest::newRow("no printer, declined") << false << Answer::No << "No printer is set up.";
-    QTest::newRow("the printer fails") << true << Answer::Yes
-                                       << "The printer could not start the document.";
+    QTest::newRow("the printer fails")
+        << true << Answer::Yes << "The printer could not start the document.";
 }
 
 void TestReportForm::printFailureOffersPdf()

@@ -1,12 +1,12 @@
+#include "records/EntriesFixture.h"
+#include "records/ui/HoursForm.h"
+#include "reference/ClientsFixture.h"
 #include "reports/ui/ReportForm.h"
 #include "reports/ui/ReportOption.h"
-#include "records/ui/HoursForm.h"
 #include "shell/AppContext.h"
 #include "shell/ui/HelpViewer.h"
 #include "support/MessageChecks.h"
 #include "support/Seed.h"
-#include "reference/ClientsFixture.h"
-#include "records/EntriesFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,8 +14,8 @@
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTextEdit>
 #include <QTest>
+#include <QTextEdit>
 #include <memory>
 
 using namespace tempolog;
@@ -37,7 +37,7 @@ public:
         context = &env.context();
         adams = testing::addEmployee(db(), QStringLiteral("Adams"), QStringLiteral("Anne"));
         baker = testing::addEmployee(db(), QStringLiteral("Baker"), QStringLiteral("Bob"));
-        for (const char *client : {"O'Brien", "Acme", "Zeta"})
+        for (const char *client : { "O'Brien", "Acme", "Zeta" })
             testing::addClient(db(), QString::fromUtf8(client));
         const QDate today = env.clock.today();
         addDayEntry(db(), today, 1, QStringLiteral("Acme"), adams, true);
@@ -52,8 +52,11 @@ public:
     }
 
     const Database &db() const { return context->db(); }
-    template<typename T> T *child(const QString &name) const { return form->findChild<T *>(name); }
-    QRadioButton *option(int i) const { return child<QRadioButton>(QStringLiteral("Option1_%1").arg(i)); }
+    template <typename T> T *child(const QString &name) const { return form->findChild<T *>(name); }
+    QRadioButton *option(int i) const
+    {
+        return child<QRadioButton>(QStringLiteral("Option1_%1").arg(i));
+    }
     QString closeCaption() const { return child<QPushButton>(QStringLiteral("Command1"))->text(); }
     bool someRangeSelected() const
     {
@@ -81,7 +84,7 @@ public:
     }
 
     testing::TestEnvironment env;
-    testing::FakeMainWindow link{env.context().db()};
+    testing::FakeMainWindow link { env.context().db() };
     AppContext *context = nullptr;
     qint64 adams = 0, baker = 0;
     std::unique_ptr<ReportOption> form;
@@ -102,7 +105,7 @@ private Q_SLOTS:
         QStringList entries;
         for (int i = 0; i < clients->count(); ++i)
             entries.append(clients->itemText(i));
-        QCOMPARE(entries, (QStringList{"All", "Acme", "O'Brien", "Zeta"}));
+        QCOMPARE(entries, (QStringList { "All", "Acme", "O'Brien", "Zeta" }));
         QCOMPARE(clients->currentText(), QStringLiteral("All"));
         QVERIFY(f.child<QRadioButton>(QStringLiteral("Option2_0"))->isChecked());
         QVERIFY(!f.child<QCheckBox>(QStringLiteral("Check1"))->isChecked());
@@ -114,13 +117,14 @@ private Q_SLOTS:
     void rangeOpensTheHoursListOnce()
     {
         OptionsFixture f;
-        QCOMPARE(f.pick(1), (QStringList{"09/18/96    1.00\t Acme", "09/18/96    2.00\t O'Brien"}));
+        QCOMPARE(
+            f.pick(1), (QStringList { "09/18/96    1.00\t Acme", "09/18/96    2.00\t O'Brien" }));
         QVERIFY(f.selectedMeanwhile);
         QVERIFY(!f.someRangeSelected());
         QCOMPARE(f.closeCaption(), QStringLiteral("&Close"));
         // The same range again.
         QCOMPARE(f.pick(1).size(), 2);
-        QCOMPARE(f.pick(2), QStringList{"09/17/96    3.00\t Acme"});
+        QCOMPARE(f.pick(2), QStringList { "09/17/96    3.00\t Acme" });
     }
 
     void filtersKeptFromOneUseToTheNext()
@@ -129,11 +133,11 @@ private Q_SLOTS:
         auto *clients = f.child<QComboBox>(QStringLiteral("Combo1"));
         clients->setCurrentIndex(clients->findText(QStringLiteral("Acme")));
         f.child<QRadioButton>(QStringLiteral("Option2_1"))->click();
-        QCOMPARE(f.pick(5), (QStringList{"09/18/96    1.00\t Acme", "09/17/96    3.00\t Acme"}));
+        QCOMPARE(f.pick(5), (QStringList { "09/18/96    1.00\t Acme", "09/17/96    3.00\t Acme" }));
         f.child<QCheckBox>(QStringLiteral("Check1"))->click();
         f.chooseEmployee(QStringLiteral("Baker, Bob"));
-        QCOMPARE(f.pick(5), QStringList{"09/17/96    3.00\t Acme"});
-        QCOMPARE(f.pick(1), QStringList{});
+        QCOMPARE(f.pick(5), QStringList { "09/17/96    3.00\t Acme" });
+        QCOMPARE(f.pick(1), QStringList {});
     }
 
     void employeeComboFollowsTheTick()
@@ -145,7 +149,7 @@ private Q_SLOTS:
         QVERIFY(combo->isVisible());
         QCOMPARE(combo->itemText(0), QStringLiteral("Adams, Anne"));
         f.chooseEmployee(QStringLiteral("Adams, Anne"));
-        QCOMPARE(f.pick(1), QStringList{"09/18/96    1.00\t Acme"});
+        QCOMPARE(f.pick(1), QStringList { "09/18/96    1.00\t Acme" });
         check->click();
         QVERIFY(!combo->isVisible());
         QCOMPARE(f.pick(1).size(), 2); // the filter is off, whoever was chosen
@@ -176,10 +180,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("last");
         QTest::addColumn<QStringList>("lines");
-        const QStringList july{"07/04/96    4.00\t Zeta", "07/10/96    5.00\t Zeta"};
-        QTest::newRow("7/4 to 7/10") << "7/4" << "7/10" << july;
-        QTest::newRow("with times of day") << "7/4/96 11:00 PM" << "7/10/96 8:00 AM" << july;
-        QTest::newRow("the wrong way round") << "7/10" << "7/4" << july;
+        const QStringList july { "07/04/96    4.00\t Zeta", "07/10/96    5.00\t Zeta" };
+        QTest::newRow("7/4 to 7/10") << "7/4"
+                                     << "7/10" << july;
+        QTest::newRow("with times of day") << "7/4/96 11:00 PM"
+                                           << "7/10/96 8:00 AM" << july;
+        QTest::newRow("the wrong way round") << "7/10"
+                                             << "7/4" << july;
     }
     void other()
     {
@@ -192,11 +199,11 @@ private Q_SLOTS:
         const auto calls = f.env.dialogs.calls();
         QCOMPARE(calls.size(), 2);
         QCOMPARE(calls[0].input.prompt,
-                 QStringLiteral("Enter the starting date of the report. (e.g., 7/4)"));
+            QStringLiteral("Enter the starting date of the report. (e.g., 7/4)"));
         QCOMPARE(calls[0].input.title, QStringLiteral("Report Start Date"));
         QCOMPARE(calls[0].input.defaultText, QString());
         QCOMPARE(calls[1].input.prompt,
-                 QStringLiteral("Enter the ending date of the report. (e.g., 7/4)"));
+            QStringLiteral("Enter the ending date of the report. (e.g., 7/4)"));
         QCOMPARE(calls[1].input.title, QStringLiteral("Report Start Date"));
         QCOMPARE(calls[1].input.defaultText, QStringLiteral("9/18/96"));
         QCOMPARE(calls[1].input.owner, f.form.get());
@@ -205,12 +212,14 @@ private Q_SLOTS:
     void otherCancelledOrNoDate_data()
     {
         QTest::addColumn<QList<std::optional<QString>>>("answers");
-        QTest::newRow("cancelled at the first box") << QList<std::optional<QString>>{std::nullopt};
+        QTest::newRow("cancelled at the first box")
+            << QList<std::optional<QString>> { std::nullopt };
         QTest::newRow("cancelled at the second box")
-            << QList<std::optional<QString>>{QStringLiteral("7/4"), std::nullopt};
-        QTest::newRow("no date at the first box") << QList<std::optional<QString>>{QStringLiteral("soon")};
+            << QList<std::optional<QString>> { QStringLiteral("7/4"), std::nullopt };
+        QTest::newRow("no date at the first box")
+            << QList<std::optional<QString>> { QStringLiteral("soon") };
         QTest::newRow("no date at the second box")
-            << QList<std::optional<QString>>{QStringLiteral("7/4"), QStringLiteral("2/30")};
+            << QList<std::optional<QString>> { QStringLiteral("7/4"), QStringLiteral("2/30") };
     }
     void otherCancelledOrNoDate()
     {
@@ -249,8 +258,8 @@ private Q_SLOTS:
                 const auto *cover = report->findChild<QTextEdit *>(QStringLiteral("RichTextBox2"));
                 if (!QTest::qWaitFor([cover] { return !cover->isVisible(); }))
                     qWarning("the report was not styled");
-                reportText = report->findChild<QTextEdit *>(QStringLiteral("RichTextBox1"))
-                                 ->toPlainText();
+                reportText
+                    = report->findChild<QTextEdit *>(QStringLiteral("RichTextBox1"))->toPlainText();
                 busyWhileReportOpen = QApplication::overrideCursor() != nullptr;
                 report->closeReport();
             });
@@ -287,7 +296,7 @@ private Q_SLOTS:
         OptionsFixture f;
         f.child<QPushButton>(QStringLiteral("Command1"))->click();
         QVERIFY(!f.form->isVisible());
-        QCOMPARE(f.link.calls, QStringList{"restoreOnTop"});
+        QCOMPARE(f.link.calls, QStringList { "restoreOnTop" });
     }
 };
 

@@ -24,8 +24,9 @@ private Q_SLOTS:
         QTest::addColumn<QDateTime>("end");
 
         const int today = int(RangeOption::Today), yesterday = int(RangeOption::Yesterday),
-                  first = int(RangeOption::FirstToFifteenth), second = int(RangeOption::SixteenthToEnd),
-                  month = int(RangeOption::CurrentMonth), previous = int(RangeOption::PreviousMonth);
+                  first = int(RangeOption::FirstToFifteenth),
+                  second = int(RangeOption::SixteenthToEnd), month = int(RangeOption::CurrentMonth),
+                  previous = int(RangeOption::PreviousMonth);
         QTest::newRow("previous month across the year end")
             << previous << at(1997, 1, 31, 10) << at(1996, 12, 1) << at(1996, 12, 31, 23, 59, 59);
         QTest::newRow("previous month of March in a leap year")
@@ -86,7 +87,7 @@ private Q_SLOTS:
     void otherCoversWholeDays()
     {
         QCOMPARE(otherRange(QDate(1996, 7, 4), QDate(1996, 7, 10)),
-                 (ReportRange{at(1996, 7, 4), at(1996, 7, 10, 23, 59, 59)}));
+            (ReportRange { at(1996, 7, 4), at(1996, 7, 10, 23, 59, 59) }));
     }
 };
 

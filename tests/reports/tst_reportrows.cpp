@@ -30,8 +30,8 @@ QStringList describe(const QVector<ReportRow> &rows)
 {
     QStringList result;
     for (const ReportRow &r : rows)
-        result.append(QStringLiteral("%1 %2 %3").arg(r.client, r.date->toString("MM-dd"),
-                                                    r.start->toString("HH:mm")));
+        result.append(QStringLiteral("%1 %2 %3")
+                          .arg(r.client, r.date->toString("MM-dd"), r.start->toString("HH:mm")));
     return result;
 }
 
@@ -53,17 +53,16 @@ void TestReportRows::orderedByClientIgnoringCaseThenDateAndStart()
 {
     NEW_STORE(store_);
     const Database &db = *store_;
-    addEntry(db, {"baker", kDay, QTime(9, 0), QTime(10, 0)});
-    addEntry(db, {"Acme", kDay.addDays(1), QTime(8, 0), QTime(9, 0)});
-    addEntry(db, {"ACME", kDay, QTime(10, 0), QTime(11, 0)});
-    addEntry(db, {"éMILE", kDay, QTime(7, 0), QTime(8, 0)});
-    addEntry(db, {"acme", kDay, QTime(9, 0), QTime(10, 0)});
-    addEntry(db, {"Zed", kDay, QTime(8, 0), QTime(9, 0)});
-    addEntry(db, {"Émile", kDay.addDays(-1), QTime(15, 0), QTime(16, 0)});
+    addEntry(db, { "baker", kDay, QTime(9, 0), QTime(10, 0) });
+    addEntry(db, { "Acme", kDay.addDays(1), QTime(8, 0), QTime(9, 0) });
+    addEntry(db, { "ACME", kDay, QTime(10, 0), QTime(11, 0) });
+    addEntry(db, { "éMILE", kDay, QTime(7, 0), QTime(8, 0) });
+    addEntry(db, { "acme", kDay, QTime(9, 0), QTime(10, 0) });
+    addEntry(db, { "Zed", kDay, QTime(8, 0), QTime(9, 0) });
+    addEntry(db, { "Émile", kDay.addDays(-1), QTime(15, 0), QTime(16, 0) });
     QCOMPARE(describe(reportRows(db, december())),
-             QStringList({"acme 12-14 09:00", "ACME 12-14 10:00", "Acme 12-15 08:00",
-                          "baker 12-14 09:00", "Zed 12-14 08:00", "Émile 12-13 15:00",
-                          "éMILE 12-14 07:00"}));
+        QStringList({ "acme 12-14 09:00", "ACME 12-14 10:00", "Acme 12-15 08:00",
+            "baker 12-14 09:00", "Zed 12-14 08:00", "Émile 12-13 15:00", "éMILE 12-14 07:00" }));
 }
 
 void TestReportRows::selection_data()
@@ -72,25 +71,28 @@ void TestReportRows::selection_data()
     QTest::addColumn<TimesSelection>("selection");
     QTest::addColumn<QStringList>("rows");
     for (const QString &store : testing::stores()) {
-        testing::storeRow(store, "the range, both days included") << december() << QStringList(
-            {"Acme 12-01 08:00", "Acme 12-31 23:00", "Baker 12-14 09:00", "Baker 12-14 10:00"});
+        testing::storeRow(store, "the range, both days included")
+            << december()
+            << QStringList({ "Acme 12-01 08:00", "Acme 12-31 23:00", "Baker 12-14 09:00",
+                   "Baker 12-14 10:00" });
         TimesSelection billable = december();
         billable.billableOnly = true;
-        testing::storeRow(store, "billable only") << billable
-                                       << QStringList({"Acme 12-01 08:00", "Acme 12-31 23:00",
-                                                       "Baker 12-14 09:00"});
+        testing::storeRow(store, "billable only")
+            << billable
+            << QStringList({ "Acme 12-01 08:00", "Acme 12-31 23:00", "Baker 12-14 09:00" });
         TimesSelection employee = december();
         employee.employeeId = 2;
-        testing::storeRow(store, "one employee") << employee << QStringList({"Baker 12-14 10:00"});
+        testing::storeRow(store, "one employee")
+            << employee << QStringList({ "Baker 12-14 10:00" });
         TimesSelection client = december();
         client.client = QStringLiteral("Baker");
-        testing::storeRow(store, "one client") << client
-                                    << QStringList({"Baker 12-14 09:00", "Baker 12-14 10:00"});
+        testing::storeRow(store, "one client")
+            << client << QStringList({ "Baker 12-14 09:00", "Baker 12-14 10:00" });
         // Today ends now, and an entry of today started later is still today's.
         TimesSelection today;
         today.start = QDateTime(QDate(2026, 12, 31), QTime(0, 0));
         today.end = QDateTime(QDate(2026, 12, 31), QTime(14, 30));
-        testing::storeRow(store, "today until now") << today << QStringList({"Acme 12-31 23:00"});
+        testing::storeRow(store, "today until now") << today << QStringList({ "Acme 12-31 23:00" });
     }
 }
 
@@ -99,12 +101,12 @@ void TestReportRows::selection()
     QFETCH(TimesSelection, selection);
     NEW_STORE(store_);
     const Database &db = *store_;
-    addEntry(db, {"Acme", QDate(2026, 11, 30), QTime(23, 0), QTime(23, 30)});
-    addEntry(db, {"Acme", QDate(2026, 12, 1), QTime(8, 0), QTime(9, 0)});
-    addEntry(db, {"Acme", QDate(2026, 12, 31), QTime(23, 0), QTime(23, 50)});
-    addEntry(db, {"Acme", QDate(2027, 1, 1), QTime(0, 0), QTime(1, 0)});
-    addEntry(db, {"Baker", kDay, QTime(9, 0), QTime(10, 0)});
-    Entry unbilled{"Baker", kDay, QTime(10, 0), QTime(11, 0)};
+    addEntry(db, { "Acme", QDate(2026, 11, 30), QTime(23, 0), QTime(23, 30) });
+    addEntry(db, { "Acme", QDate(2026, 12, 1), QTime(8, 0), QTime(9, 0) });
+    addEntry(db, { "Acme", QDate(2026, 12, 31), QTime(23, 0), QTime(23, 50) });
+    addEntry(db, { "Acme", QDate(2027, 1, 1), QTime(0, 0), QTime(1, 0) });
+    addEntry(db, { "Baker", kDay, QTime(9, 0), QTime(10, 0) });
+    Entry unbilled { "Baker", kDay, QTime(10, 0), QTime(11, 0) };
     unbilled.billable = false;
     unbilled.employeeId = 2;
     addEntry(db, unbilled);
@@ -115,9 +117,9 @@ void TestReportRows::readsAFileWithoutTheDateIndex()
 {
     testing::TestEnvironment env;
     const Database &db = env.context().db();
-    addEntry(db, {"Acme", kDay, QTime(9, 0), QTime(10, 0)});
+    addEntry(db, { "Acme", kDay, QTime(9, 0), QTime(10, 0) });
     db.run(QStringLiteral("DROP INDEX TimesByDate"));
-    QCOMPARE(describe(reportRows(db, december())), QStringList({"Acme 12-14 09:00"}));
+    QCOMPARE(describe(reportRows(db, december())), QStringList({ "Acme 12-14 09:00" }));
 }
 
 void TestReportRows::storedFormsOfOtherPrograms()

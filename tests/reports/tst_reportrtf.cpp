@@ -59,10 +59,12 @@ void TestReportRtf::libreOfficeOpensIt()
     file.close();
     // LibreOffice's own reading, written out again as HTML, keeps the styles it understood.
     QProcess p;
-    p.start(soffice, {QStringLiteral("--headless"), QStringLiteral("-env:UserInstallation=file://") +
-                                                        dir.filePath(QStringLiteral("profile")),
-                      QStringLiteral("--convert-to"), QStringLiteral("html"),
-                      QStringLiteral("--outdir"), dir.path(), rtfPath});
+    p.start(soffice,
+        { QStringLiteral("--headless"),
+            QStringLiteral("-env:UserInstallation=file://")
+                + dir.filePath(QStringLiteral("profile")),
+            QStringLiteral("--convert-to"), QStringLiteral("html"), QStringLiteral("--outdir"),
+            dir.path(), rtfPath });
     QVERIFY(p.waitForFinished(120000));
     QFile html(dir.filePath(QStringLiteral("report.html")));
     QVERIFY(html.open(QIODevice::ReadOnly));

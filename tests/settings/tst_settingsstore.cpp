@@ -1,5 +1,5 @@
-#include "settings/SettingsStore.h"
 #include "common/Errors.h"
+#include "settings/SettingsStore.h"
 #include "support/DamagedFiles.h"
 #include "support/OrdinaryUser.h"
 
@@ -95,12 +95,12 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         SettingsStore store = createdStore(dir);
-        store.writeSetting(QStringLiteral("Software\\Other"), QStringLiteral("OnTop"),
-                           QStringLiteral("True"));
+        store.writeSetting(
+            QStringLiteral("Software\\Other"), QStringLiteral("OnTop"), QStringLiteral("True"));
         QVERIFY(!store.read(QStringLiteral("OnTop")).hasValue());
         // The key path compares without regard to case, as registry paths do.
-        store.writeSetting(QStringLiteral("software\\tempolog"), QStringLiteral("OnTop"),
-                           QStringLiteral("True"));
+        store.writeSetting(
+            QStringLiteral("software\\tempolog"), QStringLiteral("OnTop"), QStringLiteral("True"));
         QCOMPARE(store.read(QStringLiteral("OnTop")).text(), QStringLiteral("True"));
     }
 
@@ -199,8 +199,8 @@ private Q_SLOTS:
         store.write(QStringLiteral("Default Sound"), QStringLiteral("BeepBeep.wav"));
         QVERIFY(!store.read(QStringLiteral("Default")).hasValue());
         QVERIFY(!store.read(QStringLiteral("DefaultSound")).hasValue());
-        QCOMPARE(store.read(QStringLiteral("Default Sound")).text(),
-                 QStringLiteral("BeepBeep.wav"));
+        QCOMPARE(
+            store.read(QStringLiteral("Default Sound")).text(), QStringLiteral("BeepBeep.wav"));
     }
 
     void rewritingKeepsTheOtherValues()
@@ -221,8 +221,10 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
-        QTest::newRow("name") << QByteArray("User=Smith, Anne") << "User" << "Smith, Anne";
-        QTest::newRow("path") << QByteArray("User=/srv/time, old") << "User" << "/srv/time, old";
+        QTest::newRow("name") << QByteArray("User=Smith, Anne") << "User"
+                              << "Smith, Anne";
+        QTest::newRow("path") << QByteArray("User=/srv/time, old") << "User"
+                              << "/srv/time, old";
         QTest::newRow("no blank after the comma") << QByteArray("DataDir=/x/a,b") << "DataDir"
                                                   << "/x/a,b";
         QTest::newRow("blanks around the comma") << QByteArray("DataDir = /x/a , b ") << "DataDir"
@@ -230,7 +232,8 @@ private Q_SLOTS:
         QTest::newRow("several commas") << QByteArray("DataDir=/x/a,,b,c") << "DataDir"
                                         << "/x/a,,b,c";
         QTest::newRow("name with a blank")
-            << QByteArray("Default%20Sound=/snd/a,b.wav") << "Default Sound" << "/snd/a,b.wav";
+            << QByteArray("Default%20Sound=/snd/a,b.wav") << "Default Sound"
+            << "/snd/a,b.wav";
     }
 
     void handWrittenTextWithCommasIsRead()
@@ -275,7 +278,7 @@ private Q_SLOTS:
         user.emplace(); // permissions bind only ordinary users
 
         QCOMPARE(store.unreadableReason().value_or(QString()) + QLatin1Char('.'), why);
-        for (const char *name : {"DataDir", "OnTop", "Cancelled"}) {
+        for (const char *name : { "DataDir", "OnTop", "Cancelled" }) {
             const SettingValue value = store.read(QString::fromLatin1(name));
             QVERIFY(!value.hasValue());
             QVERIFY(value.isUnreadable());
@@ -287,8 +290,8 @@ private Q_SLOTS:
         } catch (const tempolog::AppError &error) {
             QCOMPARE(error.number(), 3040);
             QCOMPARE(error.description(),
-                     QStringLiteral("The settings file could not be read. '%1' %2")
-                         .arg(store.filePath(), why));
+                QStringLiteral("The settings file could not be read. '%1' %2")
+                    .arg(store.filePath(), why));
         }
 
         store.createSettingsKey(SettingsStore::kKeyPath);

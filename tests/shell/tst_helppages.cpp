@@ -32,7 +32,7 @@ QStringList localTargets(const QString &text)
 
 QStringList pages()
 {
-    return QDir(kHelpDir).entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name);
+    return QDir(kHelpDir).entryList({ QStringLiteral("*.html") }, QDir::Files, QDir::Name);
 }
 
 } // namespace
@@ -56,7 +56,7 @@ private Q_SLOTS:
         QVERIFY(!text.isEmpty());
         for (const QString &target : localTargets(text))
             QVERIFY2(QFileInfo::exists(kHelpDir + QLatin1Char('/') + target),
-                     qPrintable(page + QStringLiteral(" points at missing ") + target));
+                qPrintable(page + QStringLiteral(" points at missing ") + target));
     }
 
     // The contents reach every page, so none is found only by F1.
@@ -66,7 +66,8 @@ private Q_SLOTS:
         const QSet<QString> linked(targets.begin(), targets.end());
         for (const QString &page : pages()) {
             if (page != QLatin1String("index.html"))
-                QVERIFY2(linked.contains(page), qPrintable(page + QStringLiteral(" is not in the contents")));
+                QVERIFY2(linked.contains(page),
+                    qPrintable(page + QStringLiteral(" is not in the contents")));
         }
     }
 
@@ -74,8 +75,8 @@ private Q_SLOTS:
     void windowsPagesExist_data()
     {
         QTest::addColumn<QString>("page");
-        for (const char *page : {"main", "clients", "clientdata", "employees", "hours", "editor", "alarms",
-                                 "report", "reports", "help"})
+        for (const char *page : { "main", "clients", "clientdata", "employees", "hours", "editor",
+                 "alarms", "report", "reports", "help" })
             QTest::newRow(page) << QString::fromLatin1(page);
     }
 

@@ -41,7 +41,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(viewer));
         const QPoint offset = centreOf(viewer->frameGeometry()) - centreOf(owner.frameGeometry());
         QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1,
-                 qPrintable(QStringLiteral("%1, %2").arg(offset.x()).arg(offset.y())));
+            qPrintable(QStringLiteral("%1, %2").arg(offset.x()).arg(offset.y())));
         viewer->close();
     }
 
@@ -51,16 +51,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QKeySequence>("keys");
         QTest::addColumn<QString>("page");
-        QTest::newRow("F1: using the manual") << QKeySequence(Qt::Key_F1) << QStringLiteral("help.html");
-        QTest::newRow("Alt+Home: contents") << QKeySequence(Qt::ALT | Qt::Key_Home)
-                                           << QStringLiteral("index.html");
+        QTest::newRow("F1: using the manual")
+            << QKeySequence(Qt::Key_F1) << QStringLiteral("help.html");
+        QTest::newRow("Alt+Home: contents")
+            << QKeySequence(Qt::ALT | Qt::Key_Home) << QStringLiteral("index.html");
     }
 
     void keysGoToTheirPages()
     {
         QFETCH(QKeySequence, keys);
         QWidget owner;
-        tempolog::HelpViewer *viewer = tempolog::HelpViewer::open(&owner, QStringLiteral("clients"));
+        tempolog::HelpViewer *viewer
+            = tempolog::HelpViewer::open(&owner, QStringLiteral("clients"));
         QVERIFY(viewer);
         QVERIFY(QTest::qWaitForWindowActive(viewer));
         QCOMPARE(viewer->browser()->source().fileName(), QStringLiteral("clients.html"));

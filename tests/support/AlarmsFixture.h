@@ -35,7 +35,7 @@ struct AlarmsFixture {
     qint64 employee = addEmployee(db, QStringLiteral("Lee"), QStringLiteral("Ann"));
     FakeMainWindow link;
     QWidget mainWindow;
-    tempolog::AlarmSwitch alarms{context, link, &mainWindow, env.dialogs};
+    tempolog::AlarmSwitch alarms { context, link, &mainWindow, env.dialogs };
 
     AlarmsFixture()
     {
@@ -45,12 +45,13 @@ struct AlarmsFixture {
 
     qint64 addAlarm(const NewAlarm &alarm, qint64 owner = 0) const
     {
-        return db.run(QStringLiteral("INSERT INTO ALARMS (EmployeeID, AlarmDescription, AlarmTime, "
-                                     "AlarmSound, SoundName, Recurrence, WeekDay, MonthDay) "
-                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                      {owner ? owner : employee, alarm.description, alarm.time.toString("HH:mm"),
-                       alarm.sound, alarm.sound.section(QLatin1Char('/'), -1), alarm.recurrence,
-                       alarm.weekDay, alarm.monthDay})
+        return db
+            .run(QStringLiteral("INSERT INTO ALARMS (EmployeeID, AlarmDescription, AlarmTime, "
+                                "AlarmSound, SoundName, Recurrence, WeekDay, MonthDay) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                { owner ? owner : employee, alarm.description, alarm.time.toString("HH:mm"),
+                    alarm.sound, alarm.sound.section(QLatin1Char('/'), -1), alarm.recurrence,
+                    alarm.weekDay, alarm.monthDay })
             .lastInsertId()
             .toLongLong();
     }
@@ -60,7 +61,7 @@ struct AlarmsFixture {
         QStringList result;
         auto q = db.run(QStringLiteral("SELECT AlarmDescription FROM ALARMS WHERE EmployeeID = ? "
                                        "ORDER BY AlarmID"),
-                        {employee});
+            { employee });
         while (q.next())
             result.append(q.value(0).toString());
         return result;
@@ -68,8 +69,8 @@ struct AlarmsFixture {
 
     QVariant stored(qint64 alarmId, const QString &field) const
     {
-        return db.scalar(QStringLiteral("SELECT %1 FROM ALARMS WHERE AlarmID = ?").arg(field),
-                         {alarmId});
+        return db.scalar(
+            QStringLiteral("SELECT %1 FROM ALARMS WHERE AlarmID = ?").arg(field), { alarmId });
     }
 
     void setNow(int hour, int minute, int second = 0, QDate day = QDate(2026, 12, 18))
@@ -94,17 +95,14 @@ struct AlarmsFixture {
         QVERIFY(context.state.alarmsOn);
     }
 
-    QString noticeText() const
-    {
-        return alarms.notice() ? alarms.notice()->message() : QString();
-    }
+    QString noticeText() const { return alarms.notice() ? alarms.notice()->message() : QString(); }
 
     // Closes the notice with its OK button and lets the check finish.
     void pressOk()
     {
         QVERIFY(alarms.notice());
-        QTest::mouseClick(alarms.notice()->findChild<QWidget *>(QStringLiteral("Command1")),
-                          Qt::LeftButton);
+        QTest::mouseClick(
+            alarms.notice()->findChild<QWidget *>(QStringLiteral("Command1")), Qt::LeftButton);
         QTest::qWait(10);
     }
 };

@@ -15,7 +15,7 @@ void writeSoundDatabase(const QString &path)
     db->transaction();
     for (int i = 0; i < 300; ++i)
         db->run(QStringLiteral("INSERT INTO Clients (ClientName, Street) VALUES (?, ?)"),
-                {QStringLiteral("Client %1").arg(i), QString(200, QLatin1Char('x'))});
+            { QStringLiteral("Client %1").arg(i), QString(200, QLatin1Char('x')) });
     db->commit();
 }
 
@@ -24,7 +24,7 @@ const QByteArray kClientMarker = "client-page-marker";
 int rootPageOf(const QString &path, const QString &name)
 {
     const auto db = tempolog::Database::open(path);
-    return db->scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"), {name})
+    return db->scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"), { name })
         .toInt();
 }
 
@@ -34,7 +34,7 @@ int pageOfAMiddleClient(const QString &path, int pageSize)
     {
         const auto db = tempolog::Database::open(path);
         db->run(QStringLiteral("UPDATE Clients SET Street = ? WHERE ClientName = 'Client 150'"),
-                {QString::fromLatin1(kClientMarker)});
+            { QString::fromLatin1(kClientMarker) });
     }
     return int(fileContents(path).indexOf(kClientMarker) / pageSize) + 1;
 }
@@ -64,7 +64,7 @@ void writeDamagedDatabase(const QString &path, Damage damage)
                         .arg(tempolog::Database::kSchemaVersion + 1));
             return;
         }
-        for (const char *table : {"Times", "Employees", "Clients", "ALARMS"})
+        for (const char *table : { "Times", "Employees", "Clients", "ALARMS" })
             db->run(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table)));
         db->run(QStringLiteral("CREATE TABLE Recipes (Name TEXT)"));
         return;
@@ -82,17 +82,28 @@ void writeDamagedDatabase(const QString &path, Damage damage)
         garbledPage = pageOfAMiddleClient(path, pageSize);
     QByteArray bytes = fileContents(path);
     switch (damage) {
-    case Damage::HeaderOnly: bytes.truncate(100); break;
-    case Damage::CutInHalf: bytes.truncate(bytes.size() / 2); break;
-    case Damage::LastPageCut: bytes.chop(100); break;
-    case Damage::GarbledHeader: overwrite(bytes, 16, 84); break;
-    case Damage::GarbledTableList: overwrite(bytes, 100, pageSize - 100); break;
+    case Damage::HeaderOnly:
+        bytes.truncate(100);
+        break;
+    case Damage::CutInHalf:
+        bytes.truncate(bytes.size() / 2);
+        break;
+    case Damage::LastPageCut:
+        bytes.chop(100);
+        break;
+    case Damage::GarbledHeader:
+        overwrite(bytes, 16, 84);
+        break;
+    case Damage::GarbledTableList:
+        overwrite(bytes, 100, pageSize - 100);
+        break;
     case Damage::GarbledTimes:
     case Damage::GarbledTimesIndex:
     case Damage::GarbledClientsPage:
         overwrite(bytes, qsizetype(garbledPage - 1) * pageSize, pageSize);
         break;
-    default: break;
+    default:
+        break;
     }
     writeFileContents(path, bytes);
 }
@@ -106,14 +117,20 @@ void writeUnreadableSettings(const QString &path, Unreadable how)
         QFile::remove(path);
         QDir().mkpath(path);
         return;
-    case Unreadable::NoPermission: bytes = good; break;
+    case Unreadable::NoPermission:
+        bytes = good;
+        break;
     case Unreadable::RandomBytes:
         for (int i = 0; i < 2048; ++i)
             bytes.append(char((i * 7919 + 13) % 256));
         bytes += "\n" + good;
         break;
-    case Unreadable::NulBytes: bytes = QByteArray(64, '\0') + "\n" + good; break;
-    case Unreadable::UnclosedSection: bytes = "[Gener\nDataDir=/srv/office\n"; break;
+    case Unreadable::NulBytes:
+        bytes = QByteArray(64, '\0') + "\n" + good;
+        break;
+    case Unreadable::UnclosedSection:
+        bytes = "[Gener\nDataDir=/srv/office\n";
+        break;
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
     if (!writeFileContents(path, bytes))
@@ -131,14 +148,14 @@ QByteArray fileContents(const QString &path)
 bool writeFileContents(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes) == bytes.size();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.write(bytes) == bytes.size();
 }
 
 QStringList directoryEntries(const QString &directory)
 {
-    return QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                                     QDir::Name);
+    return QDir(directory).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 } // namespace testing

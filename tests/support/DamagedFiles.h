@@ -14,14 +14,14 @@ enum class Damage {
     EmptyFile,
     HeaderOnly, // the first 100 bytes of a database
     CutInHalf,
-    LastPageCut,      // only the end of the last page missing
-    GarbledHeader,    // the magic string intact, the rest of the header noise
+    LastPageCut, // only the end of the last page missing
+    GarbledHeader, // the magic string intact, the rest of the header noise
     GarbledTableList, // the first page after the header: the list of tables
-    GarbledTimes,     // the Times table's root page
+    GarbledTimes, // the Times table's root page
     GarbledClientsPage, // a page of clients far from the first, which the open does not read
-    GarbledTimesIndex,  // the root page of an index of Times, which only a write or a lookup reads
-    ForeignTables,    // a sound database of another program
-    NewerSchema,      // ours, from a later release
+    GarbledTimesIndex, // the root page of an index of Times, which only a write or a lookup reads
+    ForeignTables, // a sound database of another program
+    NewerSchema, // ours, from a later release
 };
 
 // Writes a spoilt database file. Before the damage it holds the full schema,

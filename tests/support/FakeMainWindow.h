@@ -15,16 +15,19 @@ namespace testing {
 class FakeMainWindow final : public tempolog::MainWindowLink {
 public:
     FakeMainWindow() = default;
-    explicit FakeMainWindow(const tempolog::Database &db) : m_db(&db) {}
+    explicit FakeMainWindow(const tempolog::Database &db)
+        : m_db(&db)
+    {
+    }
 
     void refillClients() override
     {
         if (m_db) {
             clientList = tempolog::ClientsTable(*m_db).names();
-            std::stable_sort(clientList.begin(), clientList.end(),
-                             [](const QString &a, const QString &b) {
-                                 return a.compare(b, Qt::CaseInsensitive) < 0;
-                             });
+            std::stable_sort(
+                clientList.begin(), clientList.end(), [](const QString &a, const QString &b) {
+                    return a.compare(b, Qt::CaseInsensitive) < 0;
+                });
         }
         calls.append(QStringLiteral("refill"));
     }

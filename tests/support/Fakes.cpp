@@ -6,12 +6,12 @@ namespace testing {
 
 platform::Answer FakeDialogs::message(const platform::MessageRequest &request)
 {
-    m_calls.append({Kind::Message, request, {}, {}});
+    m_calls.append({ Kind::Message, request, {}, {} });
     if (whileShown)
         whileShown(request);
     if (m_answers.isEmpty()) {
         QTest::qFail(qPrintable(QStringLiteral("unexpected message box: ") + request.text),
-                     __FILE__, __LINE__);
+            __FILE__, __LINE__);
         return platform::Answer::Ok;
     }
     return m_answers.dequeue();
@@ -28,25 +28,25 @@ std::optional<QString> FakeDialogs::nextText()
 
 std::optional<QString> FakeDialogs::input(const platform::InputRequest &request)
 {
-    m_calls.append({Kind::Input, {}, request, {}});
+    m_calls.append({ Kind::Input, {}, request, {} });
     return nextText();
 }
 
 std::optional<QString> FakeDialogs::openFile(const platform::FileRequest &request)
 {
-    m_calls.append({Kind::OpenFile, {}, {}, request});
+    m_calls.append({ Kind::OpenFile, {}, {}, request });
     return nextText();
 }
 
 std::optional<QString> FakeDialogs::saveFile(const platform::FileRequest &request)
 {
-    m_calls.append({Kind::SaveFile, {}, {}, request});
+    m_calls.append({ Kind::SaveFile, {}, {}, request });
     return nextText();
 }
 
 std::optional<QString> FakeDialogs::chooseDirectory(const platform::FileRequest &request)
 {
-    m_calls.append({Kind::ChooseDirectory, {}, {}, request});
+    m_calls.append({ Kind::ChooseDirectory, {}, {}, request });
     return nextText();
 }
 

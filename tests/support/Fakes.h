@@ -19,7 +19,9 @@ namespace testing {
 class FakeClock final : public platform::Clock {
 public:
     explicit FakeClock(QDateTime now = QDateTime(QDate(2026, 12, 18), QTime(9, 0)))
-        : m_now(std::move(now)) {}
+        : m_now(std::move(now))
+    {
+    }
     QDateTime now() const override { return m_now; }
     void set(const QDateTime &now) { m_now = now; }
     void advanceSeconds(qint64 seconds) { m_now = m_now.addSecs(seconds); }
@@ -36,8 +38,8 @@ public:
     struct Call {
         Kind kind;
         platform::MessageRequest message; // for Message
-        platform::InputRequest input;     // for Input
-        platform::FileRequest file;       // for the file dialogs
+        platform::InputRequest input; // for Input
+        platform::FileRequest file; // for the file dialogs
     };
 
     // Answers for the next calls, in order.
@@ -92,7 +94,7 @@ public:
     };
     bool startDetached(const QString &program, const QStringList &arguments) override
     {
-        started.append({program, arguments});
+        started.append({ program, arguments });
         return succeed;
     }
     QVector<Start> started;

@@ -11,7 +11,7 @@ namespace testing {
 // shared state at its start values. The load itself opens the database.
 std::unique_ptr<tempolog::AppContext> contextBeforeLoad(TestEnvironment &env);
 // The same with other message and file dialogs than the environment's.
-std::unique_ptr<tempolog::AppContext> contextBeforeLoad(TestEnvironment &env,
-                                                        platform::Dialogs &dialogs);
+std::unique_ptr<tempolog::AppContext> contextBeforeLoad(
+    TestEnvironment &env, platform::Dialogs &dialogs);
 
 } // namespace testing

@@ -9,7 +9,7 @@ namespace testing {
 
 // Runs an action on the next modal window of the given class, from inside its
 // event loop. The owner ends the wait: give the window the case opens it from.
-template<typename Window = QWidget>
+template <typename Window = QWidget>
 void onModal(QObject *owner, std::function<void(Window *)> action)
 {
     auto *poll = new QTimer(owner);

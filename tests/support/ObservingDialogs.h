@@ -10,7 +10,10 @@ namespace testing {
 // message box is up (while a child window is open, or the pointer is busy).
 class ObservingDialogs final : public platform::Dialogs {
 public:
-    explicit ObservingDialogs(platform::Dialogs &inner) : m_inner(inner) {}
+    explicit ObservingDialogs(platform::Dialogs &inner)
+        : m_inner(inner)
+    {
+    }
     std::function<void(const platform::MessageRequest &)> onMessage;
 
     platform::Answer message(const platform::MessageRequest &request) override

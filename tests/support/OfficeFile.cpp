@@ -9,30 +9,31 @@ namespace testing {
 using tempolog::Database;
 
 OfficeFile::OfficeFile(const QString &filePath)
-    : m_filePath(filePath), m_db(Database::create(filePath))
+    : m_filePath(filePath)
+    , m_db(Database::create(filePath))
 {
 }
 
 void addEntry(const Database &db, std::optional<qint64> employeeId, const QString &client,
-              const QString &project, const QString &task, const QDateTime &start)
+    const QString &project, const QString &task, const QDateTime &start)
 {
     using namespace tempolog::stored;
     const tempolog::Engine &engine = db.engine();
     db.run(QStringLiteral("INSERT INTO Times (EmployeeID, Client, Project, Task, DateToday, "
                           "%1, %2, Hours, Billable) VALUES (?, ?, ?, ?, ?, ?, ?, 1.0, 1)")
                .arg(engine.quotedField(QStringLiteral("Start Time")),
-                    engine.quotedField(QStringLiteral("End Time"))),
-           {employeeId ? QVariant(*employeeId) : QVariant(), client, project, task,
-            fromDate(start.date()), fromDateTime(start), fromDateTime(start.addSecs(3600))});
+                   engine.quotedField(QStringLiteral("End Time"))),
+        { employeeId ? QVariant(*employeeId) : QVariant(), client, project, task,
+            fromDate(start.date()), fromDateTime(start), fromDateTime(start.addSecs(3600)) });
 }
 
-void addEntries(const Database &db, qint64 employeeId, const QString &client,
-                const QDateTime &first, int count)
+void addEntries(
+    const Database &db, qint64 employeeId, const QString &client, const QDateTime &first, int count)
 {
     db.inTransaction([&] {
         for (int i = 0; i < count; ++i)
             addEntry(db, employeeId, client, QStringLiteral("Project"),
-                     QStringLiteral("Task %1").arg(i), first.addSecs(60 * i));
+                QStringLiteral("Task %1").arg(i), first.addSecs(60 * i));
     });
 }
 
@@ -46,7 +47,7 @@ QStringList entriesByName(const Database &db)
         "COALESCE(t.%2, '') FROM Times AS t LEFT JOIN Employees AS e "
         "ON e.EmployeeID = t.EmployeeID ORDER BY StartTime, t.ID")
                              .arg(engine.quotedField(QStringLiteral("Start Time")),
-                                  engine.quotedField(QStringLiteral("End Time"))));
+                                 engine.quotedField(QStringLiteral("End Time"))));
     QStringList rows;
     while (q.next()) {
         QStringList fields;
@@ -59,8 +60,8 @@ QStringList entriesByName(const Database &db)
 
 QStringList employeeNames(const Database &db)
 {
-    QSqlQuery q = db.run(QStringLiteral(
-        "SELECT LastName || ', ' || FirstName FROM Employees ORDER BY EmployeeID"));
+    QSqlQuery q = db.run(
+        QStringLiteral("SELECT LastName || ', ' || FirstName FROM Employees ORDER BY EmployeeID"));
     QStringList names;
     while (q.next())
         names.append(q.value(0).toString());

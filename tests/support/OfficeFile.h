@@ -27,12 +27,11 @@ private:
 };
 
 // A stopped, one-hour task; no employee at all when employeeId is empty.
-void addEntry(const tempolog::Database &db, std::optional<qint64> employeeId,
-              const QString &client, const QString &project, const QString &task,
-              const QDateTime &start);
+void addEntry(const tempolog::Database &db, std::optional<qint64> employeeId, const QString &client,
+    const QString &project, const QString &task, const QDateTime &start);
 // The same many times over in one transaction, a minute apart from `first`.
 void addEntries(const tempolog::Database &db, qint64 employeeId, const QString &client,
-                const QDateTime &first, int count);
+    const QDateTime &first, int count);
 
 // Every Times row as "employee's LastName, FirstName|client|project|task|start|end"
 // (the employee's name read through the row's EmployeeID: empty when none),

@@ -16,7 +16,8 @@ void actAs(uid_t user)
 
 } // namespace
 
-AsOrdinaryUser::AsOrdinaryUser() : m_wasRoot(geteuid() == 0)
+AsOrdinaryUser::AsOrdinaryUser()
+    : m_wasRoot(geteuid() == 0)
 {
     if (m_wasRoot)
         actAs(kNobody);
@@ -40,8 +41,8 @@ void setPermissionsAsOwner(const QString &path, QFile::Permissions permissions)
 
 void openToEveryone(const QString &directory)
 {
-    setPermissionsAsOwner(directory, kReadableByAll | kWritableByAll | QFile::ExeOwner |
-                                         QFile::ExeGroup | QFile::ExeOther);
+    setPermissionsAsOwner(directory,
+        kReadableByAll | kWritableByAll | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
 }
 
 } // namespace testing

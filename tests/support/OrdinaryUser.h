@@ -24,9 +24,9 @@ void setPermissionsAsOwner(const QString &path, QFile::Permissions permissions);
 // Opens a directory to every user, so the ordinary user can work in it.
 void openToEveryone(const QString &directory);
 
-inline constexpr QFile::Permissions kReadableByAll =
-    QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
-inline constexpr QFile::Permissions kWritableByAll =
-    QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+inline constexpr QFile::Permissions kReadableByAll
+    = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+inline constexpr QFile::Permissions kWritableByAll
+    = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
 
 } // namespace testing

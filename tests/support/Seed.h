@@ -8,12 +8,12 @@ namespace testing {
 inline qint64 addEmployee(const tempolog::Database &db, const QString &last, const QString &first)
 {
     return db.insert(QStringLiteral("INSERT INTO Employees (LastName, FirstName) VALUES (?, ?)"),
-                     {last, first}, QStringLiteral("EmployeeID"));
+        { last, first }, QStringLiteral("EmployeeID"));
 }
 
 inline void addClient(const tempolog::Database &db, const QString &name)
 {
-    db.run(QStringLiteral("INSERT INTO Clients (ClientName) VALUES (?)"), {name});
+    db.run(QStringLiteral("INSERT INTO Clients (ClientName) VALUES (?)"), { name });
 }
 
 } // namespace testing

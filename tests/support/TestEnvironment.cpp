@@ -32,8 +32,9 @@ tempolog::AppContext &TestEnvironment::context()
     if (!m_context) {
         settings.createSettingsKey(tempolog::SettingsStore::kKeyPath);
         settings.write(QStringLiteral("DataDir"), dataDirectory());
-        m_context.reset(new tempolog::AppContext{
-            platform::Services{clock, dialogs, sound, processes}, settings, createDatabase(), {}});
+        m_context.reset(
+            new tempolog::AppContext { platform::Services { clock, dialogs, sound, processes },
+                settings, createDatabase(), {} });
         m_context->state.dataDirectory = dataDirectory();
         m_context->state.startupDirectory = dataDirectory();
     }

@@ -28,11 +28,11 @@ QString serverBinDirectory()
     QDir root(QStringLiteral("/usr/lib/postgresql"));
     QStringList versions = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     std::sort(versions.begin(), versions.end(),
-              [](const QString &a, const QString &b) { return a.toDouble() > b.toDouble(); });
+        [](const QString &a, const QString &b) { return a.toDouble() > b.toDouble(); });
     for (const QString &version : versions) {
         const QString bin = root.filePath(version + QStringLiteral("/bin"));
-        if (QFile::exists(bin + QStringLiteral("/initdb")) &&
-            QFile::exists(bin + QStringLiteral("/postgres")))
+        if (QFile::exists(bin + QStringLiteral("/initdb"))
+            && QFile::exists(bin + QStringLiteral("/postgres")))
             return bin;
     }
     return {};
@@ -53,7 +53,7 @@ struct Account {
 std::optional<Account> postgresAccount()
 {
     const passwd *user = ::getpwnam("postgres");
-    return user ? std::optional<Account>(Account{user->pw_uid, user->pw_gid}) : std::nullopt;
+    return user ? std::optional<Account>(Account { user->pw_uid, user->pw_gid }) : std::nullopt;
 }
 
 // What a server program's process does before the program starts: become
@@ -62,12 +62,12 @@ std::optional<Account> postgresAccount()
 // gone. Only system calls: it runs between fork and exec.
 std::function<void()> childSetup(bool diesWithTest)
 {
-    const std::optional<Account> account =
-        runningAsRoot() ? postgresAccount() : std::nullopt;
+    const std::optional<Account> account = runningAsRoot() ? postgresAccount() : std::nullopt;
     const pid_t test = ::getpid();
     return [account, test, diesWithTest] {
-        if (account && (::setgroups(0, nullptr) != 0 || ::setgid(account->gid) != 0 ||
-                        ::setuid(account->uid) != 0))
+        if (account
+            && (::setgroups(0, nullptr) != 0 || ::setgid(account->gid) != 0
+                || ::setuid(account->uid) != 0))
             ::_exit(127);
         // After the change of user, which clears the signal; a test already
         // gone before it was set has no server either.
@@ -90,9 +90,10 @@ void removeClustersOfEndedTests()
 {
     const QDir temp = QDir::temp();
     for (const QString &name :
-         temp.entryList({kClusterPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        temp.entryList({ kClusterPrefix + QLatin1Char('*') }, QDir::Dirs | QDir::NoDotAndDotDot)) {
         bool isNumber = false;
-        const pid_t test = name.mid(kClusterPrefix.size()).section(QLatin1Char('-'), 0, 0).toInt(&isNumber);
+        const pid_t test
+            = name.mid(kClusterPrefix.size()).section(QLatin1Char('-'), 0, 0).toInt(&isNumber);
         if (isNumber && test > 0 && ::kill(test, 0) != 0 && errno == ESRCH)
             QDir(temp.filePath(name)).removeRecursively();
     }
@@ -106,11 +107,14 @@ TestServer &TestServer::instance()
     return server;
 }
 
-TestServer::TestServer() : m_bin(serverBinDirectory()), m_dir(clusterTemplate())
+TestServer::TestServer()
+    : m_bin(serverBinDirectory())
+    , m_dir(clusterTemplate())
 {
     removeClustersOfEndedTests();
     if (m_bin.isEmpty()) {
-        m_whyNot = QStringLiteral("PostgreSQL is not installed (no initdb under /usr/lib/postgresql)");
+        m_whyNot
+            = QStringLiteral("PostgreSQL is not installed (no initdb under /usr/lib/postgresql)");
         return;
     }
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"))) {
@@ -119,18 +123,20 @@ TestServer::TestServer() : m_bin(serverBinDirectory()), m_dir(clusterTemplate())
     }
     if (runningAsRoot()) {
         const std::optional<Account> account = postgresAccount();
-        if (!account || ::chown(QFile::encodeName(m_dir.path()).constData(), account->uid,
-                                account->gid) != 0) {
+        if (!account
+            || ::chown(QFile::encodeName(m_dir.path()).constData(), account->uid, account->gid)
+                != 0) {
             m_whyNot = QStringLiteral("cannot hand the server's directory to the postgres user");
             return;
         }
     }
     QString output;
     if (!run(m_bin + QStringLiteral("/initdb"),
-             {QStringLiteral("-D"), dataDirectory(), QStringLiteral("-U"),
-              QStringLiteral("postgres"), QStringLiteral("-E"), QStringLiteral("UTF8"),
-              QStringLiteral("--locale=C"), QStringLiteral("--auth=trust"), QStringLiteral("-N")},
-             &output)) {
+            { QStringLiteral("-D"), dataDirectory(), QStringLiteral("-U"),
+                QStringLiteral("postgres"), QStringLiteral("-E"), QStringLiteral("UTF8"),
+                QStringLiteral("--locale=C"), QStringLiteral("--auth=trust"),
+                QStringLiteral("-N") },
+            &output)) {
         m_whyNot = QStringLiteral("initdb failed: ") + output;
         return;
     }
@@ -175,15 +181,15 @@ bool TestServer::start()
 {
     m_server = std::make_unique<QProcess>();
     m_server->setProgram(m_bin + QStringLiteral("/postgres"));
-    m_server->setArguments({QStringLiteral("-D"), dataDirectory(), QStringLiteral("-k"),
-                            m_dir.path(), QStringLiteral("-c"), QStringLiteral("listen_addresses="),
-                            QStringLiteral("-c"), QStringLiteral("fsync=off"), QStringLiteral("-c"),
-                            QStringLiteral("full_page_writes=off"), QStringLiteral("-c"),
-                            QStringLiteral("synchronous_commit=off")});
+    m_server->setArguments({ QStringLiteral("-D"), dataDirectory(), QStringLiteral("-k"),
+        m_dir.path(), QStringLiteral("-c"), QStringLiteral("listen_addresses="),
+        QStringLiteral("-c"), QStringLiteral("fsync=off"), QStringLiteral("-c"),
+        QStringLiteral("full_page_writes=off"), QStringLiteral("-c"),
+        QStringLiteral("synchronous_commit=off") });
     m_server->setChildProcessModifier(childSetup(true));
     m_server->setProcessChannelMode(QProcess::MergedChannels);
-    m_server->setStandardOutputFile(m_dir.filePath(QStringLiteral("server.log")),
-                                    QIODevice::Append);
+    m_server->setStandardOutputFile(
+        m_dir.filePath(QStringLiteral("server.log")), QIODevice::Append);
     m_server->setWorkingDirectory(m_dir.path());
     m_server->start();
     if (m_server->waitForStarted() && waitUntilReady())
@@ -254,15 +260,14 @@ NewStore::NewStore(const QString &store)
     if (store == kPostgres)
         database = tempolog::Database::openServer(TestServer::instance().createDatabase());
     else
-        database = tempolog::Database::create(
-            QDir(dir.path()).filePath(tempolog::Database::kFileName));
+        database
+            = tempolog::Database::create(QDir(dir.path()).filePath(tempolog::Database::kFileName));
 }
 
 const tempolog::Database &useStore(tempolog::AppContext &context, const QString &store)
 {
     if (store == kPostgres)
-        context.database =
-            tempolog::Database::openServer(TestServer::instance().createDatabase());
+        context.database = tempolog::Database::openServer(TestServer::instance().createDatabase());
     return context.db();
 }
 

@@ -53,7 +53,10 @@ inline const QString kSqlite = QStringLiteral("SQLite");
 inline const QString kPostgres = QStringLiteral("PostgreSQL");
 
 // The stores every data test runs on.
-inline QStringList stores() { return {kSqlite, kPostgres}; }
+inline QStringList stores()
+{
+    return { kSqlite, kPostgres };
+}
 
 // Empty when the store can be used; else the line the test is skipped with.
 QString unavailable(const QString &store);
@@ -73,11 +76,11 @@ const tempolog::Database &useStore(tempolog::AppContext &context, const QString 
 
 // Opens a new store of the test row's "store" column as `db`, or skips the
 // row where that store is not installed.
-#define NEW_STORE(db)                                                                            \
-    QFETCH(QString, store);                                                                      \
-    if (const QString why = testing::unavailable(store); !why.isEmpty())                         \
-        QSKIP(qPrintable(why));                                                                  \
-    testing::NewStore fresh_##db(store);                                                         \
+#define NEW_STORE(db)                                                                              \
+    QFETCH(QString, store);                                                                        \
+    if (const QString why = testing::unavailable(store); !why.isEmpty())                           \
+        QSKIP(qPrintable(why));                                                                    \
+    testing::NewStore fresh_##db(store);                                                           \
     const auto &db = fresh_##db.database
 
 namespace testing {
@@ -92,6 +95,6 @@ inline void addStoreColumn()
 inline QTestData &storeRow(const QString &store, const char *name)
 {
     return QTest::newRow(qPrintable(store + QStringLiteral(": ") + QString::fromUtf8(name)))
-           << store;
+        << store;
 }
 } // namespace testing

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "timing/TimingFixture.h"
-
 #include "timing/CarriedTask.h"
 #include "timing/RunningTaskRecord.h"
+#include "timing/TimingFixture.h"
 
 #include <QDir>
 
@@ -14,19 +13,20 @@ namespace testing {
 inline const QString kSessionQuestion = QStringLiteral(
     "This Windows session is closing and a task is in progress.  Do you wish to continue the "
     "timing of the current task after Windows restarts?");
-inline const QString kResumeQuestion = QStringLiteral(
-    "A task was cancelled when Windows was last ended.  Do you wish to continue the timing of the task?");
+inline const QString kResumeQuestion
+    = QStringLiteral("A task was cancelled when Windows was last ended.  Do you wish to continue "
+                     "the timing of the task?");
 
 inline QString sessionQuestion()
 {
-    return describe({kSessionQuestion, QStringLiteral("Arbelon"), platform::Icon::Question,
-                     platform::Buttons::YesNo, platform::Answer::Yes});
+    return describe({ kSessionQuestion, QStringLiteral("Arbelon"), platform::Icon::Question,
+        platform::Buttons::YesNo, platform::Answer::Yes });
 }
 
 inline QString resumeQuestion()
 {
-    return describe({kResumeQuestion, QStringLiteral("Tempolog 96"), platform::Icon::Question,
-                     platform::Buttons::YesNo, platform::Answer::Yes});
+    return describe({ kResumeQuestion, QStringLiteral("Tempolog 96"), platform::Icon::Question,
+        platform::Buttons::YesNo, platform::Answer::Yes });
 }
 
 // Ann works for Acme and Beta; Bob's row is the latest, so the window opens on him.
@@ -39,7 +39,7 @@ struct RunningTask {
     {
         ann = f.addEmployee("Lee", "Ann");
         const qint64 bob = f.addEmployee("Ross", "Bob");
-        for (const char *client : {"Acme", "Beta"})
+        for (const char *client : { "Acme", "Beta" })
             f.addClient(QString::fromLatin1(client));
         f.addWork(ann, "Acme", "Audit", "Ledgers", at(9, 0, 0, -2));
         f.addWork(ann, "Beta", "Build", "Walls", at(9, 0, 0, -1));
@@ -59,7 +59,7 @@ struct RunningTask {
     {
         QList<std::pair<QString, QString>> values;
         for (const auto &[name, value] : tempolog::CarriedTask::read(f.env.settings).values())
-            values.append({name, f.setting(name)});
+            values.append({ name, f.setting(name) });
         return values;
     }
 
@@ -78,11 +78,10 @@ struct RunningTask {
     }
 };
 
-inline const QList<std::pair<QString, QString>> kAnnsCarriedTask = {
-    {"Cancelled", "True"},         {"User", "Lee, Ann"},
-    {"Client", "Acme"},            {"Project", "Year-end audit"},
-    {"Task", "Inventory count"},   {"StartTime", "12/18/26 4:50 PM"},
-    {"StartDate", "12/18/26"},     {"Billable", "1"}};
+inline const QList<std::pair<QString, QString>> kAnnsCarriedTask
+    = { { "Cancelled", "True" }, { "User", "Lee, Ann" }, { "Client", "Acme" },
+          { "Project", "Year-end audit" }, { "Task", "Inventory count" },
+          { "StartTime", "12/18/26 4:50 PM" }, { "StartDate", "12/18/26" }, { "Billable", "1" } };
 
 inline bool nothingCarried(const TimerFixture &f)
 {
@@ -96,7 +95,7 @@ inline bool nothingCarried(const TimerFixture &f)
 inline QStringList recordFiles(const TimerFixture &f)
 {
     return QDir(tempolog::RunningTaskRecords::directoryBeside(f.env.settings))
-        .entryList({QStringLiteral("*.task")}, QDir::Files);
+        .entryList({ QStringLiteral("*.task") }, QDir::Files);
 }
 
 } // namespace testing

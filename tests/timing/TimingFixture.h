@@ -1,11 +1,11 @@
 #pragma once
 
-#include "support/Seed.h"
-#include "shell/AppContext.h"
-#include "timing/ui/TimerForm.h"
 #include "data/StoredForms.h"
+#include "shell/AppContext.h"
 #include "support/MainWindowControls.h"
+#include "support/Seed.h"
 #include "support/TestEnvironment.h"
+#include "timing/ui/TimerForm.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -32,11 +32,16 @@ inline QDateTime at(int hour, int minute, int second = 0, int dayOffset = 0)
 inline QString enumName(platform::Icon icon)
 {
     switch (icon) {
-    case platform::Icon::None: return QStringLiteral("no icon");
-    case platform::Icon::Critical: return QStringLiteral("critical");
-    case platform::Icon::Question: return QStringLiteral("question");
-    case platform::Icon::Exclamation: return QStringLiteral("exclamation");
-    case platform::Icon::Information: return QStringLiteral("information");
+    case platform::Icon::None:
+        return QStringLiteral("no icon");
+    case platform::Icon::Critical:
+        return QStringLiteral("critical");
+    case platform::Icon::Question:
+        return QStringLiteral("question");
+    case platform::Icon::Exclamation:
+        return QStringLiteral("exclamation");
+    case platform::Icon::Information:
+        return QStringLiteral("information");
     }
     return {};
 }
@@ -44,10 +49,14 @@ inline QString enumName(platform::Icon icon)
 inline QString enumName(platform::Buttons buttons)
 {
     switch (buttons) {
-    case platform::Buttons::Ok: return QStringLiteral("Ok");
-    case platform::Buttons::OkCancel: return QStringLiteral("OkCancel");
-    case platform::Buttons::YesNo: return QStringLiteral("YesNo");
-    case platform::Buttons::YesNoCancel: return QStringLiteral("YesNoCancel");
+    case platform::Buttons::Ok:
+        return QStringLiteral("Ok");
+    case platform::Buttons::OkCancel:
+        return QStringLiteral("OkCancel");
+    case platform::Buttons::YesNo:
+        return QStringLiteral("YesNo");
+    case platform::Buttons::YesNoCancel:
+        return QStringLiteral("YesNoCancel");
     }
     return {};
 }
@@ -55,10 +64,14 @@ inline QString enumName(platform::Buttons buttons)
 inline QString enumName(platform::Answer answer)
 {
     switch (answer) {
-    case platform::Answer::Ok: return QStringLiteral("Ok");
-    case platform::Answer::Cancel: return QStringLiteral("Cancel");
-    case platform::Answer::Yes: return QStringLiteral("Yes");
-    case platform::Answer::No: return QStringLiteral("No");
+    case platform::Answer::Ok:
+        return QStringLiteral("Ok");
+    case platform::Answer::Cancel:
+        return QStringLiteral("Cancel");
+    case platform::Answer::Yes:
+        return QStringLiteral("Yes");
+    case platform::Answer::No:
+        return QStringLiteral("No");
     }
     return {};
 }
@@ -80,8 +93,8 @@ inline QStringList describeAll(const QVector<platform::MessageRequest> &messages
 
 inline QString cancelQuestion()
 {
-    return describe({kCancelQuestion, QStringLiteral("Arbelon"), platform::Icon::Critical,
-                     platform::Buttons::YesNo, platform::Answer::No});
+    return describe({ kCancelQuestion, QStringLiteral("Arbelon"), platform::Icon::Critical,
+        platform::Buttons::YesNo, platform::Answer::No });
 }
 
 // One Times row as the file holds it, every field as SQLite gives it back as text.
@@ -109,9 +122,8 @@ inline QVector<StoredRow> storedRows(const QString &databasePath)
             qWarning("%s", qPrintable(q.lastError().text()));
         while (q.next()) {
             StoredRow row;
-            QString *fields[] = {&row.dateToday, &row.start,      &row.end,    &row.hours,
-                                 &row.hoursType, &row.billable,   &row.employeeId,
-                                 &row.client,    &row.project,    &row.task};
+            QString *fields[] = { &row.dateToday, &row.start, &row.end, &row.hours, &row.hoursType,
+                &row.billable, &row.employeeId, &row.client, &row.project, &row.task };
             for (int i = 0; i < 10; ++i)
                 *fields[i] = q.value(i).toString();
             rows.append(row);
@@ -132,24 +144,25 @@ public:
     {
         std::promise<bool> locked;
         std::future<bool> isLocked = locked.get_future();
-        m_thread = std::thread([this, databasePath, holdAtMost, locked = std::move(locked)]() mutable {
-            const QString name = QUuid::createUuid().toString();
-            {
-                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-                db.setDatabaseName(databasePath);
-                QSqlQuery q(db);
-                const bool ok = db.open() && q.exec(QStringLiteral("BEGIN IMMEDIATE")) &&
-                                q.exec(QStringLiteral("INSERT INTO Times (Client, [Start Time]) "
-                                                      "VALUES ('Other copy', '2026-12-18 08:00:00')"));
-                locked.set_value(ok);
-                if (ok) {
-                    m_released.wait_for(holdAtMost);
-                    q.exec(QStringLiteral("COMMIT"));
-                }
-                db.close();
-            }
-            QSqlDatabase::removeDatabase(name);
-        });
+        m_thread
+            = std::thread([this, databasePath, holdAtMost, locked = std::move(locked)]() mutable {
+                  const QString name = QUuid::createUuid().toString();
+                  {
+                      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+                      db.setDatabaseName(databasePath);
+                      QSqlQuery q(db);
+                      const bool ok = db.open() && q.exec(QStringLiteral("BEGIN IMMEDIATE"))
+                          && q.exec(QStringLiteral("INSERT INTO Times (Client, [Start Time]) "
+                                                   "VALUES ('Other copy', '2026-12-18 08:00:00')"));
+                      locked.set_value(ok);
+                      if (ok) {
+                          m_released.wait_for(holdAtMost);
+                          q.exec(QStringLiteral("COMMIT"));
+                      }
+                      db.close();
+                  }
+                  QSqlDatabase::removeDatabase(name);
+              });
         m_holding = isLocked.get();
     }
     ~OtherCopyHoldingTheFile() { release(); }
@@ -176,7 +189,10 @@ private:
 // The main window over a small seeded database, its clock, dialogs and settings fake.
 class TimerFixture {
 public:
-    TimerFixture() : context(env.context()) {}
+    TimerFixture()
+        : context(env.context())
+    {
+    }
 
     qint64 addEmployee(const QString &lastName, const QString &firstName) const
     {
@@ -185,14 +201,14 @@ public:
     void addClient(const QString &name) const { testing::addClient(context.db(), name); }
     // A stopped task of an employee, one hour long.
     void addWork(qint64 employeeId, const QString &client, const QString &project,
-                 const QString &task, const QDateTime &start) const
+        const QString &task, const QDateTime &start) const
     {
         using namespace tempolog::stored;
         context.db().run(QStringLiteral("INSERT INTO Times (EmployeeID, Client, Project, Task, "
                                         "DateToday, [Start Time], [End Time], Hours, Billable) "
                                         "VALUES (?, ?, ?, ?, ?, ?, ?, 1.0, 0)"),
-                         {employeeId, client, project, task, fromDate(start.date()),
-                          fromDateTime(start), fromDateTime(start.addSecs(3600))});
+            { employeeId, client, project, task, fromDate(start.date()), fromDateTime(start),
+                fromDateTime(start.addSecs(3600)) });
     }
 
     // A main window loaded over the file, as a new start of the program would.

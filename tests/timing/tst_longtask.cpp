@@ -1,10 +1,10 @@
-#include "timing/LongTask.h"
-#include "timing/CarriedTask.h"
-#include "timing/TimingFixture.h"
-#include "timing/ui/LongTaskWatch.h"
 #include "alarms/ui/AlarmMessageForm.h"
 #include "support/MainWindowControls.h"
 #include "support/MessageChecks.h"
+#include "timing/CarriedTask.h"
+#include "timing/LongTask.h"
+#include "timing/TimingFixture.h"
+#include "timing/ui/LongTaskWatch.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -21,7 +21,10 @@ struct LongTaskFixture {
     FakeNotifications desktop;
     TimerForm &form;
 
-    LongTaskFixture() : form(open()) {}
+    LongTaskFixture()
+        : form(open())
+    {
+    }
 
     TimerForm &open()
     {
@@ -49,7 +52,7 @@ struct LongTaskFixture {
         AlarmMessageForm *notice = form.longTaskWatch().notice();
         QVERIFY(notice);
         QTest::mouseClick(notice->findChild<QPushButton *>(QStringLiteral("Answer_%1").arg(index)),
-                          Qt::LeftButton);
+            Qt::LeftButton);
     }
 };
 
@@ -125,8 +128,9 @@ void LongTaskTest::noticeAtTheLimitAndNotBefore()
     QVERIFY(notice && notice->isVisible());
     QCOMPARE(notice->message(), kNotice);
     QVERIFY(notice->windowFlags() & Qt::WindowStaysOnTopHint);
-    QCOMPARE(t.desktop.sent, QStringList{QStringLiteral("Tempolog|") +
-                                         QString(kNotice).replace(QLatin1Char('\r'), QLatin1Char('\n'))});
+    QCOMPARE(t.desktop.sent,
+        QStringList { QStringLiteral("Tempolog|")
+            + QString(kNotice).replace(QLatin1Char('\r'), QLatin1Char('\n')) });
     // One notice for the task, and nothing saved without an answer.
     t.checkAt(at(20, 0));
     QCOMPARE(t.desktop.sent.size(), 1);
@@ -186,9 +190,9 @@ void LongTaskTest::typedEndRefused()
     t.f.env.dialogs.answer(Answer::Ok);
     t.answer(LongTaskWatch::StopAt);
     compareMessage(t.f.env.dialogs.lastMessage(),
-                   {QStringLiteral("The end must lie between the start of the task and now."),
-                    QStringLiteral("Tempolog"), platform::Icon::Exclamation, platform::Buttons::Ok,
-                    Answer::Ok});
+        { QStringLiteral("The end must lie between the start of the task and now."),
+            QStringLiteral("Tempolog"), platform::Icon::Exclamation, platform::Buttons::Ok,
+            Answer::Ok });
     QVERIFY(t.form.isRunning());
     QVERIFY(t.f.rows().isEmpty());
     QVERIFY(t.form.longTaskWatch().notice()); // still waiting for an answer
@@ -222,9 +226,9 @@ void LongTaskTest::carriedTaskCountsFromItsStart()
     f.addEmployee(QStringLiteral("Lee"), QStringLiteral("Ann"));
     f.addClient(QStringLiteral("Acme"));
     f.env.settings.createSettingsKey(SettingsStore::kKeyPath);
-    CarriedTask{QStringLiteral("Lee, Ann"), QStringLiteral("Acme"), QStringLiteral("Audit"),
-                QStringLiteral("Ledgers"), QStringLiteral("12/18/26 4:50 PM"),
-                QStringLiteral("12/18/26"), QStringLiteral("0")}
+    CarriedTask { QStringLiteral("Lee, Ann"), QStringLiteral("Acme"), QStringLiteral("Audit"),
+        QStringLiteral("Ledgers"), QStringLiteral("12/18/26 4:50 PM"), QStringLiteral("12/18/26"),
+        QStringLiteral("0") }
         .write(f.env.settings);
     f.env.clock.set(at(2, 49, 0, 1)); // resumed at night, 9 h 59 min after its start
     TimerForm &form = f.open();
@@ -236,7 +240,8 @@ void LongTaskTest::carriedTaskCountsFromItsStart()
     f.env.clock.set(at(2, 50, 0, 1));
     form.longTaskWatch().check();
     QVERIFY(form.longTaskWatch().notice());
-    QVERIFY(form.longTaskWatch().notice()->message().endsWith(QStringLiteral("started 12/18/26 4:50 PM")));
+    QVERIFY(form.longTaskWatch().notice()->message().endsWith(
+        QStringLiteral("started 12/18/26 4:50 PM")));
 }
 
 QTEST_MAIN(LongTaskTest)

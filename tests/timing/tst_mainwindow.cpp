@@ -1,18 +1,18 @@
-#include "support/ModalWindows.h"
-#include "support/Seed.h"
-#include "alarms/ui/AlarmPopup.h"
 #include "alarms/ui/AlarmForm.h"
+#include "alarms/ui/AlarmPopup.h"
 #include "alarms/ui/AlarmSwitch.h"
-#include "shell/ui/AboutForm.h"
-#include "timing/ui/TimerForm.h"
 #include "data/Database.h"
 #include "data/TimesTable.h"
 #include "platform/ui/PanelStatusBar.h"
 #include "platform/ui/Window.h"
 #include "reference/ui/Client.h"
+#include "shell/ui/AboutForm.h"
 #include "support/LoadContext.h"
-#include "support/ObservingDialogs.h"
 #include "support/MainWindowControls.h"
+#include "support/ModalWindows.h"
+#include "support/ObservingDialogs.h"
+#include "support/Seed.h"
+#include "timing/ui/TimerForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -47,8 +47,7 @@ const QDate kDay(2026, 12, 17);
 using testing::addEmployee;
 
 TimeEntry entry(std::optional<qint64> employee, const QString &client, const QString &project,
-                const QDateTime &start, const QDateTime &end, std::optional<double> hours,
-                bool billable)
+    const QDateTime &start, const QDateTime &end, std::optional<double> hours, bool billable)
 {
     TimeEntry e;
     e.employeeId = employee;
@@ -66,7 +65,7 @@ TimeEntry entry(std::optional<qint64> employee, const QString &client, const QSt
 void sendMouseMove(QWidget *widget, const QPoint &pos)
 {
     QMouseEvent move(QEvent::MouseMove, pos, widget->mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
+        Qt::NoModifier);
     QApplication::sendEvent(widget, &move);
 }
 
@@ -85,8 +84,8 @@ class MainWindowFixture {
 public:
     using Seed = std::function<void(const Database &)>;
 
-    explicit MainWindowFixture(const Seed &seed = seedStandard,
-                               const QString &onTop = QStringLiteral("False"))
+    explicit MainWindowFixture(
+        const Seed &seed = seedStandard, const QString &onTop = QStringLiteral("False"))
         : dialogs(env.dialogs)
     {
         {
@@ -110,21 +109,18 @@ public:
         const qint64 anne = addEmployee(db, QStringLiteral("Smith"), QStringLiteral("Anne"));
         const qint64 bob = addEmployee(db, QStringLiteral("Jones"), QStringLiteral("Bob"));
         const qint64 carl = addEmployee(db, QStringLiteral("Adams"), QStringLiteral("Carl"));
-        for (const char *client : {"Zeta Corp", "acme", "Beta"})
+        for (const char *client : { "Zeta Corp", "acme", "Beta" })
             db.run(QStringLiteral("INSERT INTO Clients (ClientName) VALUES (?)"),
-                   {QString::fromLatin1(client)});
+                { QString::fromLatin1(client) });
         const TimesTable times(db);
         times.insert(entry(anne, QStringLiteral("acme"), QStringLiteral("Audit"),
-                           QDateTime(kDay, QTime(8, 0)), QDateTime(kDay, QTime(9, 0)), 1.0, false));
+            QDateTime(kDay, QTime(8, 0)), QDateTime(kDay, QTime(9, 0)), 1.0, false));
         times.insert(entry(bob, QStringLiteral("Zeta Corp"), QStringLiteral("Old"),
-                           QDateTime(kDay, QTime(9, 0)), QDateTime(kDay, QTime(10, 0)), 1.0,
-                           false));
+            QDateTime(kDay, QTime(9, 0)), QDateTime(kDay, QTime(10, 0)), 1.0, false));
         times.insert(entry(bob, QStringLiteral("Beta"), QStringLiteral("Launch"),
-                           QDateTime(kDay, QTime(16, 50)), QDateTime(kDay, QTime(17, 40)),
-                           50.0 / 60.0, true));
+            QDateTime(kDay, QTime(16, 50)), QDateTime(kDay, QTime(17, 40)), 50.0 / 60.0, true));
         times.insert(entry(carl, QStringLiteral("acme"), QStringLiteral("Review"),
-                           QDateTime(kDay, QTime(11, 0)), QDateTime(kDay, QTime(12, 0)), 1.0,
-                           false));
+            QDateTime(kDay, QTime(11, 0)), QDateTime(kDay, QTime(12, 0)), 1.0, false));
     }
 
     QString hint() const { return ui(*form).statusBar->panelText(1); }
@@ -139,10 +135,10 @@ public:
     }
     void clickBar(Qt::MouseButton button, int pressPanel, int releasePanel)
     {
-        QTest::mousePress(ui(*form).statusBar, button, {},
-                          ui(*form).statusBar->panelRect(pressPanel).center());
-        QTest::mouseRelease(ui(*form).statusBar, button, {},
-                            ui(*form).statusBar->panelRect(releasePanel).center());
+        QTest::mousePress(
+            ui(*form).statusBar, button, {}, ui(*form).statusBar->panelRect(pressPanel).center());
+        QTest::mouseRelease(
+            ui(*form).statusBar, button, {}, ui(*form).statusBar->panelRect(releasePanel).center());
     }
 
     TestEnvironment env;
@@ -182,11 +178,11 @@ private Q_SLOTS:
         QTest::addColumn<QTime>("end");
         QTest::addColumn<QStringList>("shown"); // StartTime, EndTime, DateToday
         QTest::newRow("employee deleted") << false << true << QTime(9, 5) << QTime(11, 0)
-                                          << QStringList{"9:05 AM", "11:00 AM", "12/18/26"};
+                                          << QStringList { "9:05 AM", "11:00 AM", "12/18/26" };
         QTest::newRow("no date") << true << false << QTime(0, 5) << QTime(12, 0)
-                                 << QStringList{"12:05 AM", "12:00 PM", ""};
+                                 << QStringList { "12:05 AM", "12:00 PM", "" };
         QTest::newRow("deleted and no date") << false << false << QTime(0, 0) << QTime(23, 59)
-                                             << QStringList{"12:00 AM", "11:59 PM", ""};
+                                             << QStringList { "12:00 AM", "11:59 PM", "" };
     }
 
     void unusualLatestRowsAreShown()
@@ -198,9 +194,9 @@ private Q_SLOTS:
         QFETCH(QStringList, shown);
         MainWindowFixture f([&](const Database &db) {
             MainWindowFixture::seedStandard(db);
-            TimeEntry e = entry(employeeExists ? 1 : 99, QStringLiteral("acme"),
-                                QStringLiteral("Late"), QDateTime(kDay.addDays(1), start),
-                                QDateTime(kDay.addDays(1), end), 2.5, true);
+            TimeEntry e
+                = entry(employeeExists ? 1 : 99, QStringLiteral("acme"), QStringLiteral("Late"),
+                    QDateTime(kDay.addDays(1), start), QDateTime(kDay.addDays(1), end), 2.5, true);
             if (!hasDate)
                 e.dateToday.reset();
             TimesTable(db).insert(e);
@@ -211,9 +207,9 @@ private Q_SLOTS:
             QCOMPARE(ui(*f.form).employeeList->currentText(), QString());
             QCOMPARE(ui(*f.form).project->text(), QString());
         }
-        QCOMPARE((QStringList{ui(*f.form).startTime->text(), ui(*f.form).endTime->text(),
-                              ui(*f.form).dateToday->text()}),
-                 shown);
+        QCOMPARE((QStringList { ui(*f.form).startTime->text(), ui(*f.form).endTime->text(),
+                     ui(*f.form).dateToday->text() }),
+            shown);
         QCOMPARE(ui(*f.form).hours->text(), QStringLiteral("2.50"));
         QVERIFY(ui(*f.form).billable->isChecked());
     }
@@ -226,17 +222,28 @@ private Q_SLOTS:
             const char *name;
             int left, top, width, height;
         } places[] = {
-            {"Label4", 0, 120, 855, 255},          {"EmployeeList", 960, 120, 3645, 315},
-            {"ClientLabel", 240, 600, 615, 255},   {"ClientList", 960, 600, 3645, 315},
-            {"ProjectLabel", 240, 1080, 615, 255}, {"Project", 960, 1080, 3645, 300},
-            {"TaskLabel", 240, 1560, 615, 255},    {"Task", 960, 1560, 3645, 300},
-            {"StartLabel", 240, 2040, 615, 255},   {"StartTime", 960, 2040, 1000, 300},
-            {"Billable", 2040, 2040, 975, 195},    {"DateLabel", 2880, 2040, 615, 255},
-            {"DateToday", 3600, 2040, 1000, 300},  {"SSCommand1_0", 2400, 2280, 600, 600},
-            {"Label2", 240, 2520, 615, 255},       {"EndTime", 960, 2520, 1000, 300},
-            {"Label3", 3120, 2520, 615, 255},      {"Hours", 3840, 2520, 765, 300},
-            {"SSCommand1_1", 960, 3000, 735, 375}, {"SSCommand1_4", 1800, 3000, 1095, 375},
-            {"SSCommand1_2", 3000, 3000, 735, 375}, {"SSCommand1_3", 3840, 3000, 795, 375},
+            { "Label4", 0, 120, 855, 255 },
+            { "EmployeeList", 960, 120, 3645, 315 },
+            { "ClientLabel", 240, 600, 615, 255 },
+            { "ClientList", 960, 600, 3645, 315 },
+            { "ProjectLabel", 240, 1080, 615, 255 },
+            { "Project", 960, 1080, 3645, 300 },
+            { "TaskLabel", 240, 1560, 615, 255 },
+            { "Task", 960, 1560, 3645, 300 },
+            { "StartLabel", 240, 2040, 615, 255 },
+            { "StartTime", 960, 2040, 1000, 300 },
+            { "Billable", 2040, 2040, 975, 195 },
+            { "DateLabel", 2880, 2040, 615, 255 },
+            { "DateToday", 3600, 2040, 1000, 300 },
+            { "SSCommand1_0", 2400, 2280, 600, 600 },
+            { "Label2", 240, 2520, 615, 255 },
+            { "EndTime", 960, 2520, 1000, 300 },
+            { "Label3", 3120, 2520, 615, 255 },
+            { "Hours", 3840, 2520, 765, 300 },
+            { "SSCommand1_1", 960, 3000, 735, 375 },
+            { "SSCommand1_4", 1800, 3000, 1095, 375 },
+            { "SSCommand1_2", 3000, 3000, 735, 375 },
+            { "SSCommand1_3", 3840, 3000, 795, 375 },
         };
         for (const auto &p : places)
             QTest::newRow(p.name) << QString::fromLatin1(p.name)
@@ -251,15 +258,15 @@ private Q_SLOTS:
         const QWidget *control = f.surface()->findChild<QWidget *>(name);
         QVERIFY(control);
         QCOMPARE(control->geometry(),
-                 platform::twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+            platform::twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
     }
 
     void listsAreInOrder()
     {
         MainWindowFixture f;
         QCOMPARE(f.items(ui(*f.form).employeeList),
-                 (QStringList{"Adams, Carl", "Jones, Bob", "Smith, Anne"}));
-        QCOMPARE(f.items(ui(*f.form).clientList), (QStringList{"acme", "Beta", "Zeta Corp"}));
+            (QStringList { "Adams, Carl", "Jones, Bob", "Smith, Anne" }));
+        QCOMPARE(f.items(ui(*f.form).clientList), (QStringList { "acme", "Beta", "Zeta Corp" }));
     }
 
     void floatMenuItemToggles()
@@ -310,8 +317,8 @@ private Q_SLOTS:
         TimerForm next(*context);
         next.load();
         QCOMPARE(ui(next).onTop->isChecked(), stored == QLatin1String("True"));
-        QCOMPARE(next.windowFlags().testFlag(Qt::WindowStaysOnTopHint),
-                 stored == QLatin1String("True"));
+        QCOMPARE(
+            next.windowFlags().testFlag(Qt::WindowStaysOnTopHint), stored == QLatin1String("True"));
     }
 
     // How the child window ends: "Close" (the client list's or the report
@@ -343,8 +350,8 @@ private Q_SLOTS:
         MainWindowFixture f(MainWindowFixture::seedStandard, onTop ? "True" : "False");
         std::optional<QList<bool>> meanwhile; // pending, ticked, topmost while the child is open
         auto look = [&] {
-            meanwhile = {f.context->state.onTopPending, ui(*f.form).onTop->isChecked(),
-                         f.isTopmost()};
+            meanwhile
+                = { f.context->state.onTopPending, ui(*f.form).onTop->isChecked(), f.isTopmost() };
         };
         testing::onModal<QWidget>(this, [&](QWidget *child) {
             look();
@@ -359,7 +366,7 @@ private Q_SLOTS:
         ui(*f.form).button(button)->click();
 
         QVERIFY(meanwhile);
-        QCOMPARE(*meanwhile, (QList<bool>{givenUp, onTop && !givenUp, onTop && !givenUp}));
+        QCOMPARE(*meanwhile, (QList<bool> { givenUp, onTop && !givenUp, onTop && !givenUp }));
         const bool stillOnTop = onTop && (!givenUp || takenBack);
         QCOMPARE(f.context->state.onTopPending, givenUp && !takenBack);
         QCOMPARE(ui(*f.form).onTop->isChecked(), stillOnTop);
@@ -394,8 +401,8 @@ private Q_SLOTS:
             f.form->startStop(); // a running task, so that Exit asks
         std::optional<QList<bool>> meanwhile; // main window busy, every window busy
         auto look = [&] {
-            meanwhile = {f.form->cursor().shape() == Qt::WaitCursor,
-                         QApplication::overrideCursor() != nullptr};
+            meanwhile = { f.form->cursor().shape() == Qt::WaitCursor,
+                QApplication::overrideCursor() != nullptr };
         };
         if (modalWindow) {
             testing::onModal<QWidget>(this, [&](QWidget *child) {
@@ -410,7 +417,7 @@ private Q_SLOTS:
         ui(*f.form).button(button)->click();
 
         QVERIFY(meanwhile);
-        QCOMPARE(*meanwhile, (QList<bool>{busyMeanwhile, false}));
+        QCOMPARE(*meanwhile, (QList<bool> { busyMeanwhile, false }));
         QCOMPARE(f.form->cursor().shape(), Qt::ArrowCursor);
         QVERIFY(!QApplication::overrideCursor());
     }
@@ -420,7 +427,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("box");
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("opens"); // the window's class
-        for (const char *box : {"Project", "Task"}) {
+        for (const char *box : { "Project", "Task" }) {
             QTest::addRow("%s, Ctrl+C", box) << box << int(Qt::Key_C) << "tempolog::Client";
             QTest::addRow("%s, Ctrl+E", box) << box << int(Qt::Key_E) << "tempolog::EmployeeForm";
             QTest::addRow("%s, Ctrl+A", box) << box << int(Qt::Key_A) << "tempolog::AlarmForm";
@@ -475,8 +482,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("button");
         QTest::addColumn<bool>("enter");
         QTest::addColumn<QString>("hint");
-        const char *hints[5] = {"Start/Stop Timer", "Edit Clients", "View Reports", "Exit",
-                                "Edit Employees"};
+        const char *hints[5]
+            = { "Start/Stop Timer", "Edit Clients", "View Reports", "Exit", "Edit Employees" };
         for (int i = 0; i < 5; ++i) {
             QTest::addRow("button %d, move", i) << i << false << hints[i];
             QTest::addRow("button %d, enter", i) << i << true << hints[i];
@@ -513,10 +520,10 @@ private Q_SLOTS:
     {
         MainWindowFixture f;
         sendEnter(ui(*f.form).button(0));
-        const QList<QWidget *> others = {ui(*f.form).employeeList, ui(*f.form).clientList, ui(*f.form).project,
-                                         ui(*f.form).task,         ui(*f.form).startTime,  ui(*f.form).endTime,
-                                         ui(*f.form).hours,        ui(*f.form).dateToday,  ui(*f.form).billable,
-                                         control<QLabel>(*f.form, "Label4"), control<QLabel>(*f.form, "ClientLabel")};
+        const QList<QWidget *> others = { ui(*f.form).employeeList, ui(*f.form).clientList,
+            ui(*f.form).project, ui(*f.form).task, ui(*f.form).startTime, ui(*f.form).endTime,
+            ui(*f.form).hours, ui(*f.form).dateToday, ui(*f.form).billable,
+            control<QLabel>(*f.form, "Label4"), control<QLabel>(*f.form, "ClientLabel") };
         for (QWidget *w : others) {
             sendMouseMove(w, w->rect().center());
             QCOMPARE(f.hint(), QStringLiteral("Start/Stop Timer"));
@@ -580,13 +587,14 @@ private Q_SLOTS:
         // The press, the window's outer corner and the bar's place in it, in twips;
         // then whole pixels with the remainder dropped, and the fixed offsets.
         const QRect bar = ui(form).statusBar->geometry();
-        const int xTwips = form.lastBarPress().x + platform::pixelsToTwipsX(form.frameGeometry().x()) +
-                           platform::pixelsToTwipsX(bar.x());
-        const int yTwips = form.lastBarPress().y + platform::pixelsToTwipsY(form.frameGeometry().y()) +
-                           platform::pixelsToTwipsY(bar.y()) +
-                           platform::pixelsToTwipsY(bar.height());
-        const QPoint expected(xTwips / platform::twipsPerPixelX() + 5,
-                              yTwips / platform::twipsPerPixelY() + 25);
+        const int xTwips = form.lastBarPress().x
+            + platform::pixelsToTwipsX(form.frameGeometry().x())
+            + platform::pixelsToTwipsX(bar.x());
+        const int yTwips = form.lastBarPress().y
+            + platform::pixelsToTwipsY(form.frameGeometry().y()) + platform::pixelsToTwipsY(bar.y())
+            + platform::pixelsToTwipsY(bar.height());
+        const QPoint expected(
+            xTwips / platform::twipsPerPixelX() + 5, yTwips / platform::twipsPerPixelY() + 25);
         QCOMPARE(form.alarmPopupPosition(), expected);
         QCOMPARE(control<QMenu>(form, "MenuPopup")->pos(), expected);
         control<QMenu>(form, "MenuPopup")->close();
@@ -641,7 +649,7 @@ private Q_SLOTS:
         auto *menu = f.form->findChild<QMenu *>(QStringLiteral("HelpMenu"));
         QVERIFY(help && about && menu);
         QCOMPARE(menu->title(), QStringLiteral("&Help"));
-        QCOMPARE(menu->actions(), (QList<QAction *>{help, about}));
+        QCOMPARE(menu->actions(), (QList<QAction *> { help, about }));
         QCOMPARE(help->text(), QStringLiteral("&Help"));
         QCOMPARE(help->shortcut(), QKeySequence(Qt::Key_F1));
         QCOMPARE(about->text(), QStringLiteral("&About Tempolog..."));
@@ -656,11 +664,11 @@ private Q_SLOTS:
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("focus");
         QTest::newRow("Alt+E from Project") << "EditMenu" << int(Qt::Key_E) << "Project";
-        QTest::newRow("Alt+E from the Employees button") << "EditMenu" << int(Qt::Key_E)
-                                                         << "SSCommand1_4";
+        QTest::newRow("Alt+E from the Employees button")
+            << "EditMenu" << int(Qt::Key_E) << "SSCommand1_4";
         QTest::newRow("Alt+H from Task") << "HelpMenu" << int(Qt::Key_H) << "Task";
-        QTest::newRow("Alt+H from the employee list") << "HelpMenu" << int(Qt::Key_H)
-                                                      << "EmployeeList";
+        QTest::newRow("Alt+H from the employee list")
+            << "HelpMenu" << int(Qt::Key_H) << "EmployeeList";
     }
 
     void menuTitleKeysOpenTheirMenus()
@@ -695,7 +703,7 @@ private Q_SLOTS:
         startStop->click();
 
         QTest::keyClick(f.form->findChild<QWidget *>(QStringLiteral("Project")), Qt::Key_F,
-                        Qt::ControlModifier);
+            Qt::ControlModifier);
         QVERIFY(f.isTopmost());
         QCOMPARE(f.form->windowHandle(), native);
         QCOMPARE(QApplication::activeWindow(), f.form.get());

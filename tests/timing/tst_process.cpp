@@ -1,11 +1,11 @@
 // The program as a process: killed or left without its display while it
-// times a task, or sent a signal while a box of its load is open. The main window's process is the harness
-// (the program's start-up driven over stdin and stdout, see
+// times a task, or sent a signal while a box of its load is open. The main window's process is the
+// harness (the program's start-up driven over stdin and stdout, see
 // tests/harness/tempolog_harness.cpp) or, where no box needs an answer, the
 // program itself.
-#include "support/Seed.h"
 #include "data/Database.h"
 #include "settings/SettingsStore.h"
+#include "support/Seed.h"
 #include "timing/CarriedTask.h"
 #include "timing/TimingFixture.h"
 
@@ -46,13 +46,15 @@ public:
     QString databasePath() const { return QDir(dataDirectory()).filePath(Database::kFileName); }
     SettingsStore settings() const
     {
-        return SettingsStore(QDir(m_dir.path()).filePath(QStringLiteral("config/Tempolog/Tempolog.conf")));
+        return SettingsStore(
+            QDir(m_dir.path()).filePath(QStringLiteral("config/Tempolog/Tempolog.conf")));
     }
     QProcessEnvironment environment() const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), m_dir.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(m_dir.path()).filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"),
+            QDir(m_dir.path()).filePath(QStringLiteral("config")));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         return env;
     }
@@ -153,7 +155,8 @@ private Q_SLOTS:
             const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
             if (xvfb.isEmpty())
                 QSKIP("no Xvfb here to start a display and lose it");
-            xserver.start(xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"});
+            xserver.start(
+                xvfb, { "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24" });
             QVERIFY(xserver.waitForStarted(kWaitMs));
             QElapsedTimer timer;
             timer.start();
@@ -178,8 +181,8 @@ private Q_SLOTS:
             }
             QVERIFY(first.process().waitForFinished(kWaitMs));
             // Ended by the loss, not by the program's own end.
-            QVERIFY(first.process().exitStatus() == QProcess::CrashExit ||
-                    first.process().exitCode() != 0);
+            QVERIFY(first.process().exitStatus() == QProcess::CrashExit
+                || first.process().exitCode() != 0);
         }
         QVERIFY(testing::storedRows(home.databasePath()).isEmpty());
         // A start from now would be seconds later than the original one.
@@ -196,8 +199,9 @@ private Q_SLOTS:
 
         const QVector<testing::StoredRow> rows = testing::storedRows(home.databasePath());
         QCOMPARE(rows.size(), 1);
-        QVERIFY2(rows[0].start >= truncatedToSeconds(before) && rows[0].start <= truncatedToSeconds(after),
-                 qPrintable(rows[0].start));
+        QVERIFY2(rows[0].start >= truncatedToSeconds(before)
+                && rows[0].start <= truncatedToSeconds(after),
+            qPrintable(rows[0].start));
         QCOMPARE(rows[0].dateToday, rows[0].start.left(10));
 
         // Saved once: the third start offers nothing.
@@ -213,11 +217,12 @@ private Q_SLOTS:
     {
         Home home;
         SettingsStore settings = home.settings();
-        CarriedTask{"Lee, Ann", "Acme", "Audit", "Ledgers", "12/18/26 4:50 PM", "12/18/26", "1"}
+        CarriedTask { "Lee, Ann", "Acme", "Audit", "Ledgers", "12/18/26 4:50 PM", "12/18/26", "1" }
             .write(settings);
         Run program(home, QStringLiteral(TEMPOLOG_HARNESS));
         QVERIFY(program.started());
-        QCOMPARE(program.waitFor(QStringLiteral("box:")), QStringLiteral("box: ") + kResumeQuestion);
+        QCOMPARE(
+            program.waitFor(QStringLiteral("box:")), QStringLiteral("box: ") + kResumeQuestion);
         program.process().terminate(); // SIGTERM
         QVERIFY(program.process().waitForFinished(kWaitMs));
         QCOMPARE(program.process().exitCode(), 0);

@@ -2,9 +2,8 @@
 // a cancel, offered at the next start when its copy no longer runs, never
 // while it runs; and what a second copy of the program, a signal or a failed
 // load may do to an offer.
-#include "timing/SessionFixture.h"
-
 #include "support/LoadContext.h"
+#include "timing/SessionFixture.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -31,7 +30,8 @@ struct OtherCopy {
     std::unique_ptr<AppContext> context;
     std::unique_ptr<TimerForm> form;
 
-    explicit OtherCopy(testing::TimerFixture &f) : context(testing::contextBeforeLoad(f.env))
+    explicit OtherCopy(testing::TimerFixture &f)
+        : context(testing::contextBeforeLoad(f.env))
     {
         form = std::make_unique<TimerForm>(*context);
         form->load();
@@ -51,7 +51,15 @@ QVector<RunningTaskRecords::Record> records(const testing::TimerFixture &f)
 
 enum class End { Stop, ExitYes, CloseBoxYes, ExitNo, Signal, DataLocation };
 
-enum class Copy { ThisWindow, GoneWindow, OtherProcess, ReusedId, EarlierBoot, OtherMachine, EndedProcess };
+enum class Copy {
+    ThisWindow,
+    GoneWindow,
+    OtherProcess,
+    ReusedId,
+    EarlierBoot,
+    OtherMachine,
+    EndedProcess
+};
 
 // A record as another program (or an older copy) may have left it, in the documented form.
 void writeRecord(const QString &directory, const QString &name, const QByteArray &content)
@@ -65,12 +73,11 @@ void writeRecord(const QString &directory, const QString &name, const QByteArray
 QByteArray recordText(const QString &start, const QString &window)
 {
     const platform::ProcessIdentity self = platform::ProcessIdentity::ofThisProcess();
-    return QJsonDocument(QJsonObject{
-                             {"host", self.host}, {"bootId", self.bootId}, {"pid", self.pid},
-                             {"processStart", self.startTicks}, {"window", window},
-                             {"carried", false}, {"employee", "Lee, Ann"}, {"client", "Acme"},
-                             {"project", "Audit"}, {"task", "Ledgers"}, {"start", start},
-                             {"date", start.left(10)}, {"billable", true}})
+    return QJsonDocument(QJsonObject { { "host", self.host }, { "bootId", self.bootId },
+                             { "pid", self.pid }, { "processStart", self.startTicks },
+                             { "window", window }, { "carried", false }, { "employee", "Lee, Ann" },
+                             { "client", "Acme" }, { "project", "Audit" }, { "task", "Ledgers" },
+                             { "start", start }, { "date", start.left(10) }, { "billable", true } })
         .toJson();
 }
 
@@ -108,23 +115,36 @@ private Q_SLOTS:
         const QVector<RunningTaskRecords::Record> written = records(t.f);
         QCOMPARE(written.size(), 1);
         const RecordedTask &task = written[0].task;
-        QCOMPARE((QStringList{task.employee, task.client, task.project, task.task}),
-                 (QStringList{"Lee, Ann", "Acme", "Year-end audit", "Inventory count"}));
+        QCOMPARE((QStringList { task.employee, task.client, task.project, task.task }),
+            (QStringList { "Lee, Ann", "Acme", "Year-end audit", "Inventory count" }));
         QCOMPARE(task.start, at(16, 50, 37));
         QCOMPARE(task.date, at(16, 50, 37).date());
         QVERIFY(task.billable);
         QVERIFY(!written[0].carried);
 
         switch (end) {
-        case End::Stop: t.f.clickStartStopAt(at(17, 0)); break;
-        case End::ExitYes: t.f.env.dialogs.answer(Answer::Yes); t.form().exitProgram(); break;
-        case End::CloseBoxYes: t.f.env.dialogs.answer(Answer::Yes); t.form().close(); break;
-        case End::ExitNo: t.f.env.dialogs.answer(Answer::No); t.form().exitProgram(); break;
-        case End::Signal: t.form().terminationRequested(); break;
+        case End::Stop:
+            t.f.clickStartStopAt(at(17, 0));
+            break;
+        case End::ExitYes:
+            t.f.env.dialogs.answer(Answer::Yes);
+            t.form().exitProgram();
+            break;
+        case End::CloseBoxYes:
+            t.f.env.dialogs.answer(Answer::Yes);
+            t.form().close();
+            break;
+        case End::ExitNo:
+            t.f.env.dialogs.answer(Answer::No);
+            t.form().exitProgram();
+            break;
+        case End::Signal:
+            t.form().terminationRequested();
+            break;
         case End::DataLocation:
             t.f.env.dialogs.answerText(t.f.env.databasePath());
             t.f.env.dialogs.answer(Answer::Yes); // the change and its restart
-            t.f.env.dialogs.answer(Answer::Ok);  // "The data location has been changed."
+            t.f.env.dialogs.answer(Answer::Ok); // "The data location has been changed."
             testing::control<QAction>(t.form(), QStringLiteral("OptionsSubMenu"))->trigger();
             QCOMPARE(t.f.env.processes.started.size(), 1);
             break;
@@ -149,7 +169,7 @@ private Q_SLOTS:
         TimerForm &form = t.restart(at(8, 30, 0, 1));
         t.f.env.dialogs.answer(answer);
         form.onActivated();
-        QCOMPARE(describeAll(t.f.env.dialogs.messages()), QStringList{resumeQuestion()});
+        QCOMPARE(describeAll(t.f.env.dialogs.messages()), QStringList { resumeQuestion() });
         QVERIFY(!t.f.hasSetting(QStringLiteral("Cancelled"))); // no carry was written or cleared
         QCOMPARE(form.isRunning(), answer == Answer::Yes);
         // Answered: the killed copy's record goes; a resumed task has this copy's own.
@@ -202,7 +222,7 @@ private Q_SLOTS:
         // A is idle now: B's carried task is offered, once, and only it.
         a.f.env.dialogs.answer(Answer::Yes);
         a.form().onActivated();
-        QCOMPARE(describeAll(a.f.env.dialogs.messages()), QStringList{resumeQuestion()});
+        QCOMPARE(describeAll(a.f.env.dialogs.messages()), QStringList { resumeQuestion() });
         QVERIFY(a.form().isRunning());
         QCOMPARE(ui(a.form()).employeeList->currentText(), QStringLiteral("Ross, Bob"));
         QCOMPARE(ui(a.form()).startTime->text(), QStringLiteral("5:00 PM"));
@@ -227,7 +247,7 @@ private Q_SLOTS:
         b.reset(); // the session did end after all
         f.env.dialogs.answer(Answer::No);
         a.onActivated();
-        QCOMPARE(describeAll(f.env.dialogs.messages()), QStringList{resumeQuestion()});
+        QCOMPARE(describeAll(f.env.dialogs.messages()), QStringList { resumeQuestion() });
         QCOMPARE(f.setting(QStringLiteral("Cancelled")), QStringLiteral("False"));
         QVERIFY(recordFiles(f).isEmpty()); // the carried record went with its answer
         a.onActivated();
@@ -265,7 +285,7 @@ private Q_SLOTS:
         t.f.env.dialogs.clear();
         t.f.env.dialogs.answer(Answer::Yes);
         next.onActivated();
-        QCOMPARE(describeAll(t.f.env.dialogs.messages()), QStringList{resumeQuestion()});
+        QCOMPARE(describeAll(t.f.env.dialogs.messages()), QStringList { resumeQuestion() });
         QVERIFY(next.isRunning());
     }
 
@@ -297,7 +317,7 @@ private Q_SLOTS:
         t.f.env.dialogs.clear();
         t.f.env.dialogs.answer(Answer::Yes);
         back.onActivated();
-        QCOMPARE(describeAll(t.f.env.dialogs.messages()), QStringList{resumeQuestion()});
+        QCOMPARE(describeAll(t.f.env.dialogs.messages()), QStringList { resumeQuestion() });
         QCOMPARE(ui(back).employeeList->currentText(), QStringLiteral("Lee, Ann"));
         QCOMPARE(ui(back).clientList->currentText(), QStringLiteral("Acme"));
     }
@@ -327,7 +347,7 @@ private Q_SLOTS:
             identity = RunningTaskRecords(dir.path()).self();
         } else if (copy != Copy::ThisWindow) {
             const bool ends = copy == Copy::EndedProcess;
-            other.start(QStringLiteral("/bin/sh"), {"-c", ends ? "exit 0" : "sleep 30"});
+            other.start(QStringLiteral("/bin/sh"), { "-c", ends ? "exit 0" : "sleep 30" });
             QVERIFY(other.waitForStarted());
             const auto process = platform::ProcessIdentity::ofRunningProcess(other.processId());
             QVERIFY(process);
@@ -353,7 +373,8 @@ private Q_SLOTS:
         writeRecord(dir.path(), "earlier.task", recordText("2026-12-18 09:00:00", "w-earlier"));
         writeRecord(dir.path(), "garbage.task", "\x01\x02 not a record");
         writeRecord(dir.path(), "no-start.task", recordText("teatime", "w-no-start"));
-        writeRecord(dir.path(), "huge.task", QByteArray(100 * 1024, ' ') + recordText("2026-12-18 08:00:00", "w-huge"));
+        writeRecord(dir.path(), "huge.task",
+            QByteArray(100 * 1024, ' ') + recordText("2026-12-18 08:00:00", "w-huge"));
         writeRecord(dir.path(), "other.txt", recordText("2026-12-18 07:00:00", "w-other"));
         const QVector<RunningTaskRecords::Record> found = RunningTaskRecords(dir.path()).all();
         QCOMPARE(found.size(), 2);

@@ -12,6 +12,7 @@ using testing::at;
 using testing::describe;
 using testing::describeAll;
 using testing::kAnnsCarriedTask;
+using testing::kResumeQuestion;
 using testing::nothingCarried;
 using testing::resumeQuestion;
 using testing::RunningTask;
@@ -19,17 +20,16 @@ using testing::sessionQuestion;
 using testing::StoredRow;
 using testing::TimerFixture;
 using testing::ui;
-using testing::kResumeQuestion;
 
 namespace {
 
 QString resumedMessage(const QString &problems)
 {
-    return describe({QStringLiteral("The task was resumed, but %1.  Please check "
-                                    "the task before you stop it.")
-                         .arg(problems),
-                     QStringLiteral("Tempolog 96"), platform::Icon::Information, platform::Buttons::Ok,
-                     Answer::Ok});
+    return describe({ QStringLiteral("The task was resumed, but %1.  Please check "
+                                     "the task before you stop it.")
+                          .arg(problems),
+        QStringLiteral("Tempolog 96"), platform::Icon::Information, platform::Buttons::Ok,
+        Answer::Ok });
 }
 
 enum class Ending { SessionAnsweredYes, SessionWithoutInteraction, TerminationSignal };
@@ -80,7 +80,7 @@ void TestSession::closeBoxWhileRunning()
 
     t.f.env.dialogs.answer(answer);
     const bool closed = t.form().close();
-    QCOMPARE(describeAll(t.f.env.dialogs.messages()), QStringList{testing::cancelQuestion()});
+    QCOMPARE(describeAll(t.f.env.dialogs.messages()), QStringList { testing::cancelQuestion() });
     QCOMPARE(closed, answer == Answer::Yes);
     QCOMPARE(t.form().isVisible(), !closed);
     QCOMPARE(t.form().isRunning(), !closed);
@@ -99,7 +99,7 @@ void TestSession::carriedOverTheEndAndResumed_data()
     QTest::addColumn<int>("endingSignals");
 
     QTest::newRow("session ends, answered Yes")
-        << Ending::SessionAnsweredYes << QStringList{sessionQuestion()} << 0;
+        << Ending::SessionAnsweredYes << QStringList { sessionQuestion() } << 0;
     QTest::newRow("session ends, no one to ask")
         << Ending::SessionWithoutInteraction << QStringList() << 0;
     QTest::newRow("termination signal") << Ending::TerminationSignal << QStringList() << 1;
@@ -129,7 +129,7 @@ void TestSession::carriedOverTheEndAndResumed()
     QCOMPARE(describeAll(t.f.env.dialogs.messages()), questions);
     QCOMPARE(programEnding.count(), endingSignals);
     QCOMPARE(t.carriedValues(), kAnnsCarriedTask); // also the order of the writes
-    QCOMPARE(t.f.rows().size(), 3);                // the pending row goes with the program
+    QCOMPARE(t.f.rows().size(), 3); // the pending row goes with the program
     // The window may now close without asking again.
     QVERIFY(t.form().close());
     QCOMPARE(t.f.env.dialogs.messages().size(), questions.size());
@@ -139,7 +139,7 @@ void TestSession::carriedOverTheEndAndResumed()
     t.f.env.dialogs.clear();
     t.f.env.dialogs.answer(Answer::Yes);
     form.onActivated();
-    QCOMPARE(describeAll(t.f.env.dialogs.messages()), QStringList{resumeQuestion()});
+    QCOMPARE(describeAll(t.f.env.dialogs.messages()), QStringList { resumeQuestion() });
     QCOMPARE(t.f.setting(QStringLiteral("Cancelled")), QStringLiteral("False"));
     QVERIFY(form.isRunning());
     QCOMPARE(ui(form).employeeList->currentText(), QStringLiteral("Lee, Ann"));
@@ -182,7 +182,7 @@ void TestSession::sessionEndAnsweredNo()
     t.f.env.dialogs.answer(cancelAnswer);
     const bool allowed = t.form().sessionEndCheck(true);
     QCOMPARE(describeAll(t.f.env.dialogs.messages()),
-             QStringList({sessionQuestion(), testing::cancelQuestion()}));
+        QStringList({ sessionQuestion(), testing::cancelQuestion() }));
     QCOMPARE(allowed, cancelAnswer == Answer::Yes);
     QVERIFY(nothingCarried(t.f));
     QCOMPARE(t.f.rows().size(), 3);
@@ -231,7 +231,7 @@ void TestSession::carriedTaskCancelledWhileTheSessionGoesOn()
 
     t.f.env.dialogs.answer(Answer::Yes);
     t.form().exitProgram();
-    QCOMPARE(describeAll(t.f.env.dialogs.messages()), QStringList{testing::cancelQuestion()});
+    QCOMPARE(describeAll(t.f.env.dialogs.messages()), QStringList { testing::cancelQuestion() });
     QCOMPARE(t.f.setting(QStringLiteral("Cancelled")), QStringLiteral("False"));
     QCOMPARE(t.f.rows().size(), 3);
 
@@ -274,20 +274,20 @@ void TestSession::everySessionEndDecidesAfresh_data()
     QTest::addColumn<QStringList>("questions"); // of the second request
     QTest::addColumn<bool>("allowed");
     QTest::addColumn<QString>("cancelled");
-    const QStringList session{sessionQuestion()};
-    const QStringList both{sessionQuestion(), testing::cancelQuestion()};
+    const QStringList session { sessionQuestion() };
+    const QStringList both { sessionQuestion(), testing::cancelQuestion() };
     QTest::newRow("carried, then carried again as it is now")
-        << QStringList{"Yes"} << QStringList{"Yes"} << session << true << "True";
+        << QStringList { "Yes" } << QStringList { "Yes" } << session << true << "True";
     QTest::newRow("dropped, then asked again")
-        << QStringList{"No", "Yes"} << QStringList{"Yes"} << session << true << "True";
+        << QStringList { "No", "Yes" } << QStringList { "Yes" } << session << true << "True";
     QTest::newRow("carried, then kept: the carry no longer stands")
-        << QStringList{"Yes"} << QStringList{"No", "No"} << both << false << "False";
+        << QStringList { "Yes" } << QStringList { "No", "No" } << both << false << "False";
     QTest::newRow("carried, then dropped")
-        << QStringList{"Yes"} << QStringList{"No", "Yes"} << both << true << "False";
+        << QStringList { "Yes" } << QStringList { "No", "Yes" } << both << true << "False";
     QTest::newRow("checkpoints ask nothing and carry what is shown")
         << QStringList() << QStringList() << QStringList() << true << "True";
     QTest::newRow("a signal after a carry carries what is shown")
-        << QStringList{"Yes"} << QStringList{"signal"} << QStringList() << true << "True";
+        << QStringList { "Yes" } << QStringList { "signal" } << QStringList() << true << "True";
 }
 
 void TestSession::everySessionEndDecidesAfresh()
@@ -299,7 +299,7 @@ void TestSession::everySessionEndDecidesAfresh()
     QFETCH(QString, cancelled);
     RunningTask t;
     const auto request = [&t](const QStringList &answers) {
-        if (answers == QStringList{"signal"}) {
+        if (answers == QStringList { "signal" }) {
             t.form().terminationRequested();
             return true;
         }
@@ -338,7 +338,7 @@ void TestSession::resumptionIsOfferedOnce()
 
     t.f.env.dialogs.answer(answer);
     form.onActivated();
-    QCOMPARE(describeAll(t.f.env.dialogs.messages()), QStringList{resumeQuestion()});
+    QCOMPARE(describeAll(t.f.env.dialogs.messages()), QStringList { resumeQuestion() });
     QCOMPARE(t.f.setting(QStringLiteral("Cancelled")), QStringLiteral("False"));
     QCOMPARE(form.isRunning(), answer == Answer::Yes);
     if (answer == Answer::No) {
@@ -400,11 +400,14 @@ void TestSession::twoDigitYearsReadBack_data()
     QTest::addColumn<QString>("carriedDate");
     QTest::addColumn<QString>("storedStart");
 
-    QTest::newRow("carried in 1999, read in 2026") << QDate(2026, 12, 18) << "12/31/99" << "1999-12-31 16:50:00";
-    QTest::newRow("carried in 2027, read in 2026") << QDate(2026, 12, 18) << "1/2/27" << "2027-01-02 16:50:00";
-    QTest::newRow("carried on New Year's Eve, read next day")
-        << QDate(2100, 1, 1) << "12/31/99" << "2099-12-31 16:50:00";
-    QTest::newRow("carried on a leap day") << QDate(2028, 3, 1) << "2/29/28" << "2028-02-29 16:50:00";
+    QTest::newRow("carried in 1999, read in 2026") << QDate(2026, 12, 18) << "12/31/99"
+                                                   << "1999-12-31 16:50:00";
+    QTest::newRow("carried in 2027, read in 2026") << QDate(2026, 12, 18) << "1/2/27"
+                                                   << "2027-01-02 16:50:00";
+    QTest::newRow("carried on New Year's Eve, read next day") << QDate(2100, 1, 1) << "12/31/99"
+                                                              << "2099-12-31 16:50:00";
+    QTest::newRow("carried on a leap day") << QDate(2028, 3, 1) << "2/29/28"
+                                           << "2028-02-29 16:50:00";
 }
 
 void TestSession::twoDigitYearsReadBack()
@@ -416,7 +419,8 @@ void TestSession::twoDigitYearsReadBack()
     TimerFixture f;
     f.addEmployee("Lee", "Ann");
     f.addClient("Acme");
-    CarriedTask{"Lee, Ann", "Acme", "Audit", "Ledgers", carriedDate + " 4:50 PM", carriedDate, "0"}
+    CarriedTask { "Lee, Ann", "Acme", "Audit", "Ledgers", carriedDate + " 4:50 PM", carriedDate,
+        "0" }
         .write(f.env.settings);
     f.env.clock.set(QDateTime(today, QTime(8, 0)));
     TimerForm &form = f.open();
@@ -425,7 +429,8 @@ void TestSession::twoDigitYearsReadBack()
     QCOMPARE(ui(form).dateToday->text(), carriedDate);
     QCOMPARE(ui(form).startTime->text(), QStringLiteral("4:50 PM"));
 
-    const QDateTime start = QDateTime::fromString(storedStart, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QDateTime start
+        = QDateTime::fromString(storedStart, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     f.clickStartStopAt(start.addSecs(3600));
     const StoredRow row = f.rows().last();
     QCOMPARE(row.start, storedStart);
@@ -450,35 +455,57 @@ void TestSession::resumesWhatCanBeRestored_data()
     // The window opens on Bob (the latest row) with Beta, at 8:30 AM on 12/19/26.
     const QString start = QStringLiteral("12/18/26 4:50 PM");
     const QString date = QStringLiteral("12/18/26");
-    QTest::newRow("employee gone")
-        << "Gone, Al" << "Acme" << start << date << "Ross, Bob" << "Acme" << "4:50 PM" << date
-        << QStringList{resumedMessage(QStringLiteral("the employee \"Gone, Al\" could not be found"))};
+    QTest::newRow("employee gone") << "Gone, Al"
+                                   << "Acme" << start << date << "Ross, Bob"
+                                   << "Acme"
+                                   << "4:50 PM" << date
+                                   << QStringList { resumedMessage(QStringLiteral(
+                                          "the employee \"Gone, Al\" could not be found")) };
     // Not the employee's latest client: the Stop would save the task under it.
     QTest::newRow("client renamed: no client")
-        << "Lee, Ann" << "Acme Inc." << start << date << "Lee, Ann" << "" << "4:50 PM" << date
-        << QStringList{resumedMessage(QStringLiteral(
-               "the client \"Acme Inc.\" could not be found, so no client is chosen"))};
+        << "Lee, Ann"
+        << "Acme Inc." << start << date << "Lee, Ann"
+        << ""
+        << "4:50 PM" << date
+        << QStringList { resumedMessage(QStringLiteral(
+               "the client \"Acme Inc.\" could not be found, so no client is chosen")) };
     QTest::newRow("both gone")
-        << "Gone, Al" << "Acme Inc." << start << date << "Ross, Bob" << "" << "4:50 PM" << date
-        << QStringList{resumedMessage(QStringLiteral(
+        << "Gone, Al"
+        << "Acme Inc." << start << date << "Ross, Bob"
+        << ""
+        << "4:50 PM" << date
+        << QStringList { resumedMessage(QStringLiteral(
                "the employee \"Gone, Al\" could not be found; the client \"Acme Inc.\" could not "
-               "be found, so no client is chosen"))};
+               "be found, so no client is chosen")) };
     // A hand-edited value as long as the store reads is quoted by its start and its end.
-    const QString longName = QStringLiteral("Gone, ") + QString(3990, QLatin1Char('x')) +
-                             QStringLiteral(" Al");
+    const QString longName
+        = QStringLiteral("Gone, ") + QString(3990, QLatin1Char('x')) + QStringLiteral(" Al");
     QTest::newRow("employee gone, a very long name")
-        << longName << "Acme" << start << date << "Ross, Bob" << "Acme" << "4:50 PM" << date
-        << QStringList{resumedMessage(QStringLiteral("the employee \"%1\u2026%2\" could not be found")
-                                          .arg(longName.left(80), longName.right(79)))};
-    QTest::newRow("no employee or client had been chosen")
-        << "" << "" << start << date << "Ross, Bob" << "Beta" << "4:50 PM" << date << QStringList();
+        << longName << "Acme" << start << date << "Ross, Bob"
+        << "Acme"
+        << "4:50 PM" << date
+        << QStringList { resumedMessage(
+               QStringLiteral("the employee \"%1\u2026%2\" could not be found")
+                   .arg(longName.left(80), longName.right(79))) };
+    QTest::newRow("no employee or client had been chosen") << ""
+                                                           << "" << start << date << "Ross, Bob"
+                                                           << "Beta"
+                                                           << "4:50 PM" << date << QStringList();
     QTest::newRow("start time unreadable: restarted now, today")
-        << "Lee, Ann" << "Acme" << "teatime" << date << "Lee, Ann" << "Acme" << "8:30 AM" << "12/19/26"
-        << QStringList{resumedMessage(QStringLiteral(
-               "its start \"teatime\" could not be read, so it was restarted from now"))};
+        << "Lee, Ann"
+        << "Acme"
+        << "teatime" << date << "Lee, Ann"
+        << "Acme"
+        << "8:30 AM"
+        << "12/19/26"
+        << QStringList { resumedMessage(QStringLiteral(
+               "its start \"teatime\" could not be read, so it was restarted from now")) };
     QTest::newRow("start date unreadable: the start's own date")
-        << "Lee, Ann" << "Acme" << start << "Friday" << "Lee, Ann" << "Acme" << "4:50 PM" << date
-        << QStringList();
+        << "Lee, Ann"
+        << "Acme" << start << "Friday"
+        << "Lee, Ann"
+        << "Acme"
+        << "4:50 PM" << date << QStringList();
 }
 
 void TestSession::resumesWhatCanBeRestored()
@@ -496,12 +523,12 @@ void TestSession::resumesWhatCanBeRestored()
     TimerFixture f;
     const qint64 ann = f.addEmployee("Lee", "Ann");
     const qint64 bob = f.addEmployee("Ross", "Bob");
-    for (const char *name : {"Acme", "Beta"})
+    for (const char *name : { "Acme", "Beta" })
         f.addClient(QString::fromLatin1(name));
     f.addWork(ann, "Beta", "Build", "Walls", at(9, 0, 0, -1));
     f.addWork(bob, "Beta", "Bob's", "Roof", at(8, 0));
     // As a hand-edited or older settings file, or a changed database, may leave it.
-    CarriedTask{user, client, "Year-end audit", "Inventory count", startTime, startDate, "1"}
+    CarriedTask { user, client, "Year-end audit", "Inventory count", startTime, startDate, "1" }
         .write(f.env.settings);
     f.env.clock.set(at(8, 30, 0, 1));
     TimerForm &form = f.open();
@@ -510,7 +537,7 @@ void TestSession::resumesWhatCanBeRestored()
     for (qsizetype i = 0; i < reports.size(); ++i)
         f.env.dialogs.answer(Answer::Ok);
     form.onActivated();
-    QCOMPARE(describeAll(f.env.dialogs.messages()), QStringList{resumeQuestion()} + reports);
+    QCOMPARE(describeAll(f.env.dialogs.messages()), QStringList { resumeQuestion() } + reports);
     QVERIFY(form.isRunning());
     QCOMPARE(ui(form).employeeList->currentText(), shownEmployee);
     QCOMPARE(ui(form).clientList->currentText(), shownClient);

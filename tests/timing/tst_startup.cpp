@@ -1,15 +1,15 @@
-#include "support/Seed.h"
-#include "timing/DataStartup.h"
-#include "timing/ui/TimerForm.h"
 #include "data/Database.h"
 #include "data/TimesTable.h"
+#include "platform/ui/Window.h"
+#include "shell/ui/AboutForm.h"
 #include "support/DamagedFiles.h"
 #include "support/LoadContext.h"
-#include "support/OrdinaryUser.h"
-#include "shell/ui/AboutForm.h"
-#include "platform/ui/Window.h"
-#include "timing/TimingFixture.h"
 #include "support/MainWindowControls.h"
+#include "support/OrdinaryUser.h"
+#include "support/Seed.h"
+#include "timing/DataStartup.h"
+#include "timing/TimingFixture.h"
+#include "timing/ui/TimerForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,8 +18,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QSqlQuery>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -41,9 +41,9 @@ void verifyStandardReport(const platform::MessageRequest &m, int number, const Q
 {
     QVERIFY2(m.text.startsWith(
                  QStringLiteral("Error %1 has occurred.  %2").arg(number).arg(description)),
-             qPrintable(m.text));
-    QVERIFY2(m.text.endsWith(QStringLiteral("\rContact Arbelon for assistance.")),
-             qPrintable(m.text));
+        qPrintable(m.text));
+    QVERIFY2(
+        m.text.endsWith(QStringLiteral("\rContact Arbelon for assistance.")), qPrintable(m.text));
     QCOMPARE(m.text.count(QLatin1Char('\r')), 1);
     QVERIFY(!m.text.contains(QLatin1Char('\n')));
     QCOMPARE(m.title, QStringLiteral("Arbelon"));
@@ -87,7 +87,8 @@ class StartupTest : public QObject {
     {
         QCOMPARE(ui(form).employeeList->count(), 0);
         QCOMPARE(ui(form).clientList->count(), 0);
-        for (const QLineEdit *box : {ui(form).startTime, ui(form).endTime, ui(form).hours, ui(form).dateToday})
+        for (const QLineEdit *box :
+            { ui(form).startTime, ui(form).endTime, ui(form).hours, ui(form).dateToday })
             QCOMPARE(box->text(), QString());
     }
 
@@ -128,7 +129,7 @@ private Q_SLOTS:
         QCOMPARE(env.settings.read(kOnTop).text(), QStringLiteral("False"));
         QCOMPARE(context->state.dataDirectory, current);
         QCOMPARE(context->state.startupDirectory, current);
-        QCOMPARE(testing::directoryEntries(current), QStringList{Database::kFileName});
+        QCOMPARE(testing::directoryEntries(current), QStringList { Database::kFileName });
 
         // The new file holds the whole schema and exactly one blank row.
         QVERIFY(context->database);
@@ -136,14 +137,15 @@ private Q_SLOTS:
         const auto reopened = Database::open(QDir(current).filePath(Database::kFileName));
         QCOMPARE(reopened->scalar(QStringLiteral("SELECT COUNT(*) FROM Times")).toInt(), 1);
         const std::optional<TimeEntry> row = TimesTable(*reopened).latest();
-        QVERIFY(row && !row->employeeId && !row->start && !row->end && !row->hours &&
-                !row->dateToday);
+        QVERIFY(
+            row && !row->employeeId && !row->start && !row->end && !row->hours && !row->dateToday);
         QVERIFY(row->client.isEmpty() && row->project.isEmpty() && row->task.isEmpty());
-        for (const char *table : {"Times", "Employees", "Clients", "ALARMS"})
+        for (const char *table : { "Times", "Employees", "Clients", "ALARMS" })
             QVERIFY(reopened
                         ->scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info(?)"),
-                                 {QString::fromLatin1(table)})
-                        .toInt() > 0);
+                            { QString::fromLatin1(table) })
+                        .toInt()
+                > 0);
 
         verifyListsEmpty(form);
         QVERIFY(!ui(form).billable->isChecked());
@@ -168,8 +170,8 @@ private Q_SLOTS:
         loadIn(form, work.path());
 
         QVERIFY(env.dialogs.messages().isEmpty());
-        QCOMPARE(testing::directoryEntries(work.path()),
-                 QStringList{QStringLiteral("Tempodat.mdb")});
+        QCOMPARE(
+            testing::directoryEntries(work.path()), QStringList { QStringLiteral("Tempodat.mdb") });
         QCOMPARE(context->db().scalar(QStringLiteral("SELECT COUNT(*) FROM Times")).toInt(), 2);
         QCOMPARE(ui(form).clientList->count(), 1);
     }
@@ -220,9 +222,9 @@ private Q_SLOTS:
         TestEnvironment env;
         QTemporaryDir data;
         QTemporaryDir work;
-        const QString dataDirectory =
-            directoryExists ? data.path()
-                            : QDir(data.path()).filePath(QStringLiteral("moved away"));
+        const QString dataDirectory = directoryExists
+            ? data.path()
+            : QDir(data.path()).filePath(QStringLiteral("moved away"));
         settingsOfAnEarlierRun(env, dataDirectory);
         env.dialogs.answer(Answer::Ok);
         const auto context = testing::contextBeforeLoad(env);
@@ -232,13 +234,12 @@ private Q_SLOTS:
 
         QCOMPARE(env.dialogs.messages().size(), 1);
         const QString path = QDir(dataDirectory).filePath(Database::kFileName);
-        QCOMPARE(
-            env.dialogs.lastMessage().text,
+        QCOMPARE(env.dialogs.lastMessage().text,
             QStringLiteral("Error 3024 has occurred.  The database file could not be found. '%1'\r"
                            "Contact Arbelon for assistance.")
                 .arg(path));
         verifyStandardReport(env.dialogs.lastMessage(), 3024,
-                             QStringLiteral("The database file could not be found."));
+            QStringLiteral("The database file could not be found."));
         QVERIFY(!context->database);
         verifyListsEmpty(form);
         QVERIFY(testing::directoryEntries(data.path()).isEmpty());
@@ -271,14 +272,13 @@ private Q_SLOTS:
         loadIn(form, work.path());
 
         QCOMPARE(env.dialogs.messages().size(), 1);
-        verifyStandardReport(
-            env.dialogs.lastMessage(), 3343,
+        verifyStandardReport(env.dialogs.lastMessage(), 3343,
             QStringLiteral("The file is not a Tempolog database, or it is damaged."));
         QVERIFY(!context->database);
         verifyListsEmpty(form);
         QCOMPARE(testing::fileContents(env.databasePath()), before);
         QCOMPARE(testing::directoryEntries(env.dataDirectory()),
-                 (QStringList{Database::kFileName, QStringLiteral("config")}));
+            (QStringList { Database::kFileName, QStringLiteral("config") }));
         QVERIFY(testing::directoryEntries(work.path()).isEmpty());
     }
 
@@ -301,10 +301,10 @@ private Q_SLOTS:
 
         QCOMPARE(env.dialogs.messages().size(), 1);
         QCOMPARE(env.dialogs.lastMessage().text,
-                 QStringLiteral("Error 3001 has occurred.  The database refused the operation. "
-                                "no new rows\rContact Arbelon for assistance."));
-        verifyStandardReport(env.dialogs.lastMessage(), 3001,
-                             QStringLiteral("The database refused the operation."));
+            QStringLiteral("Error 3001 has occurred.  The database refused the operation. "
+                           "no new rows\rContact Arbelon for assistance."));
+        verifyStandardReport(
+            env.dialogs.lastMessage(), 3001, QStringLiteral("The database refused the operation."));
         // The lists were filled before the first row was asked for; the steps after it did not run.
         QCOMPARE(ui(form).employeeList->count(), 1);
         QCOMPARE(ui(form).employeeList->itemText(0), QStringLiteral("Lee, Ann"));
@@ -322,8 +322,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<testing::Unreadable>("how");
         QTest::addColumn<QString>("why");
-        QTest::newRow("a directory in its place") << testing::Unreadable::Directory
-                                                  << "is a directory.";
+        QTest::newRow("a directory in its place")
+            << testing::Unreadable::Directory << "is a directory.";
         QTest::newRow("no read permission")
             << testing::Unreadable::NoPermission << "cannot be opened (Permission denied).";
         QTest::newRow("garbage bytes") << testing::Unreadable::RandomBytes << "is not a text file.";
@@ -337,8 +337,8 @@ private Q_SLOTS:
         QTemporaryDir work;
         testing::writeUnreadableSettings(env.settingsPath(), how);
         const QByteArray before = testing::fileContents(env.settingsPath());
-        for (const QString &directory : {work.path(), env.dataDirectory(),
-                                         QFileInfo(env.settingsPath()).absolutePath()})
+        for (const QString &directory :
+            { work.path(), env.dataDirectory(), QFileInfo(env.settingsPath()).absolutePath() })
             testing::openToEveryone(directory);
         env.dialogs.answer(Answer::Ok);
         const auto context = testing::contextBeforeLoad(env);
@@ -350,11 +350,11 @@ private Q_SLOTS:
 
         QCOMPARE(env.dialogs.messages().size(), 1);
         QCOMPARE(env.dialogs.lastMessage().text,
-                 QStringLiteral("Error 3040 has occurred.  The settings file could not be read. "
-                                "'%1' %2\rContact Arbelon for assistance.")
-                     .arg(env.settingsPath(), why));
+            QStringLiteral("Error 3040 has occurred.  The settings file could not be read. "
+                           "'%1' %2\rContact Arbelon for assistance.")
+                .arg(env.settingsPath(), why));
         verifyStandardReport(env.dialogs.lastMessage(), 3040,
-                             QStringLiteral("The settings file could not be read."));
+            QStringLiteral("The settings file could not be read."));
         QVERIFY(!context->database);
         QCOMPARE(context->state.dataDirectory, QString());
         QVERIFY(testing::directoryEntries(work.path()).isEmpty());
@@ -383,7 +383,8 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         QTemporaryDir work;
-        settingsOfAnEarlierRun(env, QStringLiteral("/") + QString(10 * 1024 * 1024, QLatin1Char('d')));
+        settingsOfAnEarlierRun(
+            env, QStringLiteral("/") + QString(10 * 1024 * 1024, QLatin1Char('d')));
         const QByteArray before = testing::fileContents(env.settingsPath());
         env.dialogs.answer(Answer::Ok);
         const auto context = testing::contextBeforeLoad(env);
@@ -393,10 +394,10 @@ private Q_SLOTS:
 
         QCOMPARE(env.dialogs.messages().size(), 1);
         QCOMPARE(env.dialogs.lastMessage().text,
-                 QStringLiteral("Error 3040 has occurred.  The settings file could not be read. "
-                                "'%1': the value DataDir is longer than 4096 characters.\r"
-                                "Contact Arbelon for assistance.")
-                     .arg(env.settingsPath()));
+            QStringLiteral("Error 3040 has occurred.  The settings file could not be read. "
+                           "'%1': the value DataDir is longer than 4096 characters.\r"
+                           "Contact Arbelon for assistance.")
+                .arg(env.settingsPath()));
         QVERIFY(!context->database);
         QVERIFY(testing::directoryEntries(work.path()).isEmpty());
         QCOMPARE(testing::fileContents(env.settingsPath()), before);
@@ -407,8 +408,10 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         QTemporaryDir work;
-        const QString dataDirectory = QDir(env.dataDirectory()).filePath(
-            QStringLiteral("start-") + QString(3000, QLatin1Char('m')) + QStringLiteral("-end"));
+        const QString dataDirectory
+            = QDir(env.dataDirectory())
+                  .filePath(QStringLiteral("start-") + QString(3000, QLatin1Char('m'))
+                      + QStringLiteral("-end"));
         settingsOfAnEarlierRun(env, dataDirectory);
         env.dialogs.answer(Answer::Ok);
         const auto context = testing::contextBeforeLoad(env);
@@ -417,8 +420,10 @@ private Q_SLOTS:
         loadIn(form, work.path());
 
         const QString text = env.dialogs.lastMessage().text;
-        const QString quoted = QStringLiteral("'%1'").arg(QDir(dataDirectory).filePath(Database::kFileName));
-        const QString prefix = QStringLiteral("Error 3024 has occurred.  The database file could not be found. ");
+        const QString quoted
+            = QStringLiteral("'%1'").arg(QDir(dataDirectory).filePath(Database::kFileName));
+        const QString prefix
+            = QStringLiteral("Error 3024 has occurred.  The database file could not be found. ");
         const QString suffix = QStringLiteral("\rContact Arbelon for assistance.");
         QVERIFY2(text.startsWith(prefix + quoted.left(40)), qPrintable(text));
         QVERIFY2(text.endsWith(quoted.right(40) + suffix), qPrintable(text));
@@ -432,10 +437,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("meanwhile");
         QTest::addColumn<QString>("report"); // empty: the row is saved
-        QTest::newRow("still missing") << "nothing" << "3024 The database file could not be found.";
-        QTest::newRow("now damaged") << "damaged"
-                                     << "3343 The file is not a Tempolog database, or it is damaged.";
-        QTest::newRow("back") << "restored" << "";
+        QTest::newRow("still missing") << "nothing"
+                                       << "3024 The database file could not be found.";
+        QTest::newRow("now damaged")
+            << "damaged"
+            << "3343 The file is not a Tempolog database, or it is damaged.";
+        QTest::newRow("back") << "restored"
+                              << "";
     }
 
     void laterStopReportsWhatStandsNow()

@@ -1,8 +1,7 @@
-#include "timing/TimingFixture.h"
-#include "support/OrdinaryUser.h"
-
 #include "alarms/ui/AlarmSwitch.h"
 #include "platform/ui/PanelStatusBar.h"
+#include "support/OrdinaryUser.h"
+#include "timing/TimingFixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -34,7 +33,7 @@ Staff seedStaff(const TimerFixture &f)
     s.ann = f.addEmployee("Lee", "Ann");
     s.bob = f.addEmployee("Ross", "Bob");
     s.kim = f.addEmployee("Moss", "Kim");
-    for (const char *client : {"Acme", "Beta", "Gamma"})
+    for (const char *client : { "Acme", "Beta", "Gamma" })
         f.addClient(QString::fromLatin1(client));
     f.addWork(s.ann, "Beta", "Old", "Older", at(9, 0, 0, -5));
     f.addWork(s.ann, "Acme", "Audit", "Ledgers", at(9, 0, 0, -2));
@@ -45,11 +44,10 @@ Staff seedStaff(const TimerFixture &f)
 
 QString standardError(int number, const QString &description)
 {
-    return describe({QStringLiteral("Error %1 has occurred.  %2\rContact Arbelon for assistance.")
-                         .arg(number)
-                         .arg(description),
-                     QStringLiteral("Arbelon"), platform::Icon::Critical, platform::Buttons::Ok,
-                     Answer::Ok});
+    return describe({ QStringLiteral("Error %1 has occurred.  %2\rContact Arbelon for assistance.")
+                          .arg(number)
+                          .arg(description),
+        QStringLiteral("Arbelon"), platform::Icon::Critical, platform::Buttons::Ok, Answer::Ok });
 }
 
 enum class Refusal { ReadOnly, Locked };
@@ -112,14 +110,27 @@ void TestTiming::stopSavesTheTimedRow_data()
     QTest::addColumn<QString>("hoursShown");
     QTest::addColumn<QString>("hoursStored");
 
-    QTest::newRow("50 minutes") << at(9, 10) << at(10, 0) << "9:10 AM" << "10:00 AM" << "0.83" << "0.83";
-    QTest::newRow("within one minute") << at(10, 0, 5) << at(10, 0, 55) << "10:00 AM" << "10:00 AM"
-                                       << "0.00" << "0.0";
+    QTest::newRow("50 minutes") << at(9, 10) << at(10, 0) << "9:10 AM"
+                                << "10:00 AM"
+                                << "0.83"
+                                << "0.83";
+    QTest::newRow("within one minute") << at(10, 0, 5) << at(10, 0, 55) << "10:00 AM"
+                                       << "10:00 AM"
+                                       << "0.00"
+                                       << "0.0";
     QTest::newRow("two seconds over a minute boundary")
-        << at(10, 0, 59) << at(10, 1, 1) << "10:00 AM" << "10:01 AM" << "0.02" << "0.02";
-    QTest::newRow("over noon") << at(11, 55) << at(12, 5) << "11:55 AM" << "12:05 PM" << "0.17" << "0.17";
-    QTest::newRow("over midnight") << at(23, 30) << at(0, 45, 0, 1) << "11:30 PM" << "12:45 AM"
-                                   << "1.25" << "1.25";
+        << at(10, 0, 59) << at(10, 1, 1) << "10:00 AM"
+        << "10:01 AM"
+        << "0.02"
+        << "0.02";
+    QTest::newRow("over noon") << at(11, 55) << at(12, 5) << "11:55 AM"
+                               << "12:05 PM"
+                               << "0.17"
+                               << "0.17";
+    QTest::newRow("over midnight") << at(23, 30) << at(0, 45, 0, 1) << "11:30 PM"
+                                   << "12:45 AM"
+                                   << "1.25"
+                                   << "1.25";
 }
 
 void TestTiming::stopSavesTheTimedRow()
@@ -149,7 +160,8 @@ void TestTiming::stopSavesTheTimedRow()
     QVERIFY(!form.isRunning());
     QCOMPARE(ui(form).endTime->text(), endShown);
     QCOMPARE(ui(form).hours->text(), hoursShown);
-    QCOMPARE(ui(form).dateToday->text(), QStringLiteral("12/18/26")); // the start date, also after midnight
+    QCOMPARE(ui(form).dateToday->text(),
+        QStringLiteral("12/18/26")); // the start date, also after midnight
 
     const QVector<StoredRow> rows = f.rows();
     QCOMPARE(rows.size(), 5);
@@ -277,12 +289,26 @@ void TestTiming::namesAreMatchedExactly_data()
     QTest::addColumn<QString>("client");
     QTest::addColumn<QString>("lookAlikeClient");
 
-    QTest::newRow("apostrophe") << "O'Brien" << "Pat" << "OBrien" << "O'Hara & Sons" << "OHara & Sons";
-    QTest::newRow("double quote") << "Smith \"Red\"" << "Jo" << "Smith Red" << "The \"Blue\" Inn"
+    QTest::newRow("apostrophe") << "O'Brien"
+                                << "Pat"
+                                << "OBrien"
+                                << "O'Hara & Sons"
+                                << "OHara & Sons";
+    QTest::newRow("double quote") << "Smith \"Red\""
+                                  << "Jo"
+                                  << "Smith Red"
+                                  << "The \"Blue\" Inn"
                                   << "The Blue Inn";
-    QTest::newRow("percent sign") << "Pe%" << "Ann" << "Perez" << "Pe% Ltd" << "Perez Ltd";
+    QTest::newRow("percent sign") << "Pe%"
+                                  << "Ann"
+                                  << "Perez"
+                                  << "Pe% Ltd"
+                                  << "Perez Ltd";
     // Client names count in any case; a letter without its accent is another letter.
-    QTest::newRow("non-ASCII letters") << "MÜLLER" << "Jürgen" << "Müller" << "MÜLLER GmbH"
+    QTest::newRow("non-ASCII letters") << "MÜLLER"
+                                       << "Jürgen"
+                                       << "Müller"
+                                       << "MÜLLER GmbH"
                                        << "Muller GmbH";
 }
 
@@ -298,7 +324,7 @@ void TestTiming::namesAreMatchedExactly()
     const qint64 lookAlike = f.addEmployee(lookAlikeLastName, firstName);
     const qint64 employee = f.addEmployee(lastName, firstName);
     const qint64 other = f.addEmployee("Park", "Lou");
-    for (const QString &name : {client, lookAlikeClient, QStringLiteral("Acme")})
+    for (const QString &name : { client, lookAlikeClient, QStringLiteral("Acme") })
         f.addClient(name);
     f.addWork(lookAlike, client, "look-alike's", "x", at(8, 0, 0, -3));
     f.addWork(employee, client, "right", "right task", at(8, 0, 0, -2));
@@ -319,9 +345,10 @@ void TestTiming::namesAreMatchedExactly()
 
 void TestTiming::latestClientInAnotherCaseIsChosen_data()
 {
-    QTest::addColumn<QString>("listed");  // the client's name now
+    QTest::addColumn<QString>("listed"); // the client's name now
     QTest::addColumn<QString>("recorded"); // the name the entries bear
-    QTest::newRow("ASCII") << "ACME" << "Acme";
+    QTest::newRow("ASCII") << "ACME"
+                           << "Acme";
     QTest::newRow("beyond ASCII") << QStringLiteral("MÜLLER GmbH") << QStringLiteral("Müller GmbH");
 }
 
@@ -361,10 +388,12 @@ void TestTiming::selectionErrorsAreReported_data()
 
     QTest::newRow("employee removed")
         << "DELETE FROM Employees WHERE LastName = 'Lee'"
-        << standardError(3265, QStringLiteral("The item was not found. Employee 'Lee, Ann'.")) << false;
+        << standardError(3265, QStringLiteral("The item was not found. Employee 'Lee, Ann'."))
+        << false;
     QTest::newRow("latest client no longer listed")
         << "UPDATE Times SET Client = 'Beta Old' WHERE Project = 'Build'"
-        << standardError(3265, QStringLiteral("The item was not found. Client 'Beta Old'.")) << true;
+        << standardError(3265, QStringLiteral("The item was not found. Client 'Beta Old'."))
+        << true;
 }
 
 void TestTiming::selectionErrorsAreReported()
@@ -380,7 +409,7 @@ void TestTiming::selectionErrorsAreReported()
 
     f.env.dialogs.answer(Answer::Ok);
     f.selectEmployee("Lee, Ann");
-    QCOMPARE(describeAll(f.env.dialogs.messages()), QStringList{report});
+    QCOMPARE(describeAll(f.env.dialogs.messages()), QStringList { report });
     // What was set before the error stays set; the rest is left as it was.
     QCOMPARE(f.context.state.currentEmployeeId, employeeTaken ? staff.ann : staff.bob);
     QCOMPARE(ui(form).clientList->currentText(), QStringLiteral("Beta"));
@@ -419,7 +448,7 @@ void TestTiming::focusSelectsTheWholeText_data()
 {
     QTest::addColumn<QString>("box");
     QTest::addColumn<bool>("byMouse");
-    for (const char *box : {"Project", "Task"}) {
+    for (const char *box : { "Project", "Task" }) {
         QTest::addRow("%s, focus given", box) << QString::fromLatin1(box) << false;
         QTest::addRow("%s, clicked into", box) << QString::fromLatin1(box) << true;
     }
@@ -462,7 +491,7 @@ void TestTiming::exitWhileRunningAnsweredNoKeepsTheTask()
     f.env.dialogs.answer(Answer::No);
     f.env.clock.set(at(9, 20));
     form.exitProgram();
-    QCOMPARE(describeAll(f.env.dialogs.messages()), QStringList{testing::cancelQuestion()});
+    QCOMPARE(describeAll(f.env.dialogs.messages()), QStringList { testing::cancelQuestion() });
     QCOMPARE(ending.count(), 0);
     QVERIFY(form.isRunning());
     QCOMPARE(ui(form).startTime->text(), QStringLiteral("9:00 AM"));
@@ -485,7 +514,7 @@ void TestTiming::exitWhileRunningAnsweredYesEndsUnrecorded()
     f.env.dialogs.answer(Answer::Yes);
     f.env.clock.set(at(9, 20));
     form.exitProgram();
-    QCOMPARE(describeAll(f.env.dialogs.messages()), QStringList{testing::cancelQuestion()});
+    QCOMPARE(describeAll(f.env.dialogs.messages()), QStringList { testing::cancelQuestion() });
     QCOMPARE(ending.count(), 1);
     QVERIFY(!form.isRunning());
     QCOMPARE(f.rows().size(), 4);
@@ -517,11 +546,13 @@ void TestTiming::failedSaveKeepsTheTaskRunning_data()
     QTest::addColumn<int>("otherRows"); // rows another copy saves meanwhile
 
     QTest::newRow("database read-only since the start")
-        << Refusal::ReadOnly << standardError(3027, QStringLiteral("The database cannot be changed: it is read-only."))
+        << Refusal::ReadOnly
+        << standardError(3027, QStringLiteral("The database cannot be changed: it is read-only."))
         << 0;
     QTest::newRow("another copy holds the file past the wait")
         << Refusal::Locked
-        << standardError(3260, QStringLiteral("The database is in use by another program.  Try again in a moment."))
+        << standardError(3260,
+               QStringLiteral("The database is in use by another program.  Try again in a moment."))
         << 1;
 }
 
@@ -547,13 +578,13 @@ void TestTiming::failedSaveKeepsTheTaskRunning()
         f.context.database = Database::open(f.env.databasePath());
     } else {
         f.context.db().run(QStringLiteral("PRAGMA busy_timeout = 200")); // keep the wait short here
-        otherCopy = std::make_unique<testing::OtherCopyHoldingTheFile>(f.env.databasePath(),
-                                                                       std::chrono::seconds(60));
+        otherCopy = std::make_unique<testing::OtherCopyHoldingTheFile>(
+            f.env.databasePath(), std::chrono::seconds(60));
         QVERIFY(otherCopy->holding());
     }
     f.env.dialogs.answer(Answer::Ok);
     f.clickStartStopAt(at(9, 50));
-    QCOMPARE(describeAll(f.env.dialogs.messages()), QStringList{report});
+    QCOMPARE(describeAll(f.env.dialogs.messages()), QStringList { report });
     QVERIFY(form.isRunning());
     QCOMPARE(ui(form).endTime->text(), QString());
     QCOMPARE(ui(form).hours->text(), QString());
@@ -563,8 +594,8 @@ void TestTiming::failedSaveKeepsTheTaskRunning()
     if (otherCopy)
         otherCopy->release();
     else
-        testing::setPermissionsAsOwner(f.env.databasePath(),
-                                       testing::kReadableByAll | testing::kWritableByAll);
+        testing::setPermissionsAsOwner(
+            f.env.databasePath(), testing::kReadableByAll | testing::kWritableByAll);
     f.clickStartStopAt(at(10, 0));
     QVERIFY(!form.isRunning());
     QCOMPARE(ui(form).hours->text(), QStringLiteral("1.00"));
@@ -585,7 +616,8 @@ void TestTiming::lockedFileIsWaitedFor()
     f.selectEmployee("Lee, Ann");
     f.clickStartStopAt(at(9, 0));
 
-    testing::OtherCopyHoldingTheFile otherCopy(f.env.databasePath(), std::chrono::milliseconds(500));
+    testing::OtherCopyHoldingTheFile otherCopy(
+        f.env.databasePath(), std::chrono::milliseconds(500));
     QVERIFY(otherCopy.holding());
     QElapsedTimer waited;
     waited.start();

@@ -60,15 +60,15 @@ const QString kMonthDay = QStringLiteral("MonthDay");
 const QString kDefaultSoundSetting = QStringLiteral("Default Sound");
 const QString kDeleteHint = QStringLiteral("Delete removes alarm");
 
-const char *const kWhenCaptions[4] = {"in 10 minutes", "in a half hour", "in 1 hour",
-                                      "at the hour"};
-const char *const kRecurrenceCaptions[4] = {"Just Today", "Every Day", "Weekly", "Monthly"};
-constexpr int kOptionTops[4] = {360, 720, 1080, 1440};
+const char *const kWhenCaptions[4]
+    = { "in 10 minutes", "in a half hour", "in 1 hour", "at the hour" };
+const char *const kRecurrenceCaptions[4] = { "Just Today", "Every Day", "Weekly", "Monthly" };
+constexpr int kOptionTops[4] = { 360, 720, 1080, 1440 };
 // "Weekly" and "Monthly" end where the weekday list and the month-day spinner begin.
-constexpr int kRecurrenceWidths[4] = {1800, 1800, 950, 1300};
+constexpr int kRecurrenceWidths[4] = { 1800, 1800, 950, 1300 };
 
-QPushButton *iconButton(QWidget *parent, const char *name, const char *icon, int left, int top,
-                        int side)
+QPushButton *iconButton(
+    QWidget *parent, const char *name, const char *icon, int left, int top, int side)
 {
     auto *button = new QPushButton(parent);
     button->setObjectName(QString::fromLatin1(name));
@@ -79,8 +79,8 @@ QPushButton *iconButton(QWidget *parent, const char *name, const char *icon, int
     return button;
 }
 
-platform::SpinButton *spinButton(QWidget *parent, const char *name, const QString &steps, int left,
-                                 int top)
+platform::SpinButton *spinButton(
+    QWidget *parent, const char *name, const QString &steps, int left, int top)
 {
     auto *spin = new platform::SpinButton(steps, parent);
     spin->setObjectName(QString::fromLatin1(name));
@@ -110,27 +110,32 @@ QGroupBox *frame(QWidget *parent, const char *name, const QString &caption, int 
 } // namespace
 
 AlarmForm::AlarmForm(AppContext &context, MainWindowLink &mainWindow, AlarmSwitch &alarmSwitch)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_context(context), m_mainWindow(mainWindow), m_switch(alarmSwitch),
-      m_boxes(context.services.dialogs, platform::ActivationFilter::Returns::FromProgramWindows, this),
-      m_services{context.services.clock, m_boxes, context.services.sound,
-                 context.services.processes, context.services.notifications},
-      m_employeeId(context.state.currentEmployeeId)
+    : QWidget(nullptr,
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowCloseButtonHint)
+    , m_context(context)
+    , m_mainWindow(mainWindow)
+    , m_switch(alarmSwitch)
+    , m_boxes(
+          context.services.dialogs, platform::ActivationFilter::Returns::FromProgramWindows, this)
+    , m_services { context.services.clock, m_boxes, context.services.sound,
+        context.services.processes, context.services.notifications }
+    , m_employeeId(context.state.currentEmployeeId)
 {
     setObjectName(QStringLiteral("AlarmForm"));
     setWindowTitle(tr("Alarms"));
     setAttribute(Qt::WA_QuitOnClose, false); // a hidden editor never keeps the program running
     setFont(platform::designFont(platform::FontFace::SansSerif, 8.25, true));
     m_view = new BoundDataView(context.db(), m_services, this);
-    m_view->setRecordSource(AlarmsTable::recordSource(), AlarmsTable::recordSourceValues(m_employeeId));
+    m_view->setRecordSource(
+        AlarmsTable::recordSource(), AlarmsTable::recordSourceValues(m_employeeId));
     buildControls();
     buildMenus();
     buildStatusBar();
     giveMenuShortcutsPrecedence(this);
     setFixedSize(platform::twipsToPixelsX(kWindowWidthTwips),
-                 layout()->menuBar()->sizeHint().height() +
-                     platform::twipsToPixelsY(kSurfaceHeightTwips) + m_statusBar->sizeHint().height());
+        layout()->menuBar()->sizeHint().height() + platform::twipsToPixelsY(kSurfaceHeightTwips)
+            + m_statusBar->sizeHint().height());
     platform::centerForm(this);
     bindFields();
     connect(m_view, &DataView::repositioned, this, &AlarmForm::showCurrentRow);
@@ -172,7 +177,8 @@ void AlarmForm::buildControls()
     m_soundPath->setReadOnly(true);
     m_soundPath->hide();
     placeTwips(m_soundPath, 2400, 480, 2415, 285);
-    m_selectSoundButton = iconButton(m_surface, "SSCommand2_0", ":/icons/sound.svg", 2400, 720, 600);
+    m_selectSoundButton
+        = iconButton(m_surface, "SSCommand2_0", ":/icons/sound.svg", 2400, 720, 600);
     m_playSoundButton = iconButton(m_surface, "SSCommand2_1", ":/icons/play.svg", 4200, 720, 600);
     connect(m_selectSoundButton, &QPushButton::clicked, this, &AlarmForm::selectSound);
     connect(m_playSoundButton, &QPushButton::clicked, this, &AlarmForm::playSound);
@@ -187,7 +193,7 @@ void AlarmForm::buildControls()
     m_timeBox->setAlignment(Qt::AlignRight);
     m_minuteSpin = spinButton(m_surface, "SpinButton2_1", tr("Minute"), 1920, 3600);
     connect(m_hourSpin, &platform::SpinButton::stepped, this,
-            [this](int direction) { stepTime(60 * direction); });
+        [this](int direction) { stepTime(60 * direction); });
     connect(m_minuteSpin, &platform::SpinButton::stepped, this, &AlarmForm::stepTime);
 
     m_newButton = iconButton(m_surface, "SSCommand1_0", ":/icons/new.svg", 2400, 3480, 615);
@@ -231,10 +237,11 @@ void AlarmForm::buildOptions(QWidget *surface)
     placeTwips(m_weekDayList, 1080, 1080, 1215, 315);
     connect(m_weekDayList, &QComboBox::activated, this, &AlarmForm::chooseWeekDay);
 
-    m_monthDaySpin = spinButton(m_recurrenceFrame, "SpinButton1", tr("Day of the month"), 1440, 1440);
+    m_monthDaySpin
+        = spinButton(m_recurrenceFrame, "SpinButton1", tr("Day of the month"), 1440, 1440);
     m_monthDaySpin->hide();
     connect(m_monthDaySpin, &platform::SpinButton::stepped, this,
-            [this](int direction) { stepMonthDay(direction > 0); });
+        [this](int direction) { stepMonthDay(direction > 0); });
     m_monthDayBox = displayBox(m_recurrenceFrame, "Text2_2", 1800, 1485, 495);
     platform::paintColour(m_monthDayBox, kLightGrey, QPalette::Base);
     m_monthDayBox->hide();
@@ -245,18 +252,18 @@ void AlarmForm::buildMenus()
     QMenuBar *bar = addMenuBar(this);
     QMenu *file = platform::addMenu(bar, tr("&File"), "FileMenu");
     platform::addMenuItem(file, tr("&New Alarm"), "FileNew", QKeySequence(Qt::CTRL | Qt::Key_N),
-                          [this] { newAlarm(); });
-    platform::addMenuItem(file, tr("&Delete Alarm"), "FileDelete",
-                          QKeySequence(Qt::CTRL | Qt::Key_D), [this] {
-                              m_alarmList->setFocus();
-                              deleteAlarm();
-                          });
+        [this] { newAlarm(); });
+    platform::addMenuItem(
+        file, tr("&Delete Alarm"), "FileDelete", QKeySequence(Qt::CTRL | Qt::Key_D), [this] {
+            m_alarmList->setFocus();
+            deleteAlarm();
+        });
     file->addSeparator();
     platform::addMenuItem(file, tr("&Close"), "FileClose", QKeySequence(Qt::CTRL | Qt::Key_F4),
-                          [this] { closeCommand(); });
+        [this] { closeCommand(); });
     m_editMenu = platform::addMenu(bar, tr("&Edit"), "EditMenu");
     platform::addMenuItem(m_editMenu, tr("&Sound"), "EditSound", QKeySequence(Qt::CTRL | Qt::Key_S),
-                          [this] { selectSound(); });
+        [this] { selectSound(); });
     m_editMenu->setEnabled(false);
     addHelpMenu(bar, this, "alarms");
 }
@@ -265,12 +272,11 @@ void AlarmForm::buildStatusBar()
 {
     using Panel = platform::PanelStatusBar::Panel;
     using Kind = platform::PanelStatusBar::Kind;
-    m_statusBar = new platform::PanelStatusBar(
-        m_context.services.clock,
-        {Panel{Kind::Text, 1660, false, Qt::AlignLeft, QString()},
-         Panel{Kind::Text, 200, true, Qt::AlignLeft, m_mainWindow.employeeName()},
-         Panel{Kind::Time, 900, false, Qt::AlignHCenter, QString()},
-         Panel{Kind::Date, 900, false, Qt::AlignHCenter, QString()}},
+    m_statusBar = new platform::PanelStatusBar(m_context.services.clock,
+        { Panel { Kind::Text, 1660, false, Qt::AlignLeft, QString() },
+            Panel { Kind::Text, 200, true, Qt::AlignLeft, m_mainWindow.employeeName() },
+            Panel { Kind::Time, 900, false, Qt::AlignHCenter, QString() },
+            Panel { Kind::Date, 900, false, Qt::AlignHCenter, QString() } },
         this);
     m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
     layout()->addWidget(m_statusBar);
@@ -287,7 +293,8 @@ void AlarmForm::bindFields()
     m_view->bind(m_soundName, kSoundName);
     m_view->bind(m_soundPath, kSound);
     // Written by the window's own steps, never typed: stored as they are.
-    for (const QString &field : {kEmployeeId, kDescription, kTime, kRecurrence, kWeekDay, kMonthDay})
+    for (const QString &field :
+        { kEmployeeId, kDescription, kTime, kRecurrence, kWeekDay, kMonthDay })
         m_view->setFieldFormat(field, FieldFormat::value());
 }
 
@@ -342,8 +349,9 @@ void AlarmForm::listChosen(int row)
         return;
     const qint64 alarmId = m_alarmList->item(row)->data(Qt::UserRole).toLongLong();
     // Leaving the row writes back what was changed in it.
-    m_view->findFirstWhere(
-        [alarmId](const QSqlRecord &record) { return record.value(kAlarmId).toLongLong() == alarmId; });
+    m_view->findFirstWhere([alarmId](const QSqlRecord &record) {
+        return record.value(kAlarmId).toLongLong() == alarmId;
+    });
 }
 
 void AlarmForm::showCurrentRow()
@@ -368,9 +376,8 @@ void AlarmForm::showCurrentRow()
 
 void AlarmForm::setEditingEnabled(bool enabled)
 {
-    for (QWidget *control : std::initializer_list<QWidget *>{
-             m_selectSoundButton, m_playSoundButton, m_hourSpin, m_minuteSpin, m_whenFrame,
-             m_recurrenceFrame})
+    for (QWidget *control : std::initializer_list<QWidget *> { m_selectSoundButton,
+             m_playSoundButton, m_hourSpin, m_minuteSpin, m_whenFrame, m_recurrenceFrame })
         control->setEnabled(enabled);
     if (m_editMenu)
         m_editMenu->setEnabled(enabled);
@@ -395,8 +402,8 @@ void AlarmForm::showRecurrenceControls(int recurrence)
 
 void AlarmForm::showMonitoring(bool on)
 {
-    m_lightButton->setIcon(QIcon(on ? QStringLiteral(":/icons/lighton.svg")
-                                    : QStringLiteral(":/icons/lightoff.svg")));
+    m_lightButton->setIcon(
+        QIcon(on ? QStringLiteral(":/icons/lighton.svg") : QStringLiteral(":/icons/lightoff.svg")));
     m_lightButton->setProperty("lit", on);
     m_hints->show(m_lightButton, on ? tr("Turn off alarm") : tr("Set alarm"));
 }
@@ -417,8 +424,8 @@ void AlarmForm::refreshAfterDelete(qint64 deletedAlarmId)
 
 void AlarmForm::newAlarm()
 {
-    const std::optional<QString> description =
-        m_boxes.input({kDescriptionPrompt, kNewAlarmTitle, QString()});
+    const std::optional<QString> description
+        = m_boxes.input({ kDescriptionPrompt, kNewAlarmTitle, QString() });
     if (!description || description->isEmpty())
         return;
     attempt([&] {
@@ -503,8 +510,8 @@ void AlarmForm::stepMonthDay(bool up)
 
 void AlarmForm::selectSound()
 {
-    const std::optional<QString> chosen =
-        m_boxes.openFile({kSoundsTitle, m_context.state.startupDirectory, kSoundsFilter, QString()});
+    const std::optional<QString> chosen = m_boxes.openFile(
+        { kSoundsTitle, m_context.state.startupDirectory, kSoundsFilter, QString() });
     QDir::setCurrent(m_context.state.startupDirectory);
     if (!chosen || chosen->isEmpty())
         return;
@@ -524,9 +531,8 @@ void AlarmForm::deleteAlarm()
 {
     if (!m_view->hasStoredRow())
         return;
-    const platform::Answer answer = m_boxes.message(
-        {kDeleteQuestion, kDeleteTitle, platform::Icon::Question, platform::Buttons::YesNo,
-         platform::Answer::No});
+    const platform::Answer answer = m_boxes.message({ kDeleteQuestion, kDeleteTitle,
+        platform::Icon::Question, platform::Buttons::YesNo, platform::Answer::No });
     if (answer != platform::Answer::Yes)
         return;
     attempt([&] {
@@ -545,8 +551,8 @@ void AlarmForm::deleteAlarm()
 void AlarmForm::lightButton()
 {
     if (m_view->count() == 0) {
-        m_boxes.message({kNoAlarms, platform::kProgramTitle, platform::Icon::Information,
-                         platform::Buttons::Ok, platform::Answer::Ok});
+        m_boxes.message({ kNoAlarms, platform::kProgramTitle, platform::Icon::Information,
+            platform::Buttons::Ok, platform::Answer::Ok });
         return;
     }
     // The check reads what is stored: a time just set must be in the table.
@@ -590,8 +596,8 @@ void AlarmForm::unload()
 bool AlarmForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_alarmList) {
-        if (event->type() == QEvent::KeyPress &&
-            static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
+        if (event->type() == QEvent::KeyPress
+            && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
             deleteAlarm();
             return true;
         }

@@ -20,7 +20,7 @@ namespace platform {
 class PanelStatusBar;
 class SpinButton;
 class StatusHints;
-}
+} // namespace platform
 
 namespace tempolog {
 
@@ -43,8 +43,8 @@ public:
 
     static inline const QString kDescriptionPrompt = QStringLiteral("Enter alarm description.");
     static inline const QString kNewAlarmTitle = QStringLiteral("New Alarm");
-    static inline const QString kDeleteQuestion =
-        QStringLiteral("Are you sure you wish to delete this alarm setting?");
+    static inline const QString kDeleteQuestion
+        = QStringLiteral("Are you sure you wish to delete this alarm setting?");
     static inline const QString kDeleteTitle = QStringLiteral("Delete Alarm?");
     static inline const QString kNoAlarms = QStringLiteral("There are no alarms to set.");
     static inline const QString kSoundsTitle = QStringLiteral("Alarm Sounds");
@@ -110,9 +110,9 @@ private:
     MainWindowLink &m_mainWindow;
     AlarmSwitch &m_switch;
     platform::ActivationFilter m_boxes; // every box of this window passes through it
-    platform::Services m_services;      // the context's, with the boxes above
-    qint64 m_employeeId = 0;            // fixed when the window loads
-    bool m_settingNewAlarm = false;     // the new alarm's own "in 10 minutes" keeps monitoring on
+    platform::Services m_services; // the context's, with the boxes above
+    qint64 m_employeeId = 0; // fixed when the window loads
+    bool m_settingNewAlarm = false; // the new alarm's own "in 10 minutes" keeps monitoring on
     bool m_fillingList = false;
     bool m_unloaded = false;
 

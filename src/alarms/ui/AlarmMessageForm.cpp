@@ -24,11 +24,12 @@ AlarmMessageForm::AlarmMessageForm(platform::Sound &sound, const QString &soundF
     m_lifeTimer.start();
 }
 
-AlarmMessageForm::AlarmMessageForm(platform::Sound &sound, const QString &soundFile,
-                                   const QStringList &answers)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowStaysOnTopHint),
-      m_sound(sound), m_soundFile(soundFile)
+AlarmMessageForm::AlarmMessageForm(
+    platform::Sound &sound, const QString &soundFile, const QStringList &answers)
+    : QWidget(nullptr,
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
+    , m_sound(sound)
+    , m_soundFile(soundFile)
 {
     setObjectName(QStringLiteral("AlarmMessageForm"));
     setWindowTitle(tr("Alarm Message"));
@@ -42,8 +43,8 @@ AlarmMessageForm::AlarmMessageForm(platform::Sound &sound, const QString &soundF
     m_panel->setAlignment(Qt::AlignCenter);
     m_panel->setWordWrap(true);
     // A question's longer text in the smaller face, so that it fits.
-    m_panel->setFont(platform::designFont(platform::FontFace::SansSerif,
-                                          answers.isEmpty() ? 12 : 8.25, true));
+    m_panel->setFont(
+        platform::designFont(platform::FontFace::SansSerif, answers.isEmpty() ? 12 : 8.25, true));
     placeTwips(m_panel, 240, 240, 2655, 1335);
 
     constexpr int kAnswerWidth = 960;

@@ -5,7 +5,9 @@
 namespace tempolog {
 
 AlarmPopup::AlarmPopup(bool alarmsOn, QWidget *menuOwner, QObject *runner, Entries entries)
-    : QObject(runner), m_runner(runner), m_entries(std::move(entries))
+    : QObject(runner)
+    , m_runner(runner)
+    , m_entries(std::move(entries))
 {
     setObjectName(QStringLiteral("frmMenus"));
     m_menu = new QMenu(menuOwner);
@@ -15,7 +17,7 @@ AlarmPopup::AlarmPopup(bool alarmsOn, QWidget *menuOwner, QObject *runner, Entri
     QAction *separator = m_menu->addSeparator();
     QAction *edit = m_menu->addAction(tr("Edit"));
     edit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-    QAction *const items[3] = {onOff, separator, edit};
+    QAction *const items[3] = { onOff, separator, edit };
     for (int i = 0; i < 3; ++i)
         items[i]->setObjectName(QStringLiteral("mnuPopup_%1").arg(i));
     connect(onOff, &QAction::triggered, this, [this] { choose(m_entries.onOff); });

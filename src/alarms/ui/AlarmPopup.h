@@ -24,7 +24,7 @@ public:
 
     struct Entries {
         std::function<void()> onOff; // "On" or "Off"
-        std::function<void()> edit;  // "Edit"
+        std::function<void()> edit; // "Edit"
     };
     // `menuOwner` places the menu; `runner` outlives the host and runs the entries.
     AlarmPopup(bool alarmsOn, QWidget *menuOwner, QObject *runner, Entries entries);

@@ -14,10 +14,13 @@
 
 namespace tempolog {
 
-AlarmSwitch::AlarmSwitch(AppContext &context, MainWindowLink &link, QWidget *mainWindow,
-                         platform::Dialogs &boxes)
-    : QObject(mainWindow), m_context(context), m_link(link), m_mainWindow(mainWindow),
-      m_boxes(boxes)
+AlarmSwitch::AlarmSwitch(
+    AppContext &context, MainWindowLink &link, QWidget *mainWindow, platform::Dialogs &boxes)
+    : QObject(mainWindow)
+    , m_context(context)
+    , m_link(link)
+    , m_mainWindow(mainWindow)
+    , m_boxes(boxes)
 {
 }
 
@@ -112,7 +115,7 @@ void AlarmSwitch::openPopup(const QPoint &screenPosition)
 {
     if (!m_popup) {
         m_popup = new AlarmPopup(m_context.state.alarmsOn, m_mainWindow, this,
-                                 {[this] { alarmsFromPopup(); }, [this] { showEditor(); }});
+            { [this] { alarmsFromPopup(); }, [this] { showEditor(); } });
     }
     m_popup->popup(screenPosition);
 }
@@ -128,11 +131,12 @@ void AlarmSwitch::checkAlarms()
     const QScopedValueRollback checking(m_checking, true);
     try {
         const QDateTime now = m_context.services.clock.now();
-        const std::optional<AlarmRow> due =
-            AlarmsTable(m_context.db())
-                .firstAt(m_editor->employeeId(), now.time(), [&now](const AlarmRow &row) {
-                    return alarms::isDue({row.time, row.recurrence, row.weekDay, row.monthDay}, now);
-                });
+        const std::optional<AlarmRow> due
+            = AlarmsTable(m_context.db())
+                  .firstAt(m_editor->employeeId(), now.time(), [&now](const AlarmRow &row) {
+                      return alarms::isDue(
+                          { row.time, row.recurrence, row.weekDay, row.monthDay }, now);
+                  });
         if (!due)
             return;
         m_context.state.alarmSoundFile = due->sound;
@@ -163,10 +167,10 @@ void AlarmSwitch::tellTheDesktop(qint64 alarmId, const QDateTime &now, const QSt
     const QDateTime minute(now.date(), QTime(now.time().hour(), now.time().minute()));
     if (!m_context.services.notifications || m_lastDesktopNotice == std::pair(alarmId, minute))
         return;
-    m_lastDesktopNotice = {alarmId, minute};
+    m_lastDesktopNotice = { alarmId, minute };
     QString body = message;
-    m_context.services.notifications->notify(QStringLiteral("Alarm Message"),
-                                             body.replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    m_context.services.notifications->notify(
+        QStringLiteral("Alarm Message"), body.replace(QLatin1Char('\r'), QLatin1Char('\n')));
 }
 
 void AlarmSwitch::noticeClosed()

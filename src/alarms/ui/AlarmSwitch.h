@@ -31,8 +31,8 @@ class AlarmSwitch : public QObject {
 public:
     // `mainWindow` is the main window itself (the popup opens over it);
     // `boxes` reports what fails in the main window's requests.
-    AlarmSwitch(AppContext &context, MainWindowLink &link, QWidget *mainWindow,
-                platform::Dialogs &boxes);
+    AlarmSwitch(
+        AppContext &context, MainWindowLink &link, QWidget *mainWindow, platform::Dialogs &boxes);
     ~AlarmSwitch() override;
 
     // Flips monitoring: the light button's picture, the main window's alarm

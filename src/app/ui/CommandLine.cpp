@@ -37,8 +37,8 @@ QStringList argumentsAfterCommand(int argc, char *argv[])
 
 bool openStandardStreams(QFile &out, QFile &err)
 {
-    return out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered) &&
-           err.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    return out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered)
+        && err.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
 
 int runReport(int argc, char *argv[])
@@ -59,7 +59,7 @@ int runReport(int argc, char *argv[])
         return kExitDataError;
     platform::SystemClock clock;
     const SettingsStore settings;
-    ReportCommandEnvironment environment{out, err, clock, settings, writeReportPdf};
+    ReportCommandEnvironment environment { out, err, clock, settings, writeReportPdf };
     return runReportCommand(QCoreApplication::arguments().mid(2), environment);
 }
 
@@ -72,7 +72,7 @@ int runCopyData(int argc, char *argv[])
     if (!openStandardStreams(out, err))
         return kExitDataError;
     const SettingsStore settings;
-    CopyDataEnvironment environment{out, err, settings};
+    CopyDataEnvironment environment { out, err, settings };
     return runCopyDataCommand(QCoreApplication::arguments().mid(2), environment);
 }
 
@@ -80,9 +80,8 @@ int runCopyData(int argc, char *argv[])
 
 bool isCommandLineRequest(int argc, char *argv[])
 {
-    return isArgument(argc, argv, "report") || isArgument(argc, argv, "copy-data") ||
-           isArgument(argc, argv, "--help") ||
-           isArgument(argc, argv, "-h");
+    return isArgument(argc, argv, "report") || isArgument(argc, argv, "copy-data")
+        || isArgument(argc, argv, "--help") || isArgument(argc, argv, "-h");
 }
 
 int runCommandLine(int argc, char *argv[])

@@ -1,13 +1,13 @@
 #include "app/ui/Startup.h"
 
-#include "shell/AppContext.h"
-#include "shell/ui/AboutForm.h"
 #include "app/ui/Resources.h"
-#include "timing/ui/TimerForm.h"
 #include "platform/SignalWatcher.h"
+#include "platform/ui/DBusNotifications.h"
 #include "platform/ui/QtDialogs.h"
 #include "platform/ui/QtSound.h"
-#include "platform/ui/DBusNotifications.h"
+#include "shell/AppContext.h"
+#include "shell/ui/AboutForm.h"
+#include "timing/ui/TimerForm.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -19,8 +19,8 @@ namespace tempolog {
 int runProgram(int argc, char *argv[])
 {
     // Nothing to show on: say so in one line rather than abort inside Qt.
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         std::fputs("tempolog: no display found (DISPLAY and WAYLAND_DISPLAY are unset).\n", stderr);
         return 1;
     }
@@ -33,8 +33,8 @@ int runProgram(int argc, char *argv[])
     platform::SystemProcesses processes;
     platform::DBusNotifications notifications;
     SettingsStore settings;
-    AppContext context{platform::Services{clock, dialogs, sound, processes, &notifications},
-                       settings, nullptr, {}};
+    AppContext context { platform::Services { clock, dialogs, sound, processes, &notifications },
+        settings, nullptr, {} };
     return runMainWindow(app, context);
 }
 
@@ -53,9 +53,9 @@ int runMainWindow(QApplication &app, AppContext &context)
     // Before any event is let through: a signal that comes during the splash or
     // a box of the load still carries a running task and ends the program.
     QObject::connect(&signals, &platform::SignalWatcher::terminationRequested, &mainWindow,
-                     &TimerForm::terminationRequested);
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &mainWindow,
-                     &TimerForm::sessionEnding);
+        &TimerForm::terminationRequested);
+    QObject::connect(
+        &app, &QGuiApplication::commitDataRequest, &mainWindow, &TimerForm::sessionEnding);
 
     // The splash: topmost and centred, painted before the main window loads.
     auto splash = std::make_unique<AboutForm>();

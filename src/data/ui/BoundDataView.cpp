@@ -16,8 +16,7 @@ namespace {
 
 // Boxes with text stay readable and selectable while they take no typing;
 // the other controls are disabled.
-template <typename Box>
-std::function<void(bool)> readOnlyUnless(Box *box)
+template <typename Box> std::function<void(bool)> readOnlyUnless(Box *box)
 {
     return [box](bool editable) { box->setReadOnly(!editable); };
 }
@@ -54,11 +53,10 @@ BoundDataView::BoundDataView(const Database &db, platform::Services &services, Q
 }
 
 void BoundDataView::add(QWidget *control, const QString &field, const FieldFormat &format,
-                        std::function<void(const QVariant &)> show,
-                        std::function<void(bool)> setEditable)
+    std::function<void(const QVariant &)> show, std::function<void(bool)> setEditable)
 {
     setFieldFormat(field, format);
-    m_bindings.append({control, field, std::move(show), std::move(setEditable)});
+    m_bindings.append({ control, field, std::move(show), std::move(setEditable) });
     m_filling = true;
     showIn(m_bindings.last());
     m_filling = false;
@@ -96,57 +94,62 @@ QString BoundDataView::fieldOf(const QObject *control) const
 
 void BoundDataView::bind(QLineEdit *box, const QString &field, const FieldFormat &format)
 {
-    add(box, field, format, [box](const QVariant &shown) { showFromStart(box, shown); },
+    add(
+        box, field, format, [box](const QVariant &shown) { showFromStart(box, shown); },
         readOnlyUnless(box));
     connect(box, &QLineEdit::textEdited, this,
-            [this, field](const QString &text) { userChanged(field, text); });
+        [this, field](const QString &text) { userChanged(field, text); });
 }
 
 void BoundDataView::bind(QPlainTextEdit *box, const QString &field)
 {
-    add(box, field, FieldFormat::text(),
+    add(
+        box, field, FieldFormat::text(),
         [box](const QVariant &shown) { box->setPlainText(shown.toString()); }, readOnlyUnless(box));
     connect(box, &QPlainTextEdit::textChanged, this,
-            [this, box, field] { userChanged(field, box->toPlainText()); });
+        [this, box, field] { userChanged(field, box->toPlainText()); });
 }
 
 void BoundDataView::bind(QCheckBox *box, const QString &field)
 {
-    add(box, field, FieldFormat::flag(),
+    add(
+        box, field, FieldFormat::flag(),
         [box](const QVariant &shown) { box->setChecked(shown.toBool()); }, enabledIf(box));
     connect(box, &QCheckBox::toggled, this,
-            [this, field](bool checked) { userChanged(field, checked); });
+        [this, field](bool checked) { userChanged(field, checked); });
 }
 
 void BoundDataView::bind(MaskedEdit *box, const QString &field)
 {
-    add(box, field, FieldFormat::masked(box->inputFormat().pattern()),
+    add(
+        box, field, FieldFormat::masked(box->inputFormat().pattern()),
         [box](const QVariant &shown) { showFromStart(box, shown); }, readOnlyUnless(box));
     // The shown text keeps the blanks' places; text() would drop them.
     connect(box, &QLineEdit::textEdited, this,
-            [this, box, field] { userChanged(field, box->displayText()); });
+        [this, box, field] { userChanged(field, box->displayText()); });
 }
 
-void BoundDataView::readList(
-    const ListSource &list, const std::function<void(const QString &, const QVariant &)> &each) const
+void BoundDataView::readList(const ListSource &list,
+    const std::function<void(const QString &, const QVariant &)> &each) const
 {
     QSqlQuery query = database().run(list.query, list.values);
     while (database().nextRow(query))
         each(query.value(list.listField).toString(), query.value(list.boundColumn));
 }
 
-void BoundDataView::bind(QComboBox *combo, const QString &field, const ListSource &list,
-                         Match match)
+void BoundDataView::bind(
+    QComboBox *combo, const QString &field, const ListSource &list, Match match)
 {
     combo->clear();
-    readList(list, [combo](const QString &text, const QVariant &bound) {
-        combo->addItem(text, bound);
-    });
-    add(combo, field, FieldFormat::value(),
-        [combo, match](const QVariant &shown) { combo->setCurrentIndex(entryOf(combo, shown, match)); },
+    readList(
+        list, [combo](const QString &text, const QVariant &bound) { combo->addItem(text, bound); });
+    add(
+        combo, field, FieldFormat::value(),
+        [combo, match](
+            const QVariant &shown) { combo->setCurrentIndex(entryOf(combo, shown, match)); },
         enabledIf(combo));
     connect(combo, &QComboBox::activated, this,
-            [this, combo, field](int index) { userChanged(field, combo->itemData(index)); });
+        [this, combo, field](int index) { userChanged(field, combo->itemData(index)); });
 }
 
 void BoundDataView::bind(QListWidget *listBox, const QString &field, const ListSource &list)
@@ -156,18 +159,20 @@ void BoundDataView::bind(QListWidget *listBox, const QString &field, const ListS
         auto *item = new QListWidgetItem(text, listBox);
         item->setData(Qt::UserRole, bound);
     });
-    add(listBox, field, FieldFormat::value(), [listBox](const QVariant &shown) {
-        int found = -1;
-        for (int row = 0; row < listBox->count() && found < 0; ++row)
-            if (listBox->item(row)->data(Qt::UserRole) == shown)
-                found = row;
-        listBox->setCurrentRow(found);
-    }, enabledIf(listBox));
-    connect(listBox, &QListWidget::currentItemChanged, this,
-            [this, field](QListWidgetItem *item) {
-                if (item)
-                    userChanged(field, item->data(Qt::UserRole));
-            });
+    add(
+        listBox, field, FieldFormat::value(),
+        [listBox](const QVariant &shown) {
+            int found = -1;
+            for (int row = 0; row < listBox->count() && found < 0; ++row)
+                if (listBox->item(row)->data(Qt::UserRole) == shown)
+                    found = row;
+            listBox->setCurrentRow(found);
+        },
+        enabledIf(listBox));
+    connect(listBox, &QListWidget::currentItemChanged, this, [this, field](QListWidgetItem *item) {
+        if (item)
+            userChanged(field, item->data(Qt::UserRole));
+    });
 }
 
 } // namespace tempolog

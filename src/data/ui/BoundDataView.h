@@ -36,7 +36,8 @@ class BoundDataView : public DataView {
 public:
     BoundDataView(const Database &db, platform::Services &services, QObject *parent = nullptr);
 
-    void bind(QLineEdit *box, const QString &field, const FieldFormat &format = FieldFormat::text());
+    void bind(
+        QLineEdit *box, const QString &field, const FieldFormat &format = FieldFormat::text());
     void bind(QPlainTextEdit *box, const QString &field);
     void bind(QCheckBox *box, const QString &field);
     // The field takes the box's mask.
@@ -46,8 +47,8 @@ public:
     // the list offers "Acme"; the row keeps its text until another is chosen).
     enum class Match { Exact, ClientName };
     // The lists are read once, here; throws AppError when their query fails.
-    void bind(QComboBox *combo, const QString &field, const ListSource &list,
-              Match match = Match::Exact);
+    void bind(
+        QComboBox *combo, const QString &field, const ListSource &list, Match match = Match::Exact);
     void bind(QListWidget *listBox, const QString &field, const ListSource &list);
 
     // The field a control shows; empty when it is not bound.
@@ -61,11 +62,11 @@ private:
         std::function<void(bool)> setEditable;
     };
     void add(QWidget *control, const QString &field, const FieldFormat &format,
-             std::function<void(const QVariant &)> show, std::function<void(bool)> setEditable);
+        std::function<void(const QVariant &)> show, std::function<void(bool)> setEditable);
     void showIn(const Binding &binding) const;
     // Calls `each(text, boundValue)` for every row of the list's query.
     void readList(const ListSource &list,
-                  const std::function<void(const QString &, const QVariant &)> &each) const;
+        const std::function<void(const QString &, const QVariant &)> &each) const;
     void userChanged(const QString &field, const QVariant &shown);
     void fill();
 

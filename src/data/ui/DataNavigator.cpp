@@ -13,28 +13,31 @@ namespace {
 constexpr int kButtonWidthTwips = 300;
 } // namespace
 
-DataNavigator::DataNavigator(DataView &view, QWidget *parent) : QWidget(parent)
+DataNavigator::DataNavigator(DataView &view, QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("Data1"));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    layout->addWidget(addButton("MoveFirst", QStringLiteral("|<"), tr("First record"), view, &DataView::moveFirst));
-    layout->addWidget(
-        addButton("MovePrevious", QStringLiteral("<"), tr("Previous record"), view, &DataView::movePrevious));
+    layout->addWidget(addButton(
+        "MoveFirst", QStringLiteral("|<"), tr("First record"), view, &DataView::moveFirst));
+    layout->addWidget(addButton(
+        "MovePrevious", QStringLiteral("<"), tr("Previous record"), view, &DataView::movePrevious));
     m_caption = new QLabel(this);
     m_caption->setObjectName(QStringLiteral("Caption"));
     m_caption->setFrameShape(QFrame::StyledPanel);
     m_caption->setAlignment(Qt::AlignCenter);
     layout->addWidget(m_caption, 1);
-    layout->addWidget(addButton("MoveNext", QStringLiteral(">"), tr("Next record"), view, &DataView::moveNext));
-    layout->addWidget(addButton("MoveLast", QStringLiteral(">|"), tr("Last record"), view, &DataView::moveLast));
+    layout->addWidget(
+        addButton("MoveNext", QStringLiteral(">"), tr("Next record"), view, &DataView::moveNext));
+    layout->addWidget(
+        addButton("MoveLast", QStringLiteral(">|"), tr("Last record"), view, &DataView::moveLast));
 }
 
 QToolButton *DataNavigator::addButton(const char *name, const QString &text,
-                                      const QString &accessibleName, DataView &view,
-                                      bool (DataView::*move)())
+    const QString &accessibleName, DataView &view, bool (DataView::*move)())
 {
     auto *button = new QToolButton(this);
     button->setObjectName(QString::fromLatin1(name));

@@ -28,7 +28,7 @@ public:
 
 private:
     QToolButton *addButton(const char *name, const QString &text, const QString &accessibleName,
-                           DataView &view, bool (DataView::*move)());
+        DataView &view, bool (DataView::*move)());
     QLabel *m_caption = nullptr;
 };
 

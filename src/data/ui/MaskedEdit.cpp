@@ -7,7 +7,8 @@
 namespace tempolog {
 
 MaskedEdit::MaskedEdit(const QString &pattern, QWidget *parent)
-    : QLineEdit(parent), m_mask(pattern)
+    : QLineEdit(parent)
+    , m_mask(pattern)
 {
     setInputMask(m_mask.lineEditMask());
 }
@@ -38,7 +39,8 @@ int MaskedEdit::widthForMask() const
     const int inner = text + 2 * kInnerMargin + margins.left() + margins.right() + 1;
     QStyleOptionFrame option;
     initStyleOption(&option);
-    return style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(inner, height()), this)
+    return style()
+        ->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(inner, height()), this)
         .width();
 }
 

@@ -19,17 +19,16 @@ using platform::Icon;
 
 const QString kDialogTitle = QStringLiteral("Import");
 const QString kDialogFilter = QStringLiteral("Tempolog database (Tempodat.mdb)");
-const QString kOwnFile = QStringLiteral(
-    "The chosen file is the database Tempolog is using now.\r"
-    "A database cannot be imported into itself.");
+const QString kOwnFile = QStringLiteral("The chosen file is the database Tempolog is using now.\r"
+                                        "A database cannot be imported into itself.");
 
 } // namespace
 
 void importDatabase(AppContext &context, platform::Dialogs &boxes, QWidget *window)
 {
     // No drive letters here: the dialog starts in the user's home.
-    const std::optional<QString> chosen =
-        boxes.openFile({kDialogTitle, QDir::homePath(), kDialogFilter, QString()});
+    const std::optional<QString> chosen
+        = boxes.openFile({ kDialogTitle, QDir::homePath(), kDialogFilter, QString() });
     std::optional<platform::BusyPointer> busy(std::in_place);
     QCoreApplication::processEvents();
     QDir::setCurrent(context.state.startupDirectory);
@@ -39,21 +38,21 @@ void importDatabase(AppContext &context, platform::Dialogs &boxes, QWidget *wind
         const Database &db = context.db();
         if (isSameFile(*chosen, db.filePath())) {
             busy.reset();
-            boxes.message({kOwnFile, platform::kProgramTitle, Icon::Exclamation, Buttons::Ok,
-                           Answer::Ok});
+            boxes.message(
+                { kOwnFile, platform::kProgramTitle, Icon::Exclamation, Buttons::Ok, Answer::Ok });
             return;
         }
         ImportSummary summary;
         {
             ImportProgressDialog progress(window);
-            summary = mergeDatabase(db, *chosen,
-                                    [&progress](const QString &table, qint64 done, qint64 total) {
-                                        progress.show(table, done, total);
-                                    });
+            summary = mergeDatabase(
+                db, *chosen, [&progress](const QString &table, qint64 done, qint64 total) {
+                    progress.show(table, done, total);
+                });
         }
         busy.reset();
-        boxes.message({importSummaryText(summary), platform::kProgramTitle, Icon::Information,
-                       Buttons::Ok, Answer::Ok});
+        boxes.message({ importSummaryText(summary), platform::kProgramTitle, Icon::Information,
+            Buttons::Ok, Answer::Ok });
     } catch (const AppError &error) {
         busy.reset();
         platform::showErrorMessage(boxes, error);

@@ -25,7 +25,10 @@ QProgressBar *progressBar()
 }
 } // namespace
 
-ImportProgressDialog::ImportProgressDialog(QWidget *window) : m_window(window) {}
+ImportProgressDialog::ImportProgressDialog(QWidget *window)
+    : m_window(window)
+{
+}
 
 ImportProgressDialog::~ImportProgressDialog() = default;
 

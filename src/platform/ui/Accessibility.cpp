@@ -40,11 +40,10 @@ void orderTabsByPlace(QWidget *window)
     std::vector<Placed> placed;
     for (QWidget *widget : window->findChildren<QWidget *>()) {
         if (widget->window() == window && takesTab(widget))
-            placed.push_back({widget, placeIn(window, widget)});
+            placed.push_back({ widget, placeIn(window, widget) });
     }
-    std::stable_sort(placed.begin(), placed.end(), [](const Placed &a, const Placed &b) {
-        return a.rect.top() < b.rect.top();
-    });
+    std::stable_sort(placed.begin(), placed.end(),
+        [](const Placed &a, const Placed &b) { return a.rect.top() < b.rect.top(); });
     for (auto rowStart = placed.begin(); rowStart != placed.end();) {
         QRect shortest = rowStart->rect;
         auto rowEnd = std::next(rowStart);
@@ -55,9 +54,8 @@ void orderTabsByPlace(QWidget *window)
             if (next.height() < shortest.height())
                 shortest = next;
         }
-        std::stable_sort(rowStart, rowEnd, [](const Placed &a, const Placed &b) {
-            return a.rect.left() < b.rect.left();
-        });
+        std::stable_sort(rowStart, rowEnd,
+            [](const Placed &a, const Placed &b) { return a.rect.left() < b.rect.left(); });
         rowStart = rowEnd;
     }
     for (std::size_t i = 1; i < placed.size(); ++i)
@@ -70,8 +68,8 @@ void namePictureButtons(QWidget *window)
     for (auto *button : window->findChildren<QAbstractButton *>()) {
         if (!button->accessibleName().isEmpty() || !button->text().isEmpty())
             continue;
-        button->setAccessibleName(button->toolTip().isEmpty() ? button->accessibleDescription()
-                                                              : button->toolTip());
+        button->setAccessibleName(
+            button->toolTip().isEmpty() ? button->accessibleDescription() : button->toolTip());
     }
 }
 
@@ -128,7 +126,11 @@ void giveBoxesTheirLabels(QWidget *window)
 
 class FirstShowFilter : public QObject {
 public:
-    explicit FirstShowFilter(QWidget *window) : QObject(window) { window->installEventFilter(this); }
+    explicit FirstShowFilter(QWidget *window)
+        : QObject(window)
+    {
+        window->installEventFilter(this);
+    }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {

@@ -20,7 +20,8 @@ public:
 // message box opened meanwhile keeps the normal pointer.
 class BusyWindowPointer {
 public:
-    explicit BusyWindowPointer(QWidget *window) : m_window(window)
+    explicit BusyWindowPointer(QWidget *window)
+        : m_window(window)
     {
         window->setCursor(Qt::WaitCursor);
     }

@@ -31,22 +31,22 @@ QMenuBar *addMenuBar(QWidget *dialog)
     return bar;
 }
 
-void addFileMenu(QMenuBar *bar, QMenu *&fileMenu, QAction *&fileClose,
-                 const std::function<void()> &close)
+void addFileMenu(
+    QMenuBar *bar, QMenu *&fileMenu, QAction *&fileClose, const std::function<void()> &close)
 {
     fileMenu = addMenu(bar, QObject::tr("&File"), "FileMenu");
-    fileClose = addMenuItem(fileMenu, QObject::tr("&Close"), "FileClose",
-                            QKeySequence(Qt::CTRL | Qt::Key_F4), close);
+    fileClose = addMenuItem(
+        fileMenu, QObject::tr("&Close"), "FileClose", QKeySequence(Qt::CTRL | Qt::Key_F4), close);
 }
 
 void addEditMenu(QMenuBar *bar, QMenu *&editMenu, QAction *&editDelete, QAction *&editFind,
-                 const std::function<void()> &deleteRecord, const std::function<void()> &find)
+    const std::function<void()> &deleteRecord, const std::function<void()> &find)
 {
     editMenu = addMenu(bar, QObject::tr("&Edit"), "EditMenu");
     editDelete = addMenuItem(editMenu, QObject::tr("&Delete"), "EditDelete",
-                             QKeySequence(Qt::CTRL | Qt::Key_D), deleteRecord);
-    editFind = addMenuItem(editMenu, QObject::tr("&Find"), "EditFind",
-                           QKeySequence(Qt::CTRL | Qt::Key_F), find);
+        QKeySequence(Qt::CTRL | Qt::Key_D), deleteRecord);
+    editFind = addMenuItem(
+        editMenu, QObject::tr("&Find"), "EditFind", QKeySequence(Qt::CTRL | Qt::Key_F), find);
 }
 
 } // namespace tempolog

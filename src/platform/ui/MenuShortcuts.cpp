@@ -11,7 +11,11 @@ namespace {
 // menus; this filter withdraws the claim for the window's menu shortcuts.
 class MenuShortcutFilter : public QObject {
 public:
-    explicit MenuShortcutFilter(QWidget *window) : QObject(window), m_window(window) {}
+    explicit MenuShortcutFilter(QWidget *window)
+        : QObject(window)
+        , m_window(window)
+    {
+    }
 
     bool eventFilter(QObject *, QEvent *event) override
     {

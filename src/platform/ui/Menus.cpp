@@ -18,7 +18,9 @@ class MenuTitleKeys final : public QObject {
 public:
     static inline const QString kName = QStringLiteral("MenuTitleKeys");
 
-    explicit MenuTitleKeys(QMenuBar *bar) : QObject(bar), m_bar(bar)
+    explicit MenuTitleKeys(QMenuBar *bar)
+        : QObject(bar)
+        , m_bar(bar)
     {
         setObjectName(kName);
         qApp->installEventFilter(this); // the focus may be on any control of the window
@@ -47,8 +49,8 @@ private:
     bool isMenuTitleKey(const QKeySequence &pressed) const
     {
         for (const QAction *title : m_bar->actions())
-            if (title->isVisible() && title->isEnabled() &&
-                QKeySequence::mnemonic(title->text()) == pressed)
+            if (title->isVisible() && title->isEnabled()
+                && QKeySequence::mnemonic(title->text()) == pressed)
                 return true;
         return false;
     }
@@ -68,7 +70,7 @@ QMenu *addMenu(QMenuBar *bar, const QString &caption, const char *objectName)
 }
 
 QAction *addMenuItem(QMenu *menu, const QString &caption, const char *objectName,
-                     const QKeySequence &shortcut, const std::function<void()> &run)
+    const QKeySequence &shortcut, const std::function<void()> &run)
 {
     QAction *item = menu->addAction(caption);
     item->setObjectName(QString::fromLatin1(objectName));

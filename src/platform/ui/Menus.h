@@ -16,6 +16,6 @@ namespace platform {
 // one press does one thing, as on a desktop.
 QMenu *addMenu(QMenuBar *bar, const QString &caption, const char *objectName);
 QAction *addMenuItem(QMenu *menu, const QString &caption, const char *objectName,
-                     const QKeySequence &shortcut, const std::function<void()> &run);
+    const QKeySequence &shortcut, const std::function<void()> &run);
 
 } // namespace platform

@@ -16,16 +16,22 @@ constexpr int kGapPixels = 2;
 int buttonNumber(Qt::MouseButton button)
 {
     switch (button) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::MiddleButton:
+        return 4;
+    default:
+        return 0;
     }
 }
 } // namespace
 
 PanelStatusBar::PanelStatusBar(const Clock &clock, QVector<Panel> panels, QWidget *parent)
-    : QWidget(parent), m_clock(clock), m_panels(std::move(panels))
+    : QWidget(parent)
+    , m_clock(clock)
+    , m_panels(std::move(panels))
 {
     setObjectName(QStringLiteral("StatusBar1"));
     setMouseTracking(true);
@@ -40,10 +46,10 @@ PanelStatusBar::PanelStatusBar(const Clock &clock, QVector<Panel> panels, QWidge
 PanelStatusBar *PanelStatusBar::withHintsTimeAndDate(const Clock &clock, QWidget *parent)
 {
     return new PanelStatusBar(clock,
-                              {Panel{Kind::Text, 2700, true, Qt::AlignLeft, QString()},
-                               Panel{Kind::Time, 900, false, Qt::AlignHCenter, QString()},
-                               Panel{Kind::Date, 900, false, Qt::AlignHCenter, QString()}},
-                              parent);
+        { Panel { Kind::Text, 2700, true, Qt::AlignLeft, QString() },
+            Panel { Kind::Time, 900, false, Qt::AlignHCenter, QString() },
+            Panel { Kind::Date, 900, false, Qt::AlignHCenter, QString() } },
+        parent);
 }
 
 QString PanelStatusBar::panelText(int panel) const
@@ -128,9 +134,8 @@ void PanelStatusBar::paintEvent(QPaintEvent *)
         painter.setPen(palette().color(QPalette::Mid));
         painter.drawRect(r.adjusted(0, 0, -1, -1));
         painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(r.adjusted(2, 0, -2, 0),
-                         int(m_panels[i - 1].alignment | Qt::AlignVCenter),
-                         m_panels[i - 1].text);
+        painter.drawText(r.adjusted(2, 0, -2, 0), int(m_panels[i - 1].alignment | Qt::AlignVCenter),
+            m_panels[i - 1].text);
     }
 }
 

@@ -13,11 +13,16 @@ namespace {
 QMessageBox::Icon toQt(Icon icon)
 {
     switch (icon) {
-    case Icon::Critical: return QMessageBox::Critical;
-    case Icon::Question: return QMessageBox::Question;
-    case Icon::Exclamation: return QMessageBox::Warning;
-    case Icon::Information: return QMessageBox::Information;
-    case Icon::None: break;
+    case Icon::Critical:
+        return QMessageBox::Critical;
+    case Icon::Question:
+        return QMessageBox::Question;
+    case Icon::Exclamation:
+        return QMessageBox::Warning;
+    case Icon::Information:
+        return QMessageBox::Information;
+    case Icon::None:
+        break;
     }
     return QMessageBox::NoIcon;
 }
@@ -25,10 +30,14 @@ QMessageBox::Icon toQt(Icon icon)
 QMessageBox::StandardButtons toQt(Buttons buttons)
 {
     switch (buttons) {
-    case Buttons::Ok: return QMessageBox::Ok;
-    case Buttons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
-    case Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
-    case Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case Buttons::Ok:
+        return QMessageBox::Ok;
+    case Buttons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case Buttons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case Buttons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     }
     return QMessageBox::Ok;
 }
@@ -36,10 +45,14 @@ QMessageBox::StandardButtons toQt(Buttons buttons)
 QMessageBox::StandardButton toQt(Answer answer)
 {
     switch (answer) {
-    case Answer::Ok: return QMessageBox::Ok;
-    case Answer::Cancel: return QMessageBox::Cancel;
-    case Answer::Yes: return QMessageBox::Yes;
-    case Answer::No: return QMessageBox::No;
+    case Answer::Ok:
+        return QMessageBox::Ok;
+    case Answer::Cancel:
+        return QMessageBox::Cancel;
+    case Answer::Yes:
+        return QMessageBox::Yes;
+    case Answer::No:
+        return QMessageBox::No;
     }
     return QMessageBox::Ok;
 }
@@ -47,10 +60,14 @@ QMessageBox::StandardButton toQt(Answer answer)
 Answer fromQt(int button)
 {
     switch (button) {
-    case QMessageBox::Yes: return Answer::Yes;
-    case QMessageBox::No: return Answer::No;
-    case QMessageBox::Cancel: return Answer::Cancel;
-    default: return Answer::Ok;
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    case QMessageBox::Cancel:
+        return Answer::Cancel;
+    default:
+        return Answer::Ok;
     }
 }
 
@@ -72,7 +89,7 @@ void keepAboveOwner(QWidget *box, const QWidget *owner)
 
 // A file dialog over its owner, as the static helpers would open it.
 std::optional<QString> runFileDialog(const FileRequest &request, QFileDialog::AcceptMode mode,
-                                     QFileDialog::FileMode fileMode, const QString &start)
+    QFileDialog::FileMode fileMode, const QString &start)
 {
     QWidget *owner = ownerWindow(request.owner);
     QFileDialog dialog(owner, request.title, start, request.filter);
@@ -102,8 +119,8 @@ Answer QtDialogs::message(const MessageRequest &request)
     QString text = request.text;
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QWidget *owner = ownerWindow(request.owner);
-    QMessageBox box(toQt(request.icon), titleOrProgram(request.title), text,
-                    toQt(request.buttons), owner);
+    QMessageBox box(
+        toQt(request.icon), titleOrProgram(request.title), text, toQt(request.buttons), owner);
     keepAboveOwner(&box, owner);
     box.setDefaultButton(toQt(request.defaultButton));
     const int result = box.exec();
@@ -127,8 +144,8 @@ std::optional<QString> QtDialogs::input(const InputRequest &request)
 
 std::optional<QString> QtDialogs::openFile(const FileRequest &request)
 {
-    return runFileDialog(request, QFileDialog::AcceptOpen, QFileDialog::ExistingFile,
-                         request.directory);
+    return runFileDialog(
+        request, QFileDialog::AcceptOpen, QFileDialog::ExistingFile, request.directory);
 }
 
 std::optional<QString> QtDialogs::saveFile(const FileRequest &request)
@@ -141,8 +158,8 @@ std::optional<QString> QtDialogs::saveFile(const FileRequest &request)
 
 std::optional<QString> QtDialogs::chooseDirectory(const FileRequest &request)
 {
-    return runFileDialog(request, QFileDialog::AcceptOpen, QFileDialog::Directory,
-                         request.directory);
+    return runFileDialog(
+        request, QFileDialog::AcceptOpen, QFileDialog::Directory, request.directory);
 }
 
 } // namespace platform

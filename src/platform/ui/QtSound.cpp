@@ -10,7 +10,8 @@
 namespace platform {
 
 QtSound::QtSound(std::function<void()> beep, QString modulePath)
-    : m_beep(std::move(beep)), m_modulePath(std::move(modulePath))
+    : m_beep(std::move(beep))
+    , m_modulePath(std::move(modulePath))
 {
 }
 
@@ -31,7 +32,8 @@ void QtSound::play(const QString &wavPath)
     // A new sound replaces whatever is still playing.
     stop();
     const QFileInfo file(wavPath);
-    WavPlayer *wavPlayer = wavPath.isEmpty() || !file.isFile() || !isWavFile(wavPath) ? nullptr : player();
+    WavPlayer *wavPlayer
+        = wavPath.isEmpty() || !file.isFile() || !isWavFile(wavPath) ? nullptr : player();
     if (!wavPlayer) {
         m_beep();
         return;

@@ -16,7 +16,8 @@ class WavPlayer;
 class QtSound final : public Sound {
 public:
     // Tests count the beeps instead of hearing them, and may name another module.
-    explicit QtSound(std::function<void()> beep = defaultBeep(), QString modulePath = defaultModulePath());
+    explicit QtSound(
+        std::function<void()> beep = defaultBeep(), QString modulePath = defaultModulePath());
     ~QtSound() override;
     void play(const QString &wavPath) override;
     void stop() override;

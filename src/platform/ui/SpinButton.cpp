@@ -27,9 +27,9 @@ QToolButton *arrow(Qt::ArrowType type, const char *name, const QString &spokenNa
 } // namespace
 
 SpinButton::SpinButton(const QString &steps, QWidget *parent)
-    : QWidget(parent),
-      m_up(arrow(Qt::UpArrow, "Up", tr("%1 up").arg(steps), this)),
-      m_down(arrow(Qt::DownArrow, "Down", tr("%1 down").arg(steps), this))
+    : QWidget(parent)
+    , m_up(arrow(Qt::UpArrow, "Up", tr("%1 up").arg(steps), this))
+    , m_down(arrow(Qt::DownArrow, "Down", tr("%1 down").arg(steps), this))
 {
     setAccessibleName(steps);
     auto *layout = new QVBoxLayout(this);

@@ -8,7 +8,9 @@
 namespace platform {
 
 StatusHints::StatusHints(PanelStatusBar *bar, QWidget *surface)
-    : QObject(surface), m_bar(bar), m_surface(surface)
+    : QObject(surface)
+    , m_bar(bar)
+    , m_surface(surface)
 {
     watch(surface);
 }
@@ -37,9 +39,9 @@ bool StatusHints::eventFilter(QObject *watched, QEvent *event)
         if (const auto hint = m_hints.constFind(watched); hint != m_hints.constEnd())
             m_bar->setPanelText(1, *hint);
         // Moves over the controls reach the surface too; only its free part empties the hint.
-        else if (moved && watched == m_surface &&
-                 !m_surface->childAt(static_cast<QMouseEvent *>(event)->position().toPoint()) &&
-                 (m_kept.isEmpty() || m_bar->panelText(1) != m_kept))
+        else if (moved && watched == m_surface
+            && !m_surface->childAt(static_cast<QMouseEvent *>(event)->position().toPoint())
+            && (m_kept.isEmpty() || m_bar->panelText(1) != m_kept))
             m_bar->setPanelText(1, QString());
     }
     return QObject::eventFilter(watched, event);

@@ -28,17 +28,35 @@ double dpiY()
 
 } // namespace
 
-int twipsToPixelsX(int twips) { return int(std::lround(twips * dpiX() / kTwipsPerInch)); }
-int twipsToPixelsY(int twips) { return int(std::lround(twips * dpiY() / kTwipsPerInch)); }
-int pixelsToTwipsX(int pixels) { return int(std::lround(pixels * kTwipsPerInch / dpiX())); }
-int pixelsToTwipsY(int pixels) { return int(std::lround(pixels * kTwipsPerInch / dpiY())); }
-int twipsPerPixelX() { return int(std::lround(kTwipsPerInch / dpiX())); }
-int twipsPerPixelY() { return int(std::lround(kTwipsPerInch / dpiY())); }
+int twipsToPixelsX(int twips)
+{
+    return int(std::lround(twips * dpiX() / kTwipsPerInch));
+}
+int twipsToPixelsY(int twips)
+{
+    return int(std::lround(twips * dpiY() / kTwipsPerInch));
+}
+int pixelsToTwipsX(int pixels)
+{
+    return int(std::lround(pixels * kTwipsPerInch / dpiX()));
+}
+int pixelsToTwipsY(int pixels)
+{
+    return int(std::lround(pixels * kTwipsPerInch / dpiY()));
+}
+int twipsPerPixelX()
+{
+    return int(std::lround(kTwipsPerInch / dpiX()));
+}
+int twipsPerPixelY()
+{
+    return int(std::lround(kTwipsPerInch / dpiY()));
+}
 
 QRect twipsRect(int left, int top, int width, int height)
 {
-    return QRect(twipsToPixelsX(left), twipsToPixelsY(top), twipsToPixelsX(width),
-                 twipsToPixelsY(height));
+    return QRect(
+        twipsToPixelsX(left), twipsToPixelsY(top), twipsToPixelsX(width), twipsToPixelsY(height));
 }
 
 QSize twipsSize(int width, int height)
@@ -65,7 +83,7 @@ void placeCentred(QWidget *window, const QRect &area)
         return;
     const QSize outer = window->frameGeometry().size();
     window->move(area.left() + (area.width() - outer.width()) / 2,
-                 area.top() + (area.height() - outer.height()) / 2);
+        area.top() + (area.height() - outer.height()) / 2);
 }
 
 // Until the window system has framed the window, its outer size is its inner one.
@@ -80,7 +98,9 @@ public:
     static inline const QString kName = QStringLiteral("CentreWhenFramed");
 
     CentreWhenFramed(QWidget *window, std::function<QRect()> area)
-        : QObject(window), m_window(window), m_area(std::move(area))
+        : QObject(window)
+        , m_window(window)
+        , m_area(std::move(area))
     {
         setObjectName(kName);
         window->installEventFilter(this);
@@ -90,8 +110,8 @@ public:
     bool eventFilter(QObject *, QEvent *event) override
     {
         const QEvent::Type type = event->type();
-        if ((type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) &&
-            frameKnown(m_window)) {
+        if ((type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize)
+            && frameKnown(m_window)) {
             m_window->removeEventFilter(this);
             setObjectName(QString()); // a later centring starts afresh
             placeCentred(m_window, m_area());
@@ -111,8 +131,8 @@ void centreIn(QWidget *window, const std::function<QRect()> &area)
     if (frameKnown(window))
         return;
     // One pending centring per window (a class without Q_OBJECT is found by name).
-    if (QObject *pending = window->findChild<QObject *>(CentreWhenFramed::kName,
-                                                        Qt::FindDirectChildrenOnly))
+    if (QObject *pending
+        = window->findChild<QObject *>(CentreWhenFramed::kName, Qt::FindDirectChildrenOnly))
         static_cast<CentreWhenFramed *>(pending)->setArea(area);
     else
         new CentreWhenFramed(window, area);
@@ -166,9 +186,15 @@ QFont designFont(FontFace face, double pointSize, bool bold)
 {
     QString family;
     switch (face) {
-    case FontFace::SansSerif: family = QStringLiteral("Liberation Sans"); break;
-    case FontFace::Serif: family = QStringLiteral("Liberation Serif"); break;
-    case FontFace::Monospace: family = QStringLiteral("Liberation Mono"); break;
+    case FontFace::SansSerif:
+        family = QStringLiteral("Liberation Sans");
+        break;
+    case FontFace::Serif:
+        family = QStringLiteral("Liberation Serif");
+        break;
+    case FontFace::Monospace:
+        family = QStringLiteral("Liberation Mono");
+        break;
     }
     QFont font(family);
     font.setPointSizeF(pointSize);

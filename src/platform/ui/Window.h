@@ -42,8 +42,8 @@ bool isTopmost(const QWidget *window);
 
 // Gives a widget one colour of its palette (the background by default),
 // painted even where the style would leave it transparent.
-void paintColour(QWidget *widget, const QColor &colour,
-                 QPalette::ColorRole role = QPalette::Window);
+void paintColour(
+    QWidget *widget, const QColor &colour, QPalette::ColorRole role = QPalette::Window);
 
 enum class FontFace { SansSerif, Serif, Monospace };
 // "MS Sans Serif", "Times New Roman" and "Courier New" map to the installed

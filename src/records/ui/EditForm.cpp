@@ -1,8 +1,5 @@
 #include "records/ui/EditForm.h"
 
-#include "platform/ui/Accessibility.h"
-#include "shell/AppContext.h"
-#include "shell/ui/HelpMenu.h"
 #include "common/Formats.h"
 #include "data/ClientsTable.h"
 #include "data/EmployeesTable.h"
@@ -11,14 +8,17 @@
 #include "data/TimesTable.h"
 #include "data/ui/BoundDataView.h"
 #include "platform/ErrorReport.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/DialogFrame.h"
 #include "platform/ui/MenuShortcuts.h"
 #include "platform/ui/SpinButton.h"
 #include "platform/ui/Window.h"
+#include "shell/AppContext.h"
+#include "shell/ui/HelpMenu.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -55,20 +55,24 @@ struct SpinGroup {
     StepUnit left, right;
 };
 const SpinGroup kSpinGroups[4] = {
-    {"Start Date", true, StepUnit::Month, StepUnit::Day},
-    {"Start Time", true, StepUnit::Hour, StepUnit::Minute},
-    {"End Date", false, StepUnit::Month, StepUnit::Day},
-    {"End Time", false, StepUnit::Hour, StepUnit::Minute},
+    { "Start Date", true, StepUnit::Month, StepUnit::Day },
+    { "Start Time", true, StepUnit::Hour, StepUnit::Minute },
+    { "End Date", false, StepUnit::Month, StepUnit::Day },
+    { "End Time", false, StepUnit::Hour, StepUnit::Minute },
 };
 // The boxes the groups show: Text1(2), Text2(0), Text2(1), Text2(2).
-const char *const kSpinBoxNames[4] = {"Text1_2", "Text2_0", "Text2_1", "Text2_2"};
+const char *const kSpinBoxNames[4] = { "Text1_2", "Text2_0", "Text2_1", "Text2_2" };
 QString unitName(StepUnit unit)
 {
     switch (unit) {
-    case StepUnit::Month: return QObject::tr("month");
-    case StepUnit::Day: return QObject::tr("day");
-    case StepUnit::Hour: return QObject::tr("hour");
-    case StepUnit::Minute: return QObject::tr("minute");
+    case StepUnit::Month:
+        return QObject::tr("month");
+    case StepUnit::Day:
+        return QObject::tr("day");
+    case StepUnit::Hour:
+        return QObject::tr("hour");
+    case StepUnit::Minute:
+        return QObject::tr("minute");
     }
     return {};
 }
@@ -76,25 +80,28 @@ QString unitName(StepUnit unit)
 // What a spin button steps, for a screen reader: "Start month", "End minute".
 QString spokenSteps(const SpinGroup &group, StepUnit unit)
 {
-    return QObject::tr("%1 %2").arg(group.movesStart ? QObject::tr("Start") : QObject::tr("End"),
-                                    unitName(unit));
+    return QObject::tr("%1 %2").arg(
+        group.movesStart ? QObject::tr("Start") : QObject::tr("End"), unitName(unit));
 }
 
 } // namespace
 
 EditForm::EditForm(AppContext &context, qint64 entryId, LineWritten lineWritten, QWidget *parent)
-    : QDialog(parent, kDialogFlags),
-      m_context(context), m_entryId(entryId), m_lineWritten(std::move(lineWritten)),
-      m_boxes(context.services.dialogs, platform::ActivationFilter::Returns::FromProgramWindows, this),
-      m_services{context.services.clock, m_boxes, context.services.sound,
-                 context.services.processes}
+    : QDialog(parent, kDialogFlags)
+    , m_context(context)
+    , m_entryId(entryId)
+    , m_lineWritten(std::move(lineWritten))
+    , m_boxes(
+          context.services.dialogs, platform::ActivationFilter::Returns::FromProgramWindows, this)
+    , m_services { context.services.clock, m_boxes, context.services.sound,
+        context.services.processes }
 {
     setObjectName(QStringLiteral("EditForm"));
     setWindowTitle(tr("Edit Form"));
     setModal(true);
     m_view = new BoundDataView(context.db(), m_services, this);
     m_view->setObjectName(QStringLiteral("Data1"));
-    m_view->setRecordSource(kRecordSource, {entryId});
+    m_view->setRecordSource(kRecordSource, { entryId });
     buildControls();
     buildMenus();
     giveMenuShortcutsPrecedence(this);
@@ -129,20 +136,20 @@ void EditForm::buildControls()
     platform::paintColour(m_surface, kGrey);
     const QFont labelFont = platform::designFont(platform::FontFace::SansSerif, 8.25, true);
     auto label = [this, &labelFont](const char *caption, int left, int top, int width,
-                                    Qt::Alignment alignment = Qt::AlignLeft) {
+                     Qt::Alignment alignment = Qt::AlignLeft) {
         auto *l = new QLabel(tr(caption), m_surface);
         l->setFont(labelFont);
         l->setAlignment(alignment | Qt::AlignBottom);
         placeTwips(l, left, top, width, kLabelHeightTwips);
     };
     // The two upper rows: a caption above each box, the left one and the right one.
-    auto labelled = [this, &label](auto *box, const char *caption, const char *name, int left,
-                                   int top) {
-        label(caption, left, top, kWideBoxTwips);
-        box->setObjectName(QString::fromLatin1(name));
-        placeTwips(box, left, top + kLabelHeightTwips, kWideBoxTwips, kBoxHeightTwips);
-        return box;
-    };
+    auto labelled
+        = [this, &label](auto *box, const char *caption, const char *name, int left, int top) {
+              label(caption, left, top, kWideBoxTwips);
+              box->setObjectName(QString::fromLatin1(name));
+              placeTwips(box, left, top + kLabelHeightTwips, kWideBoxTwips, kBoxHeightTwips);
+              return box;
+          };
     m_employeeCombo = labelled(new QComboBox(m_surface), "Employee", "DBCombo1", 120, 60);
     m_clientCombo = labelled(new QComboBox(m_surface), "Client", "DBCombo2", 3180, 60);
     m_projectBox = labelled(new QLineEdit(m_surface), "Project", "Text1_0", 120, 690);
@@ -150,16 +157,16 @@ void EditForm::buildControls()
     m_projectBox->installEventFilter(this);
     m_taskBox->installEventFilter(this);
 
-    QLineEdit **shown[4] = {&m_startDateBox, &m_startTimeBox, &m_endDateBox, &m_endTimeBox};
+    QLineEdit **shown[4] = { &m_startDateBox, &m_startTimeBox, &m_endDateBox, &m_endTimeBox };
     for (int g = 0; g < 4; ++g) {
         const SpinGroup &group = kSpinGroups[g];
         const int left = 120 + g * kGroupWidthTwips;
         const int boxWidth = kGroupWidthTwips - 2 * kSpinWidthTwips - 75;
         label(group.caption, left, 1320, kGroupWidthTwips - 75, Qt::AlignHCenter);
-        *shown[g] = addShownBox(QString::fromLatin1(kSpinBoxNames[g]), left + kSpinWidthTwips,
-                                1575, boxWidth);
-        const StepUnit units[2] = {group.left, group.right};
-        const int spinLefts[2] = {left, left + kSpinWidthTwips + boxWidth};
+        *shown[g] = addShownBox(
+            QString::fromLatin1(kSpinBoxNames[g]), left + kSpinWidthTwips, 1575, boxWidth);
+        const StepUnit units[2] = { group.left, group.right };
+        const int spinLefts[2] = { left, left + kSpinWidthTwips + boxWidth };
         for (int i = 0; i < 2; ++i) {
             const StepUnit unit = units[i];
             auto *spin = new platform::SpinButton(spokenSteps(group, unit), m_surface);
@@ -167,7 +174,7 @@ void EditForm::buildControls()
             placeTwips(spin, spinLefts[i], 1575, kSpinWidthTwips, kBoxHeightTwips);
             const Moment moment = group.movesStart ? Moment::Start : Moment::End;
             connect(spin, &platform::SpinButton::stepped, this,
-                    [this, moment, unit](int direction) { step(moment, unit, direction); });
+                [this, moment, unit](int direction) { step(moment, unit, direction); });
         }
     }
 
@@ -204,17 +211,17 @@ void EditForm::bindFields()
 {
     // Text typed into the drop-downs could name nobody: they offer their lists only.
     m_view->bind(m_employeeCombo, QStringLiteral("EmployeeID"),
-                 ListSource{EmployeesTable::namesQuery(), {}, QStringLiteral("EmployeeName"),
-                            QStringLiteral("EmployeeID")});
+        ListSource { EmployeesTable::namesQuery(), {}, QStringLiteral("EmployeeName"),
+            QStringLiteral("EmployeeID") });
     m_view->bind(m_clientCombo, QStringLiteral("Client"),
-                 ListSource{ClientsTable::namesByNameQuery(), {}, QStringLiteral("ClientName"),
-                            QStringLiteral("ClientName")},
-                 BoundDataView::Match::ClientName);
+        ListSource { ClientsTable::namesByNameQuery(), {}, QStringLiteral("ClientName"),
+            QStringLiteral("ClientName") },
+        BoundDataView::Match::ClientName);
     m_view->bind(m_projectBox, QStringLiteral("Project"));
     m_view->bind(m_taskBox, QStringLiteral("Task"));
     m_view->bind(m_billableBox, QStringLiteral("Billable"));
     // The moments, the day and the hours are written as they are stored.
-    for (const QString &field : {kStartField, kEndField, kDateField, kHoursField})
+    for (const QString &field : { kStartField, kEndField, kDateField, kHoursField })
         m_view->setFieldFormat(field, FieldFormat::value());
 }
 
@@ -234,12 +241,13 @@ void EditForm::step(Moment which, StepUnit unit, int direction)
 {
     if (!m_start || !m_end)
         return;
-    const QDateTime moved = steppedMoment(which == Moment::Start ? *m_start : *m_end, unit, direction);
+    const QDateTime moved
+        = steppedMoment(which == Moment::Start ? *m_start : *m_end, unit, direction);
     const bool allowed = which == Moment::Start ? startNotAfterEnd(moved, *m_end)
                                                 : startNotAfterEnd(*m_start, moved);
     if (!allowed) {
-        m_boxes.message({kStartAfterEnd, platform::kProgramTitle, platform::Icon::Critical,
-                         platform::Buttons::Ok, platform::Answer::Ok});
+        m_boxes.message({ kStartAfterEnd, platform::kProgramTitle, platform::Icon::Critical,
+            platform::Buttons::Ok, platform::Answer::Ok });
         return;
     }
     setMoment(which, moved);
@@ -305,8 +313,8 @@ void EditForm::done(int result)
         return; // the refusal is reported; the values stay for another try
     try {
         const std::optional<TimeEntry> written = TimesTable(m_context.db()).byId(m_entryId);
-        m_lineWritten(written ? std::optional<HoursEntry>({written->id, written->dateToday,
-                                                           written->hours, written->client})
+        m_lineWritten(written ? std::optional<HoursEntry>(
+                          { written->id, written->dateToday, written->hours, written->client })
                               : std::nullopt);
     } catch (const AppError &error) {
         platform::showStandardError(m_boxes, error); // written, but the line stays as it was

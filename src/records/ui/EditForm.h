@@ -32,12 +32,12 @@ public:
     using LineWritten = std::function<void(const std::optional<HoursEntry> &)>;
 
     // Throws AppError when the entry or the lists cannot be read, or the entry is gone.
-    EditForm(AppContext &context, qint64 entryId, LineWritten lineWritten,
-             QWidget *parent = nullptr);
+    EditForm(
+        AppContext &context, qint64 entryId, LineWritten lineWritten, QWidget *parent = nullptr);
     ~EditForm() override;
 
-    static inline const QString kStartAfterEnd =
-        QStringLiteral("A Start Time may not be greater than an End Time.");
+    static inline const QString kStartAfterEnd
+        = QStringLiteral("A Start Time may not be greater than an End Time.");
 
     // One step of the start or the end: +1 up, -1 down. Refused, with a
     // message, when it would put the start after the end.
@@ -67,7 +67,7 @@ private:
     qint64 m_entryId;
     LineWritten m_lineWritten;
     platform::ActivationFilter m_boxes; // every box of this window passes through it
-    platform::Services m_services;      // the context's, with the boxes above
+    platform::Services m_services; // the context's, with the boxes above
     BoundDataView *m_view = nullptr;
     QWidget *m_surface = nullptr;
     std::optional<QDateTime> m_start;

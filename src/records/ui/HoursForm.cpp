@@ -1,21 +1,21 @@
 #include "records/ui/HoursForm.h"
 
-#include "platform/ui/Accessibility.h"
-#include "shell/AppContext.h"
-#include "shell/ui/HelpMenu.h"
+#include "common/Formats.h"
 #include "data/EmployeesTable.h"
 #include "data/HoursQuery.h"
 #include "data/TimesTable.h"
 #include "platform/ErrorReport.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/DialogFrame.h"
 #include "platform/ui/MenuShortcuts.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Window.h"
-#include "common/Formats.h"
 #include "records/HoursLines.h"
 #include "records/HoursListModel.h"
 #include "records/ui/EditForm.h"
+#include "shell/AppContext.h"
+#include "shell/ui/HelpMenu.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -50,10 +50,13 @@ const QString kTotalTitle = QStringLiteral("Total Hours");
 class TabStopDelegate : public QStyledItemDelegate {
 public:
     TabStopDelegate(int tabStopPixels, QObject *parent)
-        : QStyledItemDelegate(parent), m_tabStop(tabStopPixels) {}
+        : QStyledItemDelegate(parent)
+        , m_tabStop(tabStopPixels)
+    {
+    }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override
+        const QModelIndex &index) const override
     {
         QStyleOptionViewItem item(option);
         initStyleOption(&item, index);
@@ -69,9 +72,8 @@ public:
         clientRect.setLeft(option.rect.left() + m_tabStop);
         painter->save();
         painter->setFont(item.font);
-        painter->setPen(item.palette.color(item.state & QStyle::State_Selected
-                                               ? QPalette::HighlightedText
-                                               : QPalette::Text));
+        painter->setPen(item.palette.color(
+            item.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
         const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
         painter->drawText(textRect, flags, text.left(tab));
         if (tab >= 0)
@@ -85,11 +87,14 @@ private:
 
 } // namespace
 
-HoursForm::HoursForm(AppContext &context, const TimesSelection &selection, OpenReport openReport,
-                     QWidget *parent)
-    : QDialog(parent, kDialogFlags),
-      m_context(context), m_selection(selection), m_openReport(std::move(openReport)),
-      m_boxes(context.services.dialogs, platform::ActivationFilter::Returns::FromProgramWindows, this)
+HoursForm::HoursForm(
+    AppContext &context, const TimesSelection &selection, OpenReport openReport, QWidget *parent)
+    : QDialog(parent, kDialogFlags)
+    , m_context(context)
+    , m_selection(selection)
+    , m_openReport(std::move(openReport))
+    , m_boxes(
+          context.services.dialogs, platform::ActivationFilter::Returns::FromProgramWindows, this)
 {
     setObjectName(QStringLiteral("HoursForm"));
     setWindowTitle(tr("Hours"));
@@ -99,8 +104,8 @@ HoursForm::HoursForm(AppContext &context, const TimesSelection &selection, OpenR
     buildMenus();
     giveMenuShortcutsPrecedence(this);
     // The designed height is the surface's: the buttons stand at its foot, under the menu bar.
-    setFixedSize(platform::twipsSize(kWindowWidthTwips, kWindowHeightTwips) +
-                 QSize(0, layout()->menuBar()->sizeHint().height()));
+    setFixedSize(platform::twipsSize(kWindowWidthTwips, kWindowHeightTwips)
+        + QSize(0, layout()->menuBar()->sizeHint().height()));
     platform::centerForm(this);
     fillHoursList();
     platform::makeAccessible(this);
@@ -115,7 +120,7 @@ void HoursForm::buildControls()
 
     auto *hint = new QLabel(tr("To get a total of hours spent, select all of the entries to be "
                                "included and then click on 'Total'."),
-                            surface);
+        surface);
     hint->setObjectName(QStringLiteral("Label1"));
     hint->setWordWrap(true);
     placeTwips(hint, 240, 240, 4935, 375);
@@ -126,8 +131,8 @@ void HoursForm::buildControls()
         const char *name, *caption;
         int left;
     };
-    const Heading headings[3] = {
-        {"Label2", "Date", 420}, {"Label3", "Hours", 1200}, {"Label4", "Client", kClientHeadingLeftTwips}};
+    const Heading headings[3] = { { "Label2", "Date", 420 }, { "Label3", "Hours", 1200 },
+        { "Label4", "Client", kClientHeadingLeftTwips } };
     for (const Heading &h : headings) {
         auto *label = new QLabel(tr(h.caption), surface);
         label->setObjectName(QString::fromLatin1(h.name));
@@ -149,11 +154,11 @@ void HoursForm::buildControls()
     m_timeList->setItemDelegate(new TabStopDelegate(clientColumnPixels(), m_timeList));
     m_timeList->viewport()->installEventFilter(this);
     connect(m_timeList->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &HoursForm::position, Qt::QueuedConnection);
+        &HoursForm::position, Qt::QueuedConnection);
     connect(m_timeList, &QListView::doubleClicked, this, &HoursForm::showDetails);
 
-    const char *const notes[2] = {"Double Click on an entry to view its details.",
-                                  "Alt-Click on an entry to edit."};
+    const char *const notes[2]
+        = { "Double Click on an entry to view its details.", "Alt-Click on an entry to edit." };
     for (int i = 0; i < 2; ++i) {
         auto *note = new QLabel(tr(notes[i]), surface);
         note->setObjectName(QStringLiteral("Label5_%1").arg(i));
@@ -166,10 +171,10 @@ void HoursForm::buildControls()
         QPushButton *HoursForm::*member;
         void (HoursForm::*command)();
     };
-    const ButtonPlace buttons[3] = {
-        {"&Report", 240, &HoursForm::m_reportButton, &HoursForm::openReport},
-        {"&Total", 2040, &HoursForm::m_totalButton, &HoursForm::showTotal},
-        {"&Close", 3900, &HoursForm::m_closeButton, &HoursForm::closeWindow}};
+    const ButtonPlace buttons[3]
+        = { { "&Report", 240, &HoursForm::m_reportButton, &HoursForm::openReport },
+              { "&Total", 2040, &HoursForm::m_totalButton, &HoursForm::showTotal },
+              { "&Close", 3900, &HoursForm::m_closeButton, &HoursForm::closeWindow } };
     for (int i = 0; i < 3; ++i) {
         auto *button = new QPushButton(tr(buttons[i].caption), surface);
         button->setObjectName(QStringLiteral("SSCommand1_%1").arg(i));
@@ -187,25 +192,25 @@ void HoursForm::buildMenus()
     QMenuBar *bar = addMenuBar(this);
     QMenu *file = addMenu(bar, tr("&File"), "FileMenu");
     addMenuItem(file, tr("&Close"), "CloseMenuItem", QKeySequence(Qt::CTRL | Qt::Key_F4),
-                [this] { closeWindow(); });
+        [this] { closeWindow(); });
     QMenu *edit = addMenu(bar, tr("&Edit"), "EditMenu");
     addMenuItem(edit, tr("&Delete"), "DeleteMenuItem", QKeySequence(Qt::CTRL | Qt::Key_D),
-                [this] { deleteEntry(); });
+        [this] { deleteEntry(); });
     edit->addSeparator();
     addMenuItem(edit, tr("&Task"), "TaskEditMenuItem", QKeySequence(Qt::CTRL | Qt::Key_K),
-                [this] { editEntry(); });
+        [this] { editEntry(); });
     QMenu *view = addMenu(bar, tr("&View"), "ViewMenu");
     addMenuItem(view, tr("&Report"), "ViewMenuItem_0", QKeySequence(Qt::CTRL | Qt::Key_R),
-                [this] { openReport(); });
+        [this] { openReport(); });
     addMenuItem(view, tr("&Total"), "ViewMenuItem_1", QKeySequence(Qt::CTRL | Qt::Key_T),
-                [this] { showTotal(); });
+        [this] { showTotal(); });
     addHelpMenu(bar, this, "hours");
 }
 
 int HoursForm::clientColumnPixels() const
 {
-    return platform::twipsToPixelsX(kClientHeadingLeftTwips) -
-           platform::twipsToPixelsX(kListLeftTwips) - m_timeList->frameWidth();
+    return platform::twipsToPixelsX(kClientHeadingLeftTwips)
+        - platform::twipsToPixelsX(kListLeftTwips) - m_timeList->frameWidth();
 }
 
 // ---- The lines ---------------------------------------------------------------
@@ -280,12 +285,11 @@ void HoursForm::showDetails()
         const std::optional<TimeEntry> entry = currentEntry();
         if (!entry)
             return;
-        const QString employee =
-            entry->employeeId
-                ? EmployeesTable(m_context.db()).nameOf(*entry->employeeId).value_or(QString())
-                : QString();
-        m_boxes.message({detailsText(*entry, employee), kDetailTitle, Icon::None, Buttons::Ok,
-                         Answer::Ok});
+        const QString employee = entry->employeeId
+            ? EmployeesTable(m_context.db()).nameOf(*entry->employeeId).value_or(QString())
+            : QString();
+        m_boxes.message(
+            { detailsText(*entry, employee), kDetailTitle, Icon::None, Buttons::Ok, Answer::Ok });
     });
 }
 
@@ -298,8 +302,8 @@ void HoursForm::showTotal()
     for (const QItemSelectionRange &range : m_timeList->selectionModel()->selection())
         for (int row = range.top(); row <= range.bottom(); ++row)
             rows.append(row);
-    m_boxes.message({formats::hours(totalHours(m_lines->entries(), rows)), kTotalTitle, Icon::None,
-                     Buttons::Ok, Answer::Ok});
+    m_boxes.message({ formats::hours(totalHours(m_lines->entries(), rows)), kTotalTitle, Icon::None,
+        Buttons::Ok, Answer::Ok });
     m_totalButton->setFocus();
 }
 
@@ -318,8 +322,9 @@ void HoursForm::deleteEntry()
         const int line = currentLine();
         if (line < 0)
             return; // lines, but none current: nothing to delete
-        if (m_boxes.message({kDeleteQuestion, platform::kProgramTitle, Icon::Question,
-                             Buttons::YesNo, Answer::No}) != Answer::Yes)
+        if (m_boxes.message({ kDeleteQuestion, platform::kProgramTitle, Icon::Question,
+                Buttons::YesNo, Answer::No })
+            != Answer::Yes)
             return;
         if (TimesTable(m_context.db()).remove(m_lines->entries().idAt(line)))
             refill();
@@ -338,8 +343,10 @@ void HoursForm::editEntry()
         const int line = currentLine();
         if (line < 0 || !currentEntry())
             return;
-        EditForm editor(m_context, m_lines->entries().idAt(line),
-                        [this, line](const std::optional<HoursEntry> &entry) { rewriteLine(line, entry); }, this);
+        EditForm editor(
+            m_context, m_lines->entries().idAt(line),
+            [this, line](const std::optional<HoursEntry> &entry) { rewriteLine(line, entry); },
+            this);
         editor.exec();
     });
 }
@@ -360,8 +367,8 @@ bool HoursForm::eventFilter(QObject *watched, QEvent *event)
         if (press->button() == Qt::LeftButton && press->modifiers() == Qt::AltModifier) {
             const QModelIndex line = m_timeList->indexAt(press->position().toPoint());
             if (line.isValid())
-                m_timeList->selectionModel()->setCurrentIndex(line,
-                                                              QItemSelectionModel::ClearAndSelect);
+                m_timeList->selectionModel()->setCurrentIndex(
+                    line, QItemSelectionModel::ClearAndSelect);
             editEntry();
             return true;
         }
@@ -371,7 +378,7 @@ bool HoursForm::eventFilter(QObject *watched, QEvent *event)
 
 void HoursForm::information(const QString &text)
 {
-    m_boxes.message({text, platform::kProgramTitle, Icon::Information, Buttons::Ok, Answer::Ok});
+    m_boxes.message({ text, platform::kProgramTitle, Icon::Information, Buttons::Ok, Answer::Ok });
 }
 
 void HoursForm::showError(const AppError &error)

@@ -31,17 +31,17 @@ public:
 
     // Fills the list; a failure is reported and leaves the lines read so far.
     HoursForm(AppContext &context, const TimesSelection &selection, OpenReport openReport,
-              QWidget *parent = nullptr);
+        QWidget *parent = nullptr);
     ~HoursForm() override;
 
     static inline const QString kNoTasksToDelete = QStringLiteral("No tasks to delete.");
     static inline const QString kNoTasksToEdit = QStringLiteral("No tasks to edit.");
-    static inline const QString kDeleteQuestion =
-        QStringLiteral("Are you sure you wish to delete this record?");
-    static inline const QString kEntryGone =
-        QStringLiteral("This entry is no longer in the file: it was deleted in another copy of "
-                       "Tempolog.") +
-        QLatin1Char('\r') + QStringLiteral("The list is shown afresh.");
+    static inline const QString kDeleteQuestion
+        = QStringLiteral("Are you sure you wish to delete this record?");
+    static inline const QString kEntryGone
+        = QStringLiteral("This entry is no longer in the file: it was deleted in another copy of "
+                         "Tempolog.")
+        + QLatin1Char('\r') + QStringLiteral("The list is shown afresh.");
 
     // The buttons' commands; the View and File menus' items run them too.
     // An error is reported with the standard error report.

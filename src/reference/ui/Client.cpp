@@ -1,17 +1,17 @@
 #include "reference/ui/Client.h"
 
+#include "data/ClientsTable.h"
+#include "platform/ErrorReport.h"
 #include "platform/ui/Accessibility.h"
+#include "platform/ui/DialogFrame.h"
+#include "platform/ui/MenuShortcuts.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/Window.h"
+#include "reference/ClientsStore.h"
+#include "reference/ui/ClientData.h"
 #include "shell/AppContext.h"
 #include "shell/ui/HelpMenu.h"
 #include "shell/ui/MainWindowLink.h"
-#include "platform/ErrorReport.h"
-#include "platform/ui/Menus.h"
-#include "platform/ui/Window.h"
-#include "data/ClientsTable.h"
-#include "reference/ClientsStore.h"
-#include "reference/ui/ClientData.h"
-#include "platform/ui/DialogFrame.h"
-#include "platform/ui/MenuShortcuts.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -53,18 +53,20 @@ struct Command {
     void (Client::*run)();
 };
 const Command kCommands[] = {
-    {"SSCommand1_0", "&Add", 120, "ClientAdd", Qt::Key_A, &Client::addClient},
-    {"SSCommand1_1", "&Edit", 600, "ClientEdit", Qt::Key_E, &Client::editClient},
-    {"SSCommand1_2", "&Remove", 1080, "ClientRemove", Qt::Key_R, &Client::removeClients},
-    {"SSCommand1_3", "&Close", 2700, nullptr, Qt::Key_unknown, &Client::closeWindow},
+    { "SSCommand1_0", "&Add", 120, "ClientAdd", Qt::Key_A, &Client::addClient },
+    { "SSCommand1_1", "&Edit", 600, "ClientEdit", Qt::Key_E, &Client::editClient },
+    { "SSCommand1_2", "&Remove", 1080, "ClientRemove", Qt::Key_R, &Client::removeClients },
+    { "SSCommand1_3", "&Close", 2700, nullptr, Qt::Key_unknown, &Client::closeWindow },
 };
 
 } // namespace
 
 Client::Client(AppContext &context, MainWindowLink &link, QWidget *parent)
-    : QDialog(parent, kDialogFlags),
-      m_context(context), m_link(link),
-      m_boxes(context.services.dialogs, platform::ActivationFilter::Returns::FromProgramWindows, this)
+    : QDialog(parent, kDialogFlags)
+    , m_context(context)
+    , m_link(link)
+    , m_boxes(
+          context.services.dialogs, platform::ActivationFilter::Returns::FromProgramWindows, this)
 {
     setObjectName(QStringLiteral("Client"));
     setWindowTitle(tr("Clients"));
@@ -122,8 +124,8 @@ void Client::buildMenus()
     for (const Command &command : kCommands)
         if (command.menuItem)
             platform::addMenuItem(clientMenu, tr(command.caption), command.menuItem,
-                                  QKeySequence(Qt::CTRL | command.key),
-                                  [this, run = command.run] { (this->*run)(); });
+                QKeySequence(Qt::CTRL | command.key),
+                [this, run = command.run] { (this->*run)(); });
     addHelpMenu(bar, this, "clients");
 }
 
@@ -169,10 +171,10 @@ bool Client::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_nameBox) {
         if (event->type() == QEvent::FocusIn) {
             // A new name is being typed: no entry of the list is the current one.
-            m_clientList->selectionModel()->setCurrentIndex(QModelIndex(),
-                                                          QItemSelectionModel::NoUpdate);
-        } else if (event->type() == QEvent::KeyPress &&
-                   static_cast<QKeyEvent *>(event)->text().contains(kQuotationMark)) {
+            m_clientList->selectionModel()->setCurrentIndex(
+                QModelIndex(), QItemSelectionModel::NoUpdate);
+        } else if (event->type() == QEvent::KeyPress
+            && static_cast<QKeyEvent *>(event)->text().contains(kQuotationMark)) {
             refuseQuotationMark();
             return true; // the key is discarded
         }
@@ -182,8 +184,8 @@ bool Client::eventFilter(QObject *watched, QEvent *event)
 
 void Client::refuseQuotationMark()
 {
-    m_boxes.message({kQuotationMarkMessage, kStandardErrorTitle, platform::Icon::Critical,
-                     platform::Buttons::Ok, platform::Answer::Ok});
+    m_boxes.message({ kQuotationMarkMessage, kStandardErrorTitle, platform::Icon::Critical,
+        platform::Buttons::Ok, platform::Answer::Ok });
 }
 
 // Quotation marks that arrive other than by a key (pasted, dropped) are

@@ -37,8 +37,8 @@ public:
     // The list's current entry, which the detail window opens on.
     std::optional<QString> currentEntry() const;
 
-    static inline const QString kQuotationMarkMessage =
-        QStringLiteral("Quotation marks cannot be entered here.  Use apostrophies.");
+    static inline const QString kQuotationMarkMessage
+        = QStringLiteral("Quotation marks cannot be entered here.  Use apostrophies.");
 
 protected:
     bool event(QEvent *event) override;
@@ -65,7 +65,7 @@ private:
     AppContext &m_context;
     MainWindowLink &m_link;
     platform::ActivationFilter m_boxes; // every box of this window passes through it
-    bool m_unloadFailed = false;        // the last unload could not refill the main window
+    bool m_unloadFailed = false; // the last unload could not refill the main window
 };
 
 } // namespace tempolog

@@ -1,22 +1,22 @@
 #include "reference/ui/ClientData.h"
 
-#include "platform/ui/Accessibility.h"
-#include "shell/AppContext.h"
-#include "shell/ui/HelpMenu.h"
 #include "data/ClientKey.h"
 #include "data/FindPattern.h"
 #include "data/ui/BoundDataView.h"
 #include "data/ui/DataNavigator.h"
 #include "data/ui/MaskedEdit.h"
 #include "platform/ErrorReport.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/BusyPointer.h"
+#include "platform/ui/DialogFrame.h"
+#include "platform/ui/MenuShortcuts.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/PanelStatusBar.h"
 #include "platform/ui/StatusHints.h"
 #include "platform/ui/Window.h"
 #include "reference/ClientsStore.h"
-#include "platform/ui/DialogFrame.h"
-#include "platform/ui/MenuShortcuts.h"
+#include "shell/AppContext.h"
+#include "shell/ui/HelpMenu.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -57,25 +57,25 @@ struct Box {
     const QString *mask;
 };
 const Box kBoxes[] = {
-    {"Text1_0", "Text1Label_0", "ClientName", "Client", 120, 60, 6030, nullptr},
-    {"Text1_1", "Text1Label_1", "Street", "Street", 120, 660, 4080, nullptr},
-    {"Text1_2", "Text1Label_2", "Suite", "Suite", 4320, 660, 1830, nullptr},
-    {"Text1_3", "Text1Label_3", "City", "City", 120, 1260, 3000, nullptr},
-    {"Text1_4", "Text1Label_4", "State", "State", 3240, 1260, 720, nullptr},
-    {"MaskEdBox1_0", "MaskEdBox1Label_0", "ZIP", "Zip", 4080, 1260, 2070, &kZipMask},
-    {"Text1_5", "Text1Label_5", "Contact First", "First", 120, 2220, 2955, nullptr},
-    {"Text1_6", "Text1Label_6", "Contact Last", "Last", 3195, 2220, 2955, nullptr},
-    {"MaskEdBox1_1", "MaskEdBox1Label_1", "Voice", "Voice", 120, 2820, 2280, &kTelephoneMask},
-    {"Text1_7", "Text1Label_7", "Extension", "Ext.", 2520, 2820, 960, nullptr},
-    {"MaskEdBox1_2", "MaskEdBox1Label_2", "FAX", "Fax", 3600, 2820, 2550, &kTelephoneMask},
-    {"MaskEdBox1_3", "MaskEdBox1Label_3", "Beeper", "Beeper", 120, 3420, 2955, &kTelephoneMask},
-    {"MaskEdBox1_4", "MaskEdBox1Label_4", "Car", "Mobile", 3195, 3420, 2955, &kTelephoneMask},
-    {"Text1_8", "Text1Label_8", "e-Mail", "E-mail", 120, 4020, 6030, nullptr},
+    { "Text1_0", "Text1Label_0", "ClientName", "Client", 120, 60, 6030, nullptr },
+    { "Text1_1", "Text1Label_1", "Street", "Street", 120, 660, 4080, nullptr },
+    { "Text1_2", "Text1Label_2", "Suite", "Suite", 4320, 660, 1830, nullptr },
+    { "Text1_3", "Text1Label_3", "City", "City", 120, 1260, 3000, nullptr },
+    { "Text1_4", "Text1Label_4", "State", "State", 3240, 1260, 720, nullptr },
+    { "MaskEdBox1_0", "MaskEdBox1Label_0", "ZIP", "Zip", 4080, 1260, 2070, &kZipMask },
+    { "Text1_5", "Text1Label_5", "Contact First", "First", 120, 2220, 2955, nullptr },
+    { "Text1_6", "Text1Label_6", "Contact Last", "Last", 3195, 2220, 2955, nullptr },
+    { "MaskEdBox1_1", "MaskEdBox1Label_1", "Voice", "Voice", 120, 2820, 2280, &kTelephoneMask },
+    { "Text1_7", "Text1Label_7", "Extension", "Ext.", 2520, 2820, 960, nullptr },
+    { "MaskEdBox1_2", "MaskEdBox1Label_2", "FAX", "Fax", 3600, 2820, 2550, &kTelephoneMask },
+    { "MaskEdBox1_3", "MaskEdBox1Label_3", "Beeper", "Beeper", 120, 3420, 2955, &kTelephoneMask },
+    { "MaskEdBox1_4", "MaskEdBox1Label_4", "Car", "Mobile", 3195, 3420, 2955, &kTelephoneMask },
+    { "Text1_8", "Text1Label_8", "e-Mail", "E-mail", 120, 4020, 6030, nullptr },
 };
 
 // A square picture button on the bottom row, named for what it does.
-QPushButton *addButton(QWidget *surface, const char *name, const char *icon,
-                       const QString &accessibleName, int left)
+QPushButton *addButton(
+    QWidget *surface, const char *name, const char *icon, const QString &accessibleName, int left)
 {
     auto *button = new QPushButton(surface);
     button->setObjectName(QString::fromLatin1(name));
@@ -90,11 +90,13 @@ QPushButton *addButton(QWidget *surface, const char *name, const char *icon,
 } // namespace
 
 ClientData::ClientData(AppContext &context, std::optional<QString> listEntry, QWidget *parent)
-    : QDialog(parent, kDialogFlags),
-      m_context(context), m_listEntry(std::move(listEntry)),
-      m_boxes(context.services.dialogs, platform::ActivationFilter::Returns::FromProgramWindows, this),
-      m_services{context.services.clock, m_boxes, context.services.sound,
-                 context.services.processes}
+    : QDialog(parent, kDialogFlags)
+    , m_context(context)
+    , m_listEntry(std::move(listEntry))
+    , m_boxes(
+          context.services.dialogs, platform::ActivationFilter::Returns::FromProgramWindows, this)
+    , m_services { context.services.clock, m_boxes, context.services.sound,
+        context.services.processes }
 {
     setObjectName(QStringLiteral("ClientData"));
     setWindowTitle(tr("Clients"));
@@ -130,7 +132,8 @@ void ClientData::buildControls(QWidget *surface)
         QLineEdit *box = nullptr;
         if (place.mask) {
             auto *masked = new MaskedEdit(*place.mask, surface);
-            // Telephone numbers start with "(": the caret goes past it; the zip starts with a digit.
+            // Telephone numbers start with "(": the caret goes past it; the zip starts with a
+            // digit.
             masked->setStepsPastOpeningLiteral(place.mask == &kTelephoneMask);
             m_view->bind(masked, field);
             box = masked;
@@ -169,14 +172,15 @@ void ClientData::buildMenus()
     QMenu *editMenu = nullptr;
     QAction *deleteItem = nullptr;
     QAction *findItem = nullptr;
-    addEditMenu(bar, editMenu, deleteItem, findItem, [this] { deleteClient(); },
-                [this] { find(); });
+    addEditMenu(
+        bar, editMenu, deleteItem, findItem, [this] { deleteClient(); }, [this] { find(); });
     addHelpMenu(bar, this, "clientdata");
 }
 
 void ClientData::buildStatusBar()
 {
-    auto *statusBar = platform::PanelStatusBar::withHintsTimeAndDate(m_context.services.clock, this);
+    auto *statusBar
+        = platform::PanelStatusBar::withHintsTimeAndDate(m_context.services.clock, this);
     layout()->addWidget(statusBar);
 
     auto *hints = new platform::StatusHints(statusBar, m_surface);
@@ -188,7 +192,7 @@ void ClientData::connectView()
 {
     connect(m_view, &DataView::validating, this, &ClientData::validateRecord);
     connect(m_view, &DataView::currentChanged, m_navigator,
-            [this] { m_navigator->showPosition(*m_view); });
+        [this] { m_navigator->showPosition(*m_view); });
     connect(m_view, &DataView::written, this, &ClientData::keepChosenClientRenamed);
 }
 
@@ -273,8 +277,8 @@ void ClientData::keepChosenClientRenamed()
 
 void ClientData::find()
 {
-    const std::optional<QString> typed =
-        m_boxes.input({kFindPrompt, kFindTitle, m_context.state.lastClientFindText});
+    const std::optional<QString> typed
+        = m_boxes.input({ kFindPrompt, kFindTitle, m_context.state.lastClientFindText });
     m_context.state.lastClientFindText = typed.value_or(QString());
     const QString text = m_context.state.lastClientFindText;
     if (text.isEmpty())
@@ -287,9 +291,8 @@ void ClientData::deleteClient()
 {
     if (!m_view->hasStoredRow())
         return; // nothing shown, nothing to delete
-    const platform::Answer answer =
-        m_boxes.message({kDeleteQuestion, platform::kProgramTitle, platform::Icon::Exclamation,
-                         platform::Buttons::YesNo, platform::Answer::No});
+    const platform::Answer answer = m_boxes.message({ kDeleteQuestion, platform::kProgramTitle,
+        platform::Icon::Exclamation, platform::Buttons::YesNo, platform::Answer::No });
     if (answer == platform::Answer::No)
         return;
     const platform::BusyPointer busy;

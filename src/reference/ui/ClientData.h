@@ -35,9 +35,9 @@ public:
     // rows and goes to the client list's entry.
     void onActivated();
 
-    static inline const QString kDeleteQuestion =
-        QStringLiteral("Warning!  All tasks recorded for this client will also be deleted.\r"
-                       "Do you wish to continue?");
+    static inline const QString kDeleteQuestion
+        = QStringLiteral("Warning!  All tasks recorded for this client will also be deleted.\r"
+                         "Do you wish to continue?");
     static inline const QString kFindPrompt = QStringLiteral("Enter all or part of Client Name.");
     static inline const QString kFindTitle = QStringLiteral("Tempolog 96");
     static inline const QString kFindHint = QStringLiteral("Find by all or part of client name");
@@ -70,7 +70,7 @@ private:
     AppContext &m_context;
     std::optional<QString> m_listEntry;
     platform::ActivationFilter m_boxes; // every box of this window passes through it
-    platform::Services m_services;      // the context's, with the boxes above
+    platform::Services m_services; // the context's, with the boxes above
     BoundDataView *m_view = nullptr;
     QWidget *m_surface = nullptr;
     bool m_loaded = false;

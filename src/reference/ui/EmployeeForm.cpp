@@ -1,20 +1,20 @@
 #include "reference/ui/EmployeeForm.h"
 
-#include "platform/ui/Accessibility.h"
-#include "shell/AppContext.h"
-#include "shell/ui/HelpMenu.h"
-#include "shell/ui/MainWindowLink.h"
 #include "data/FindPattern.h"
 #include "data/ui/BoundDataView.h"
 #include "data/ui/DataNavigator.h"
 #include "data/ui/MaskedEdit.h"
 #include "platform/ErrorReport.h"
+#include "platform/ui/Accessibility.h"
+#include "platform/ui/DialogFrame.h"
+#include "platform/ui/MenuShortcuts.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/PanelStatusBar.h"
 #include "platform/ui/StatusHints.h"
 #include "platform/ui/Window.h"
-#include "platform/ui/DialogFrame.h"
-#include "platform/ui/MenuShortcuts.h"
+#include "shell/AppContext.h"
+#include "shell/ui/HelpMenu.h"
+#include "shell/ui/MainWindowLink.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -54,20 +54,21 @@ struct Field {
     const char *mask;
 };
 const Field kFields[] = {
-    {"Text1_0", "Label1_0", "LastName", "Last", 120, 120, 1800, BoxKind::Text, nullptr},
-    {"Text1_1", "Label1_1", "FirstName", "First", 2040, 120, 1560, BoxKind::Text, nullptr},
-    {"Text1_2", "Label1_2", "HireDate", "Hire Date", 3720, 120, 1080, BoxKind::PastDate, nullptr},
-    {"Text1_3", "Label1_3", "Street", "Street", 120, 780, 4680, BoxKind::Text, nullptr},
-    {"Text1_4", "Label1_4", "City", "City", 120, 1440, 2280, BoxKind::Text, nullptr},
-    {"Text1_5", "Label1_5", "State", "State", 2520, 1440, 600, BoxKind::Text, nullptr},
-    {"MaskEdBox1_0", "Label1_6", "ZIP", "Zip", 3240, 1440, 1560, BoxKind::Masked, "#####-####"},
-    {"MaskEdBox1_1", "Label1_7", "Phone", "Telephone", 120, 2100, 1560, BoxKind::Masked,
-     "(###) ###-####"},
-    {"Text1_8", "Label1_8", "Birthdate", "Birthdate", 1770, 2100, 1080, BoxKind::PastDate, nullptr},
-    {"MaskEdBox1_2", "Label1_9", "Social Security", "Soc. Sec. #", 2940, 2100, 1140,
-     BoxKind::Masked, "###-##-####"},
-    {"Text1_10", "Label1_10", "PayRate", "Pay Rate", 4170, 2100, 690, BoxKind::Number, nullptr},
-    {"Text1_11", "Label1_11", "Notes", "Notes", 120, 2760, 4680, BoxKind::Notes, nullptr},
+    { "Text1_0", "Label1_0", "LastName", "Last", 120, 120, 1800, BoxKind::Text, nullptr },
+    { "Text1_1", "Label1_1", "FirstName", "First", 2040, 120, 1560, BoxKind::Text, nullptr },
+    { "Text1_2", "Label1_2", "HireDate", "Hire Date", 3720, 120, 1080, BoxKind::PastDate, nullptr },
+    { "Text1_3", "Label1_3", "Street", "Street", 120, 780, 4680, BoxKind::Text, nullptr },
+    { "Text1_4", "Label1_4", "City", "City", 120, 1440, 2280, BoxKind::Text, nullptr },
+    { "Text1_5", "Label1_5", "State", "State", 2520, 1440, 600, BoxKind::Text, nullptr },
+    { "MaskEdBox1_0", "Label1_6", "ZIP", "Zip", 3240, 1440, 1560, BoxKind::Masked, "#####-####" },
+    { "MaskEdBox1_1", "Label1_7", "Phone", "Telephone", 120, 2100, 1560, BoxKind::Masked,
+        "(###) ###-####" },
+    { "Text1_8", "Label1_8", "Birthdate", "Birthdate", 1770, 2100, 1080, BoxKind::PastDate,
+        nullptr },
+    { "MaskEdBox1_2", "Label1_9", "Social Security", "Soc. Sec. #", 2940, 2100, 1140,
+        BoxKind::Masked, "###-##-####" },
+    { "Text1_10", "Label1_10", "PayRate", "Pay Rate", 4170, 2100, 690, BoxKind::Number, nullptr },
+    { "Text1_11", "Label1_11", "Notes", "Notes", 120, 2760, 4680, BoxKind::Notes, nullptr },
 };
 const QString kLastNameField = QStringLiteral("LastName");
 const QString kFirstNameField = QStringLiteral("FirstName");
@@ -79,9 +80,12 @@ constexpr int kButtonSideTwips = 360;
 FieldFormat formatOf(BoxKind kind)
 {
     switch (kind) {
-    case BoxKind::PastDate: return FieldFormat::pastDate(); // birth and hire dates
-    case BoxKind::Number: return FieldFormat::number();
-    default: return FieldFormat::text();
+    case BoxKind::PastDate:
+        return FieldFormat::pastDate(); // birth and hire dates
+    case BoxKind::Number:
+        return FieldFormat::number();
+    default:
+        return FieldFormat::text();
     }
 }
 
@@ -126,11 +130,13 @@ QPushButton *addButton(QWidget *surface, const char *icon, const char *name, int
 } // namespace
 
 EmployeeForm::EmployeeForm(AppContext &context, MainWindowLink &link, QWidget *parent)
-    : QDialog(parent, kDialogFlags),
-      m_context(context), m_link(link),
-      m_boxes(context.services.dialogs, platform::ActivationFilter::Returns::FromProgramWindows, this),
-      m_services{context.services.clock, m_boxes, context.services.sound,
-                 context.services.processes}
+    : QDialog(parent, kDialogFlags)
+    , m_context(context)
+    , m_link(link)
+    , m_boxes(
+          context.services.dialogs, platform::ActivationFilter::Returns::FromProgramWindows, this)
+    , m_services { context.services.clock, m_boxes, context.services.sound,
+        context.services.processes }
 {
     m_view = new BoundDataView(context.db(), m_services, this);
     m_view->setRecordSource(kRecordSource);
@@ -173,7 +179,7 @@ void EmployeeForm::buildControls()
         placeTwips(box, place.left, place.top + kLabelHeightTwips, place.width, height);
         if (auto *masked = qobject_cast<MaskedEdit *>(box))
             masked->widenToMask(); // "123-45-6789" shows whole
-        m_fields.append({label, box});
+        m_fields.append({ label, box });
     }
 
     const int closeLeft = kWindowWidthTwips - 150 - kButtonSideTwips;
@@ -185,7 +191,7 @@ void EmployeeForm::buildControls()
     m_navigator = new DataNavigator(*m_view, m_surface);
     const int navigatorLeft = 120 + kButtonSideTwips + 120;
     placeTwips(m_navigator, navigatorLeft, kButtonsTopTwips, closeLeft - 120 - navigatorLeft,
-               kButtonSideTwips);
+        kButtonSideTwips);
 }
 
 void EmployeeForm::buildMenus()
@@ -193,20 +199,21 @@ void EmployeeForm::buildMenus()
     QMenuBar *bar = addMenuBar(this);
     QMenu *fileMenu = platform::addMenu(bar, tr("&File"), "FileMenu");
     platform::addMenuItem(fileMenu, tr("&New"), "FileNew", QKeySequence(Qt::CTRL | Qt::Key_N),
-                          [this] { newRecord(); });
+        [this] { newRecord(); });
     platform::addMenuItem(fileMenu, tr("&Close"), "FileClose", QKeySequence(Qt::CTRL | Qt::Key_F4),
-                          [this] { close(); });
+        [this] { close(); });
     QMenu *editMenu = nullptr;
     QAction *deleteItem = nullptr;
     QAction *findItem = nullptr;
-    addEditMenu(bar, editMenu, deleteItem, findItem, [this] { deleteRecord(); },
-                [this] { find(); });
+    addEditMenu(
+        bar, editMenu, deleteItem, findItem, [this] { deleteRecord(); }, [this] { find(); });
     addHelpMenu(bar, this, "employees");
 }
 
 void EmployeeForm::buildStatusBar()
 {
-    auto *statusBar = platform::PanelStatusBar::withHintsTimeAndDate(m_context.services.clock, this);
+    auto *statusBar
+        = platform::PanelStatusBar::withHintsTimeAndDate(m_context.services.clock, this);
     layout()->addWidget(statusBar);
 
     auto *hints = new platform::StatusHints(statusBar, m_surface);
@@ -231,8 +238,8 @@ void EmployeeForm::validateRecord(ValidateEvent &event)
         return;
     if (isEmptyName(m_lastNameBox) == isEmptyName(m_firstNameBox))
         return;
-    m_boxes.message({kNameRule, platform::kProgramTitle, platform::Icon::Information,
-                     platform::Buttons::Ok, platform::Answer::Ok});
+    m_boxes.message({ kNameRule, platform::kProgramTitle, platform::Icon::Information,
+        platform::Buttons::Ok, platform::Answer::Ok });
     event.cancelAction = true;
 }
 
@@ -272,9 +279,8 @@ void EmployeeForm::newRecord()
 
 void EmployeeForm::deleteRecord()
 {
-    const platform::Answer answer = m_boxes.message(
-        {kDeleteQuestion, platform::kProgramTitle, platform::Icon::Exclamation,
-         platform::Buttons::YesNo, platform::Answer::No});
+    const platform::Answer answer = m_boxes.message({ kDeleteQuestion, platform::kProgramTitle,
+        platform::Icon::Exclamation, platform::Buttons::YesNo, platform::Answer::No });
     if (answer == platform::Answer::No)
         return;
     // The store deletes the employee's Times and ALARMS rows with the employee.
@@ -298,8 +304,9 @@ int EmployeeForm::focusedField() const
 void EmployeeForm::find()
 {
     const int index = focusedField();
-    const std::optional<QString> text = m_boxes.input(
-        {tr("Enter all or part of %1.").arg(m_fields[index].label->text()), kFindTitle, QString()});
+    const std::optional<QString> text
+        = m_boxes.input({ tr("Enter all or part of %1.").arg(m_fields[index].label->text()),
+            kFindTitle, QString() });
     if (!text || text->isEmpty())
         return;
     m_view->findFirst(QString::fromLatin1(kFields[index].field), FindPattern(*text));

@@ -31,9 +31,9 @@ public:
 
     static inline const QString kNameRule = QStringLiteral(
         "An employee record must have at least, both a last name and a first name.");
-    static inline const QString kDeleteQuestion =
-        QStringLiteral("Warning!  All tasks recorded for this employee will also be deleted.") +
-        QLatin1Char('\r') + QStringLiteral("Do you wish to continue?");
+    static inline const QString kDeleteQuestion
+        = QStringLiteral("Warning!  All tasks recorded for this employee will also be deleted.")
+        + QLatin1Char('\r') + QStringLiteral("Do you wish to continue?");
 
     // The New button and File > New: an empty record, the last name's box focused.
     void newRecord();
@@ -80,7 +80,7 @@ private:
     AppContext &m_context;
     MainWindowLink &m_link;
     platform::ActivationFilter m_boxes; // every box of this window passes through it
-    platform::Services m_services;      // the context's, with the boxes above
+    platform::Services m_services; // the context's, with the boxes above
     BoundDataView *m_view = nullptr;
     QWidget *m_surface = nullptr;
     bool m_unloaded = false;

@@ -35,9 +35,8 @@ namespace {
 
 constexpr int kWindowWidthTwips = 8880;
 constexpr int kWindowHeightTwips = 5955;
-constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::WindowTitleHint |
-                                         Qt::WindowSystemMenuHint |
-                                         Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+    | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
 
 QTextEdit *addRichTextBox(QWidget *surface, const char *name)
 {
@@ -52,7 +51,8 @@ QTextEdit *addRichTextBox(QWidget *surface, const char *name)
 // directory again, however the scope ends.
 class CurrentDirectory {
 public:
-    CurrentDirectory(const QString &directory, QString back) : m_back(std::move(back))
+    CurrentDirectory(const QString &directory, QString back)
+        : m_back(std::move(back))
     {
         QDir::setCurrent(directory);
     }
@@ -67,10 +67,11 @@ private:
 } // namespace
 
 ReportForm::ReportForm(AppContext &context, const ReportRequest &request, QWidget *parent)
-    : QDialog(parent, kWindowFlags),
-      m_context(context),
-      m_boxes(context.services.dialogs, platform::ActivationFilter::Returns::FromProgramWindows, this),
-      m_printerSource(defaultPrinter)
+    : QDialog(parent, kWindowFlags)
+    , m_context(context)
+    , m_boxes(
+          context.services.dialogs, platform::ActivationFilter::Returns::FromProgramWindows, this)
+    , m_printerSource(defaultPrinter)
 {
     setObjectName(QStringLiteral("ReportForm"));
     setWindowTitle(tr("Tempolog Report"));
@@ -78,8 +79,8 @@ ReportForm::ReportForm(AppContext &context, const ReportRequest &request, QWidge
     buildControls();
     QMenuBar *bar = buildMenus();
     // The controls' surface has the window's designed size, the menu bar above it.
-    resize(platform::twipsSize(kWindowWidthTwips, kWindowHeightTwips) +
-           QSize(0, bar->sizeHint().height()));
+    resize(platform::twipsSize(kWindowWidthTwips, kWindowHeightTwips)
+        + QSize(0, bar->sizeHint().height()));
     load(request);
     platform::centerForm(this);
     platform::makeAccessible(this);
@@ -103,9 +104,10 @@ void ReportForm::buildControls()
         void (ReportForm::*command)();
     };
     const ButtonPlace places[3] = {
-        {&ReportForm::m_printButton, ":/icons/print.svg", "Print", 240, &ReportForm::printReport},
-        {&ReportForm::m_saveButton, ":/icons/save.svg", "Save", 4080, &ReportForm::saveReport},
-        {&ReportForm::m_closeButton, ":/icons/close.svg", "Close", 7920, &ReportForm::closeReport},
+        { &ReportForm::m_printButton, ":/icons/print.svg", "Print", 240, &ReportForm::printReport },
+        { &ReportForm::m_saveButton, ":/icons/save.svg", "Save", 4080, &ReportForm::saveReport },
+        { &ReportForm::m_closeButton, ":/icons/close.svg", "Close", 7920,
+            &ReportForm::closeReport },
     };
     for (int i = 0; i < 3; ++i) {
         auto *button = new QPushButton(surface);
@@ -125,12 +127,12 @@ QMenuBar *ReportForm::buildMenus()
     QMenuBar *bar = addMenuBar(this);
     QMenu *file = platform::addMenu(bar, tr("&File"), "FileMenu");
     platform::addMenuItem(file, tr("&Save"), "SaveMenuItem", QKeySequence(Qt::CTRL | Qt::Key_S),
-                          [this] { saveReport(); });
+        [this] { saveReport(); });
     platform::addMenuItem(file, tr("&Print"), "PrintMenuItem", QKeySequence(Qt::CTRL | Qt::Key_P),
-                          [this] { printReport(); });
+        [this] { printReport(); });
     file->addSeparator();
     platform::addMenuItem(file, tr("&Close"), "CloseMenuItem", QKeySequence(Qt::CTRL | Qt::Key_F4),
-                          [this] { closeReport(); });
+        [this] { closeReport(); });
     addHelpMenu(bar, this, "report");
     return bar;
 }
@@ -141,8 +143,8 @@ void ReportForm::load(const ReportRequest &request)
 {
     platform::BusyPointer busy;
     try {
-        m_report = buildReport(request, m_context.services.clock.now(),
-                               reportRows(m_context.db(), request.selection));
+        m_report = buildReport(
+            request, m_context.services.clock.now(), reportRows(m_context.db(), request.selection));
     } catch (const AppError &error) {
         m_loadError = error; // the window opens all the same, its report empty
     }
@@ -190,7 +192,7 @@ QString ReportForm::reportsFolder() const
     const QString folder = startup.filePath(kReportsFolder);
     if (!QFileInfo(folder).isDir() && !startup.mkdir(kReportsFolder)) // a file of that name too
         throw AppError(ErrorCode::CannotWriteFile,
-                       QStringLiteral("The folder '%1' could not be created.").arg(folder));
+            QStringLiteral("The folder '%1' could not be created.").arg(folder));
     return folder;
 }
 
@@ -199,7 +201,7 @@ void ReportForm::saveReport()
     try {
         const QString folder = reportsFolder();
         const CurrentDirectory inFolder(folder, m_context.state.startupDirectory);
-        const auto fileName = m_boxes.saveFile({kSaveTitle, folder, kSaveFilter, QString()});
+        const auto fileName = m_boxes.saveFile({ kSaveTitle, folder, kSaveFilter, QString() });
         if (fileName)
             writeRtf(*fileName); // exactly the name chosen: no extension is added
     } catch (const AppError &error) {
@@ -213,7 +215,7 @@ void ReportForm::writeRtf(const QString &fileName) const
     QSaveFile file(fileName); // an existing file is replaced whole, or not at all
     if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size() || !file.commit())
         throw AppError(ErrorCode::CannotWriteFile,
-                       QStringLiteral("'%1': %2").arg(fileName, file.errorString()));
+            QStringLiteral("'%1': %2").arg(fileName, file.errorString()));
 }
 
 // ---- Print --------------------------------------------------------------
@@ -244,16 +246,15 @@ void ReportForm::printReport()
 // A report that did not print is not lost: it can go to a PDF file instead.
 void ReportForm::offerPdf(const QTextDocument &document, const AppError &failure)
 {
-    const platform::Answer answer =
-        m_boxes.message({kPrintFailedMessage.arg(failure.description()), platform::kProgramTitle,
-                         platform::Icon::Exclamation, platform::Buttons::YesNo,
-                         platform::Answer::Yes});
+    const platform::Answer answer
+        = m_boxes.message({ kPrintFailedMessage.arg(failure.description()), platform::kProgramTitle,
+            platform::Icon::Exclamation, platform::Buttons::YesNo, platform::Answer::Yes });
     if (answer != platform::Answer::Yes)
         return;
     try {
         const QString folder = reportsFolder();
         const CurrentDirectory inFolder(folder, m_context.state.startupDirectory);
-        const auto fileName = m_boxes.saveFile({kPdfTitle, folder, kPdfFilter, QString()});
+        const auto fileName = m_boxes.saveFile({ kPdfTitle, folder, kPdfFilter, QString() });
         if (fileName)
             writePdf(document, *fileName);
     } catch (const AppError &error) {

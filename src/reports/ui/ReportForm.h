@@ -70,7 +70,7 @@ private:
     std::optional<AppError> m_loadError; // shown at the first activation
 
     QTextEdit *m_report1 = nullptr; // RichTextBox1: the report
-    QTextEdit *m_cover = nullptr;   // RichTextBox2: hides the report until it is styled
+    QTextEdit *m_cover = nullptr; // RichTextBox2: hides the report until it is styled
     QPushButton *m_printButton = nullptr;
     QPushButton *m_saveButton = nullptr;
     QPushButton *m_closeButton = nullptr;

@@ -1,17 +1,17 @@
 #include "reports/ui/ReportOption.h"
 
-#include "platform/ui/Accessibility.h"
-#include "shell/AppContext.h"
-#include "shell/ui/HelpMenu.h"
-#include "shell/ui/MainWindowLink.h"
 #include "common/Formats.h"
 #include "data/ClientsTable.h"
 #include "data/EmployeesTable.h"
 #include "platform/ErrorReport.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/DialogFrame.h"
 #include "platform/ui/Window.h"
 #include "records/ui/HoursForm.h"
 #include "reports/ui/ReportForm.h"
+#include "shell/AppContext.h"
+#include "shell/ui/HelpMenu.h"
+#include "shell/ui/MainWindowLink.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -37,14 +37,14 @@ struct OptionPlace {
 };
 // Option1(0) "Option1" lies under "&Today" and stands for no range.
 const OptionPlace kRangeOptions[8] = {
-    {"Option1", 240, 1335},
-    {"&Today", 240, 1695},
-    {"&Yesterday", 600, 1695},
-    {"&First of month to 15th", 960, 2295},
-    {"16th to &end of month", 1320, 2295},
-    {"Current &Month", 1680, 1695},
-    {"&Previous Month", 2040, 1695},
-    {"&Other", 2400, 1695},
+    { "Option1", 240, 1335 },
+    { "&Today", 240, 1695 },
+    { "&Yesterday", 600, 1695 },
+    { "&First of month to 15th", 960, 2295 },
+    { "16th to &end of month", 1320, 2295 },
+    { "Current &Month", 1680, 1695 },
+    { "&Previous Month", 2040, 1695 },
+    { "&Other", 2400, 1695 },
 };
 
 QGroupBox *frame(const char *name, QWidget *parent)
@@ -57,9 +57,11 @@ QGroupBox *frame(const char *name, QWidget *parent)
 } // namespace
 
 ReportOption::ReportOption(AppContext &context, MainWindowLink &link, QWidget *parent)
-    : QDialog(parent, kDialogFlags),
-      m_context(context), m_link(link),
-      m_boxes(context.services.dialogs, platform::ActivationFilter::Returns::FromProgramWindows, this)
+    : QDialog(parent, kDialogFlags)
+    , m_context(context)
+    , m_link(link)
+    , m_boxes(
+          context.services.dialogs, platform::ActivationFilter::Returns::FromProgramWindows, this)
 {
     setObjectName(QStringLiteral("ReportOption"));
     setWindowTitle(tr("Report Option"));
@@ -167,7 +169,7 @@ TimesSelection ReportOption::selection() const
 
 ReportRequest ReportOption::reportRequest() const
 {
-    ReportRequest request{selection(), singleDayRange(), QString()};
+    ReportRequest request { selection(), singleDayRange(), QString() };
     if (request.selection.employeeId)
         request.employeeName = m_employeeCombo->currentText();
     return request;
@@ -211,7 +213,7 @@ std::optional<ReportRange> ReportOption::askRange(RangeOption option)
 
 std::optional<QDate> ReportOption::askDay(const QString &prompt, const QString &proposed)
 {
-    const std::optional<QString> answer = m_boxes.input({prompt, kOtherTitle, proposed});
+    const std::optional<QString> answer = m_boxes.input({ prompt, kOtherTitle, proposed });
     if (!answer)
         return std::nullopt;
     return answerDay(*answer, m_context.services.clock.today());

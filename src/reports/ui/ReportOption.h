@@ -30,12 +30,12 @@ public:
     ~ReportOption() override;
 
     static inline const QString kOtherTitle = QStringLiteral("Report Start Date");
-    static inline const QString kStartPrompt =
-        QStringLiteral("Enter the starting date of the report. (e.g., 7/4)");
-    static inline const QString kEndPrompt =
-        QStringLiteral("Enter the ending date of the report. (e.g., 7/4)");
-    static inline const QString kNoEmployeeChosen =
-        QStringLiteral("Choose the employee, or untick Individual Employee.");
+    static inline const QString kStartPrompt
+        = QStringLiteral("Enter the starting date of the report. (e.g., 7/4)");
+    static inline const QString kEndPrompt
+        = QStringLiteral("Enter the ending date of the report. (e.g., 7/4)");
+    static inline const QString kNoEmployeeChosen
+        = QStringLiteral("Choose the employee, or untick Individual Employee.");
 
     // Option1(option) clicked and now selected.
     void pickRange(RangeOption option);
@@ -65,7 +65,7 @@ private:
     MainWindowLink &m_link;
     platform::ActivationFilter m_boxes; // every box of this window passes through it
     RangeOption m_option = RangeOption::None;
-    ReportRange m_range;                // the report's start and end, both included
+    ReportRange m_range; // the report's start and end, both included
 
     QComboBox *m_clientCombo = nullptr;
     QRadioButton *m_allOption = nullptr;

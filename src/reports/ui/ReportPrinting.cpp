@@ -48,8 +48,8 @@ void fillDocument(QTextDocument &document, const QVector<StyledParagraph> &parag
         const StyledParagraph &p = paragraphs[i];
         QTextBlockFormat block;
         block.setAlignment(p.centred ? Qt::AlignHCenter : Qt::AlignLeft);
-        const QTextCharFormat lead =
-            charFormatFor(p.runs.isEmpty() ? p.emptyStyle : p.runs.first().style);
+        const QTextCharFormat lead
+            = charFormatFor(p.runs.isEmpty() ? p.emptyStyle : p.runs.first().style);
         if (i == 0) {
             cursor.setBlockFormat(block);
             cursor.setBlockCharFormat(lead);
@@ -64,8 +64,8 @@ void fillDocument(QTextDocument &document, const QVector<StyledParagraph> &parag
 void printDocument(const QTextDocument &document, QPagedPaintDevice &device)
 {
     device.setPageSize(QPageSize(QPageSize::Letter));
-    device.setPageMargins(QMarginsF(kMarginPoints, kMarginPoints, kMarginPoints, kMarginPoints),
-                          QPageLayout::Point);
+    device.setPageMargins(
+        QMarginsF(kMarginPoints, kMarginPoints, kMarginPoints, kMarginPoints), QPageLayout::Point);
     QPainter painter;
     if (!painter.begin(&device))
         printerError(QStringLiteral("The printer could not start the document."));
@@ -102,7 +102,7 @@ void writePdf(const QTextDocument &document, const QString &filePath)
     QSaveFile file(filePath);
     if (!file.open(QIODevice::WriteOnly))
         throw AppError(ErrorCode::CannotWriteFile,
-                       QStringLiteral("'%1': %2").arg(filePath, file.errorString()));
+            QStringLiteral("'%1': %2").arg(filePath, file.errorString()));
     {
         QPdfWriter pdf(&file);
         pdf.setCreator(QStringLiteral("Tempolog"));
@@ -111,7 +111,7 @@ void writePdf(const QTextDocument &document, const QString &filePath)
     }
     if (!file.commit())
         throw AppError(ErrorCode::CannotWriteFile,
-                       QStringLiteral("'%1': %2").arg(filePath, file.errorString()));
+            QStringLiteral("'%1': %2").arg(filePath, file.errorString()));
 }
 
 void writeReportPdf(const QVector<StyledParagraph> &paragraphs, const QString &filePath)

@@ -13,13 +13,14 @@ namespace tempolog {
 
 using platform::placeTwips;
 
-AboutForm::AboutForm(QWidget *parent) : QDialog(parent)
+AboutForm::AboutForm(QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("AboutForm"));
     setWindowTitle(tr("About Tempolog 96"));
     // Fixed dialog: no control menu, no minimise or maximise, not in the taskbar.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowStaysOnTopHint);
+    setWindowFlags(
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
     setFixedSize(platform::twipsSize(5175, 2220));
     platform::paintColour(this, QColor(0, 0, 192), QPalette::WindowText);
     setFont(platform::designFont(platform::FontFace::SansSerif, 8.25));
@@ -40,12 +41,12 @@ AboutForm::AboutForm(QWidget *parent) : QDialog(parent)
         int left, top, width; // twips
         bool centred;
     };
-    const Line maker[] = {{tr("Tempolog 96"), 960, 240, 3615, true},
-                          {tr("Time keeping for the small office"), 960, 540, 3615, true},
-                          {tr("Version 1.0"), 960, 840, 3615, true}};
-    const Line support[] = {{tr("For technical support"), 240, 1560, 2040, false},
-                            {tr("or customization, call:"), 240, 1800, 2040, false},
-                            {tr("(555) 010-0196"), 2280, 1800, 1500, false}};
+    const Line maker[] = { { tr("Tempolog 96"), 960, 240, 3615, true },
+        { tr("Time keeping for the small office"), 960, 540, 3615, true },
+        { tr("Version 1.0"), 960, 840, 3615, true } };
+    const Line support[] = { { tr("For technical support"), 240, 1560, 2040, false },
+        { tr("or customization, call:"), 240, 1800, 2040, false },
+        { tr("(555) 010-0196"), 2280, 1800, 1500, false } };
     auto addLines = [](QWidget *parent, const char *arrayName, const auto &lines) {
         QLabel *last = nullptr;
         for (int slot = 0; slot < int(std::size(lines)); ++slot) {

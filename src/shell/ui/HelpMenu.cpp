@@ -1,22 +1,21 @@
 #include "shell/ui/HelpMenu.h"
 
+#include "platform/ui/Menus.h"
 #include "shell/ui/AboutForm.h"
 #include "shell/ui/HelpViewer.h"
-#include "platform/ui/Menus.h"
 
 #include <QAction>
 #include <QMenuBar>
 
 namespace tempolog {
 
-void addHelpMenu(QMenuBar *menuBar, QWidget *owner, const char *page,
-                 const char *aboutObjectName)
+void addHelpMenu(QMenuBar *menuBar, QWidget *owner, const char *page, const char *aboutObjectName)
 {
     QMenu *menu = platform::addMenu(menuBar, QObject::tr("&Help"), "HelpMenu");
     platform::addMenuItem(menu, QObject::tr("&Help"), "HelpMenuItem", QKeySequence(Qt::Key_F1),
-                          [owner, page] { showHelp(owner, page); });
+        [owner, page] { showHelp(owner, page); });
     platform::addMenuItem(menu, QObject::tr("&About Tempolog..."), aboutObjectName, QKeySequence(),
-                          [owner] { showAbout(owner); });
+        [owner] { showAbout(owner); });
 }
 
 void addHelpKey(QWidget *window, const char *page)
@@ -24,7 +23,8 @@ void addHelpKey(QWidget *window, const char *page)
     auto *action = new QAction(window);
     action->setObjectName(QStringLiteral("HelpKey"));
     action->setShortcut(QKeySequence(Qt::Key_F1));
-    QObject::connect(action, &QAction::triggered, window, [window, page] { showHelp(window, page); });
+    QObject::connect(
+        action, &QAction::triggered, window, [window, page] { showHelp(window, page); });
     window->addAction(action);
 }
 

@@ -10,7 +10,7 @@ namespace tempolog {
 // shows the About window modally. The About item is "AboutTimer" on the
 // main window, "AboutMenuItem" elsewhere.
 void addHelpMenu(QMenuBar *menuBar, QWidget *owner, const char *page,
-                 const char *aboutObjectName = "AboutMenuItem");
+    const char *aboutObjectName = "AboutMenuItem");
 
 // F1 alone, for a window without a menu bar: the manual at the window's page.
 void addHelpKey(QWidget *window, const char *page);

@@ -16,7 +16,8 @@ namespace {
 const QString kOwnPage = QStringLiteral("help");
 } // namespace
 
-HelpViewer::HelpViewer(QWidget *parent) : QMainWindow(parent, Qt::Window)
+HelpViewer::HelpViewer(QWidget *parent)
+    : QMainWindow(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("HelpViewer"));
     setWindowTitle(tr("Tempolog Help"));
@@ -46,9 +47,8 @@ HelpViewer::HelpViewer(QWidget *parent) : QMainWindow(parent, Qt::Window)
 
 bool HelpViewer::showPage(const QString &page)
 {
-    const QString file =
-        platform::ProgramFiles::path(QStringLiteral("help/%1.html")
-                                         .arg(page.isEmpty() ? QStringLiteral("index") : page));
+    const QString file = platform::ProgramFiles::path(
+        QStringLiteral("help/%1.html").arg(page.isEmpty() ? QStringLiteral("index") : page));
     if (!QFileInfo(file).isFile())
         return false;
     m_browser->setSource(QUrl::fromLocalFile(file));

@@ -12,21 +12,24 @@ namespace {
 QString noticeText(const WatchedTask &task, int limitHours)
 {
     const QChar cr(u'\r');
-    const QString work = task.client.isEmpty() ? task.project
-                                               : task.client + QStringLiteral(" - ") + task.project;
-    return QObject::tr("Still timing after %1 hours:").arg(limitHours) + cr + task.employee + cr +
-           work + cr + task.task + cr + QObject::tr("started ") +
-           formats::dateShort(task.start.date()) + QLatin1Char(' ') +
-           formats::timeAmPm(task.start.time());
+    const QString work
+        = task.client.isEmpty() ? task.project : task.client + QStringLiteral(" - ") + task.project;
+    return QObject::tr("Still timing after %1 hours:").arg(limitHours) + cr + task.employee + cr
+        + work + cr + task.task + cr + QObject::tr("started ")
+        + formats::dateShort(task.start.date()) + QLatin1Char(' ')
+        + formats::timeAmPm(task.start.time());
 }
 
 } // namespace
 
 LongTaskWatch::LongTaskWatch(AppContext &context, platform::Dialogs &boxes, QObject *owner,
-                             std::function<std::optional<WatchedTask>()> running,
-                             std::function<bool(const QDateTime &)> stopAt)
-    : QObject(owner), m_context(context), m_boxes(boxes), m_running(std::move(running)),
-      m_stopAt(std::move(stopAt))
+    std::function<std::optional<WatchedTask>()> running,
+    std::function<bool(const QDateTime &)> stopAt)
+    : QObject(owner)
+    , m_context(context)
+    , m_boxes(boxes)
+    , m_running(std::move(running))
+    , m_stopAt(std::move(stopAt))
 {
     m_timer.setInterval(kCheckMs);
     connect(&m_timer, &QTimer::timeout, this, &LongTaskWatch::check);
@@ -54,13 +57,14 @@ void LongTaskWatch::check()
     m_askedFor = task->start; // once for each task
     const QString text = noticeText(*task, limit);
     m_notice = new AlarmMessageForm(m_context.services.sound, alarms::kDefaultSound,
-                                    {tr("&Stop now"), tr("&Keep running"), tr("Stop &at...")});
+        { tr("&Stop now"), tr("&Keep running"), tr("Stop &at...") });
     connect(m_notice, &AlarmMessageForm::answered, this, &LongTaskWatch::answer);
     m_notice->setMessage(text);
     m_notice->present();
     if (platform::Notifications *desktop = m_context.services.notifications) {
         QString body = text;
-        desktop->notify(QStringLiteral("Tempolog"), body.replace(QLatin1Char('\r'), QLatin1Char('\n')));
+        desktop->notify(
+            QStringLiteral("Tempolog"), body.replace(QLatin1Char('\r'), QLatin1Char('\n')));
     }
 }
 
@@ -71,8 +75,12 @@ void LongTaskWatch::answer(int answer)
         if (m_stopAt(m_context.services.clock.now()))
             closeNotice();
         break;
-    case KeepRunning: closeNotice(); break;
-    case StopAt: stopAtTypedEnd(); break;
+    case KeepRunning:
+        closeNotice();
+        break;
+    case StopAt:
+        stopAtTypedEnd();
+        break;
     }
 }
 
@@ -81,14 +89,14 @@ void LongTaskWatch::stopAtTypedEnd()
     const std::optional<WatchedTask> task = m_running();
     if (!task)
         return;
-    const std::optional<QString> typed = m_boxes.input({kEndPrompt, kEndTitle, QString()});
+    const std::optional<QString> typed = m_boxes.input({ kEndPrompt, kEndTitle, QString() });
     if (!typed)
         return; // the question stays open
-    const std::optional<QDateTime> end =
-        longtask::typedEnd(*typed, task->start, m_context.services.clock.now());
+    const std::optional<QDateTime> end
+        = longtask::typedEnd(*typed, task->start, m_context.services.clock.now());
     if (!end) {
-        m_boxes.message({kEndRefused, platform::kProgramTitle, platform::Icon::Exclamation,
-                         platform::Buttons::Ok, platform::Answer::Ok});
+        m_boxes.message({ kEndRefused, platform::kProgramTitle, platform::Icon::Exclamation,
+            platform::Buttons::Ok, platform::Answer::Ok });
         return;
     }
     if (m_stopAt(*end))

@@ -37,15 +37,15 @@ public:
     static inline const QString kEndPrompt = QStringLiteral(
         "When did the task end?  Type a time (5:30 PM) or a date and a time (12/18/26 5:30 PM).");
     static inline const QString kEndTitle = QStringLiteral("Stop At");
-    static inline const QString kEndRefused = QStringLiteral(
-        "The end must lie between the start of the task and now.");
+    static inline const QString kEndRefused
+        = QStringLiteral("The end must lie between the start of the task and now.");
     enum Answer { StopNow = 0, KeepRunning = 1, StopAt = 2 };
 
     // `running` is the task running now, if any; `stopAt` stops and saves it
     // with that end, false when it could not be saved.
     LongTaskWatch(AppContext &context, platform::Dialogs &boxes, QObject *owner,
-                  std::function<std::optional<WatchedTask>()> running,
-                  std::function<bool(const QDateTime &)> stopAt);
+        std::function<std::optional<WatchedTask>()> running,
+        std::function<bool(const QDateTime &)> stopAt);
     ~LongTaskWatch() override;
 
     // One look at the running task (every minute).

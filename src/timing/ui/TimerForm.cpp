@@ -1,13 +1,7 @@
 #include "timing/ui/TimerForm.h"
 
 #include "alarms/ui/AlarmSwitch.h"
-#include "platform/ui/Accessibility.h"
-#include "shell/AppContext.h"
-#include "timing/CarriedTask.h"
-#include "timing/DataStartup.h"
-#include "timing/ui/LongTaskWatch.h"
 #include "common/Formats.h"
-#include "shell/ui/HelpMenu.h"
 #include "data/ClientKey.h"
 #include "data/ClientsTable.h"
 #include "data/EmployeesTable.h"
@@ -15,6 +9,7 @@
 #include "maintenance/DataLocation.h"
 #include "maintenance/ui/ImportCommand.h"
 #include "platform/ErrorReport.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/MenuShortcuts.h"
 #include "platform/ui/Menus.h"
@@ -24,6 +19,11 @@
 #include "reference/ui/Client.h"
 #include "reference/ui/EmployeeForm.h"
 #include "reports/ui/ReportOption.h"
+#include "shell/AppContext.h"
+#include "shell/ui/HelpMenu.h"
+#include "timing/CarriedTask.h"
+#include "timing/DataStartup.h"
+#include "timing/ui/LongTaskWatch.h"
 
 #include <QAction>
 #include <QApplication>
@@ -60,13 +60,13 @@ const QString kResumeQuestion = QStringLiteral(
     "A task was cancelled when Windows was last ended.  Do you wish to continue the timing of "
     "the task?");
 // The note after a resumption that could not restore everything; its parts are joined by "; ".
-const QString kResumedWithProblems = QStringLiteral(
-    "The task was resumed, but %1.  Please check the task before you stop it.");
+const QString kResumedWithProblems
+    = QStringLiteral("The task was resumed, but %1.  Please check the task before you stop it.");
 const QString kEmployeeNotFound = QStringLiteral("the employee \"%1\" could not be found");
-const QString kClientNotFound =
-    QStringLiteral("the client \"%1\" could not be found, so no client is chosen");
-const QString kStartUnreadable =
-    QStringLiteral("its start \"%1\" could not be read, so it was restarted from now");
+const QString kClientNotFound
+    = QStringLiteral("the client \"%1\" could not be found, so no client is chosen");
+const QString kStartUnreadable
+    = QStringLiteral("its start \"%1\" could not be read, so it was restarted from now");
 const QString kTimerCaption = QStringLiteral("Tempolog 96");
 
 // The surface's layout is in twips; the status bar sits below it.
@@ -75,9 +75,8 @@ constexpr int kSurfaceHeightTwips = 3510;
 
 QStringList sortedCaseInsensitive(QStringList names)
 {
-    std::stable_sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
+    std::stable_sort(names.begin(), names.end(),
+        [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     return names;
 }
 
@@ -97,11 +96,11 @@ struct CommandButton {
     void (TimerForm::*command)();
 };
 const CommandButton kCommandButtons[] = {
-    {"", "Start/Stop Timer", 2400, 2280, 600, 600, &TimerForm::startStop},
-    {"&Clients", "Edit Clients", 960, 3000, 735, 375, &TimerForm::openClients},
-    {"&Hours", "View Reports", 3000, 3000, 735, 375, &TimerForm::openHours},
-    {"E&xit", "Exit", 3840, 3000, 795, 375, &TimerForm::exitProgram},
-    {"&Employees", "Edit Employees", 1800, 3000, 1095, 375, &TimerForm::openEmployees},
+    { "", "Start/Stop Timer", 2400, 2280, 600, 600, &TimerForm::startStop },
+    { "&Clients", "Edit Clients", 960, 3000, 735, 375, &TimerForm::openClients },
+    { "&Hours", "View Reports", 3000, 3000, 735, 375, &TimerForm::openHours },
+    { "E&xit", "Exit", 3840, 3000, 795, 375, &TimerForm::exitProgram },
+    { "&Employees", "Edit Employees", 1800, 3000, 1095, 375, &TimerForm::openEmployees },
 };
 
 // The captions beside the lists and boxes, right-aligned.
@@ -111,24 +110,29 @@ struct Caption {
     int left, top, width; // twips
 };
 const Caption kCaptions[] = {
-    {"Label4", "Employee", 0, 120, 855},      {"ClientLabel", "Client", 240, 600, 615},
-    {"ProjectLabel", "Project", 240, 1080, 615}, {"TaskLabel", "Task", 240, 1560, 615},
-    {"StartLabel", "Start", 240, 2040, 615},  {"DateLabel", "Date", 2880, 2040, 615},
-    {"Label2", "End", 240, 2520, 615},        {"Label3", "Hours", 3120, 2520, 615},
+    { "Label4", "Employee", 0, 120, 855 },
+    { "ClientLabel", "Client", 240, 600, 615 },
+    { "ProjectLabel", "Project", 240, 1080, 615 },
+    { "TaskLabel", "Task", 240, 1560, 615 },
+    { "StartLabel", "Start", 240, 2040, 615 },
+    { "DateLabel", "Date", 2880, 2040, 615 },
+    { "Label2", "End", 240, 2520, 615 },
+    { "Label3", "Hours", 3120, 2520, 615 },
 };
 
 } // namespace
 
 TimerForm::TimerForm(AppContext &context, QWidget *parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                              Qt::WindowCloseButtonHint),
-      m_context(context),
-      m_boxes(context.services.dialogs, platform::ActivationFilter::Returns::FromAnyWindow, this),
-      m_alarms(new AlarmSwitch(context, *this, this, m_boxes)),
-      m_longTasks(new LongTaskWatch(context, m_boxes, this, [this] { return runningTask(); },
-                                    [this](const QDateTime &end) { return stopTaskAt(end); })),
-      m_records(RunningTaskRecords::directoryBeside(context.settings))
+    : QMainWindow(parent,
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    , m_context(context)
+    , m_boxes(context.services.dialogs, platform::ActivationFilter::Returns::FromAnyWindow, this)
+    , m_alarms(new AlarmSwitch(context, *this, this, m_boxes))
+    , m_longTasks(new LongTaskWatch(
+          context, m_boxes, this, [this] { return runningTask(); },
+          [this](const QDateTime &end) { return stopTaskAt(end); }))
+    , m_records(RunningTaskRecords::directoryBeside(context.settings))
 {
     setObjectName(QStringLiteral("TimerForm"));
     setWindowTitle(kTimerCaption);
@@ -139,8 +143,8 @@ TimerForm::TimerForm(AppContext &context, QWidget *parent)
     // Ctrl+C, Ctrl+E and Ctrl+A in Project or Task are the menu's, not copy or select-all.
     giveMenuShortcutsPrecedence(this);
     resize(platform::twipsToPixelsX(kWindowWidthTwips),
-           menuBar()->sizeHint().height() + platform::twipsToPixelsY(kSurfaceHeightTwips) +
-               m_statusBar->sizeHint().height());
+        menuBar()->sizeHint().height() + platform::twipsToPixelsY(kSurfaceHeightTwips)
+            + m_statusBar->sizeHint().height());
     platform::makeAccessible(this);
 }
 
@@ -191,7 +195,7 @@ void TimerForm::buildControls(platform::StatusHints &hints)
     m_clientList = new QComboBox(m_surface);
     m_clientList->setObjectName(QStringLiteral("ClientList"));
     placeTwips(m_clientList, 960, 600, 3645, 315);
-    for (QComboBox *combo : {m_employeeList, m_clientList}) {
+    for (QComboBox *combo : { m_employeeList, m_clientList }) {
         combo->setEditable(false);
         combo->setMaxVisibleItems(20);
     }
@@ -202,7 +206,7 @@ void TimerForm::buildControls(platform::StatusHints &hints)
     m_task = new QLineEdit(m_surface);
     m_task->setObjectName(QStringLiteral("Task"));
     placeTwips(m_task, 960, 1560, 3645, 300);
-    for (QLineEdit *box : {m_project, m_task})
+    for (QLineEdit *box : { m_project, m_task })
         box->installEventFilter(this); // selects the whole text on focus
 
     m_startTime = addShownBox(QStringLiteral("StartTime"), 960, 2040, 1000);
@@ -235,41 +239,42 @@ void TimerForm::buildMenus()
 {
     using platform::addMenu;
     auto item = [](QMenu *menu, const char *name, const QString &caption,
-                   const QKeySequence &shortcut, const std::function<void()> &run) {
+                    const QKeySequence &shortcut, const std::function<void()> &run) {
         return platform::addMenuItem(menu, caption, name, shortcut, run);
     };
-    auto run = [this](void (TimerForm::*command)()) { return [this, command] { (this->*command)(); }; };
+    auto run
+        = [this](void (TimerForm::*command)()) { return [this, command] { (this->*command)(); }; };
     auto separator = [](QMenu *menu, const char *name) {
         menu->addSeparator()->setObjectName(QString::fromLatin1(name));
     };
 
     QMenu *file = addMenu(menuBar(), tr("&File"), "FileMenu");
     item(file, "ImportMenuItem", tr("&Import"), QKeySequence(Qt::CTRL | Qt::Key_I),
-         [this] { importDatabase(m_context, m_boxes, this); });
+        [this] { importDatabase(m_context, m_boxes, this); });
     m_onTopItem = item(file, "FloatMenuItem", tr("&On Top"), QKeySequence(Qt::CTRL | Qt::Key_F),
-                       [this] { toggleOnTop(); });
+        [this] { toggleOnTop(); });
     m_onTopItem->setCheckable(true);
     separator(file, "Separator");
     item(file, "FileExit", tr("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_F4),
-         run(&TimerForm::exitProgram));
+        run(&TimerForm::exitProgram));
 
     QMenu *edit = addMenu(menuBar(), tr("&Edit"), "EditMenu");
     item(edit, "EmployeeMenuItem", tr("&Employees"), QKeySequence(Qt::CTRL | Qt::Key_E),
-         run(&TimerForm::openEmployees));
+        run(&TimerForm::openEmployees));
     item(edit, "ClientMenuItem", tr("&Clients"), QKeySequence(Qt::CTRL | Qt::Key_C),
-         run(&TimerForm::openClients));
+        run(&TimerForm::openClients));
     separator(edit, "Separator2");
     item(edit, "AlarmMenuItem", tr("&Alarms"), QKeySequence(Qt::CTRL | Qt::Key_A),
-         [this] { m_alarms->showEditor(); });
+        [this] { m_alarms->showEditor(); });
 
     QMenu *view = addMenu(menuBar(), tr("&View"), "ViewMenu");
     item(view, "HoursMenuItem", tr("&Hours"), QKeySequence(Qt::CTRL | Qt::Key_H),
-         run(&TimerForm::openHours));
+        run(&TimerForm::openHours));
     separator(view, "Separator3");
     QMenu *options = view->addMenu(tr("&Options"));
     options->setObjectName(QStringLiteral("OptionsMenuItem"));
     item(options, "OptionsSubMenu", tr("Data &Location"), QKeySequence(Qt::CTRL | Qt::Key_L),
-         [this] { changeDataLocation(m_context, m_boxes, [this] { endAtOnce(); }); });
+        [this] { changeDataLocation(m_context, m_boxes, [this] { endAtOnce(); }); });
 
     addHelpMenu(menuBar(), this, "main", "AboutTimer");
 }
@@ -278,20 +283,20 @@ platform::StatusHints *TimerForm::buildStatusBar()
 {
     using Panel = platform::PanelStatusBar::Panel;
     using Kind = platform::PanelStatusBar::Kind;
-    m_statusBar = new platform::PanelStatusBar(
-        m_context.services.clock,
-        {Panel{Kind::Text, 1890, true, Qt::AlignLeft, QString()},
-         Panel{Kind::Text, 900, false, Qt::AlignLeft, QStringLiteral("Alarm: Off")},
-         Panel{Kind::Time, 900, false, Qt::AlignHCenter, QString()},
-         Panel{Kind::Date, 900, false, Qt::AlignHCenter, QString()}},
+    m_statusBar = new platform::PanelStatusBar(m_context.services.clock,
+        { Panel { Kind::Text, 1890, true, Qt::AlignLeft, QString() },
+            Panel { Kind::Text, 900, false, Qt::AlignLeft, QStringLiteral("Alarm: Off") },
+            Panel { Kind::Time, 900, false, Qt::AlignHCenter, QString() },
+            Panel { Kind::Date, 900, false, Qt::AlignHCenter, QString() } },
         centralWidget());
     centralWidget()->layout()->addWidget(m_statusBar);
 
-    connect(m_statusBar, &platform::PanelStatusBar::pressed, this, [this](int button, int x, int y) {
-        m_lastBarPress = {button, x, y};
-    });
-    connect(m_statusBar, &platform::PanelStatusBar::panelClicked, this,
-            &TimerForm::showPopupForPress);
+    connect(
+        m_statusBar, &platform::PanelStatusBar::pressed, this, [this](int button, int x, int y) {
+            m_lastBarPress = { button, x, y };
+        });
+    connect(
+        m_statusBar, &platform::PanelStatusBar::panelClicked, this, &TimerForm::showPopupForPress);
     connect(m_statusBar, &platform::PanelStatusBar::mouseMovedTwips, this, [this](int x, int y) {
         // The region over the alarm panel.
         const bool overAlarmPanel = x >= 1920 && x <= 2820 && y <= 240;
@@ -422,8 +427,10 @@ void TimerForm::clientSelected(int index)
     if (index < 0)
         return;
     try {
-        const std::optional<LatestWork> latest = TimesTable(m_context.db()).latestForEmployeeAndClient(
-            m_context.state.currentEmployeeId, m_clientList->itemText(index));
+        const std::optional<LatestWork> latest
+            = TimesTable(m_context.db())
+                  .latestForEmployeeAndClient(
+                      m_context.state.currentEmployeeId, m_clientList->itemText(index));
         if (!latest)
             return;
         m_project->setText(latest->project);
@@ -489,8 +496,8 @@ void TimerForm::beginTask(const QDateTime &start, const QDate &date)
 
 RecordedTask TimerForm::shownTask() const
 {
-    return {m_employeeList->currentText(), m_clientList->currentText(), m_project->text(),
-            m_task->text(), *m_pendingStart, m_pendingDate, m_billable->isChecked()};
+    return { m_employeeList->currentText(), m_clientList->currentText(), m_project->text(),
+        m_task->text(), *m_pendingStart, m_pendingDate, m_billable->isChecked() };
 }
 
 bool TimerForm::stopTaskAt(const QDateTime &end)
@@ -532,14 +539,15 @@ std::optional<WatchedTask> TimerForm::runningTask() const
 {
     if (!isRunning() || !m_pendingStart)
         return std::nullopt;
-    return WatchedTask{*m_pendingStart, m_employeeList->currentText(), m_clientList->currentText(),
-                       m_project->text(), m_task->text()};
+    return WatchedTask { *m_pendingStart, m_employeeList->currentText(),
+        m_clientList->currentText(), m_project->text(), m_task->text() };
 }
 
 bool TimerForm::askCancelTiming()
 {
-    return m_boxes.message({kCancelQuestion, kStandardErrorTitle, Icon::Critical, Buttons::YesNo,
-                            Answer::No}) == Answer::Yes;
+    return m_boxes.message(
+               { kCancelQuestion, kStandardErrorTitle, Icon::Critical, Buttons::YesNo, Answer::No })
+        == Answer::Yes;
 }
 
 // ---- Buttons -------------------------------------------------------------
@@ -697,11 +705,10 @@ QPoint TimerForm::alarmPopupPosition() const
 {
     const QPoint bar = m_statusBar->mapTo(centralWidget(), QPoint(0, 0));
     const int x = m_lastBarPress.x + platform::pixelsToTwipsX(frameGeometry().x() + bar.x());
-    const int y = m_lastBarPress.y + platform::pixelsToTwipsY(frameGeometry().y() + bar.y()) +
-                  platform::pixelsToTwipsY(m_statusBar->height());
+    const int y = m_lastBarPress.y + platform::pixelsToTwipsY(frameGeometry().y() + bar.y())
+        + platform::pixelsToTwipsY(m_statusBar->height());
     return QPoint(x / platform::twipsPerPixelX() + 5, y / platform::twipsPerPixelY() + 25);
 }
-
 
 void TimerForm::showPopupForPress(int panel)
 {
@@ -739,13 +746,9 @@ void TimerForm::closeEvent(QCloseEvent *event)
 
 void TimerForm::carryTaskOver()
 {
-    CarriedTask{m_employeeList->currentText(),
-                m_clientList->currentText(),
-                m_project->text(),
-                m_task->text(),
-                m_dateToday->text() + QLatin1Char(' ') + m_startTime->text(),
-                m_dateToday->text(),
-                m_billable->isChecked() ? QStringLiteral("1") : QStringLiteral("0")}
+    CarriedTask { m_employeeList->currentText(), m_clientList->currentText(), m_project->text(),
+        m_task->text(), m_dateToday->text() + QLatin1Char(' ') + m_startTime->text(),
+        m_dateToday->text(), m_billable->isChecked() ? QStringLiteral("1") : QStringLiteral("0") }
         .write(m_context.settings);
     m_records.write(shownTask(), true);
     m_sessionEnd = SessionEnd::Carried;
@@ -758,9 +761,10 @@ bool TimerForm::sessionEndCheck(bool canAsk)
     // Each request of the session manager decides afresh: an earlier end of the
     // session did not come, and the task may have changed since. A request that
     // allows no questions (a checkpoint among them) carries the task and keeps it running.
-    const bool carry =
-        !canAsk || m_boxes.message({kSessionQuestion, kStandardErrorTitle, Icon::Question,
-                                    Buttons::YesNo, Answer::Yes}) == Answer::Yes;
+    const bool carry = !canAsk
+        || m_boxes.message({ kSessionQuestion, kStandardErrorTitle, Icon::Question, Buttons::YesNo,
+               Answer::Yes })
+            == Answer::Yes;
     if (carry) {
         carryTaskOver();
         return true;
@@ -824,8 +828,9 @@ void TimerForm::onActivated()
 
 bool TimerForm::askToResume()
 {
-    return m_boxes.message({kResumeQuestion, kTimerCaption, Icon::Question, Buttons::YesNo,
-                            Answer::Yes}) == Answer::Yes;
+    return m_boxes.message(
+               { kResumeQuestion, kTimerCaption, Icon::Question, Buttons::YesNo, Answer::Yes })
+        == Answer::Yes;
 }
 
 bool TimerForm::offerCarriedTask()
@@ -854,8 +859,8 @@ bool TimerForm::offerCarriedTask()
     if (!yes)
         return false;
     const QDate today = m_context.services.clock.today();
-    resume({carried.user, carried.client, carried.project, carried.task, carried.start(today),
-            carried.startTime, carried.date(today), carried.isBillable()});
+    resume({ carried.user, carried.client, carried.project, carried.task, carried.start(today),
+        carried.startTime, carried.date(today), carried.isBillable() });
     return true;
 }
 
@@ -870,8 +875,8 @@ void TimerForm::offerLeftBehindTasks()
         if (yes) {
             // This copy's record first: the task is never without one.
             const RecordedTask &t = r.task;
-            resume({t.employee, t.client, t.project, t.task, t.start, QString(), t.date,
-                    t.billable});
+            resume({ t.employee, t.client, t.project, t.task, t.start, QString(), t.date,
+                t.billable });
             m_records.discard(r);
             return;
         }
@@ -913,8 +918,8 @@ void TimerForm::resume(const TaskToResume &task)
     }
 
     if (!problems.isEmpty())
-        m_boxes.message({kResumedWithProblems.arg(problems.join(QStringLiteral("; "))), kTimerCaption,
-                         Icon::Information, Buttons::Ok, Answer::Ok});
+        m_boxes.message({ kResumedWithProblems.arg(problems.join(QStringLiteral("; "))),
+            kTimerCaption, Icon::Information, Buttons::Ok, Answer::Ok });
 }
 
 void TimerForm::showError(const AppError &error)

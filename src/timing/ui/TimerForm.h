@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/ui/MainWindowLink.h"
 #include "platform/ActivationFilter.h"
+#include "shell/ui/MainWindowLink.h"
 #include "timing/RunningTaskRecord.h"
 
 #include <QDateTime>
@@ -21,7 +21,7 @@ namespace platform {
 class BusyWindowPointer;
 class PanelStatusBar;
 class StatusHints;
-}
+} // namespace platform
 
 namespace tempolog {
 
@@ -165,9 +165,9 @@ private:
     platform::ActivationFilter m_boxes; // every box of this window passes through it
     QWidget *m_surface = nullptr; // the window's own background, where the controls sit
     std::optional<QDateTime> m_pendingStart; // the pending, unsaved Times row
-    QDate m_pendingDate;                     // its date, shown in DateToday
-    bool m_closing = false;       // closing steps done; no more questions
-    bool m_loaded = false;        // load() has returned
+    QDate m_pendingDate; // its date, shown in DateToday
+    bool m_closing = false; // closing steps done; no more questions
+    bool m_loaded = false; // load() has returned
     // What the end of the desktop session decided for the running task.
     enum class SessionEnd { Undecided, Carried, Dropped };
     SessionEnd m_sessionEnd = SessionEnd::Undecided;

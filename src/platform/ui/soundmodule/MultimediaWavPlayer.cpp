@@ -16,7 +16,8 @@ public:
         m_failed = std::move(failed);
         m_effect = std::make_unique<QSoundEffect>();
         // Loading is asynchronous; a file that is not audio reports an error later.
-        connect(m_effect.get(), &QSoundEffect::statusChanged, this, &MultimediaWavPlayer::reportIfFailed);
+        connect(m_effect.get(), &QSoundEffect::statusChanged, this,
+            &MultimediaWavPlayer::reportIfFailed);
         m_effect->setSource(QUrl::fromLocalFile(absolutePath));
         m_effect->play();
     }
@@ -31,7 +32,8 @@ private:
     void reportIfFailed()
     {
         if (m_effect && m_effect->status() == QSoundEffect::Error) {
-            m_effect.release()->deleteLater(); // it is the sender: not deleted inside its own signal
+            m_effect.release()
+                ->deleteLater(); // it is the sender: not deleted inside its own signal
             m_failed();
         }
     }
