@@ -553,12 +553,12 @@ void TestClientData::hintsFollowThePointer()
 // its last client is deleted.
 void TestClientData::emptyTableSaysHowToAddTheFirst()
 {
-    const QString hint = QStringLiteral(
-        "To add the first client, close this window, type its name and press Add.");
+    const QString hint = QStringLiteral("No clients yet: add them in the Clients window.");
     {
         DetailFixture f { QStringList() };
         ClientData &w = f.open();
         QCOMPARE(testing::statusBar(w)->panelText(1), hint);
+        QVERIFY(testing::panelShowsWhole(*testing::statusBar(w), 1));
         QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), Qt::NoButton,
             Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(testing::button(w, 1), &move);

@@ -394,10 +394,11 @@ void TestEmployees::emptyTableOpensWithoutError()
 // until a record is started, and again once none is left.
 void TestEmployees::emptyTableSaysHowToAddTheFirst()
 {
-    const QString hint = QStringLiteral("Press New (Ctrl+N) to add the first employee.");
+    const QString hint = QStringLiteral("Press Ctrl+N to add an employee.");
     EmployeesFixture f(false);
     platform::PanelStatusBar *bar = testing::statusBar(*f.form);
     QCOMPARE(bar->panelText(1), hint);
+    QVERIFY(testing::panelShowsWhole(*bar, 1));
     QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), Qt::NoButton, Qt::NoButton,
         Qt::NoModifier);
     QApplication::sendEvent(testing::button(*f.form, 0), &move);

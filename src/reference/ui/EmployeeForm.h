@@ -33,7 +33,7 @@ public:
         "An employee record must have at least, both a last name and a first name.");
     // The status hint while the table holds no employee.
     static inline const QString kFirstEmployeeHint
-        = QStringLiteral("Press New (Ctrl+N) to add the first employee.");
+        = QStringLiteral("Press Ctrl+N to add an employee.");
     static inline const QString kDeleteQuestion
         = QStringLiteral("Warning!  All tasks recorded for this employee will also be deleted.")
         + QLatin1Char('\r') + QStringLiteral("Do you wish to continue?");
