@@ -1,5 +1,7 @@
 #include "data/StoredForms.h"
 
+#include <QTimeZone>
+
 namespace tempolog::stored {
 namespace {
 const QString kDate = QStringLiteral("yyyy-MM-dd");
@@ -17,6 +19,22 @@ bool readDigits(const QString &text, int from, int count, int &number)
         number = number * 10 + (c - u'0');
     }
     return true;
+}
+
+// A wall time the clocks skip at the spring change is no local moment. Such
+// a row (written by a clock not yet moved on, or imported) is read with the
+// offset in force before the change: it shows as written, and the time
+// counted from it is the time that passed.
+QDateTime inSkippedHour(const QString &text)
+{
+    if (text.size() < 16 || text[10] != u' ')
+        return {};
+    const std::optional<QDate> date = toDate(text);
+    const std::optional<QTime> time = toTime(text.mid(11));
+    if (!date || !time || QDateTime(*date, *time).isValid())
+        return {};
+    const int offsetBefore = QDateTime(date->addDays(-1), *time).offsetFromUtc();
+    return QDateTime(*date, *time, QTimeZone(offsetBefore));
 }
 
 } // namespace
@@ -61,6 +79,8 @@ std::optional<QDateTime> toDateTime(const QVariant &value)
     QDateTime moment = QDateTime::fromString(text, kDateTime);
     if (!moment.isValid())
         moment = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm"));
+    if (!moment.isValid())
+        moment = inSkippedHour(text);
     return moment.isValid() ? std::optional<QDateTime>(moment) : std::nullopt;
 }
 

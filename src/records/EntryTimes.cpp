@@ -5,6 +5,23 @@
 #include <QTimeZone>
 
 namespace tempolog {
+namespace {
+
+// Where the clocks change, a wall time is read with the offset in force on
+// the side the step comes from: one they skip is carried past the gap by its
+// length (2:30 is 3:30 going up, 1:30 going down), and of one they repeat the
+// reading nearer the step's start is taken.
+QDateTime existingMoment(const QDate &date, const QTime &time, int direction)
+{
+    const int sideOffset = QDateTime(date.addDays(-direction), time).offsetFromUtc();
+    const QDateTime onSide = QDateTime(date, time, QTimeZone(sideOffset)).toLocalTime();
+    if (onSide.date() == date && onSide.time() == time)
+        return onSide;
+    const QDateTime local(date, time);
+    return local.isValid() ? local : onSide;
+}
+
+} // namespace
 
 QDateTime steppedMoment(const QDateTime &moment, StepUnit unit, int direction)
 {
@@ -26,7 +43,7 @@ QDateTime steppedMoment(const QDateTime &moment, StepUnit unit, int direction)
         moved = wall.addSecs(qint64(direction) * 60);
         break;
     }
-    return QDateTime(moved.date(), moved.time());
+    return existingMoment(moved.date(), moved.time(), direction);
 }
 
 bool startNotAfterEnd(const QDateTime &start, const QDateTime &end)
