@@ -21,22 +21,6 @@ bool readDigits(const QString &text, int from, int count, int &number)
     return true;
 }
 
-// A wall time the clocks skip at the spring change is no local moment. Such
-// a row (written by a clock not yet moved on, or imported) is read with the
-// offset in force before the change: it shows as written, and the time
-// counted from it is the time that passed.
-QDateTime inSkippedHour(const QString &text)
-{
-    if (text.size() < 16 || text[10] != u' ')
-        return {};
-    const std::optional<QDate> date = toDate(text);
-    const std::optional<QTime> time = toTime(text.mid(11));
-    if (!date || !time || QDateTime(*date, *time).isValid())
-        return {};
-    const int offsetBefore = QDateTime(date->addDays(-1), *time).offsetFromUtc();
-    return QDateTime(*date, *time, QTimeZone(offsetBefore));
-}
-
 } // namespace
 
 QVariant fromDate(const std::optional<QDate> &date)
@@ -76,12 +60,29 @@ std::optional<QDateTime> toDateTime(const QVariant &value)
     if (value.isNull())
         return std::nullopt;
     const QString text = value.toString();
-    QDateTime moment = QDateTime::fromString(text, kDateTime);
-    if (!moment.isValid())
-        moment = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm"));
-    if (!moment.isValid())
-        moment = inSkippedHour(text);
-    return moment.isValid() ? std::optional<QDateTime>(moment) : std::nullopt;
+    if (text.size() < 16 || text[10] != u' ')
+        return std::nullopt;
+    const QDate date = QDate::fromString(text.left(10), kDate);
+    QTime time = QTime::fromString(text.mid(11), QStringLiteral("HH:mm:ss"));
+    if (!time.isValid())
+        time = QTime::fromString(text.mid(11), kTime);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    return wallMoment(date, time);
+}
+
+QDateTime wallMoment(const QDate &date, const QTime &time)
+{
+    const QDateTime plain(date, time);
+    const int offsetBefore = QDateTime(date.addDays(-1), time).offsetFromUtc();
+    if (plain.isValid() && plain.offsetFromUtc() == offsetBefore)
+        return plain;
+    // Near a change of the clocks: the wall time as it read before the change.
+    const QDateTime before(date, time, QTimeZone(offsetBefore));
+    const QDateTime local = before.toLocalTime();
+    if (local.date() == date && local.time() == time)
+        return local; // the first of the hour the clocks repeat
+    return plain.isValid() ? plain : before; // after the change; or in the hour skipped
 }
 
 std::optional<QTime> toTime(const QVariant &value)

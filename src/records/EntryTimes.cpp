@@ -1,24 +1,23 @@
 #include "records/EntryTimes.h"
 
 #include "common/Formats.h"
+#include "data/StoredForms.h"
 
 #include <QTimeZone>
 
 namespace tempolog {
 namespace {
 
-// Where the clocks change, a wall time is read with the offset in force on
-// the side the step comes from: one they skip is carried past the gap by its
-// length (2:30 is 3:30 going up, 1:30 going down), and of one they repeat the
-// reading nearer the step's start is taken.
+// The moved wall time as a stored one reads; one the clocks skip (the spring
+// change) is carried past the gap by its length in the step's direction,
+// read with the offset of the side the step comes from: 2:30 is 3:30 going
+// up and 1:30 going down.
 QDateTime existingMoment(const QDate &date, const QTime &time, int direction)
 {
+    if (QDateTime(date, time).isValid())
+        return stored::wallMoment(date, time);
     const int sideOffset = QDateTime(date.addDays(-direction), time).offsetFromUtc();
-    const QDateTime onSide = QDateTime(date, time, QTimeZone(sideOffset)).toLocalTime();
-    if (onSide.date() == date && onSide.time() == time)
-        return onSide;
-    const QDateTime local(date, time);
-    return local.isValid() ? local : onSide;
+    return QDateTime(date, time, QTimeZone(sideOffset)).toLocalTime();
 }
 
 } // namespace

@@ -423,14 +423,14 @@ private Q_SLOTS:
             << at(2027, 3, 14, 1, 0) << at(2027, 3, 14, 3, 15) << 3 << 0 << -1 << "1:15 AM"
             << "0.25"
             << "2027-03-14 01:15:00";
-        // Of the two 1:30s, the one an hour from the step's start.
+        // Of the two 1:30s, the first, as a stored 1:30 reads.
         QTest::newRow("fall: start hour up into the repeated hour")
             << at(2027, 11, 7, 0, 30) << at(2027, 11, 7, 3, 0) << 1 << 0 << 1 << "1:30 AM"
             << "2.50"
             << "2027-11-07 01:30:00";
         QTest::newRow("fall: end hour down into the repeated hour")
             << at(2027, 11, 7, 0, 0) << at(2027, 11, 7, 2, 30) << 3 << 0 << -1 << "1:30 AM"
-            << "2.50"
+            << "1.50"
             << "2027-11-07 01:30:00";
     }
     void clockChanges()
@@ -451,27 +451,64 @@ private Q_SLOTS:
         QTEST(f.stored(movesStart ? "[Start Time]" : "[End Time]").toString(), "stored");
         QCOMPARE(formats::hours(f.stored("Hours").toDouble()), hours);
         QCOMPARE(formats::hours(f.lines.value(0).hours.value_or(-1)), hours);
+        // Read again, the moment and the hours are the ones saved.
+        const EditForm again(*f.context, f.id, [](const std::optional<HoursEntry> &) {});
+        QTEST(
+            again.findChild<QLineEdit *>(QLatin1String(movesStart ? "Text2_0" : "Text2_2"))->text(),
+            "shown");
+        QCOMPARE(again.findChild<QLineEdit *>(QStringLiteral("Hours"))->text(), hours);
     }
 
-    // A start written inside the skipped hour (a clock not yet moved on)
-    // shows as written, counts from there, and is kept as written.
-    void entryInTheSkippedHour()
+    // Entries written at the clocks' changes show as written: one inside the
+    // hour skipped (a clock not yet moved on) counts from the offset before
+    // the change; a 1:30 of the night the clocks go back is the first 1:30.
+    // Closing keeps them as written.
+    void entriesAtTheClockChanges_data()
     {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("startShown");
+        QTest::addColumn<QString>("endShown");
+        QTest::addColumn<QString>("hours");
+        // 2:30 before the change is 3:30 after it.
+        QTest::newRow("start in the skipped hour") << "2027-03-14 02:30:00"
+                                                   << "2027-03-14 04:00:00"
+                                                   << "2:30 AM"
+                                                   << "4:00 AM"
+                                                   << "0.50";
+        QTest::newRow("end in the skipped hour") << "2027-03-14 01:00:00"
+                                                 << "2027-03-14 02:15:00"
+                                                 << "1:00 AM"
+                                                 << "2:15 AM"
+                                                 << "1.25";
+        QTest::newRow("end in the repeated hour") << "2027-11-07 00:30:00"
+                                                  << "2027-11-07 01:30:00"
+                                                  << "12:30 AM"
+                                                  << "1:30 AM"
+                                                  << "1.00";
+        QTest::newRow("over the repeated hour") << "2027-11-07 00:30:00"
+                                                << "2027-11-07 02:30:00"
+                                                << "12:30 AM"
+                                                << "2:30 AM"
+                                                << "3.00";
+    }
+    void entriesAtTheClockChanges()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, end);
         EditFixture f(
-            at(2027, 3, 14, 1, 0), at(2027, 3, 14, 4, 0), [](const Database &db, qint64 id) {
-                db.run(QStringLiteral(
-                           "UPDATE Times SET [Start Time] = '2027-03-14 02:30:00' WHERE ID = ?"),
-                    { id });
+            at(2027, 1, 4, 9, 0), at(2027, 1, 4, 10, 0), [&](const Database &db, qint64 id) {
+                db.run(QStringLiteral("UPDATE Times SET [Start Time] = ?, [End Time] = ?, "
+                                      "DateToday = ? WHERE ID = ?"),
+                    { start, end, start.left(10), id });
             });
-        QCOMPARE(f.box("Text1_2"), QStringLiteral("3/14/27"));
-        QCOMPARE(f.box("Text2_0"), QStringLiteral("2:30 AM"));
-        QCOMPARE(f.box("Hours"), QStringLiteral("0.50")); // 2:30 before the change is 3:30 after
-        f.spin(3, 1, -1);
-        QCOMPARE(f.box("Hours"), QStringLiteral("0.48"));
+        QTEST(f.box("Text2_0"), "startShown");
+        QTEST(f.box("Text2_2"), "endShown");
+        QTEST(f.box("Hours"), "hours");
         f.form->close();
-        QCOMPARE(f.stored("[Start Time]").toString(), QStringLiteral("2027-03-14 02:30:00"));
-        QCOMPARE(f.stored("[End Time]").toString(), QStringLiteral("2027-03-14 03:59:00"));
-        QCOMPARE(f.stored("Hours").toDouble(), 0.48);
+        QCOMPARE(f.stored("[Start Time]").toString(), start);
+        QCOMPARE(f.stored("[End Time]").toString(), end);
+        QTEST(formats::hours(f.stored("Hours").toDouble()), "hours");
     }
 };
 
