@@ -48,8 +48,9 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    // Every way of closing ends here: the entry is written first; a refused
-    // write is reported and keeps the window open with its values.
+    // Every way of closing ends here: the entry is written first (not after
+    // Esc discarded it); a refused write is reported and keeps the window
+    // open with its values.
     void done(int result) override;
 
 private:
