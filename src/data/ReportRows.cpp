@@ -180,7 +180,11 @@ QVector<ReportRow> reportRows(const Database &db, const TimesSelection &selectio
     QVector<ReportRow> sorted;
     sorted.reserve(rows.size());
     for (const auto &[key, i] : order) {
-        rows[i].clientAsListed = listed.value(rows[i].client);
+        // A client's rows follow one another: most share the row before's spelling.
+        if (sorted.isEmpty() || rows[i].client != sorted.constLast().client)
+            rows[i].clientAsListed = listed.value(rows[i].client);
+        else
+            rows[i].clientAsListed = sorted.constLast().clientAsListed;
         sorted.append(std::move(rows[i]));
     }
     return sorted;
