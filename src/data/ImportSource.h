@@ -84,9 +84,9 @@ public:
     // `afterKey` through the mappings, leaving out each row already present
     // among ours up to `presentUpTo`: for Times the same employee, client,
     // start, end, project and task; for ALARMS every field the same; and the
-    // rows rowsLeftOut counts. Staged
-    // rows are only read by each step, and appended by the last one, which
-    // finds no more rows (the batch's `added` counts them all).
+    // rows rowsLeftOut counts. Staged rows are only read by each step, and
+    // appended by the last one, which finds no more rows (the batch's
+    // `added` counts them all).
     CopyBatch appendRows(
         const QString &table, qint64 afterKey, qint64 limit, qint64 presentUpTo) const;
 
