@@ -388,7 +388,7 @@ private Q_SLOTS:
         const qint64 entry = addTime(*db, anne, recorded, start);
         db->run(QStringLiteral("UPDATE Times SET DateToday = '2026-12-18'"));
 
-        const std::optional<LatestWork> latest
+        const std::optional<TimeEntry> latest
             = TimesTable(*db).latestForEmployeeAndClient(anne, client);
         QCOMPARE(latest.has_value(), same);
         if (latest)
@@ -617,11 +617,11 @@ private Q_SLOTS:
         add(1, QStringLiteral("Beta"), QStringLiteral("Latest"), QTime(14, 0));
         add(2, QStringLiteral("Gamma"), QStringLiteral("Other's"), QTime(15, 0));
 
-        const std::optional<LatestWork> latest = times.latestForEmployee(1);
+        const std::optional<TimeEntry> latest = times.latestForEmployee(1);
         QVERIFY(latest);
         QCOMPARE(latest->client, QStringLiteral("Beta"));
         QCOMPARE(latest->project, QStringLiteral("Latest"));
-        const std::optional<LatestWork> forAcme
+        const std::optional<TimeEntry> forAcme
             = times.latestForEmployeeAndClient(1, QStringLiteral("Acme"));
         QVERIFY(forAcme);
         QCOMPARE(forAcme->project, QStringLiteral("New"));
