@@ -471,6 +471,8 @@ bool TimerForm::isRunning() const
 void TimerForm::startTask()
 {
     if (!m_session.start(m_context.services.clock.now())) {
+        // Without its database the window lists no one: say what stands in the way now.
+        m_context.db();
         showNote(kChooseEmployeeToStart);
         return;
     }
