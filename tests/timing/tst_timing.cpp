@@ -65,6 +65,7 @@ private Q_SLOTS:
     void stopSavesTheTimedRow_data();
     void stopSavesTheTimedRow();
     void theRowTakesWhatIsShownAtTheStop();
+    void startStopIconsAreBuiltOnce();
 
     void choicesShowOneEntry_data();
     void choicesShowOneEntry();
@@ -225,6 +226,24 @@ void TestTiming::theRowTakesWhatIsShownAtTheStop()
     QCOMPARE(row.billable, QStringLiteral("0"));
     QCOMPARE(row.start, QStringLiteral("2026-12-18 09:00:00"));
     QCOMPARE(row.hours, QStringLiteral("1.5"));
+}
+
+// Each build of an icon from its file would add its pixmaps to Qt's cache
+// anew, pair after pair of clicks: the button shows the same two icons.
+void TestTiming::startStopIconsAreBuiltOnce()
+{
+    TimerFixture f;
+    seedStaff(f);
+    TimerForm &form = f.open();
+    QPushButton *button = ui(form).button(0);
+    const qint64 start = button->icon().cacheKey();
+    f.clickStartStopAt(at(9, 0));
+    const qint64 stop = button->icon().cacheKey();
+    QVERIFY(stop != start);
+    f.clickStartStopAt(at(9, 10));
+    QCOMPARE(button->icon().cacheKey(), start);
+    f.clickStartStopAt(at(9, 20));
+    QCOMPARE(button->icon().cacheKey(), stop);
 }
 
 void TestTiming::choicesShowOneEntry_data()
