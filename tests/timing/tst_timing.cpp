@@ -70,6 +70,7 @@ private Q_SLOTS:
     void choicesShowOneEntry_data();
     void choicesShowOneEntry();
     void employeesWindowKeepsTheChoice();
+    void stopNeedsAnEmployee();
     void workTimedWithoutAClientIsShownWithNone();
     void namesAreMatchedExactly_data();
     void namesAreMatchedExactly();
@@ -591,6 +592,36 @@ void TestTiming::focusSelectsTheWholeText()
     QVERIFY(target->hasFocus());
     QCOMPARE(target->selectionStart(), 0);
     QCOMPARE(target->selectedText(), target->text());
+}
+
+// The employee of a running task was deleted meanwhile: a Stop saves nothing
+// under nobody, and the task runs on until a name is chosen.
+void TestTiming::stopNeedsAnEmployee()
+{
+    TimerFixture f;
+    const Staff staff = seedStaff(f);
+    TimerForm &form = f.open();
+    f.selectEmployee("Moss, Kim");
+    f.clickStartStopAt(at(9, 0));
+    f.context.db().run(QStringLiteral("DELETE FROM Employees WHERE EmployeeID = ?"), { staff.kim });
+    form.refillEmployeesKeepingChoice(); // as the Employees window's Close does
+    QCOMPARE(ui(form).employeeList->currentIndex(), -1);
+
+    f.env.dialogs.answer(Answer::Ok);
+    f.clickStartStopAt(at(9, 30));
+    QCOMPARE(describeAll(f.env.dialogs.messages()),
+        QStringList { describe({ QStringLiteral("Choose your name before you stop the task.  It "
+                                                "keeps running until then."),
+            QStringLiteral("Tempolog 96"), platform::Icon::Information, platform::Buttons::Ok,
+            Answer::Ok }) });
+    QVERIFY(form.isRunning());
+    QCOMPARE(f.rows().size(), 4);
+
+    f.selectEmployee("Lee, Ann");
+    f.clickStartStopAt(at(9, 40));
+    QVERIFY(!form.isRunning());
+    QCOMPARE(f.rows().last().employeeId, QString::number(staff.ann));
+    QCOMPARE(f.rows().last().start, QStringLiteral("2026-12-18 09:00:00"));
 }
 
 void TestTiming::exitProgram_data()

@@ -5,7 +5,6 @@
 #include "data/ClientKey.h"
 #include "data/ClientsTable.h"
 #include "data/EmployeesTable.h"
-#include "data/TimesTable.h"
 #include "maintenance/DataLocation.h"
 #include "maintenance/ui/ImportCommand.h"
 #include "platform/ErrorReport.h"
@@ -21,7 +20,6 @@
 #include "reports/ui/ReportOption.h"
 #include "shell/AppContext.h"
 #include "shell/ui/HelpMenu.h"
-#include "timing/CarriedTask.h"
 #include "timing/DataStartup.h"
 #include "timing/ui/LongTaskWatch.h"
 
