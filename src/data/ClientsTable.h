@@ -22,8 +22,13 @@ public:
     // The client of this name in any case (see ClientKey.h), as the table
     // spells it; no value when there is none.
     std::optional<QString> listedName(const QString &name) const;
+    // Adds a client under the name exactly as given.
+    void add(const QString &name) const;
     // Deletes the client of exactly this name (another in another case stays).
     void removeExactly(const QString &name) const;
+    // How many Times rows the store's cascade deletes with these clients:
+    // those under their names in any case.
+    int entriesOf(const QStringList &names) const;
 
 private:
     const Database &m_db;
