@@ -579,7 +579,7 @@ void TimerForm::openClients()
         giveUpOnTop();
         m_context.state.currentClientName = m_session.client();
         Client clients(m_context, *this, this);
-        clients.exec(); // its Close command takes On Top back; its close box does not
+        clients.exec(); // every way of closing it takes On Top back
     });
 }
 
@@ -598,7 +598,7 @@ void TimerForm::openHours()
     runCommand([this](platform::BusyWindowPointer &) {
         giveUpOnTop();
         ReportOption options(m_context, *this, this);
-        options.exec(); // its Close command takes On Top back; its close box does not
+        options.exec(); // every way of closing it takes On Top back
     });
 }
 
