@@ -47,13 +47,16 @@ private Q_SLOTS:
     void checksOnlyWhileOnAndWithAlarms();
     void storedTimeForms_data();
     void storedTimeForms();
-    void editorTimerDrivesTheCheck();
-    void twoAlarmsInOneMinute();
+    void switchTimerDrivesTheCheck();
+    void alarmsOfOneMinute_data();
+    void alarmsOfOneMinute();
+    void changesWhileOnRingAsSet_data();
+    void changesWhileOnRingAsSet();
+    void justTodayRemovedAfterItsNotice_data();
     void justTodayRemovedAfterItsNotice();
     void waitingNeverBlocks();
     void deletedRowWhileNoticeOpen();
     void typingKeptWhenTheCheckRefreshes();
-    void recurringShownAgainWithinItsMinute();
     void noticeRepeatsAndClosesItself();
     void switchingOffClosesTheNotice();
     void anotherEmployeeSwitchesOff();
@@ -117,7 +120,7 @@ void AlarmMonitorTest::desktopNotification()
     f.alarms.checkAlarms();
     f.pressOk();
     f.setNow(15, 5, 10);
-    f.alarms.checkAlarms(); // shown again, told once
+    f.alarms.checkAlarms(); // rung once in its minute, told once
     QCOMPARE(desktop.sent,
         QStringList { QStringLiteral("Alarm Message|It's 3:05 PM...\ntime for\ndaily") });
     f.setNow(15, 5, 0, QDate(2026, 12, 19));
@@ -163,51 +166,151 @@ void AlarmMonitorTest::checksOnlyWhileOnAndWithAlarms()
     QVERIFY(!f.alarms.notice());
 }
 
-void AlarmMonitorTest::editorTimerDrivesTheCheck()
+void AlarmMonitorTest::switchTimerDrivesTheCheck()
 {
     AlarmsFixture f;
     f.addAlarm({ QStringLiteral("a"), k305, 1 });
+    auto *timer = f.alarms.findChild<QTimer *>(QStringLiteral("CheckTimer"));
+    QCOMPARE(timer->interval(), 10000);
+    QVERIFY(!timer->isActive());
     f.switchOn();
     AlarmForm *editor = f.alarms.editor();
     QVERIFY(editor && !editor->isVisible()); // loaded hidden by switching on
-    auto *timer = editor->findChild<QTimer *>(QStringLiteral("Timer1"));
-    QCOMPARE(timer->interval(), 10000);
     QVERIFY(timer->isActive() && !timer->isSingleShot());
     f.setNow(15, 5);
-    fire(editor, "Timer1");
+    fire(&f.alarms, "CheckTimer");
     QVERIFY(f.alarms.notice());
+    f.alarms.toggleAlarms();
+    QVERIFY(!timer->isActive());
 }
 
-void AlarmMonitorTest::twoAlarmsInOneMinute()
+void AlarmMonitorTest::alarmsOfOneMinute_data()
 {
+    QTest::addColumn<QList<int>>("recurrences");
+    QTest::newRow("one, every day") << QList<int> { 1 };
+    QTest::newRow("every day, then just today") << QList<int> { 1, 0 };
+    QTest::newRow("every day, then weekly today") << QList<int> { 1, 2 };
+    QTest::newRow("just today, then every day") << QList<int> { 0, 1 };
+}
+
+void AlarmMonitorTest::alarmsOfOneMinute()
+{
+    // Each alarm due in a minute rings once, one notice after the other in
+    // the order they were added, whatever the checks of that minute.
+    QFETCH(QList<int>, recurrences);
     AlarmsFixture f;
-    f.addAlarm({ QStringLiteral("first"), k305, 0 });
-    f.addAlarm({ QStringLiteral("second"), k305, 1 });
+    FakeNotifications desktop;
+    f.context.services.notifications = &desktop;
+    QStringList names;
+    QStringList kept;
+    for (int recurrence : recurrences) {
+        names.append(QStringLiteral("alarm %1").arg(names.size() + 1));
+        f.addAlarm({ names.last(), k305, recurrence, 5 }); // weekly on Fridays
+        if (recurrence != 0)
+            kept.append(names.last());
+    }
     f.switchOn();
-    f.setNow(15, 5, 0);
+    for (int round = 0; round < 2; ++round) { // today, and a week later
+        const QDate day = QDate(2026, 12, 18).addDays(7 * round);
+        f.setNow(15, 5, 0, day);
+        f.alarms.checkAlarms();
+        for (const QString &name : std::as_const(names)) {
+            if (round == 1 && !kept.contains(name))
+                continue;
+            QVERIFY2(f.noticeText().endsWith(name), qPrintable(f.noticeText()));
+            f.setNow(15, 5, 10, day);
+            f.alarms.checkAlarms(); // the open notice stays as it is
+            QVERIFY(f.noticeText().endsWith(name));
+            f.pressOk();
+        }
+        f.setNow(15, 5, 50, day);
+        f.alarms.checkAlarms();
+        QVERIFY(!f.alarms.notice());
+        QCOMPARE(f.descriptions(), kept);
+    }
+    QCOMPARE(desktop.sent.size(), names.size() + kept.size());
+    QVERIFY(f.context.state.alarmsOn);
+}
+
+void AlarmMonitorTest::changesWhileOnRingAsSet_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("a new alarm, closed") << "new" << true;
+    QTest::newRow("a new alarm, left open") << "new" << false;
+    QTest::newRow("just today made every day, closed") << "every day" << true;
+    QTest::newRow("just today made every day, left open") << "every day" << false;
+}
+
+void AlarmMonitorTest::changesWhileOnRingAsSet()
+{
+    // With monitoring on, the editor's changes are the ones that ring,
+    // whether it was closed (only hidden) or is still open.
+    QFETCH(QString, change);
+    QFETCH(bool, closed);
+    AlarmsFixture f;
+    f.addAlarm({ QStringLiteral("Older"), QTime(8, 0), 1 });
+    const qint64 standup = f.addAlarm({ QStringLiteral("Standup"), QTime(10, 10), 0 });
+    f.setNow(10, 0);
+    f.switchOn();
+    AlarmForm &editor = f.openEditor();
+    QString rings = QStringLiteral("Standup");
+    if (change == QLatin1String("new")) {
+        rings = QStringLiteral("Quick call");
+        f.db.run(QStringLiteral("DELETE FROM ALARMS WHERE AlarmID = ?"), { standup });
+        f.env.dialogs.answerText(rings);
+        editor.findChild<QAction *>(QStringLiteral("FileNew"))->trigger();
+    } else {
+        chooseRow(editor, 1);
+        QTest::mouseClick(editor.findChild<QWidget *>(QStringLiteral("Option2_1")), Qt::LeftButton);
+    }
+    QVERIFY(f.context.state.alarmsOn);
+    if (closed) {
+        editor.findChild<QAction *>(QStringLiteral("FileClose"))->trigger();
+        QTest::qWait(10);
+        QVERIFY(!editor.isVisible());
+    }
+    f.setNow(10, 10, 5);
     f.alarms.checkAlarms();
-    QVERIFY(f.noticeText().endsWith(QStringLiteral("first")));
+    QVERIFY2(f.noticeText().endsWith(rings), qPrintable(f.noticeText()));
     f.pressOk();
-    QCOMPARE(f.descriptions(), QStringList { QStringLiteral("second") });
-    f.setNow(15, 5, 10);
+    // A new alarm is "Just Today" and goes; an every-day one stays and rings tomorrow.
+    const bool everyDay = change == QLatin1String("every day");
+    QCOMPARE(f.descriptions().contains(rings), everyDay);
+    f.setNow(10, 10, 5, QDate(2026, 12, 19));
     f.alarms.checkAlarms();
-    QVERIFY(f.noticeText().endsWith(QStringLiteral("second")));
+    QCOMPARE(f.alarms.notice() != nullptr, everyDay);
+}
+
+void AlarmMonitorTest::justTodayRemovedAfterItsNotice_data()
+{
+    QTest::addColumn<bool>("last");
+    QTest::newRow("the last alarm") << true;
+    QTest::newRow("another remains") << false;
 }
 
 void AlarmMonitorTest::justTodayRemovedAfterItsNotice()
 {
+    QFETCH(bool, last);
     AlarmsFixture f;
     f.addAlarm({ QStringLiteral("once"), k305, 0 });
+    if (!last)
+        f.addAlarm({ QStringLiteral("daily"), QTime(9, 0), 1 });
     f.switchOn();
-    AlarmForm &editor = f.openEditor();
+    AlarmForm &editor = f.openEditor(); // "once" is the current alarm
     f.setNow(15, 5);
     f.alarms.checkAlarms();
-    QCOMPARE(f.descriptions(), QStringList { QStringLiteral("once") }); // still there while shown
+    QVERIFY(f.descriptions().contains(QStringLiteral("once"))); // still there while shown
     f.pressOk();
-    QVERIFY(f.descriptions().isEmpty());
-    QCOMPARE(editor.findChild<QListWidget *>(QStringLiteral("DBList1"))->count(), 0);
-    QVERIFY(!f.context.state.alarmsOn);
-    QCOMPARE(f.link.alarmPanel, QStringLiteral("Alarm: Off"));
+    const QStringList left = last ? QStringList() : QStringList { QStringLiteral("daily") };
+    QCOMPARE(f.descriptions(), left);
+    auto *list = editor.findChild<QListWidget *>(QStringLiteral("DBList1"));
+    QCOMPARE(listEntries(list), left);
+    // Its row gone, no alarm is current until one is chosen.
+    QVERIFY(list->selectedItems().isEmpty());
+    QVERIFY(!editor.findChild<QWidget *>(QStringLiteral("Frame1"))->isEnabled());
+    QCOMPARE(f.context.state.alarmsOn, !last);
+    QCOMPARE(f.link.alarmPanel, last ? QStringLiteral("Alarm: Off") : QStringLiteral("Alarm: On"));
 }
 
 void AlarmMonitorTest::waitingNeverBlocks()
@@ -222,13 +325,14 @@ void AlarmMonitorTest::waitingNeverBlocks()
     bool handled = false;
     QTimer::singleShot(0, [&handled] { handled = true; });
     QVERIFY(QTest::qWaitFor([&handled] { return handled; }, 1000));
-    // A tick during the wait is skipped: the daily alarm does not take over.
+    // A tick during the wait leaves the notice be: the daily alarm waits its turn.
     f.setNow(15, 5, 10);
     f.alarms.checkAlarms();
     QVERIFY(f.noticeText().endsWith(QStringLiteral("once")));
     QCOMPARE(f.descriptions().size(), 2);
     f.pressOk();
     QCOMPARE(f.descriptions(), QStringList { QStringLiteral("daily") });
+    QVERIFY(f.noticeText().endsWith(QStringLiteral("daily")));
     QVERIFY(f.context.state.alarmsOn);
 }
 
@@ -254,8 +358,8 @@ void AlarmMonitorTest::deletedRowWhileNoticeOpen()
 
 void AlarmMonitorTest::typingKeptWhenTheCheckRefreshes()
 {
-    // The fired alarm's deletion re-reads the editor's rows; a time being
-    // set on another alarm meanwhile is not lost.
+    // The fired alarm's deletion reaches the editor's list; another alarm
+    // being set meanwhile keeps its time and stays the current one.
     AlarmsFixture f;
     f.addAlarm({ QStringLiteral("once"), k305, 0 });
     const qint64 other = f.addAlarm({ QStringLiteral("other"), QTime(9, 0), 1 });
@@ -273,26 +377,13 @@ void AlarmMonitorTest::typingKeptWhenTheCheckRefreshes()
     QVERIFY(!f.alarms.notice());
     QCOMPARE(f.stored(other, "AlarmTime").toString(), QStringLiteral("10:00"));
     QCOMPARE(f.descriptions(), QStringList { QStringLiteral("other") });
-}
-
-void AlarmMonitorTest::recurringShownAgainWithinItsMinute()
-{
-    AlarmsFixture f;
-    f.addAlarm({ QStringLiteral("daily"), k305, 1 });
-    f.switchOn();
-    f.setNow(15, 5, 1);
-    f.alarms.checkAlarms();
-    f.pressOk();
-    QVERIFY(!f.alarms.notice());
-    f.setNow(15, 5, 11);
-    f.alarms.checkAlarms();
-    QVERIFY(f.alarms.notice() && f.alarms.notice()->isVisible());
-    QCOMPARE(f.noticeText(), QStringLiteral("It's 3:05 PM...\rtime for\rdaily"));
-    f.pressOk();
-    f.setNow(15, 6, 1);
-    f.alarms.checkAlarms();
-    QVERIFY(!f.alarms.notice());
-    QCOMPARE(f.descriptions(), QStringList { QStringLiteral("daily") });
+    auto *list = editor.findChild<QListWidget *>(QStringLiteral("DBList1"));
+    QCOMPARE(list->selectedItems().size(), 1);
+    QCOMPARE(list->selectedItems().first()->text(), QStringLiteral("other"));
+    QTest::mouseClick(editor.findChild<QWidget *>(QStringLiteral("SpinButton2_0"))
+                          ->findChild<QWidget *>(QStringLiteral("Up")),
+        Qt::LeftButton);
+    QCOMPARE(f.stored(other, "AlarmTime").toString(), QStringLiteral("11:00"));
 }
 
 void AlarmMonitorTest::noticeRepeatsAndClosesItself()
