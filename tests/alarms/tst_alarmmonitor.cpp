@@ -64,6 +64,9 @@ private Q_SLOTS:
     void fromPopup();
     void popupFollowsTheState();
     void popupEntryOutlivesItsHost();
+    void panelMenuByKeyboard_data();
+    void panelMenuByKeyboard();
+    void panelMenuInTheMainWindowsMenu();
     void endOfProgram();
 };
 
@@ -502,9 +505,19 @@ void AlarmMonitorTest::popupFollowsTheState()
     QCOMPARE(host->menu()->actions().at(0)->text(), QStringLiteral("Off"));
     auto *life = host->findChild<QTimer *>(QStringLiteral("Timer1"));
     QCOMPARE(life->interval(), 2000);
+    // Two seconds on, a menu still being read stays with its host; closed,
+    // it takes the host with it. Unchosen, nothing changed.
     fire(host, "Timer1");
-    QVERIFY(QTest::qWaitFor([&] { return host.isNull(); }, 500)); // gone unchosen too
+    QTest::qWait(20);
+    QVERIFY(host && host->menu()->isVisible());
+    host->menu()->close();
+    QVERIFY(QTest::qWaitFor([&] { return host.isNull(); }, 500));
     QVERIFY(f.context.state.alarmsOn);
+    f.alarms.openPopup(QPoint(10, 10));
+    host = f.alarms.popup();
+    host->menu()->close();
+    fire(host, "Timer1"); // closed before its two seconds: gone after them
+    QVERIFY(QTest::qWaitFor([&] { return host.isNull(); }, 500));
 
     f.alarms.openPopup(QPoint(10, 10));
     f.alarms.popup()->menu()->actions().at(2)->trigger();
@@ -527,6 +540,89 @@ void AlarmMonitorTest::popupEntryOutlivesItsHost()
     host->menu()->actions().at(0)->trigger();
     QVERIFY(QTest::qWaitFor([&] { return finished; }, 5000));
     QVERIFY(host.isNull());
+}
+
+void AlarmMonitorTest::panelMenuByKeyboard_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("Shift+F10 on the employee list")
+        << "EmployeeList" << int(Qt::Key_F10) << int(Qt::ShiftModifier) << true;
+    QTest::newRow("the Menu key on Billable") << "Billable" << int(Qt::Key_Menu) << 0 << true;
+    QTest::newRow("F10 alone") << "Billable" << int(Qt::Key_F10) << 0 << false;
+    QTest::newRow("the Menu key in Project: the box's own")
+        << "Project" << int(Qt::Key_Menu) << 0 << false;
+}
+
+void AlarmMonitorTest::panelMenuByKeyboard()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, opens);
+    TimerFixture f;
+    TimerForm &form = f.open();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    auto *control = form.findChild<QWidget *>(focus);
+    control->setFocus();
+    QTest::keyClick(control, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(form.alarmPopup() != nullptr, opens);
+    if (!opens)
+        return;
+    QPointer<AlarmPopup> host = form.alarmPopup();
+    QMenu *menu = host->menu();
+    QVERIFY(menu->isVisible());
+    QCOMPARE(menu->activeAction(), menu->actions().constFirst()); // "On", ready for Enter
+    // Under the alarm panel.
+    const QRect panel = ui(form).statusBar->panelRect(2);
+    QCOMPARE(menu->pos().x(), ui(form).statusBar->mapToGlobal(panel.bottomLeft()).x());
+    // Read longer than the host's two seconds, "On" with no alarm opens the
+    // editor to make one.
+    fire(host, "Timer1");
+    QTest::qWait(20);
+    QVERIFY(host && menu->isVisible());
+    QTest::keyClick(menu, Qt::Key_Return);
+    QVERIFY(QTest::qWaitFor(
+        [&] { return form.alarmSwitch().editor() && form.alarmSwitch().editor()->isVisible(); }));
+    QVERIFY(!f.context.state.alarmsOn);
+}
+
+void AlarmMonitorTest::panelMenuInTheMainWindowsMenu()
+{
+    // View > Alarm holds the popup's entries, their caption following the
+    // state; its Edit only shows Ctrl+A, which stays the Edit menu's.
+    TimerFixture f;
+    const qint64 ann = f.addEmployee(QStringLiteral("Lee"), QStringLiteral("Ann"));
+    f.context.db().run(QStringLiteral("INSERT INTO ALARMS (EmployeeID, AlarmDescription, "
+                                      "AlarmTime) VALUES (?, 'Ann''s', '15:05')"),
+        { ann });
+    TimerForm &form = f.open();
+    f.selectEmployee("Lee, Ann");
+    auto *alarmMenu = form.findChild<QMenu *>(QStringLiteral("AlarmPanelMenu"));
+    QVERIFY(form.findChild<QMenu *>(QStringLiteral("ViewMenu"))
+                ->actions()
+                .contains(alarmMenu->menuAction()));
+    QCOMPARE(alarmMenu->title(), QStringLiteral("Alar&m"));
+    const QList<QAction *> entries = alarmMenu->actions();
+    QCOMPARE(entries.size(), 3);
+    QCOMPARE(entries[0]->text(), QStringLiteral("On"));
+    QVERIFY(entries[1]->isSeparator());
+    QCOMPARE(entries[2]->text(), QStringLiteral("Edit"));
+    QCOMPARE(entries[2]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
+    QCOMPARE(entries[2]->shortcutContext(), Qt::WidgetShortcut);
+
+    entries[0]->trigger();
+    QVERIFY(QTest::qWaitFor([&] { return f.context.state.alarmsOn; }));
+    QCOMPARE(ui(form).statusBar->panelText(2), QStringLiteral("Alarm: On"));
+    QCOMPARE(entries[0]->text(), QStringLiteral("Off"));
+    form.alarmSwitch().toggleAlarms(); // from anywhere else, the caption follows
+    QCOMPARE(entries[0]->text(), QStringLiteral("On"));
+    entries[2]->trigger();
+    QVERIFY(QTest::qWaitFor(
+        [&] { return form.alarmSwitch().editor() && form.alarmSwitch().editor()->isVisible(); }));
 }
 
 void AlarmMonitorTest::endOfProgram()

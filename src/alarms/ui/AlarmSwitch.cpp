@@ -6,13 +6,28 @@
 #include "alarms/ui/AlarmPopup.h"
 #include "data/AlarmsTable.h"
 #include "platform/ErrorReport.h"
+#include "platform/ui/PanelStatusBar.h"
 #include "shell/AppContext.h"
 #include "shell/ui/MainWindowLink.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
 #include <QScopedValueRollback>
 #include <QTimer>
 
 namespace tempolog {
+namespace {
+
+// The keys of a context menu: the Menu key, Shift+F10.
+bool isMenuKey(const QKeyEvent &key)
+{
+    return key.key() == Qt::Key_Menu
+        || (key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier);
+}
+
+} // namespace
 
 AlarmSwitch::AlarmSwitch(
     AppContext &context, MainWindowLink &link, QWidget *mainWindow, platform::Dialogs &boxes)
@@ -116,6 +131,8 @@ void AlarmSwitch::toggleAlarms()
         m_checkTimer.start();
     }
     m_context.state.alarmsOn = !wasOn;
+    if (m_menuOnOff)
+        m_menuOnOff->setText(onOffCaption(!wasOn));
 }
 
 void AlarmSwitch::alarmsFromPopup()
@@ -146,13 +163,46 @@ void AlarmSwitch::showEditor()
     }
 }
 
-void AlarmSwitch::openPopup(const QPoint &screenPosition)
+void AlarmSwitch::openPopup(const QPoint &screenPosition, bool byKeyboard)
 {
     if (!m_popup) {
         m_popup = new AlarmPopup(m_context.state.alarmsOn, m_mainWindow, this,
             { [this] { alarmsFromPopup(); }, [this] { showEditor(); } });
     }
-    m_popup->popup(screenPosition);
+    m_popup->popup(screenPosition, byKeyboard);
+}
+
+void AlarmSwitch::addPanelMenu(QMenu *menu, platform::PanelStatusBar &bar, int panel)
+{
+    m_bar = &bar;
+    m_panel = panel;
+    m_mainWindow->installEventFilter(this);
+    menu->addSeparator()->setObjectName(QStringLiteral("AlarmPanelSeparator"));
+    QMenu *alarmMenu = menu->addMenu(tr("Alar&m"));
+    alarmMenu->setObjectName(QStringLiteral("AlarmPanelMenu"));
+    const AlarmMenuEntries entries = addAlarmEntries(
+        alarmMenu, m_context.state.alarmsOn, QStringLiteral("AlarmPanelMenuItem"));
+    // Ctrl+A is the main window's "&Alarms": here it is only shown, as in the popup.
+    entries.edit->setShortcutContext(Qt::WidgetShortcut);
+    m_menuOnOff = entries.onOff;
+    // As from the popup, the entry runs once the menus have closed.
+    connect(entries.onOff, &QAction::triggered, this,
+        [this] { QTimer::singleShot(0, this, &AlarmSwitch::alarmsFromPopup); });
+    connect(entries.edit, &QAction::triggered, this,
+        [this] { QTimer::singleShot(0, this, &AlarmSwitch::showEditor); });
+}
+
+bool AlarmSwitch::eventFilter(QObject *watched, QEvent *event)
+{
+    // The keys reach the main window when the focused control leaves them;
+    // a text box keeps the Menu key for its own menu.
+    if (watched == m_mainWindow && m_bar && event->type() == QEvent::KeyPress
+        && isMenuKey(*static_cast<QKeyEvent *>(event))
+        && !qobject_cast<QLineEdit *>(QApplication::focusWidget())) {
+        openPopup(m_bar->mapToGlobal(m_bar->panelRect(m_panel).bottomLeft()), true);
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 // ---- The check -------------------------------------------------------------

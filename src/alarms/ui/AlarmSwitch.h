@@ -8,12 +8,15 @@
 #include <deque>
 #include <optional>
 
+class QAction;
+class QMenu;
 class QPoint;
 class QWidget;
 
 namespace platform {
 class Dialogs;
-}
+class PanelStatusBar;
+} // namespace platform
 
 namespace tempolog {
 
@@ -49,8 +52,13 @@ public:
     void alarmsFromPopup();
     // Shows the editor (the main window's "&Alarms", the popup's "Edit").
     void showEditor();
-    // The right-click over the alarm panel: a host made afresh when none is alive.
-    void openPopup(const QPoint &screenPosition);
+    // The right-click over the alarm panel: a host made afresh when none is
+    // alive. Opened by a key, its first entry is the active one.
+    void openPopup(const QPoint &screenPosition, bool byKeyboard = false);
+    // The alarm panel's menu without the mouse: Shift+F10 or the Menu key in
+    // the main window, outside its text boxes, opens the popup at the panel,
+    // and `menu` gains the submenu "Alar&m" with the same entries.
+    void addPanelMenu(QMenu *menu, platform::PanelStatusBar &bar, int panel);
     // One tick of the check: every alarm of the employee due in this minute
     // rings once, one notice after the other in added order.
     void checkAlarms();
@@ -64,6 +72,9 @@ public:
     AlarmForm *editor() const;
     AlarmMessageForm *notice() const;
     AlarmPopup *popup() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     AlarmForm &loadEditor();
@@ -84,6 +95,9 @@ private:
     QPointer<AlarmForm> m_editor;
     QPointer<AlarmMessageForm> m_notice;
     QPointer<AlarmPopup> m_popup;
+    QPointer<platform::PanelStatusBar> m_bar; // where the popup opens by a key
+    int m_panel = 0;
+    QPointer<QAction> m_menuOnOff; // the main window's "On"/"Off"
     QTimer m_checkTimer; // runs while monitoring is on
     bool m_checking = false;
     // The alarms due and not yet shown, by AlarmID, in the order they ring.
