@@ -396,6 +396,8 @@ void AlarmFormTest::deleteAsksFirst()
     compareMessage(f.env.dialogs.lastMessage(), kDeleteBox);
     QCOMPARE(f.descriptions().size(), 2);
 
+    click(editor, "Option1_1"); // a time just chosen, then monitoring on again
+    f.switchOn();
     f.env.dialogs.answer(Answer::Yes);
     editor.findChild<QAction *>(QStringLiteral("FileDelete"))->trigger();
     QCOMPARE(f.descriptions(), QStringList { QStringLiteral("second") });
@@ -411,6 +413,8 @@ void AlarmFormTest::deleteAsksFirst()
     // the focus arriving in the list nor the Sound shortcut picks one.
     auto *list = control<QListWidget>(editor, "DBList1");
     QVERIFY(list->selectedItems().isEmpty());
+    for (const char *name : { "Option1_0", "Option1_1", "Option1_2", "Option1_3" })
+        QVERIFY2(!isChecked(editor, name), name);
     QCOMPARE(text(editor, "Text2_0"), QString());
     QCOMPARE(text(editor, "Text1_3"), QString());
     list->clearFocus();

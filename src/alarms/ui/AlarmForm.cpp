@@ -430,7 +430,7 @@ void AlarmForm::alarmRemoved(qint64 alarmId)
             // Gone from the table already: the view lets go of it as of a
             // deleted row, and nothing is current until an alarm is chosen.
             m_view->deleteCurrent();
-            showNoAlarm();
+            showCurrentRow();
         }
         fillList();
     });
@@ -571,7 +571,7 @@ void AlarmForm::deleteAlarm()
         if (!m_view->deleteCurrent())
             return;
         fillList();
-        showNoAlarm(); // until an alarm is chosen in the list
+        showCurrentRow(); // none, until an alarm is chosen in the list
         if (rowCount() == 0)
             Q_EMIT switchOffRequested();
     });
