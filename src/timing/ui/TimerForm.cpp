@@ -287,6 +287,7 @@ void TimerForm::buildMenus()
     options->setObjectName(QStringLiteral("OptionsMenuItem"));
     item(options, "OptionsSubMenu", tr("Data &Location"), QKeySequence(Qt::CTRL | Qt::Key_L),
         [this] { changeDataLocation(m_context, m_boxes, [this] { endAtOnce(); }); });
+    m_alarms->addPanelMenu(view, *m_statusBar, 2); // the alarm panel's menu by keyboard
 
     addHelpMenu(menuBar(), this, "main", "AboutTimer");
 }
