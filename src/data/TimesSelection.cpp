@@ -18,7 +18,11 @@ SelectionCondition conditionFor(const TimesSelection &selection)
     if (selection.billableOnly)
         c.sql += QStringLiteral(" AND Billable <> 0");
     if (!selection.client.isEmpty()) {
-        c.sql += QStringLiteral(" AND ClientKey = client_key(?)"); // the client in any case
+        // The client in any case. A row another program added may have no
+        // key yet (the window program fills it in at its next open, a reader
+        // never writes): its name's key stands in.
+        c.sql += QStringLiteral(
+            " AND COALESCE(NULLIF(ClientKey, ''), client_key(Client)) = client_key(?)");
         c.values.append(selection.client);
     }
     return c;

@@ -7,6 +7,7 @@
 #include "platform/ui/DialogFrame.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Window.h"
+#include "reports/ReportFile.h"
 #include "reports/RtfWriter.h"
 #include "reports/StyledReport.h"
 #include "reports/ui/ReportPrinting.h"
@@ -20,7 +21,6 @@
 #include <QMenuBar>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -211,11 +211,7 @@ void ReportForm::saveReport()
 
 void ReportForm::writeRtf(const QString &fileName) const
 {
-    const QByteArray rtf = toRtf(styleReport(m_report));
-    QSaveFile file(fileName); // an existing file is replaced whole, or not at all
-    if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size() || !file.commit())
-        throw AppError(ErrorCode::CannotWriteFile,
-            QStringLiteral("'%1': %2").arg(fileName, file.errorString()));
+    writeReportFile(fileName, toRtf(styleReport(m_report)));
 }
 
 // ---- Print --------------------------------------------------------------
