@@ -3,6 +3,7 @@
 #include "reports/ReportCommand.h"
 #include "reports/ReportFixture.h"
 #include "reports/ui/ReportPrinting.h"
+#include "support/FullDisk.h"
 #include "support/Seed.h"
 #include "support/TestEnvironment.h"
 #include "support/TestServer.h"
@@ -14,7 +15,6 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -100,34 +100,6 @@ QString program()
 {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/tempolog");
 }
-
-// A file system with no room left: a small tmpfs of the test's own, filled
-// to the last block. Mounting one needs root; without it, mounted() is false.
-class FullDisk {
-public:
-    FullDisk()
-        : m_mounted(::mount("tmpfs", qPrintable(m_dir.path()), "tmpfs", 0, "size=64k") == 0)
-    {
-    }
-    ~FullDisk()
-    {
-        if (m_mounted)
-            ::umount2(qPrintable(m_dir.path()), MNT_DETACH);
-    }
-    bool mounted() const { return m_mounted; }
-    QString filePath(const QString &name) const { return m_dir.filePath(name); }
-    void fill() const
-    {
-        QFile filler(filePath(QStringLiteral("filler")));
-        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-        const QByteArray block(512, 'x');
-        while (filler.write(block) == block.size()) { }
-    }
-
-private:
-    QTemporaryDir m_dir;
-    bool m_mounted;
-};
 
 QByteArray contentsOf(const QString &path)
 {
@@ -476,7 +448,7 @@ void TestReportCommand::outputOntoAFullDisk()
 {
     QFETCH(QString, format);
     QFETCH(bool, older);
-    FullDisk disk;
+    testing::FullDisk disk;
     if (!disk.mounted())
         QSKIP("mounting a small tmpfs as the full disk needs root");
     CommandFixture f;

@@ -201,9 +201,10 @@ void ReportForm::saveReport()
     try {
         const QString folder = reportsFolder();
         const CurrentDirectory inFolder(folder, m_context.state.startupDirectory);
-        const auto fileName = m_boxes.saveFile({ kSaveTitle, folder, kSaveFilter, QString() });
+        const auto fileName = m_boxes.saveFile(
+            { kSaveTitle, folder, kSaveFilter, QString(), nullptr, QStringLiteral("rtf") });
         if (fileName)
-            writeRtf(*fileName); // exactly the name chosen: no extension is added
+            writeRtf(*fileName);
     } catch (const AppError &error) {
         platform::showErrorMessage(m_boxes, error);
     }
@@ -250,7 +251,8 @@ void ReportForm::offerPdf(const QTextDocument &document, const AppError &failure
     try {
         const QString folder = reportsFolder();
         const CurrentDirectory inFolder(folder, m_context.state.startupDirectory);
-        const auto fileName = m_boxes.saveFile({ kPdfTitle, folder, kPdfFilter, QString() });
+        const auto fileName = m_boxes.saveFile(
+            { kPdfTitle, folder, kPdfFilter, QString(), nullptr, QStringLiteral("pdf") });
         if (fileName)
             writePdf(document, *fileName);
     } catch (const AppError &error) {
