@@ -3,6 +3,7 @@
 #include "reports/ReportCommand.h"
 #include "reports/ReportFixture.h"
 #include "reports/ui/ReportPrinting.h"
+#include "shell/ui/AboutForm.h"
 #include "support/FullDisk.h"
 #include "support/Seed.h"
 #include "support/TestEnvironment.h"
@@ -11,6 +12,7 @@
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QLabel>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -141,8 +143,9 @@ private Q_SLOTS:
     void textShowsControlCharactersAsVisibleOnes();
     void clientOfRowsWithoutAKey_data() { testing::addStoreColumn(); }
     void clientOfRowsWithoutAKey();
-    void commandLinesRefusedBeforeAnythingIsMade_data();
-    void commandLinesRefusedBeforeAnythingIsMade();
+    void commandLinesOfTheProgramMakeNothing_data();
+    void commandLinesOfTheProgramMakeNothing();
+    void aboutShowsTheBuildsVersion();
 };
 
 void TestReportCommand::textAsTheViewerShowsIt()
@@ -589,7 +592,7 @@ void TestReportCommand::clientOfRowsWithoutAKey()
     QCOMPARE(sumLines(f.output()), QStringList({ "Acme: 4.50", "Total: 4.50" }));
 }
 
-void TestReportCommand::commandLinesRefusedBeforeAnythingIsMade_data()
+void TestReportCommand::commandLinesOfTheProgramMakeNothing_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("status");
@@ -615,9 +618,9 @@ void TestReportCommand::commandLinesRefusedBeforeAnythingIsMade_data()
 }
 
 // The program itself in a home of its own, where it could start its window
-// (the offscreen platform): what it refuses leaves the home and the current
-// directory as empty as it found them.
-void TestReportCommand::commandLinesRefusedBeforeAnythingIsMade()
+// (the offscreen platform): what it refuses, or only tells, leaves the home
+// and the current directory as empty as it found them.
+void TestReportCommand::commandLinesOfTheProgramMakeNothing()
 {
     QFETCH(QStringList, arguments);
     QFETCH(int, status);
@@ -648,6 +651,15 @@ void TestReportCommand::commandLinesRefusedBeforeAnythingIsMade()
     const auto everything = QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot;
     QCOMPARE(QDir(home.path()).entryList(everything), QStringList());
     QCOMPARE(QDir(current.path()).entryList(everything), QStringList());
+}
+
+// The same version as --version: the project's.
+void TestReportCommand::aboutShowsTheBuildsVersion()
+{
+    const AboutForm about;
+    const auto *version = about.findChild<QLabel *>(QStringLiteral("Label1_2"));
+    QVERIFY(version);
+    QCOMPARE(version->text(), QStringLiteral("Version " TEMPOLOG_PROJECT_VERSION));
 }
 
 QTEST_MAIN(TestReportCommand)
