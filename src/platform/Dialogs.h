@@ -39,7 +39,7 @@ struct FileRequest {
     QObject *owner = nullptr;
     // A save dialog adds it ("rtf") to a name typed without an extension,
     // before it asks about replacing a file of the name.
-    QString defaultSuffix;
+    QString defaultSuffix = QString();
 };
 
 // The program's title, shown by boxes that name no title of their own.
