@@ -771,10 +771,15 @@ private Q_SLOTS:
         addTime(*db, 1, QStringLiteral("Acme"), QDateTime(QDate(2026, 12, 18), QTime(9, 0)));
         QVERIFY(QDir(data).removeRecursively());
         QVERIFY(QDir().mkpath(data));
-        for (int write = 0; write < 2; ++write) {
+        const auto add = [&db] {
+            addTime(*db, 1, QStringLiteral("Acme"), QDateTime(QDate(2026, 12, 18), QTime(10, 0)));
+        };
+        for (const bool inTransaction : { false, true }) {
             try {
-                addTime(
-                    *db, 1, QStringLiteral("Acme"), QDateTime(QDate(2026, 12, 18), QTime(10, 0)));
+                if (inTransaction)
+                    db->inTransaction(add);
+                else
+                    add();
                 QFAIL("a file that is gone was written");
             } catch (const AppError &error) {
                 QCOMPARE(error.code(), ErrorCode::FileNotFound);
