@@ -20,9 +20,12 @@ SelectionCondition conditionFor(const TimesSelection &selection)
     if (!selection.client.isEmpty()) {
         // The client in any case. A row another program added may have no
         // key yet (the window program fills it in at its next open, a reader
-        // never writes): its name's key stands in.
+        // never writes): its name's key stands in. Each part can be served by
+        // the index on ClientKey.
         c.sql += QStringLiteral(
-            " AND COALESCE(NULLIF(ClientKey, ''), client_key(Client)) = client_key(?)");
+            " AND (ClientKey = client_key(?) OR ((ClientKey IS NULL OR ClientKey = '')"
+            " AND client_key(Client) = client_key(?)))");
+        c.values.append(selection.client);
         c.values.append(selection.client);
     }
     return c;
