@@ -37,6 +37,9 @@ struct FileRequest {
     QString filter; // "Databases (*.mdb *.MDB)"; empty for a directory choice
     QString defaultName;
     QObject *owner = nullptr;
+    // A save dialog adds it ("rtf") to a name typed without an extension,
+    // before it asks about replacing a file of the name.
+    QString defaultSuffix = QString();
 };
 
 // The program's title, shown by boxes that name no title of their own.

@@ -5,6 +5,7 @@
 #include "reports/ReportChecks.h"
 #include "reports/ReportFixture.h"
 #include "reports/ui/ReportForm.h"
+#include "support/FullDisk.h"
 #include "support/MessageChecks.h"
 #include "support/TestEnvironment.h"
 
@@ -109,6 +110,7 @@ private Q_SLOTS:
     void saveCreatesTheFolderOnceAndKeepsTheName();
     void saveCancelledWritesNothing();
     void saveReplacesAnExistingFile();
+    void saveFailureReported_data();
     void saveFailureReported();
     void reportsFolderThatCannotBeMade();
     void printWholeReport();
@@ -258,7 +260,7 @@ void TestReportForm::saveCreatesTheFolderOnceAndKeepsTheName()
 {
     ReportFixture f;
     QVERIFY(!QFileInfo::exists(f.reportsFolder()));
-    f.env.dialogs.answerText(QStringLiteral("june")); // typed without an extension
+    f.env.dialogs.answerText(QStringLiteral("june")); // the name the dialog gives back
     f.window->findChild<QPushButton *>("SSCommand1_1")->click();
     const auto request = f.env.dialogs.calls().last();
     QCOMPARE(request.kind, testing::FakeDialogs::Kind::SaveFile);
@@ -266,6 +268,7 @@ void TestReportForm::saveCreatesTheFolderOnceAndKeepsTheName()
     QCOMPARE(request.file.filter, QStringLiteral("Rich Text Format (*.rtf)"));
     QCOMPARE(request.file.directory, f.reportsFolder());
     QCOMPARE(request.file.defaultName, QString());
+    QCOMPARE(request.file.defaultSuffix, QStringLiteral("rtf")); // for a name typed without one
     QCOMPARE(QDir(f.reportsFolder()).entryList(QDir::Files), QStringList({ "june" }));
     QCOMPARE(QDir::currentPath(), QDir(f.env.dataDirectory()).canonicalPath());
     testing::compareRtfWithReport(
@@ -301,16 +304,40 @@ void TestReportForm::saveReplacesAnExistingFile()
     testing::compareRtfWithReport(contentsOf(path), f.expectedReport());
 }
 
+void TestReportForm::saveFailureReported_data()
+{
+    QTest::addColumn<bool>("fullDisk");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a missing folder") << false << "No such file or directory";
+    QTest::newRow("a full disk, over an older report") << true << "No space left on device";
+}
+
+// Told, and an older report of the name stays as it was.
 void TestReportForm::saveFailureReported()
 {
+    QFETCH(bool, fullDisk);
+    QFETCH(QString, reason);
     ReportFixture f;
-    const QString path = QDir(f.reportsFolder()).filePath("missing/june.rtf");
+    const testing::FullDisk disk;
+    QString path = QDir(f.reportsFolder()).filePath("missing/june.rtf");
+    const QByteArray older = "the May report";
+    if (fullDisk) {
+        if (!disk.mounted())
+            QSKIP("mounting a small tmpfs as the full disk needs root");
+        path = disk.filePath("june.rtf");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(older);
+        file.close();
+        disk.fill();
+    }
     f.env.dialogs.answerText(path);
     f.env.dialogs.answer(Answer::Ok);
     f.window->saveReport();
     const platform::MessageRequest shown = f.env.dialogs.lastMessage();
-    QVERIFY2(shown.text.startsWith("The file could not be written. '" + path + "': "),
-        qPrintable(shown.text));
+    QCOMPARE(shown.text, "The file could not be written. '" + path + "': " + reason);
+    if (fullDisk)
+        QCOMPARE(contentsOf(path), older);
     QCOMPARE(shown.title, QStringLiteral("Tempolog"));
     QCOMPARE(shown.icon, platform::Icon::None);
     QCOMPARE(shown.buttons, platform::Buttons::Ok);
@@ -403,6 +430,7 @@ void TestReportForm::printFailureOffersPdf()
         const auto request = f.env.dialogs.calls().last().file;
         QCOMPARE(request.title, QStringLiteral("Save Report as PDF"));
         QCOMPARE(request.filter, QStringLiteral("PDF (*.pdf)"));
+        QCOMPARE(request.defaultSuffix, QStringLiteral("pdf"));
         QVERIFY(contentsOf(pdf).startsWith("%PDF"));
     }
 }

@@ -96,6 +96,7 @@ std::optional<QString> runFileDialog(const FileRequest &request, QFileDialog::Ac
     QFileDialog dialog(owner, request.title, start, request.filter);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(fileMode);
+    dialog.setDefaultSuffix(request.defaultSuffix);
     if (fileMode == QFileDialog::Directory)
         dialog.setOption(QFileDialog::ShowDirsOnly);
     keepAboveOwner(&dialog, owner);

@@ -7,6 +7,7 @@
 #include "platform/ui/DialogFrame.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Window.h"
+#include "reports/ReportFile.h"
 #include "reports/RtfWriter.h"
 #include "reports/StyledReport.h"
 #include "reports/ui/ReportPrinting.h"
@@ -20,7 +21,6 @@
 #include <QMenuBar>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -201,9 +201,10 @@ void ReportForm::saveReport()
     try {
         const QString folder = reportsFolder();
         const CurrentDirectory inFolder(folder, m_context.state.startupDirectory);
-        const auto fileName = m_boxes.saveFile({ kSaveTitle, folder, kSaveFilter, QString() });
+        const auto fileName = m_boxes.saveFile(
+            { kSaveTitle, folder, kSaveFilter, QString(), nullptr, QStringLiteral("rtf") });
         if (fileName)
-            writeRtf(*fileName); // exactly the name chosen: no extension is added
+            writeRtf(*fileName);
     } catch (const AppError &error) {
         platform::showErrorMessage(m_boxes, error);
     }
@@ -211,11 +212,7 @@ void ReportForm::saveReport()
 
 void ReportForm::writeRtf(const QString &fileName) const
 {
-    const QByteArray rtf = toRtf(styleReport(m_report));
-    QSaveFile file(fileName); // an existing file is replaced whole, or not at all
-    if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size() || !file.commit())
-        throw AppError(ErrorCode::CannotWriteFile,
-            QStringLiteral("'%1': %2").arg(fileName, file.errorString()));
+    writeReportFile(fileName, toRtf(styleReport(m_report)));
 }
 
 // ---- Print --------------------------------------------------------------
@@ -254,7 +251,8 @@ void ReportForm::offerPdf(const QTextDocument &document, const AppError &failure
     try {
         const QString folder = reportsFolder();
         const CurrentDirectory inFolder(folder, m_context.state.startupDirectory);
-        const auto fileName = m_boxes.saveFile({ kPdfTitle, folder, kPdfFilter, QString() });
+        const auto fileName = m_boxes.saveFile(
+            { kPdfTitle, folder, kPdfFilter, QString(), nullptr, QStringLiteral("pdf") });
         if (fileName)
             writePdf(document, *fileName);
     } catch (const AppError &error) {

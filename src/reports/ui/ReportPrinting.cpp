@@ -2,13 +2,13 @@
 
 #include "common/Errors.h"
 #include "platform/ui/Window.h"
+#include "reports/ReportFile.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -99,19 +99,14 @@ std::unique_ptr<QPrinter> defaultPrinter()
 
 void writePdf(const QTextDocument &document, const QString &filePath)
 {
-    QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly))
-        throw AppError(ErrorCode::CannotWriteFile,
-            QStringLiteral("'%1': %2").arg(filePath, file.errorString()));
+    ReportFile file(filePath);
     {
-        QPdfWriter pdf(&file);
+        QPdfWriter pdf(&file.device());
         pdf.setCreator(QStringLiteral("Tempolog"));
         pdf.setTitle(kReportTitle);
         printDocument(document, pdf);
     }
-    if (!file.commit())
-        throw AppError(ErrorCode::CannotWriteFile,
-            QStringLiteral("'%1': %2").arg(filePath, file.errorString()));
+    file.commit();
 }
 
 void writeReportPdf(const QVector<StyledParagraph> &paragraphs, const QString &filePath)
