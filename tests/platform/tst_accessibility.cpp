@@ -1,9 +1,10 @@
 // Every window read by a screen reader and walked by Tab: each control the
-// keyboard reaches has a name, every button has one, and Tab goes row by
-// row, top to bottom and left to right.
+// keyboard reaches has a name, every button has one, Tab goes row by row,
+// top to bottom and left to right, and each status panel is read by its text.
 #include "alarms/ui/AlarmMessageForm.h"
 #include "maintenance/ImportMerge.h"
 #include "maintenance/ui/ImportProgressDialog.h"
+#include "platform/ui/PanelStatusBar.h"
 #include "records/EntriesFixture.h"
 #include "records/ui/EditForm.h"
 #include "records/ui/HoursForm.h"
@@ -114,6 +115,33 @@ QString spokenName(QWidget *widget)
     return face ? face->text(QAccessible::Name).trimmed() : QString();
 }
 
+// The status panels' texts as a reader finds them, going down from the window.
+void readStatusPanels(QAccessibleInterface *face, QStringList &read)
+{
+    if (!face || face->state().invisible)
+        return;
+    if (face->role() == QAccessible::StatusBar) {
+        for (int i = 0; i < face->childCount(); ++i)
+            read.append(face->child(i)->text(QAccessible::Name));
+        return;
+    }
+    for (int i = 0; i < face->childCount(); ++i)
+        readStatusPanels(face->child(i), read);
+}
+
+// What the status bars paint, panel by panel.
+QStringList paintedStatusPanels(QWidget *window)
+{
+    QStringList painted;
+    for (auto *bar : window->findChildren<platform::PanelStatusBar *>()) {
+        if (!bar->isVisible())
+            continue;
+        for (int panel = 1; panel <= bar->panelCount(); ++panel)
+            painted.append(bar->panelText(panel));
+    }
+    return painted;
+}
+
 } // namespace
 
 class TestAccessibility : public QObject {
@@ -212,6 +240,9 @@ void TestAccessibility::windowIsReadAndWalkedInOrder()
                                  .arg(name, describe(window, button))));
         buttonNames.insert(name);
     }
+    QStringList read;
+    readStatusPanels(QAccessible::queryAccessibleInterface(window), read);
+    QCOMPARE(read, paintedStatusPanels(window));
     for (qsizetype i = 1; i < stops.size(); ++i) {
         if (!followsInReadingOrder(placeIn(window, stops[i - 1]), placeIn(window, stops[i])))
             QFAIL(qPrintable(QStringLiteral("Tab goes from %1 back to %2")

@@ -148,9 +148,7 @@ void ReportForm::load(const ReportRequest &request)
     } catch (const AppError &error) {
         m_loadError = error; // the window opens all the same, its report empty
     }
-    QString text = m_report.markedText();
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    m_report1->setPlainText(text);
+    // The box stays empty until the styled report replaces its document whole.
 }
 
 bool ReportForm::event(QEvent *event)
@@ -173,7 +171,11 @@ void ReportForm::activate()
 void ReportForm::applyStyles()
 {
     m_cover->raise();
-    fillDocument(*m_report1->document(), styleReport(m_report));
+    // Built aside and given to the box in one piece: written into the box,
+    // every piece would be laid out anew and sent to a screen reader alone.
+    auto *styled = new QTextDocument(m_report1);
+    fillDocument(*styled, styleReport(m_report));
+    m_report1->setDocument(styled);
     m_report1->moveCursor(QTextCursor::Start);
     m_cover->hide();
     // The Hours window shows the hourglass from its Report until the report is ready.
