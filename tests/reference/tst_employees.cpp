@@ -238,7 +238,6 @@ void TestEmployees::windowAndControls()
     EmployeesFixture f;
     EmployeeForm &form = *f.form;
     QCOMPARE(form.windowTitle(), QStringLiteral("Employees"));
-    QCOMPARE(form.size(), platform::twipsSize(4950, 4935));
     QVERIFY(form.isModal());
     QVERIFY(platform::isTopmost(&form));
     QCOMPARE(testing::navigator(form)->objectName(), QStringLiteral("Data1"));

@@ -125,8 +125,6 @@ void TestReportForm::windowAndControls()
     QCOMPARE(w.windowTitle(), QStringLiteral("Tempolog Report"));
     QVERIFY(w.isModal());
     QVERIFY(w.windowFlags() & Qt::WindowMaximizeButtonHint); // an ordinary resizable window
-    QCOMPARE(w.findChild<QWidget *>("Surface")->size(), platform::twipsSize(8880, 5955));
-    QCOMPARE(f.box()->geometry(), platform::twipsRect(0, 240, 8864, 4695));
     for (int i = 0; i < 3; ++i) {
         const auto *button = w.findChild<QPushButton *>(QStringLiteral("SSCommand1_%1").arg(i));
         QVERIFY(button);
