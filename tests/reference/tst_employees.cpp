@@ -226,8 +226,8 @@ private Q_SLOTS:
     void closeRefillsTheMainWindowsList_data();
     void closeRefillsTheMainWindowsList();
     void closeRefusedByTheNameRuleKeepsTheWindow();
-    void birthAndHireDatesAreNeverAhead_data();
-    void birthAndHireDatesAreNeverAhead();
+    void birthDatesNeverAheadHireDatesAYearAtMost_data();
+    void birthDatesNeverAheadHireDatesAYearAtMost();
     void refusedWriteIsReportedByTheView();
     void hints();
     void telephoneCaretStepsPastTheParenthesis();
@@ -682,7 +682,7 @@ void TestEmployees::closeRefusedByTheNameRuleKeepsTheWindow()
         1);
 }
 
-void TestEmployees::birthAndHireDatesAreNeverAhead_data()
+void TestEmployees::birthDatesNeverAheadHireDatesAYearAtMost_data()
 {
     QTest::addColumn<QString>("hired");
     QTest::addColumn<QString>("born");
@@ -699,6 +699,11 @@ void TestEmployees::birthAndHireDatesAreNeverAhead_data()
                                                       << "2026-03-04"
                                                       << "1926-12-19"
                                                       << "3/4/2026";
+    QTest::newRow("hired next month") << "1/15/27"
+                                      << "1/15/27"
+                                      << "2027-01-15"
+                                      << "1927-01-15"
+                                      << "1/15/2027";
     QTest::newRow("other forms") << "2020-01-15"
                                  << "Mar 4, 60"
                                  << "2020-01-15"
@@ -706,7 +711,7 @@ void TestEmployees::birthAndHireDatesAreNeverAhead_data()
                                  << "1/15/2020";
 }
 
-void TestEmployees::birthAndHireDatesAreNeverAhead()
+void TestEmployees::birthDatesNeverAheadHireDatesAYearAtMost()
 {
     QFETCH(QString, hired);
     QFETCH(QString, born);
