@@ -90,6 +90,7 @@ public:
     std::optional<QString> openFile(const platform::FileRequest &) override { return {}; }
     std::optional<QString> saveFile(const platform::FileRequest &) override { return {}; }
     std::optional<QString> chooseDirectory(const platform::FileRequest &) override { return {}; }
+    bool choosePrinter(QPrinter &, const platform::PrintRequest &) override { return false; }
 
 private:
     platform::Dialogs &m_answers;

@@ -222,24 +222,33 @@ void ReportForm::writeRtf(const QString &fileName) const
 
 // ---- Print --------------------------------------------------------------
 
-std::unique_ptr<QTextDocument> ReportForm::documentToPrint() const
+std::unique_ptr<QTextDocument> ReportForm::documentToPrint(bool selectionOnly) const
 {
     const QTextCursor cursor = m_report1->textCursor();
-    if (!cursor.hasSelection())
+    if (!selectionOnly || !cursor.hasSelection())
         return std::unique_ptr<QTextDocument>(m_report1->document()->clone());
     auto selected = std::make_unique<QTextDocument>();
     QTextCursor(selected.get()).insertFragment(cursor.selection());
     return selected;
 }
 
+// The print dialog opens on the default printer with its own paper, and the
+// selection chosen when there is one; it prints what the user chose there.
 void ReportForm::printReport()
 {
-    const std::unique_ptr<QTextDocument> document = documentToPrint();
+    const bool hasSelection = m_report1->textCursor().hasSelection();
+    std::unique_ptr<QTextDocument> document = documentToPrint(hasSelection);
     try {
         const std::unique_ptr<QPrinter> printer = m_printerSource();
         if (!printer)
             throw AppError(ErrorCode::PrinterError, kNoPrinter);
-        printDocument(*document, *printer);
+        if (hasSelection)
+            printer->setPrintRange(QPrinter::Selection);
+        if (!m_boxes.choosePrinter(*printer, { kPrintTitle, hasSelection }))
+            return;
+        if (hasSelection && printer->printRange() != QPrinter::Selection)
+            document = documentToPrint(false);
+        printDocument(*document, *printer, pagesChosen(*printer));
     } catch (const AppError &failure) {
         offerPdf(*document, failure);
     }
