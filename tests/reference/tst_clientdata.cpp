@@ -102,6 +102,7 @@ private Q_SLOTS:
     void deleteShowsTheNeighbour();
     void menuShortcutsFromTheBoxes();
     void hintsFollowThePointer();
+    void emptyTableSaysHowToAddTheFirst();
     void telephoneBoxesStepPastTheParenthesis();
     void loadErrorIsReportedPlainly();
 };
@@ -547,6 +548,31 @@ void TestClientData::hintsFollowThePointer()
     QCOMPARE(testing::statusBar(w)->panelCount(), 3);
 }
 
+// Clients are added in the list, not here: an empty table says so, also once
+// its last client is deleted.
+void TestClientData::emptyTableSaysHowToAddTheFirst()
+{
+    const QString hint = QStringLiteral("No clients yet: add them in the Clients window.");
+    {
+        DetailFixture f { QStringList() };
+        ClientData &w = f.open();
+        QCOMPARE(testing::statusBar(w)->panelText(1), hint);
+        QVERIFY(testing::panelShowsWhole(*testing::statusBar(w), 1));
+        QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), Qt::NoButton,
+            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(testing::button(w, 1), &move);
+        QCOMPARE(testing::statusBar(w)->panelText(1), QStringLiteral("Close"));
+        QApplication::sendEvent(testing::textBox(w, 0)->parentWidget(), &move); // free surface
+        QCOMPARE(testing::statusBar(w)->panelText(1), hint);
+    }
+    DetailFixture f({ "Adams" });
+    ClientData &w = f.open();
+    QCOMPARE(testing::statusBar(w)->panelText(1), QString());
+    f.env.dialogs.answer(Answer::Yes);
+    testing::menuItem(w, "EditDelete")->trigger();
+    QCOMPARE(testing::statusBar(w)->panelText(1), hint);
+}
+
 void TestClientData::telephoneBoxesStepPastTheParenthesis()
 {
     DetailFixture f({ "Adams" });
@@ -579,7 +605,7 @@ void TestClientData::loadErrorIsReportedPlainly()
     ClientData &w = f.open();
     const auto messages = f.env.dialogs.messages();
     QCOMPARE(messages.size(), 1); // the activation adds nothing
-    QVERIFY2(messages[0].text.startsWith(QStringLiteral("Error 3001 has ocurred.  ")),
+    QVERIFY2(messages[0].text.startsWith(QStringLiteral("Error 3001 has occurred.  ")),
         qPrintable(messages[0].text));
     QVERIFY(!messages[0].text.contains(QStringLiteral("Contact")));
     QCOMPARE(messages[0].title, QStringLiteral("Tempolog"));

@@ -44,8 +44,9 @@ void settle()
 // takes a window for active while its transient parent has the focus).
 void waitUntilActive(const QWidget *window)
 {
-    if (!QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }))
-        qWarning("%s did not become active", window->metaObject()->className());
+    QVERIFY2(QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }),
+        qPrintable(QStringLiteral("%1 did not become active")
+                       .arg(QLatin1String(window->metaObject()->className()))));
 }
 
 // Waits until the window is active again and has run whatever its
@@ -212,6 +213,7 @@ private Q_SLOTS:
     void valuesShowFromTheirStart();
     void tabLeavesTheNotes();
     void emptyTableOpensWithoutError();
+    void emptyTableSaysHowToAddTheFirst();
     void deleteOnAnEmptyTableIsReported();
     void captionFollowsTheMoves();
     void newShowsOneMoreThanTheRows();
@@ -386,6 +388,37 @@ void TestEmployees::emptyTableOpensWithoutError()
         QCOMPARE(f.box(i)->text(), QString());
     QCOMPARE(testing::maskedBox(*f.form, 0)->displayText(), QStringLiteral("_____-____"));
     QCOMPARE(QApplication::focusWidget(), testing::textBox(*f.form, 0));
+}
+
+// The boxes of an empty table take no typing: the status bar says how to start,
+// until a record is started, and again once none is left.
+void TestEmployees::emptyTableSaysHowToAddTheFirst()
+{
+    const QString hint = QStringLiteral("Press Ctrl+N to add an employee.");
+    EmployeesFixture f(false);
+    platform::PanelStatusBar *bar = testing::statusBar(*f.form);
+    QCOMPARE(bar->panelText(1), hint);
+    QVERIFY(testing::panelShowsWhole(*bar, 1));
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), Qt::NoButton, Qt::NoButton,
+        Qt::NoModifier);
+    QApplication::sendEvent(testing::button(*f.form, 0), &move);
+    QCOMPARE(bar->panelText(1), QStringLiteral("Add new employee"));
+    QApplication::sendEvent(f.form->findChild<QWidget *>(QStringLiteral("Surface")), &move);
+    QCOMPARE(bar->panelText(1), hint);
+
+    QTest::keyClick(f.form->windowHandle(), Qt::Key_N, Qt::ControlModifier);
+    QVERIFY(f.form->view().isNewRecord());
+    QCOMPARE(bar->panelText(1), QString());
+    QVERIFY(!f.box(0)->isReadOnly());
+    QTest::keyClicks(f.box(0), QStringLiteral("Adams"));
+    QTest::keyClicks(f.box(1), QStringLiteral("Anne"));
+    QVERIFY(f.form->view().update());
+    QCOMPARE(bar->panelText(1), QString());
+
+    f.env.dialogs.answer(Answer::Yes);
+    testing::menuItem(*f.form, "EditDelete")->trigger();
+    QCOMPARE(f.rows(QStringLiteral("SELECT COUNT(*) FROM Employees")), 0);
+    QCOMPARE(bar->panelText(1), hint);
 }
 
 void TestEmployees::deleteOnAnEmptyTableIsReported()

@@ -226,6 +226,10 @@ void EmployeeForm::buildStatusBar()
     hints->show(m_closeButton, tr("Close"));
     hints->show(m_navigator, tr("Browse employee records"));
     hints->show(statusBar, QString());
+    // An empty table takes no typing: say how to start.
+    connect(m_view, &DataView::currentChanged, hints, [this, hints] {
+        hints->setStanding(m_view->showsEmptySource() ? kFirstEmployeeHint : QString());
+    });
 }
 
 void EmployeeForm::showEvent(QShowEvent *event)
