@@ -132,15 +132,10 @@ Invocation parse(QCommandLineParser &parser, const Options &o, const QDateTime &
     if (call.output.isEmpty() && (call.format == Format::Rtf || call.format == Format::Pdf))
         usageError(QStringLiteral("--format %1 needs --output FILE").arg(parser.value(o.format)));
     call.crlf = parser.isSet(o.crlf);
-    if (!parser.isSet(o.dataDir))
-        call.server = ServerConnection::chosen(settings.read(ServerConnection::kSetting).text());
-    if (ServerConnection::isServer(call.server))
-        return call;
-    call.dataDirectory = parser.isSet(o.dataDir) ? parser.value(o.dataDir)
-                                                 : settings.read(QStringLiteral("DataDir")).text();
-    if (call.dataDirectory.isEmpty())
-        throw CommandFailure { kExitDataError,
-            QStringLiteral("no data directory is set; give --data-dir DIR") };
+    const CommandStore store = commandStore(
+        parser.isSet(o.dataDir) ? std::optional(parser.value(o.dataDir)) : std::nullopt, settings);
+    call.server = store.server;
+    call.dataDirectory = store.dataDirectory;
     return call;
 }
 
@@ -319,8 +314,9 @@ int runReportCommand(const QStringList &arguments, ReportCommandEnvironment &env
 
 QString programUsage()
 {
-    return QStringLiteral("Usage: tempolog [--data-home] [--database CONNECTION]\n"
-                          "       tempolog report ... | copy-data ... | --help | --version\n");
+    return QStringLiteral(
+        "Usage: tempolog [--data-home] [--database CONNECTION]\n"
+        "       tempolog report ... | copy-data ... | add ... | --help | --version\n");
 }
 
 QString programHelp()
@@ -329,6 +325,7 @@ QString programHelp()
         "Usage: tempolog [options]      start the program (needs a desktop)\n"
         "       tempolog report ...     print the hours report without a window\n"
         "       tempolog copy-data ...  copy every table between a database file and a server\n"
+        "       tempolog add ...        save hours that were not timed\n"
         "       tempolog --help         this text\n"
         "       tempolog --version      the version\n"
         "\n"
@@ -337,9 +334,10 @@ QString programHelp()
         "                          (a first start keeps its database there)\n"
         "  --database CONNECTION   this run uses that PostgreSQL server (a URI or a\n"
         "                          connection string, no password), whatever the\n"
-        "                          Database setting says; also for report and copy-data\n"
+        "                          Database setting says; also for report, copy-data, add\n"
         "\n"
-        "Run \"tempolog report --help\" or \"tempolog copy-data --help\" for their options.\n"
+        "Run \"tempolog report --help\", \"tempolog copy-data --help\" or\n"
+        "\"tempolog add --help\" for their options.\n"
         "Exit status 2: an unknown command or a bad option.\n");
 }
 

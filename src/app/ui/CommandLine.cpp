@@ -3,6 +3,7 @@
 #include "app/CopyDataCommand.h"
 #include "app/DataHome.h"
 #include "platform/Clock.h"
+#include "records/AddCommand.h"
 #include "reports/ReportCommand.h"
 #include "reports/ui/ReportPrinting.h"
 #include "settings/SettingsStore.h"
@@ -80,6 +81,20 @@ int runCopyData(int argc, char *argv[])
     return runCopyDataCommand(QCoreApplication::arguments().mid(2), environment);
 }
 
+int runAdd(int argc, char *argv[])
+{
+    qInstallMessageHandler(dropQtNotes);
+    const QCoreApplication app(argc, argv);
+    QFile out;
+    QFile err;
+    if (!openStandardStreams(out, err))
+        return kExitDataError;
+    platform::SystemClock clock;
+    const SettingsStore settings;
+    AddCommandEnvironment environment { out, err, clock, settings };
+    return runAddCommand(QCoreApplication::arguments().mid(2), environment);
+}
+
 // One line saying what was refused, then the usage line.
 int refuseArgument(const QString &what, const char *argument)
 {
@@ -106,6 +121,8 @@ int runCommandLine(int argc, char *argv[])
         return runReport(argc, argv);
     if (isArgument(argc, argv, "copy-data"))
         return runCopyData(argc, argv);
+    if (isArgument(argc, argv, "add"))
+        return runAdd(argc, argv);
     if (isArgument(argc, argv, "--help") || isArgument(argc, argv, "-h")) {
         std::fputs(programHelp().toLocal8Bit().constData(), stdout);
         return kExitOk;
