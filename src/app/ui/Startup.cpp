@@ -3,6 +3,7 @@
 #include "app/ui/Resources.h"
 #include "platform/SignalWatcher.h"
 #include "platform/ui/DBusNotifications.h"
+#include "platform/ui/DesktopIdle.h"
 #include "platform/ui/QtDialogs.h"
 #include "platform/ui/QtSound.h"
 #include "shell/AppContext.h"
@@ -32,8 +33,10 @@ int runProgram(int argc, char *argv[])
     platform::QtSound sound;
     platform::SystemProcesses processes;
     platform::DBusNotifications notifications;
+    platform::DesktopIdle idle;
     SettingsStore settings;
-    AppContext context { platform::Services { clock, dialogs, sound, processes, &notifications },
+    AppContext context { platform::Services {
+                             clock, dialogs, sound, processes, &notifications, &idle },
         settings, nullptr, {} };
     return runMainWindow(app, context);
 }

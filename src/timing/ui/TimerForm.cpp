@@ -24,6 +24,7 @@
 #include "timing/CarriedTask.h"
 #include "timing/DataStartup.h"
 #include "timing/ui/LongTaskWatch.h"
+#include "timing/ui/TimeAwayWatch.h"
 
 #include <QAction>
 #include <QApplication>
@@ -132,6 +133,10 @@ TimerForm::TimerForm(AppContext &context, QWidget *parent)
     , m_longTasks(new LongTaskWatch(
           context, m_boxes, this, [this] { return runningTask(); },
           [this](const QDateTime &end) { return stopTaskAt(end); }))
+    , m_timeAway(new TimeAwayWatch(
+          context, this, [this] { return runningTask(); },
+          [this](const QDateTime &end) { return stopTaskAt(end); },
+          [this] { runCommand([this](platform::BusyWindowPointer &) { startTask(); }); }))
     , m_records(RunningTaskRecords::directoryBeside(context.settings))
 {
     setObjectName(QStringLiteral("TimerForm"));
@@ -527,6 +532,7 @@ bool TimerForm::stopTaskAt(const QDateTime &end)
     m_pendingStart.reset();
     m_records.remove();
     m_longTasks->taskStopped();
+    m_timeAway->taskStopped();
     m_startStopButton->setIcon(QIcon(QStringLiteral(":/icons/start.svg")));
     // The session went on after all and the carried task is saved: nothing to resume.
     if (m_sessionEnd == SessionEnd::Carried)

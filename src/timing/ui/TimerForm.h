@@ -29,6 +29,7 @@ struct AppContext;
 class AlarmPopup;
 class AlarmSwitch;
 class LongTaskWatch;
+class TimeAwayWatch;
 struct WatchedTask;
 class AppError;
 struct LatestWork;
@@ -91,6 +92,7 @@ public:
     AlarmPopup *alarmPopup() const;
     AlarmSwitch &alarmSwitch() const { return *m_alarms; }
     LongTaskWatch &longTaskWatch() const { return *m_longTasks; }
+    TimeAwayWatch &timeAwayWatch() const { return *m_timeAway; }
 
 Q_SIGNALS:
     // The program ends now (Exit with a cancelled task, or a termination signal).
@@ -173,6 +175,7 @@ private:
     SessionEnd m_sessionEnd = SessionEnd::Undecided;
     AlarmSwitch *m_alarms; // alarm monitoring, the editor and the popup host
     LongTaskWatch *m_longTasks; // the question about a task left running
+    TimeAwayWatch *m_timeAway; // the question about time away from the desktop
     RunningTaskRecords m_records;
     BarPress m_lastBarPress;
 
