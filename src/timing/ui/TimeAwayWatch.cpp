@@ -25,7 +25,7 @@ TimeAwayWatch::TimeAwayWatch(AppContext &context, QObject *owner,
     connect(&m_timer, &QTimer::timeout, this, &TimeAwayWatch::check);
     connect(idle, &platform::IdleSource::sleeping, this, &TimeAwayWatch::sleeping);
     connect(idle, &platform::IdleSource::woke, this, &TimeAwayWatch::woke);
-    m_timer.start(away::Rule::kLongestWaitMs);
+    m_timer.start(m_rule.nextReadingMs(0, false, away::limitMs(context.settings)));
 }
 
 TimeAwayWatch::~TimeAwayWatch()
@@ -46,19 +46,23 @@ std::optional<QDateTime> TimeAwayWatch::runningStart() const
 
 void TimeAwayWatch::check()
 {
-    platform::IdleSource *idle = m_context.services.idle;
-    const std::optional<qint64> idleMs = idle ? idle->idleMs() : std::nullopt;
+    const std::optional<QDateTime> start = runningStart();
+    const qint64 limit = away::limitMs(m_context.settings);
+    if (!start || limit <= 0) {
+        // The desktop is not asked until a task runs.
+        m_rule = away::Rule();
+        m_timer.start(m_rule.nextReadingMs(0, false, limit));
+        return;
+    }
+    const std::optional<qint64> idleMs = m_context.services.idle->idleMs();
     if (!idleMs) {
         m_timer.stop(); // the desktop does not tell: nothing is watched
         return;
     }
-    const std::optional<QDateTime> start = runningStart();
-    // While away the limit is not read again: readings come every second then.
-    const qint64 limit = away::limitMs(m_context.settings);
     if (const std::optional<away::Span> span
         = m_rule.reading(m_context.services.clock.now(), *idleMs, start, limit))
         ask(*span);
-    m_timer.start(m_rule.nextReadingMs(*idleMs, start.has_value(), limit));
+    m_timer.start(m_rule.nextReadingMs(*idleMs, true, limit));
 }
 
 void TimeAwayWatch::sleeping()
