@@ -3,7 +3,9 @@
 #include "platform/ui/Window.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -11,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -46,6 +49,8 @@ std::unique_ptr<QWidget> shownWindow(const QRect &geometry = QRect(200, 150, 320
 struct OpenBox {
     QWidget *parent = nullptr;
     bool topmost = false;
+    QString text; // of the label that shows the box's text or prompt
+    Qt::TextFormat format = Qt::AutoText;
 };
 
 // Reads the modal box as soon as it is open, then closes it.
@@ -57,6 +62,12 @@ void readAndCloseNextBox(OpenBox &seen)
             return;
         seen.parent = box->parentWidget();
         seen.topmost = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        for (const QLabel *label : box->findChildren<QLabel *>()) {
+            if (!label->text().isEmpty()) {
+                seen.text = label->text();
+                seen.format = label->textFormat();
+            }
+        }
         if (auto *dialog = qobject_cast<QDialog *>(box))
             dialog->reject();
     });
@@ -165,6 +176,78 @@ private Q_SLOTS:
                 platform::Buttons::Ok, platform::Answer::Ok, child });
         QCOMPARE(seen.parent, owner.get());
         QCOMPARE(seen.topmost, ownerTopmost);
+    }
+
+    // A name typed without an extension gains the one of the file type; one
+    // typed with an extension is kept as typed.
+    void saveDialogAddsTheExtension_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("no extension") << "december"
+                                      << "december.rtf";
+        QTest::newRow("the type's extension") << "december.rtf"
+                                              << "december.rtf";
+        QTest::newRow("another extension") << "december.txt"
+                                           << "december.txt";
+    }
+
+    void saveDialogAddsTheExtension()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+        QTemporaryDir dir;
+        const auto owner = shownWindow();
+        QTimer::singleShot(0, [&typed] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (name) {
+                name->setText(typed);
+                QTest::keyClick(name, Qt::Key_Return);
+            }
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        platform::QtDialogs dialogs;
+        const auto chosen = dialogs.saveFile(
+            { QStringLiteral("Save Report"), dir.path(), QStringLiteral("Rich Text Format (*.rtf)"),
+                QString(), owner.get(), QStringLiteral("rtf") });
+        QCOMPARE(chosen, std::optional<QString>(dir.filePath(saved)));
+    }
+
+    // A value holding markup is shown as typed: Qt would take it for rich text,
+    // show "<b>Bold</b>" bold and run the box's lines into one.
+    void boxShowsMarkupAsTyped_data()
+    {
+        QTest::addColumn<bool>("input");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("message") << false
+                                 << "Employee:   <b>Bold</b>\rClient:\t   <i>Acme</i> & "
+                                    "<font color=red>Co</font>"
+                                 << "Employee:   <b>Bold</b>\nClient:\t   <i>Acme</i> & "
+                                    "<font color=red>Co</font>";
+        QTest::newRow("input") << true << "New name for <b>Acme</b> &amp; Co:"
+                               << "New name for <b>Acme</b> &amp; Co:";
+    }
+
+    void boxShowsMarkupAsTyped()
+    {
+        QFETCH(bool, input);
+        QFETCH(QString, text);
+        const auto owner = shownWindow();
+        platform::QtDialogs dialogs;
+        OpenBox seen;
+        readAndCloseNextBox(seen);
+        if (input)
+            dialogs.input({ text, QStringLiteral("Title"), QString(), owner.get() });
+        else
+            dialogs.message({ text, QStringLiteral("Title"), platform::Icon::Critical,
+                platform::Buttons::Ok, platform::Answer::Ok, owner.get() });
+        QTEST(seen.text, "shown");
+        QCOMPARE(seen.format, Qt::PlainText);
     }
 
     // A menu title and a button of the window that share an access key: the

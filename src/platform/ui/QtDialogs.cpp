@@ -5,7 +5,10 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 
 namespace platform {
 namespace {
@@ -95,6 +98,7 @@ std::optional<QString> runFileDialog(const FileRequest &request, QFileDialog::Ac
     QFileDialog dialog(owner, request.title, start, request.filter);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(fileMode);
+    dialog.setDefaultSuffix(request.defaultSuffix);
     if (fileMode == QFileDialog::Directory)
         dialog.setOption(QFileDialog::ShowDirsOnly);
     keepAboveOwner(&dialog, owner);
@@ -121,6 +125,8 @@ Answer QtDialogs::message(const MessageRequest &request)
     QWidget *owner = ownerWindow(request.owner);
     QMessageBox box(
         toQt(request.icon), titleOrProgram(request.title), text, toQt(request.buttons), owner);
+    // Values are shown as typed: a name holding "<b>" is no markup.
+    box.setTextFormat(Qt::PlainText);
     keepAboveOwner(&box, owner);
     box.setDefaultButton(toQt(request.defaultButton));
     const int result = box.exec();
@@ -135,6 +141,9 @@ std::optional<QString> QtDialogs::input(const InputRequest &request)
     QInputDialog dialog(owner);
     dialog.setWindowTitle(titleOrProgram(request.title));
     dialog.setLabelText(request.prompt);
+    // The prompt's label, made by setLabelText, is the dialog's only one.
+    for (auto *label : dialog.findChildren<QLabel *>())
+        label->setTextFormat(Qt::PlainText);
     dialog.setTextValue(request.defaultText);
     keepAboveOwner(&dialog, owner);
     if (dialog.exec() != QDialog::Accepted)
@@ -160,6 +169,19 @@ std::optional<QString> QtDialogs::chooseDirectory(const FileRequest &request)
 {
     return runFileDialog(
         request, QFileDialog::AcceptOpen, QFileDialog::Directory, request.directory);
+}
+
+bool QtDialogs::choosePrinter(QPrinter &printer, const PrintRequest &request)
+{
+    QWidget *owner = ownerWindow(request.owner);
+    QPrintDialog dialog(&printer, owner);
+    dialog.setWindowTitle(titleOrProgram(request.title));
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, request.hasSelection);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange);
+    dialog.setOption(QAbstractPrintDialog::PrintCollateCopies);
+    dialog.setOption(QAbstractPrintDialog::PrintShowPageSize);
+    keepAboveOwner(&dialog, owner);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 } // namespace platform
