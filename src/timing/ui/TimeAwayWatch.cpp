@@ -46,6 +46,9 @@ std::optional<QDateTime> TimeAwayWatch::runningStart() const
 
 void TimeAwayWatch::check()
 {
+    platform::IdleSource *idle = m_context.services.idle;
+    if (!idle)
+        return; // nothing to watch with
     const std::optional<QDateTime> start = runningStart();
     const qint64 limit = away::limitMs(m_context.settings);
     if (!start || limit <= 0) {
@@ -54,7 +57,7 @@ void TimeAwayWatch::check()
         m_timer.start(m_rule.nextReadingMs(0, false, limit));
         return;
     }
-    const std::optional<qint64> idleMs = m_context.services.idle->idleMs();
+    const std::optional<qint64> idleMs = idle->idleMs();
     if (!idleMs) {
         m_timer.stop(); // the desktop does not tell: nothing is watched
         return;
