@@ -29,10 +29,12 @@ DesktopIdle::~DesktopIdle() = default;
 
 std::optional<qint64> DesktopIdle::idleMs()
 {
-    if (m_source == Source::NotLookedFor) {
+    if (m_source == Source::NotLookedFor)
         lookForSource();
-        if (m_source != Source::Nothing)
-            watchSleeps();
+    // Sleeps matter only to whoever reads the idle time.
+    if (m_source != Source::Nothing && !m_watchingSleeps) {
+        m_watchingSleeps = true;
+        watchSleeps();
     }
     return read(m_source);
 }

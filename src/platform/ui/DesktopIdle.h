@@ -47,6 +47,7 @@ private:
     QDBusConnection m_session;
     QDBusConnection m_system;
     Source m_source = Source::NotLookedFor;
+    bool m_watchingSleeps = false;
     std::unique_ptr<X11Idle> m_x11;
     QDBusUnixFileDescriptor m_sleepDelay; // held while awake: the sleep waits for our note
 };
