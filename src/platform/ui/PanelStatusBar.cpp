@@ -1,5 +1,6 @@
 #include "platform/ui/PanelStatusBar.h"
 
+#include "common/Formats.h"
 #include "platform/Clock.h"
 #include "platform/ui/Window.h"
 
@@ -75,7 +76,7 @@ void PanelStatusBar::refreshClock()
         if (panel.kind == Kind::Time)
             panel.text = locale.toString(now.time(), QLocale::ShortFormat);
         else if (panel.kind == Kind::Date)
-            panel.text = locale.toString(now.date(), QLocale::ShortFormat);
+            panel.text = tempolog::formats::shownDate(now.date());
     }
     update();
 }

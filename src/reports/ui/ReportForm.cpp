@@ -186,11 +186,13 @@ void ReportForm::applyStyles()
 
 // ---- Save ---------------------------------------------------------------
 
+// Reports stay with the data: a new data location takes them along, and a
+// start from the menu (in the data directory) finds the reports saved before.
 QString ReportForm::reportsFolder() const
 {
-    const QDir startup(m_context.state.startupDirectory);
-    const QString folder = startup.filePath(kReportsFolder);
-    if (!QFileInfo(folder).isDir() && !startup.mkdir(kReportsFolder)) // a file of that name too
+    const QDir data(m_context.state.dataDirectory);
+    const QString folder = data.filePath(kReportsFolder);
+    if (!QFileInfo(folder).isDir() && !data.mkdir(kReportsFolder)) // a file of that name too
         throw AppError(ErrorCode::CannotWriteFile,
             QStringLiteral("The folder '%1' could not be created.").arg(folder));
     return folder;
@@ -202,8 +204,10 @@ void ReportForm::saveReport()
         const QString folder = reportsFolder();
         const CurrentDirectory inFolder(folder, m_context.state.startupDirectory);
         const auto fileName = m_boxes.saveFile({ kSaveTitle, folder, kSaveFilter, QString() });
-        if (fileName)
+        if (fileName) {
             writeRtf(*fileName); // exactly the name chosen: no extension is added
+            tellSaved(*fileName);
+        }
     } catch (const AppError &error) {
         platform::showErrorMessage(m_boxes, error);
     }
@@ -216,6 +220,14 @@ void ReportForm::writeRtf(const QString &fileName) const
     if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size() || !file.commit())
         throw AppError(ErrorCode::CannotWriteFile,
             QStringLiteral("'%1': %2").arg(fileName, file.errorString()));
+}
+
+void ReportForm::tellSaved(const QString &fileName)
+{
+    m_boxes.message(
+        { kSavedMessage.arg(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath())),
+            platform::kProgramTitle, platform::Icon::Information, platform::Buttons::Ok,
+            platform::Answer::Ok });
 }
 
 // ---- Print --------------------------------------------------------------
@@ -255,8 +267,10 @@ void ReportForm::offerPdf(const QTextDocument &document, const AppError &failure
         const QString folder = reportsFolder();
         const CurrentDirectory inFolder(folder, m_context.state.startupDirectory);
         const auto fileName = m_boxes.saveFile({ kPdfTitle, folder, kPdfFilter, QString() });
-        if (fileName)
+        if (fileName) {
             writePdf(document, *fileName);
+            tellSaved(*fileName);
+        }
     } catch (const AppError &error) {
         platform::showErrorMessage(m_boxes, error);
     }

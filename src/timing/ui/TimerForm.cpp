@@ -350,7 +350,7 @@ void TimerForm::showLatestRow()
     m_startTime->setText(row->start ? formats::timeAmPm(row->start->time()) : QString());
     m_endTime->setText(row->end ? formats::timeAmPm(row->end->time()) : QString());
     m_hours->setText(row->hours ? formats::hours(*row->hours) : QString());
-    m_dateToday->setText(row->dateToday ? formats::dateShort(*row->dateToday) : QString());
+    m_dateToday->setText(row->dateToday ? formats::shownDate(*row->dateToday) : QString());
     m_billable->setChecked(row->billable);
 }
 
@@ -487,7 +487,7 @@ void TimerForm::beginTask(const QDateTime &start, const QDate &date)
     m_pendingStart = start;
     m_pendingDate = date;
     m_startTime->setText(formats::timeAmPm(start.time()));
-    m_dateToday->setText(formats::dateShort(date));
+    m_dateToday->setText(formats::shownDate(date));
     m_endTime->clear();
     m_hours->clear();
     m_startStopButton->setIcon(QIcon(QStringLiteral(":/icons/stop.svg")));
@@ -747,8 +747,9 @@ void TimerForm::closeEvent(QCloseEvent *event)
 void TimerForm::carryTaskOver()
 {
     CarriedTask { m_employeeList->currentText(), m_clientList->currentText(), m_project->text(),
-        m_task->text(), m_dateToday->text() + QLatin1Char(' ') + m_startTime->text(),
-        m_dateToday->text(), m_billable->isChecked() ? QStringLiteral("1") : QStringLiteral("0") }
+        m_task->text(), formats::dateShort(m_pendingDate) + QLatin1Char(' ') + m_startTime->text(),
+        formats::dateShort(m_pendingDate),
+        m_billable->isChecked() ? QStringLiteral("1") : QStringLiteral("0") }
         .write(m_context.settings);
     m_records.write(shownTask(), true);
     m_sessionEnd = SessionEnd::Carried;
