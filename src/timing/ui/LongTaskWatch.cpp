@@ -89,7 +89,8 @@ void LongTaskWatch::stopAtTypedEnd()
     const std::optional<WatchedTask> task = m_running();
     if (!task)
         return;
-    const std::optional<QString> typed = m_boxes.input({ kEndPrompt, kEndTitle, QString() });
+    const std::optional<QString> typed = m_boxes.input(
+        { kEndPrompt.arg(formats::shownDate(task->start.date())), kEndTitle, QString() });
     if (!typed)
         return; // the question stays open
     const std::optional<QDateTime> end
