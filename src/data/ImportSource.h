@@ -38,11 +38,15 @@ struct CopyBatch {
 // given.
 class ImportSource {
 public:
+    // Which Times rows are taken in: an import leaves out the rows that hold
+    // no entry (the blank first row of every file); a copy of every table
+    // takes them all.
+    enum class TimesRows { Entries, Every };
     // Another database file; throws AppError when it is missing or cannot be
     // read as a database.
-    ImportSource(const Database &db, const QString &filePath);
+    ImportSource(const Database &db, const QString &filePath, TimesRows rows);
     // Another store, read through its own connection (its layout checked when
-    // it was opened).
+    // it was opened), every table copied.
     ImportSource(const Database &db, const Database &source);
     // Drops the mappings and the staged rows, detaches the file.
     ~ImportSource();
@@ -55,8 +59,9 @@ public:
     QVector<SourceClient> clients() const;
     // Appends the client row to our Clients table, every field as it is.
     void appendClient(qint64 key) const;
-    // Rows naming the source's client `sourceName` name `ourName` instead.
-    void mapClient(const QString &sourceName, const QString &ourName) const;
+    // Rows naming one of our clients in any case of its letters name it as
+    // our Clients table spells it; called once our clients are all there.
+    void mapClientsToOurs() const;
 
     QVector<EmployeeFullName> employees() const;
     // Appends the employee under a new EmployeeID, which it returns.
@@ -69,15 +74,20 @@ public:
 
     // The rows of a table that follows its employee: Times, ALARMS.
     qint64 rowCount(const QString &table) const;
+    // The source's rows that appendRows leaves out whatever ours hold: for
+    // an import, the Times rows that hold no entry.
+    qint64 rowsLeftOut(const QString &table) const;
     // The highest counter in our table now: rows up to it are the ones that
     // were there before the append (0 when it is empty).
     qint64 lastCounter(const QString &table) const;
     // Appends, with new counters, the next `limit` source rows after
     // `afterKey` through the mappings, leaving out each row already present
     // among ours up to `presentUpTo`: for Times the same employee, client,
-    // start, end, project and task; for ALARMS every field the same. Staged
-    // rows are only read by each step, and appended by the last one, which
-    // finds no more rows (the batch's `added` counts them all).
+    // start, end, project and task, or for one with a task key a row of that
+    // key among all of ours; for ALARMS every field the same; and the rows
+    // rowsLeftOut counts. Staged rows are only read by each step, and
+    // appended by the last one, which finds no more rows (the batch's
+    // `added` counts them all).
     CopyBatch appendRows(
         const QString &table, qint64 afterKey, qint64 limit, qint64 presentUpTo) const;
 
@@ -97,15 +107,19 @@ private:
     CopyBatch stage(const QString &table, qint64 afterKey, qint64 limit) const;
     CopyBatch attachedBatch(const QString &table, qint64 afterKey, qint64 limit) const;
     QString appendStatement(const QString &table) const;
+    // Whether the source's table has the task key (a file of an older version has not).
+    bool sourceHasTaskKey(const QString &table) const;
     // Drops what the import made, gives the cache back and detaches the
     // file; never throws.
     void release() const noexcept;
+    bool takesEntriesOnly(const QString &table) const;
 
     const Database &m_db;
     std::unique_ptr<Database> m_ownReader; // the file's connection, when it is not ours
     const Database *m_reader = nullptr; // where the source's rows are read
     QString m_readerPrefix; // "ImportFile." for a file, else empty
     bool m_staged = false;
+    TimesRows m_timesRows = TimesRows::Every;
     QHash<QString, QStringList> m_copiedFields; // by table
     qint64 m_cacheSize = -2000; // our connection's own (SQLite's default until read)
 };
