@@ -18,7 +18,7 @@ constexpr int kReadingMarginMs = 50;
 QString moment(const QDateTime &at, bool withDate)
 {
     const QString time = formats::timeAmPm(at.time());
-    return withDate ? formats::dateShort(at.date()) + QLatin1Char(' ') + time : time;
+    return withDate ? formats::shownDate(at.date()) + QLatin1Char(' ') + time : time;
 }
 
 } // namespace

@@ -29,7 +29,7 @@ struct Span {
     bool operator==(const Span &) const = default;
 };
 
-// "You were away from 10:42 AM to 11:30 AM."; the dates too when the days differ.
+// "You were away from 10:42 AM to 11:30 AM."; the dates too (as shown) when the days differ.
 QString question(const Span &span);
 // The answers, in the order of `Answer`.
 QStringList answerCaptions(const Span &span);
