@@ -17,6 +17,13 @@ struct Services {
     Processes &processes;
     // None where the desktop has no notification service to speak to.
     Notifications *notifications = nullptr;
+
+    // The same services with a window's own boxes (its activation filter)
+    // in place of the program's.
+    Services withDialogs(Dialogs &windowDialogs) const
+    {
+        return { clock, windowDialogs, sound, processes, notifications };
+    }
 };
 
 } // namespace platform

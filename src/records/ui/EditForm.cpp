@@ -94,8 +94,7 @@ EditForm::EditForm(AppContext &context, qint64 entryId, LineWritten lineWritten,
     , m_lineWritten(std::move(lineWritten))
     , m_boxes(
           context.services.dialogs, platform::ActivationFilter::Returns::FromProgramWindows, this)
-    , m_services { context.services.clock, m_boxes, context.services.sound,
-        context.services.processes }
+    , m_services(context.services.withDialogs(m_boxes))
 {
     setObjectName(QStringLiteral("EditForm"));
     setWindowTitle(tr("Edit Form"));

@@ -95,8 +95,7 @@ ClientData::ClientData(AppContext &context, std::optional<QString> listEntry, QW
     , m_listEntry(std::move(listEntry))
     , m_boxes(
           context.services.dialogs, platform::ActivationFilter::Returns::FromProgramWindows, this)
-    , m_services { context.services.clock, m_boxes, context.services.sound,
-        context.services.processes }
+    , m_services(context.services.withDialogs(m_boxes))
 {
     setObjectName(QStringLiteral("ClientData"));
     setWindowTitle(tr("Clients"));

@@ -138,8 +138,7 @@ EmployeeForm::EmployeeForm(AppContext &context, MainWindowLink &link, QWidget *p
     , m_link(link)
     , m_boxes(
           context.services.dialogs, platform::ActivationFilter::Returns::FromProgramWindows, this)
-    , m_services { context.services.clock, m_boxes, context.services.sound,
-        context.services.processes }
+    , m_services(context.services.withDialogs(m_boxes))
 {
     m_view = new BoundDataView(context.db(), m_services, this);
     m_view->setRecordSource(kRecordSource);
