@@ -13,13 +13,11 @@
 #include "shell/ui/HelpMenu.h"
 #include "shell/ui/MainWindowLink.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTimer>
 
 namespace tempolog {
 
@@ -67,6 +65,7 @@ Client::Client(AppContext &context, MainWindowLink &link, QWidget *parent)
     , m_link(link)
     , m_boxes(
           context.services.dialogs, platform::ActivationFilter::Returns::FromProgramWindows, this)
+    , m_activation(m_boxes, *this, [this] { onActivated(); })
 {
     setObjectName(QStringLiteral("Client"));
     setWindowTitle(tr("Clients"));
@@ -130,13 +129,6 @@ void Client::buildMenus()
 }
 
 // ---- Showing the list ------------------------------------------------------
-
-bool Client::event(QEvent *event)
-{
-    if (m_boxes.isActivation(*event, QApplication::activeWindow()))
-        QTimer::singleShot(0, this, &Client::onActivated);
-    return QDialog::event(event);
-}
 
 void Client::onActivated()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ActivationFilter.h"
+#include "platform/ui/ActivationStep.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -45,7 +46,6 @@ public:
     static QString removeQuestion(int clients, int entries);
 
 protected:
-    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     // Every way of closing ends here: the main window gets its list, its
     // client and On Top back.
@@ -73,6 +73,7 @@ private:
     AppContext &m_context;
     MainWindowLink &m_link;
     platform::ActivationFilter m_boxes; // every box of this window passes through it
+    platform::ActivationStep m_activation; // onActivated() after each activation
 };
 
 } // namespace tempolog

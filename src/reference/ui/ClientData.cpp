@@ -18,7 +18,6 @@
 #include "shell/AppContext.h"
 #include "shell/ui/HelpMenu.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QLayout>
@@ -26,7 +25,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSqlRecord>
-#include <QTimer>
 #include <utility>
 
 namespace tempolog {
@@ -96,6 +94,7 @@ ClientData::ClientData(AppContext &context, std::optional<QString> listEntry, QW
     , m_boxes(
           context.services.dialogs, platform::ActivationFilter::Returns::FromProgramWindows, this)
     , m_services(context.services.withDialogs(m_boxes))
+    , m_activation(m_boxes, *this, [this] { onActivated(); })
 {
     setObjectName(QStringLiteral("ClientData"));
     setWindowTitle(tr("Clients"));
@@ -211,13 +210,6 @@ void ClientData::load()
 }
 
 // ---- Activation and the record ---------------------------------------------
-
-bool ClientData::event(QEvent *event)
-{
-    if (m_boxes.isActivation(*event, QApplication::activeWindow()))
-        QTimer::singleShot(0, this, &ClientData::onActivated);
-    return QDialog::event(event);
-}
 
 void ClientData::onActivated()
 {

@@ -24,7 +24,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
 
 namespace tempolog {
 
@@ -139,6 +138,7 @@ EmployeeForm::EmployeeForm(AppContext &context, MainWindowLink &link, QWidget *p
     , m_boxes(
           context.services.dialogs, platform::ActivationFilter::Returns::FromProgramWindows, this)
     , m_services(context.services.withDialogs(m_boxes))
+    , m_activation(m_boxes, *this, [this] { onActivated(); })
 {
     m_view = new BoundDataView(context.db(), m_services, this);
     m_view->setRecordSource(kRecordSource);
@@ -252,13 +252,6 @@ void EmployeeForm::validateRecord(ValidateEvent &event)
 void EmployeeForm::showPosition()
 {
     m_navigator->showPosition(*m_view);
-}
-
-bool EmployeeForm::event(QEvent *event)
-{
-    if (m_boxes.isActivation(*event, QApplication::activeWindow()))
-        QTimer::singleShot(0, this, &EmployeeForm::onActivated);
-    return QDialog::event(event);
 }
 
 void EmployeeForm::onActivated()
