@@ -132,7 +132,7 @@ void Client::buildMenus()
 
 void Client::onActivated()
 {
-    reportingErrors([this] { showNames(ClientsTable(m_context.db()).names()); });
+    platform::reportingErrors(m_boxes, [this] { showNames(ClientsTable(m_context.db()).names()); });
 }
 
 void Client::showNames(const QStringList &names)
@@ -197,18 +197,9 @@ void Client::stripQuotationMarks(const QString &edited)
 
 // ---- Commands --------------------------------------------------------------
 
-void Client::reportingErrors(const std::function<void()> &command)
-{
-    try {
-        command();
-    } catch (const AppError &error) {
-        showError(error);
-    }
-}
-
 void Client::addClient()
 {
-    reportingErrors([this] {
+    platform::reportingErrors(m_boxes, [this] {
         const QString name = m_nameBox->text();
         if (!name.isEmpty()) {
             ClientsStore(m_context.db()).add(name); // exactly as typed
@@ -221,7 +212,7 @@ void Client::addClient()
 
 void Client::editClient()
 {
-    reportingErrors([this] {
+    platform::reportingErrors(m_boxes, [this] {
         ClientData detail(m_context, currentEntry(), this);
         detail.exec();
     });
@@ -229,7 +220,7 @@ void Client::editClient()
 
 void Client::removeClients()
 {
-    reportingErrors([this] {
+    platform::reportingErrors(m_boxes, [this] {
         const QStringList names = selectedNames();
         const ClientsStore store(m_context.db());
         if (removalConfirmed(names, store)) {
@@ -274,7 +265,7 @@ void Client::done(int result)
     // Close, the close box and Esc alike: a main window left without its
     // client would save the running task under none.
     bool refilled = false;
-    reportingErrors([this, &refilled] {
+    platform::reportingErrors(m_boxes, [this, &refilled] {
         m_link.refillClients();
         refilled = true;
     });
@@ -282,11 +273,6 @@ void Client::done(int result)
     if (refilled)
         m_link.chooseClient(m_context.state.currentClientName);
     m_link.restoreOnTop();
-}
-
-void Client::showError(const AppError &error)
-{
-    platform::showStandardError(m_boxes, error);
 }
 
 } // namespace tempolog

@@ -55,8 +55,6 @@ private:
     void buildControls();
     void buildMenus();
 
-    // Runs a command; an AppError it throws is reported.
-    void reportingErrors(const std::function<void()> &command);
     void showNames(const QStringList &names);
     void refillBothLists();
     QStringList selectedNames() const;
@@ -64,7 +62,6 @@ private:
     bool removalConfirmed(const QStringList &names, const ClientsStore &store);
     void refuseQuotationMark();
     void stripQuotationMarks(const QString &edited);
-    void showError(const AppError &error);
 
     QLineEdit *m_nameBox = nullptr;
     QListWidget *m_clientList = nullptr;

@@ -215,14 +215,12 @@ void ClientData::onActivated()
 {
     if (!m_loaded)
         return; // the load has reported why
-    try {
-        if (m_view->count() > 0 && !(m_view->moveLast() && m_view->moveFirst()))
-            return; // the view has reported it
-    } catch (const AppError &error) {
-        platform::showStandardError(m_boxes, error);
-        return;
-    }
-    moveToListEntry();
+    bool moved = false;
+    platform::reportingErrors(m_boxes, [this, &moved] {
+        moved = m_view->count() == 0 || (m_view->moveLast() && m_view->moveFirst());
+    });
+    if (moved) // a failed move has been reported
+        moveToListEntry();
 }
 
 void ClientData::moveToListEntry()
@@ -243,14 +241,14 @@ void ClientData::validateRecord(ValidateEvent &event)
     const QString stored = m_view->value(kNameField).toString();
     const QString typed = m_nameBox->text();
     if (event.fieldsChanged) {
-        try {
+        const bool allowed = platform::reportingErrors(m_boxes, [&] {
             const ClientsStore store(m_context.db());
             if (m_view->hasStoredRow())
                 store.checkRename(stored, typed);
             else
                 store.checkNewName(typed); // typed values become a new row
-        } catch (const AppError &error) {
-            platform::showStandardError(m_boxes, error);
+        });
+        if (!allowed) {
             event.cancelAction = true; // the record and the typed text stay
             return;
         }

@@ -256,13 +256,11 @@ void EmployeeForm::showPosition()
 
 void EmployeeForm::onActivated()
 {
-    try {
+    platform::reportingErrors(m_boxes, [this] {
         // Moving to the last row and back makes the number of rows known.
         if (m_view->count() > 0 && m_view->moveLast())
             m_view->moveFirst();
-    } catch (const AppError &error) {
-        showError(error);
-    }
+    });
     m_lastNameBox->setFocus();
 }
 
@@ -283,12 +281,10 @@ void EmployeeForm::deleteRecord()
     if (answer == platform::Answer::No)
         return;
     // The store deletes the employee's Times and ALARMS rows with the employee.
-    try {
+    platform::reportingErrors(m_boxes, [this] {
         if (m_view->deleteCurrent() && m_view->count() > 0)
             m_view->moveFirst();
-    } catch (const AppError &error) {
-        showError(error);
-    }
+    });
 }
 
 int EmployeeForm::focusedField() const
@@ -321,18 +317,10 @@ void EmployeeForm::done(int result)
         if (!m_view->close())
             return;
         m_unloaded = true;
-        try {
-            m_link.refillEmployeesKeepingPosition();
-        } catch (const AppError &error) {
-            showError(error); // the window closes all the same
-        }
+        // The window closes all the same.
+        platform::reportingErrors(m_boxes, [this] { m_link.refillEmployeesKeepingPosition(); });
     }
     QDialog::done(result);
-}
-
-void EmployeeForm::showError(const AppError &error)
-{
-    platform::showStandardError(m_boxes, error);
 }
 
 } // namespace tempolog

@@ -66,7 +66,6 @@ private:
     void showPosition();
     // The field whose box has the focus; the last name's when no box has it.
     int focusedField() const;
-    void showError(const AppError &error);
 
     // Each field's label and box, in the order of the window's field table.
     struct FieldControls {

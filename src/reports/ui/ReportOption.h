@@ -62,7 +62,6 @@ private:
     std::optional<QDate> askDay(const QString &prompt, const QString &proposed);
     void openHours();
     void clearRange();
-    void showError(const AppError &error);
 
     AppContext &m_context;
     MainWindowLink &m_link;
