@@ -10,7 +10,7 @@
 #include <memory>
 
 namespace platform {
-struct Services;
+class Clock;
 }
 
 namespace tempolog {
@@ -49,13 +49,15 @@ struct ValidateEvent {
 // a row, repositioned(); once typed values are in the table, written(). Typed
 // values are written back when the view leaves the record (a move, a find, a
 // new record), on update() and on close(). A
-// write the database refuses is reported here with the standard error report
-// and refuses the action, keeping every typed value. The moves and commands
+// write the database refuses is reported (reportError(), which the windows'
+// view shows as the standard error report) and refuses the action, keeping
+// every typed value. The moves and commands
 // report their own errors and return false when they did not happen.
 class DataView : public QObject {
     Q_OBJECT
 public:
-    DataView(const Database &db, platform::Services &services, QObject *parent = nullptr);
+    // `clock` completes the dates typed without a year.
+    DataView(const Database &db, platform::Clock &clock, QObject *parent = nullptr);
     ~DataView() override;
 
     // A table name or a query on one table, with the values of its "?" marks.
@@ -127,6 +129,8 @@ Q_SIGNALS:
 
 protected:
     const Database &database() const { return m_db; }
+    // An error that ended a move or a command, for the user to see.
+    virtual void reportError(const AppError &error) const = 0;
 
 private:
     enum class Current { None, Stored, New };
@@ -146,10 +150,9 @@ private:
     void clearRow();
     // Runs a step of a command; an error is reported and the command fails.
     bool attempt(const std::function<bool()> &step) const;
-    void report(const AppError &error) const;
 
     const Database &m_db;
-    platform::Services &m_services;
+    platform::Clock &m_clock;
     std::unique_ptr<RecordSource> m_source;
     Current m_current = Current::None;
     Current m_beforeNew = Current::None;

@@ -3,6 +3,7 @@
 #include "data/ClientKey.h"
 #include "data/Database.h"
 #include "data/ui/MaskedEdit.h"
+#include "platform/ErrorReport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,7 +48,8 @@ std::function<void(bool)> enabledIf(QWidget *control)
 } // namespace
 
 BoundDataView::BoundDataView(const Database &db, platform::Services &services, QObject *parent)
-    : DataView(db, services, parent)
+    : DataView(db, services.clock, parent)
+    , m_boxes(services.dialogs)
 {
     connect(this, &DataView::currentChanged, this, &BoundDataView::fill);
 }
@@ -165,6 +167,11 @@ void BoundDataView::bind(QListWidget *listBox, const QString &field, const ListS
         if (item)
             userChanged(field, item->data(Qt::UserRole));
     });
+}
+
+void BoundDataView::reportError(const AppError &error) const
+{
+    platform::showStandardError(m_boxes, error);
 }
 
 } // namespace tempolog

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DataView.h"
+#include "platform/Services.h"
 
 #include <QPointer>
 #include <QVector>
@@ -51,6 +52,10 @@ public:
         QComboBox *combo, const QString &field, const ListSource &list, Match match = Match::Exact);
     void bind(QListWidget *listBox, const QString &field, const ListSource &list);
 
+protected:
+    // The standard error report, over the window the services' boxes name.
+    void reportError(const AppError &error) const override;
+
 private:
     struct Binding {
         QPointer<QWidget> control;
@@ -67,6 +72,7 @@ private:
     void userChanged(const QString &field, const QVariant &shown);
     void fill();
 
+    platform::Dialogs &m_boxes;
     QVector<Binding> m_bindings;
     bool m_filling = false;
 };
