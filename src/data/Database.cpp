@@ -335,6 +335,8 @@ qint64 Database::insert(const QString &sql, const QVariantList &values, const QS
     QSqlQuery query = run(m_engine->insertReturning(sql, key), values);
     if (nextRow(query))
         return query.value(0).toLongLong();
+    if (query.numRowsAffected() == 0)
+        return 0;
     return query.lastInsertId().toLongLong();
 }
 

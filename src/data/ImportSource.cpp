@@ -104,6 +104,13 @@ bool isDerived(const QString &column)
     return isField(column, "ClientKey");
 }
 
+// The task key: read where the source has it; a file of an older version has
+// none, and its rows arrive without one.
+bool isTaskKey(const QString &column)
+{
+    return isField(column, "TaskKey");
+}
+
 } // namespace
 
 ImportSource::ImportSource(const Database &db, const QString &filePath, TimesRows rows)
@@ -216,8 +223,8 @@ void ImportSource::checkTable(const QString &table) const
         throw AppError(
             ErrorCode::NotADatabase, QStringLiteral("The table %1 is missing.").arg(table));
     for (const Column &ours : columnsOf(*m_reader, QStringLiteral("main"), table)) {
-        if (isDerived(ours.name))
-            continue; // a file of an older version has none; ours computes it
+        if (isDerived(ours.name) || isTaskKey(ours.name))
+            continue; // a file of an older version has none
         const bool found = std::any_of(theirs.begin(), theirs.end(),
             [&](const Column &c) { return c.name.compare(ours.name, Qt::CaseInsensitive) == 0; });
         if (!found)
@@ -269,8 +276,10 @@ CopyBatch ImportSource::stage(const QString &table, qint64 afterKey, qint64 limi
     for (int i = 0; i < record.count(); ++i)
         names.append(record.fieldName(i));
     QStringList read { m_reader->engine().rowKey(table) };
+    const bool hasTaskKey = sourceHasTaskKey(table);
     for (const QString &field : copiedFields(table))
-        read.append(m_reader->engine().quotedField(field));
+        read.append(isTaskKey(field) && !hasTaskKey ? QStringLiteral("NULL")
+                                                    : m_reader->engine().quotedField(field));
     QSqlQuery rows = m_reader->run(
         QStringLiteral("SELECT %1 FROM %2%3 WHERE %4 > ? ORDER BY %4 LIMIT ?")
             .arg(read.join(QStringLiteral(", ")), m_readerPrefix, table, read.first()),
@@ -374,6 +383,17 @@ qint64 ImportSource::lastCounter(const QString &table) const
         .toLongLong();
 }
 
+bool ImportSource::sourceHasTaskKey(const QString &table) const
+{
+    const QSqlRecord record
+        = m_reader->run(QStringLiteral("SELECT * FROM %1%2 WHERE 1 = 0").arg(m_readerPrefix, table))
+              .record();
+    for (int i = 0; i < record.count(); ++i)
+        if (isTaskKey(record.fieldName(i)))
+            return true;
+    return false;
+}
+
 CopyBatch ImportSource::attachedBatch(const QString &table, qint64 afterKey, qint64 limit) const
 {
     QSqlQuery q = m_db.run(QStringLiteral("SELECT count(*), max(rowid) FROM "
@@ -393,7 +413,8 @@ CopyBatch ImportSource::attachedBatch(const QString &table, qint64 afterKey, qin
 // whichever of ours shares the number, and a Times row names its client as
 // our Clients table spells it. The client is the same in any case; an empty
 // field matches an empty field. For Times the check is served by
-// TimesByEmployeeClient.
+// TimesByEmployeeClient; a row with a task key is present when a row of its
+// key is (TimesByTaskKey leaves it out), whatever its other fields.
 QString ImportSource::appendStatement(const QString &table) const
 {
     const Engine &ours = m_db.engine();
@@ -401,7 +422,11 @@ QString ImportSource::appendStatement(const QString &table) const
     const QString client = QStringLiteral("COALESCE(c.Target, s.%1)")
                                .arg(ours.quotedField(QStringLiteral("Client")));
     const QString clientKey = QStringLiteral("client_key(%1)").arg(client);
+    // A staged table has every field of ours; an attached file may lack the task key.
+    const bool hasTaskKey = m_staged || sourceHasTaskKey(table);
     auto valueOf = [&](const QString &field) {
+        if (isTaskKey(field) && !hasTaskKey)
+            return QStringLiteral("NULL");
         if (isField(field, "EmployeeID"))
             return QStringLiteral("e.Target");
         if (followsClient && isField(field, "Client"))
@@ -434,12 +459,17 @@ QString ImportSource::appendStatement(const QString &table) const
     if (followsClient)
         sql += QStringLiteral("LEFT JOIN %1 AS c ON c.Source = client_key(s.%2) ")
                    .arg(kClientMap, ours.quotedField(QStringLiteral("Client")));
-    sql += QStringLiteral("WHERE s.%1 > ? AND s.%1 <= ? AND NOT EXISTS ("
-                          "SELECT 1 FROM %2 AS t WHERE %3 AND t.%4 <= ?)")
-               .arg(key, table, ours.sameValues(present, arriving), schema::counterOf(table));
+    const QString samePresent
+        = QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 AS t WHERE %2 AND t.%3 <= ?)")
+              .arg(table, ours.sameValues(present, arriving), schema::counterOf(table));
+    sql += QStringLiteral("WHERE s.%1 > ? AND s.%1 <= ? ").arg(key);
     if (takesEntriesOnly(table))
-        sql += QStringLiteral(" AND ") + holdsAnEntry(ours, QStringLiteral("s"));
-    return sql;
+        sql += QStringLiteral("AND ") + holdsAnEntry(ours, QStringLiteral("s")) + QLatin1Char(' ');
+    if (!followsClient)
+        return sql + QStringLiteral("AND ") + samePresent;
+    return sql
+        + QStringLiteral("AND (COALESCE(%1, '') <> '' OR %2) ON CONFLICT DO NOTHING")
+              .arg(valueOf(QStringLiteral("TaskKey")), samePresent);
 }
 
 CopyBatch ImportSource::appendRows(

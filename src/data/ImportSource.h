@@ -83,8 +83,9 @@ public:
     // Appends, with new counters, the next `limit` source rows after
     // `afterKey` through the mappings, leaving out each row already present
     // among ours up to `presentUpTo`: for Times the same employee, client,
-    // start, end, project and task; for ALARMS every field the same; and the
-    // rows rowsLeftOut counts. Staged rows are only read by each step, and
+    // start, end, project and task, or for one with a task key a row of that
+    // key among all of ours; for ALARMS every field the same; and the rows
+    // rowsLeftOut counts. Staged rows are only read by each step, and
     // appended by the last one, which finds no more rows (the batch's
     // `added` counts them all).
     CopyBatch appendRows(
@@ -106,6 +107,8 @@ private:
     CopyBatch stage(const QString &table, qint64 afterKey, qint64 limit) const;
     CopyBatch attachedBatch(const QString &table, qint64 afterKey, qint64 limit) const;
     QString appendStatement(const QString &table) const;
+    // Whether the source's table has the task key (a file of an older version has not).
+    bool sourceHasTaskKey(const QString &table) const;
     // Drops what the import made, gives the cache back and detaches the
     // file; never throws.
     void release() const noexcept;

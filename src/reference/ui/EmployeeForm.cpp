@@ -318,7 +318,7 @@ void EmployeeForm::done(int result)
             return;
         m_unloaded = true;
         // The window closes all the same.
-        platform::reportingErrors(m_boxes, [this] { m_link.refillEmployeesKeepingPosition(); });
+        platform::reportingErrors(m_boxes, [this] { m_link.refillEmployeesKeepingChoice(); });
     }
     QDialog::done(result);
 }
