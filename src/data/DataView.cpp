@@ -16,10 +16,12 @@ QString keyOf(const QString &field)
 
 } // namespace
 
-DataView::DataView(const Database &db, platform::Clock &clock, QObject *parent)
+DataView::DataView(
+    const Database &db, platform::Clock &clock, ErrorReport reportError, QObject *parent)
     : QObject(parent)
     , m_db(db)
     , m_clock(clock)
+    , m_reportError(std::move(reportError))
 {
 }
 
@@ -306,7 +308,7 @@ bool DataView::attempt(const std::function<bool()> &step) const
     try {
         return step();
     } catch (const AppError &error) {
-        reportError(error);
+        m_reportError(error);
         return false;
     }
 }

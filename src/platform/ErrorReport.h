@@ -18,4 +18,11 @@ void showErrorMessage(Dialogs &dialogs, const tempolog::AppError &error);
 // error report. False when it did.
 bool reportingErrors(Dialogs &dialogs, const std::function<void()> &command);
 
+// The standard error report over `dialogs`, for a part that hands its errors
+// to the window it serves.
+inline std::function<void(const tempolog::AppError &)> standardErrorReport(Dialogs &dialogs)
+{
+    return [&dialogs](const tempolog::AppError &error) { showStandardError(dialogs, error); };
+}
+
 } // namespace platform

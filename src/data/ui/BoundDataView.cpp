@@ -48,8 +48,7 @@ std::function<void(bool)> enabledIf(QWidget *control)
 } // namespace
 
 BoundDataView::BoundDataView(const Database &db, platform::Services &services, QObject *parent)
-    : DataView(db, services.clock, parent)
-    , m_boxes(services.dialogs)
+    : DataView(db, services.clock, platform::standardErrorReport(services.dialogs), parent)
 {
     connect(this, &DataView::currentChanged, this, &BoundDataView::fill);
 }
@@ -167,11 +166,6 @@ void BoundDataView::bind(QListWidget *listBox, const QString &field, const ListS
         if (item)
             userChanged(field, item->data(Qt::UserRole));
     });
-}
-
-void BoundDataView::reportError(const AppError &error) const
-{
-    platform::showStandardError(m_boxes, error);
 }
 
 } // namespace tempolog

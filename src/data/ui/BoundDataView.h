@@ -35,6 +35,7 @@ struct ListSource {
 class BoundDataView : public DataView {
     Q_OBJECT
 public:
+    // An error is shown with the standard error report through the services' boxes.
     BoundDataView(const Database &db, platform::Services &services, QObject *parent = nullptr);
 
     void bind(
@@ -52,10 +53,6 @@ public:
         QComboBox *combo, const QString &field, const ListSource &list, Match match = Match::Exact);
     void bind(QListWidget *listBox, const QString &field, const ListSource &list);
 
-protected:
-    // The standard error report, over the window the services' boxes name.
-    void reportError(const AppError &error) const override;
-
 private:
     struct Binding {
         QPointer<QWidget> control;
@@ -72,7 +69,6 @@ private:
     void userChanged(const QString &field, const QVariant &shown);
     void fill();
 
-    platform::Dialogs &m_boxes;
     QVector<Binding> m_bindings;
     bool m_filling = false;
 };
