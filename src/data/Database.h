@@ -100,11 +100,13 @@ public:
 
 private:
     enum class Access { ReadWrite, ReadOnly };
+    enum class IfMissing { Fail, Create };
     Database(QString connectionName, QString filePath, Access access, const Engine &engine);
     static std::unique_ptr<Database> connect(
-        const QString &filePath, Access access = Access::ReadWrite);
+        const QString &filePath, Access access, IfMissing ifMissing = IfMissing::Fail);
     static std::unique_ptr<Database> openChecked(const QString &filePath, Access access);
-    static QString addConnection(const QString &filePath, Access access);
+    static QString addConnection(
+        const QString &filePath, Access access, IfMissing ifMissing = IfMissing::Fail);
     static std::unique_ptr<Database> connectServer(
         const QString &connection, ServerConnection::Session session);
     static void removeConnection(const QString &connectionName);
@@ -137,6 +139,10 @@ private:
     mutable bool m_inTransaction = false;
     mutable bool m_lost = false;
 };
+
+// SQLite's URI for a database file, opened in `mode` ("ro", "rw": only a file
+// that is there, "rwc": created when missing); ":memory:" stays as it is.
+QString sqliteUri(const QString &filePath, const QString &mode);
 
 // Gives a SQLite connection the program's client_key(); SQLite's result code.
 int addClientKeyFunction(sqlite3 *db);

@@ -9,7 +9,6 @@
 #include <QJsonObject>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QUrl>
 #include <algorithm>
 
 namespace tempolog {
@@ -63,14 +62,6 @@ QString holdsAnEntry(const Engine &engine, const QString &row)
 bool isField(const QString &field, const char *name)
 {
     return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
-}
-
-// A read-only URI: SQLite then refuses every write to the file, and a hot
-// journal beside it is not rolled back into it either.
-QString readOnlyUri(const QString &filePath)
-{
-    return QUrl::fromLocalFile(QFileInfo(filePath).absoluteFilePath()).toString(QUrl::FullyEncoded)
-        + QStringLiteral("?mode=ro");
 }
 
 // The pages of our file kept in memory while the rows go into its indexes,
@@ -127,8 +118,10 @@ ImportSource::ImportSource(const Database &db, const QString &filePath, TimesRow
     }
     m_reader = m_ownReader ? m_ownReader.get() : &m_db;
     m_readerPrefix = kAttached + QLatin1Char('.');
-    m_reader->run(
-        QStringLiteral("ATTACH DATABASE ? AS %1").arg(kAttached), { readOnlyUri(filePath) });
+    // Read-only: SQLite then refuses every write to the file, and a hot
+    // journal beside it is not rolled back into it either.
+    m_reader->run(QStringLiteral("ATTACH DATABASE ? AS %1").arg(kAttached),
+        { sqliteUri(filePath, QStringLiteral("ro")) });
     try {
         // Reading the list of tables tells a database from any other file.
         m_reader->scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(kAttached));

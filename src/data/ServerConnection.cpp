@@ -38,9 +38,24 @@ std::optional<QString> &choiceForThisRun()
     return choice;
 }
 
-[[noreturn]] void refusePassword()
+// The text with every password replaced by "***", to name it in a refusal.
+QString withoutPassword(QString text)
 {
-    throw AppError(ErrorCode::CannotOpen, ServerConnection::kPasswordRefused);
+    static const QRegularExpression userPassword(
+        QStringLiteral(R"(^(\s*postgres(?:ql)?://[^:@/?]*):[^@]*@)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression passwordValue(
+        QStringLiteral(R"((password\s*=\s*)('(?:[^'\\]|\\.)*'|[^\s&]*))"),
+        QRegularExpression::CaseInsensitiveOption);
+    text.replace(userPassword, QStringLiteral("\\1:***@"));
+    text.replace(passwordValue, QStringLiteral("\\1***"));
+    return text;
+}
+
+[[noreturn]] void refusePassword(const QString &text)
+{
+    throw AppError(ErrorCode::CannotOpen,
+        QStringLiteral("'%1' %2").arg(withoutPassword(text), ServerConnection::kPasswordRefused));
 }
 
 // postgresql://[user[:password]@][host][:port][,...][/dbname][?key=value&...]
@@ -54,7 +69,7 @@ QString optionsOfUri(const QString &uri)
             const qsizetype equals = item.indexOf(QLatin1Char('='));
             const QString key = decoded(item.left(equals));
             if (key.compare(QLatin1String("password"), Qt::CaseInsensitive) == 0)
-                refusePassword();
+                refusePassword(uri);
             options.append(keyword(key, equals < 0 ? QString() : decoded(item.mid(equals + 1))));
         }
         rest.truncate(query);
@@ -67,7 +82,7 @@ QString optionsOfUri(const QString &uri)
     if (const qsizetype at = rest.lastIndexOf(QLatin1Char('@')); at >= 0) {
         const QString user = rest.left(at);
         if (user.contains(QLatin1Char(':')))
-            refusePassword();
+            refusePassword(uri);
         options.prepend(keyword(QStringLiteral("user"), decoded(user)));
         rest = rest.mid(at + 1);
     }
@@ -95,14 +110,14 @@ void checkConnectionString(const QString &text)
     static const QRegularExpression pair(QStringLiteral(R"((\w+)\s*=\s*('(?:[^'\\]|\\.)*'|\S*))"));
     for (auto it = pair.globalMatch(text); it.hasNext();)
         if (it.next().captured(1).compare(QLatin1String("password"), Qt::CaseInsensitive) == 0)
-            refusePassword();
+            refusePassword(text);
 }
 
 } // namespace
 
 const QString ServerConnection::kPasswordRefused = QStringLiteral(
-    "The database connection holds a password. Keep the password in ~/.pgpass or the "
-    "service file, never in the settings.");
+    "holds a password. Keep the password in ~/.pgpass or the service file, never in the "
+    "settings.");
 
 ServerConnection::ServerConnection(const QString &text)
     : m_text(text.trimmed())

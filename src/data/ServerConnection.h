@@ -12,10 +12,11 @@ namespace tempolog {
 // comes from libpq's ~/.pgpass or the service file.
 class ServerConnection {
 public:
-    // Throws AppError (CannotOpen, kPasswordRefused) when the text holds a password.
+    // Throws AppError (CannotOpen, kPasswordRefused) when the text holds a
+    // password; the refusal quotes the text, its passwords as "***".
     explicit ServerConnection(const QString &text);
 
-    static const QString kPasswordRefused;
+    static const QString kPasswordRefused; // after the quoted text
     // The setting beside "DataDir" that names a server.
     static inline const QString kSetting = QStringLiteral("Database");
 

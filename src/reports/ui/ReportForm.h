@@ -43,6 +43,7 @@ public:
     static inline const QString kSaveFilter = QStringLiteral("Rich Text Format (*.rtf)");
     static inline const QString kPdfTitle = QStringLiteral("Save Report as PDF");
     static inline const QString kPdfFilter = QStringLiteral("PDF (*.pdf)");
+    static inline const QString kPrintTitle = QStringLiteral("Print Report");
     static inline const QString kReportsFolder = QStringLiteral("Reports");
     static inline const QString kPrintFailedMessage = QStringLiteral(
         "The report could not be printed.  %1\rDo you want to save it as a PDF file instead?");
@@ -60,7 +61,8 @@ private:
 
     QString reportsFolder() const;
     void writeRtf(const QString &fileName) const;
-    std::unique_ptr<QTextDocument> documentToPrint() const;
+    // The selection alone when asked for and there is one, else the whole report.
+    std::unique_ptr<QTextDocument> documentToPrint(bool selectionOnly) const;
     void offerPdf(const QTextDocument &document, const AppError &failure);
 
     AppContext &m_context;
