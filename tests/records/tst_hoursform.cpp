@@ -17,6 +17,7 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
@@ -120,6 +121,16 @@ void seedClients(const Database &db)
     testing::addClient(db, QStringLiteral("Beta"));
 }
 
+// Whatever a case does in a new entry's editor, it ends closed: a check that
+// fails returns early and must not leave the case waiting on the window.
+auto hiddenAtTheEnd(EditForm *editor)
+{
+    return qScopeGuard([editor] {
+        if (editor->isVisible())
+            editor->hide();
+    });
+}
+
 // Types into one of the editor's boxes over what it shows, then Enter.
 void typeInto(EditForm *editor, const char *box, const QString &text)
 {
@@ -171,6 +182,42 @@ private Q_SLOTS:
         });
         QCOMPARE(f.lines(), QStringList { QStringLiteral("01/09/96    2.00\t Acme") });
         QCOMPARE(f.form->windowTitle(), QStringLiteral("Hours"));
+    }
+
+    // The lines and the details show dates in the one form of every window:
+    // the system's own under C, the locale's short form elsewhere, every line
+    // as wide as the next.
+    void datesByLocale_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("detailDate");
+        QTest::newRow("C") << QLocale::c()
+                           << QStringList { "01/09/96    2.00\t Acme", "01/31/96    1.00\t Beta" }
+                           << "1/9/96";
+        QTest::newRow("United States")
+            << QLocale(QLocale::English, QLocale::UnitedStates)
+            << QStringList { "01/09/96    2.00\t Acme", "01/31/96    1.00\t Beta" } << "1/9/96";
+        QTest::newRow("United Kingdom")
+            << QLocale(QLocale::English, QLocale::UnitedKingdom)
+            << QStringList { "09/01/96    2.00\t Acme", "31/01/96    1.00\t Beta" } << "09/01/96";
+    }
+    void datesByLocale()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, detailDate);
+        QLocale::setDefault(locale);
+        const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
+        HoursFixture f([](const Database &db) {
+            addDayEntry(db, kDay, 2, QStringLiteral("Acme"));
+            addDayEntry(db, QDate(1996, 1, 31), 1, QStringLiteral("Beta"));
+        });
+        QTEST(f.lines(), "lines");
+        f.env.dialogs.answer(Answer::Ok);
+        QTest::mouseClick(f.list->viewport(), Qt::LeftButton, Qt::NoModifier, f.lineCentre(0));
+        QTest::mouseDClick(f.list->viewport(), Qt::LeftButton, Qt::NoModifier, f.lineCentre(0));
+        QVERIFY2(f.env.dialogs.lastMessage().text.contains("\rDate:\t   " + detailDate + "\r"),
+            qPrintable(f.env.dialogs.lastMessage().text));
     }
 
     // The client names start under the "Client" heading.
@@ -349,6 +396,7 @@ private Q_SLOTS:
         QString title;
         QString employee;
         testing::onModal<EditForm>(f.form.get(), [&](EditForm *editor) {
+            const auto closed = hiddenAtTheEnd(editor);
             title = editor->windowTitle();
             employee = editor->findChild<QComboBox *>(QStringLiteral("DBCombo1"))->currentText();
             QCOMPARE(editor->findChild<QLineEdit *>(QStringLiteral("Text1_2"))->text(),
@@ -395,6 +443,7 @@ private Q_SLOTS:
         HoursFixture f([](const Database &db) { seedClients(db); }, selection);
         bool stayedOpen = false;
         testing::onModal<EditForm>(f.form.get(), [&](EditForm *editor) {
+            const auto closed = hiddenAtTheEnd(editor);
             typeTimes(editor, { QStringLiteral("1/10/96"), QStringLiteral("9:00 AM") });
             if (refusedFirst) {
                 f.env.dialogs.answer(Answer::Ok);
@@ -402,7 +451,7 @@ private Q_SLOTS:
                 stayedOpen = editor->isVisible();
             }
             f.env.dialogs.answer(Answer::Yes);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QTest::keyClick(editor, Qt::Key_Escape);
         });
         f.form->findChild<QPushButton *>(QStringLiteral("NewEntryButton"))->click();
         QTest::qWait(50);
@@ -449,6 +498,7 @@ private Q_SLOTS:
         QString shown;
         QString hours;
         testing::onModal<EditForm>(f.form.get(), [&](EditForm *editor) {
+            const auto closed = hiddenAtTheEnd(editor);
             typeTimes(editor,
                 { QStringLiteral("1/10/96"), QStringLiteral("9:00 AM"), QStringLiteral("1/10/96"),
                     QStringLiteral("10:00 AM") });
@@ -457,7 +507,7 @@ private Q_SLOTS:
             shown = editor->findChild<QLineEdit *>(box)->text();
             hours = editor->findChild<QLineEdit *>(QStringLiteral("Hours"))->text();
             f.env.dialogs.answer(Answer::Yes);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QTest::keyClick(editor, Qt::Key_Escape);
         });
         f.trigger("NewEntryMenuItem");
         QTest::qWait(50);
@@ -475,19 +525,20 @@ private Q_SLOTS:
         HoursFixture f([](const Database &db) { seedClients(db); });
         QStringList asked;
         testing::onModal<EditForm>(f.form.get(), [&](EditForm *editor) {
+            const auto closed = hiddenAtTheEnd(editor);
             auto *employees = editor->findChild<QComboBox *>(QStringLiteral("DBCombo1"));
             auto *clients = editor->findChild<QComboBox *>(QStringLiteral("DBCombo2"));
-            QCOMPARE(QApplication::focusWidget(), employees);
+            QCOMPARE(editor->focusWidget(), employees);
             QCOMPARE(employees->currentIndex(), -1);
             f.env.dialogs.answer(Answer::Ok);
             editor->close();
             asked.append(f.env.dialogs.lastMessage().text);
-            QCOMPARE(QApplication::focusWidget(), employees);
+            QCOMPARE(editor->focusWidget(), employees);
             QTest::keyClick(employees, Qt::Key_Down); // Adams, Anne
             f.env.dialogs.answer(Answer::Ok);
             editor->close();
             asked.append(f.env.dialogs.lastMessage().text);
-            QCOMPARE(QApplication::focusWidget(), clients);
+            QCOMPARE(editor->focusWidget(), clients);
             QTest::keyClick(clients, Qt::Key_Down); // Acme
             QTest::keyClick(clients, Qt::Key_Down); // Beta
             editor->close();
@@ -501,13 +552,14 @@ private Q_SLOTS:
     }
 
     // A start typed past the end takes the end along until the end is typed;
-    // then a start past it is refused. Ctrl+F4 takes what a box still holds.
+    // then a start past it is refused. File > Close takes what a box still holds.
     void newEntryEndFollowsTheStartUntilTyped()
     {
         HoursFixture f([](const Database &db) { seedClients(db); }, adamsAcmeBillable());
         f.env.clock.set(QDateTime(QDate(1996, 1, 31), QTime(8, 0)));
         QString endWhileFollowing;
         testing::onModal<EditForm>(f.form.get(), [&](EditForm *editor) {
+            const auto closed = hiddenAtTheEnd(editor);
             typeInto(editor, "Text2_0", QStringLiteral("9:00 AM"));
             endWhileFollowing = editor->findChild<QLineEdit *>(QStringLiteral("Text2_2"))->text();
             typeInto(editor, "Text2_2", QStringLiteral("11:00 AM"));
@@ -515,8 +567,8 @@ private Q_SLOTS:
             typeInto(editor, "Text2_0", QStringLiteral("11:30 AM"));
             auto *startTime = editor->findChild<QLineEdit *>(QStringLiteral("Text2_0"));
             startTime->selectAll();
-            QTest::keyClicks(startTime, QStringLiteral("10:15 AM")); // no Enter
-            QTest::keyClick(startTime, Qt::Key_F4, Qt::ControlModifier);
+            QTest::keyClicks(startTime, QStringLiteral("10:15 AM")); // no Enter, no Tab
+            editor->findChild<QAction *>(QStringLiteral("FileClose"))->trigger();
         });
         f.trigger("NewEntryMenuItem");
         QTest::qWait(50);
