@@ -551,8 +551,8 @@ private Q_SLOTS:
         QCOMPARE(f.lines(), QStringList { QStringLiteral("01/31/96    0.00\t Beta") });
     }
 
-    // A start typed past the end takes the end along until the end is typed;
-    // then a start past it is refused. File > Close takes what a box still holds.
+    // Until the end is typed it moves with the start, even past the time the
+    // entry began with; then a start past it is refused. File > Close takes what a box still holds.
     void newEntryEndFollowsTheStartUntilTyped()
     {
         HoursFixture f([](const Database &db) { seedClients(db); }, adamsAcmeBillable());
@@ -560,9 +560,13 @@ private Q_SLOTS:
         QString endWhileFollowing;
         testing::onModal<EditForm>(f.form.get(), [&](EditForm *editor) {
             const auto closed = hiddenAtTheEnd(editor);
-            typeInto(editor, "Text2_0", QStringLiteral("9:00 AM"));
+            // The day before, later in the day than now: the end's date, typed
+            // next, would put it before the start had it kept its time.
+            typeTimes(editor, { QStringLiteral("1/30/96"), QStringLiteral("9:00 AM") });
             endWhileFollowing = editor->findChild<QLineEdit *>(QStringLiteral("Text2_2"))->text();
-            typeInto(editor, "Text2_2", QStringLiteral("11:00 AM"));
+            typeTimes(editor,
+                { QStringLiteral("1/30/96"), QStringLiteral("9:00 AM"), QStringLiteral("1/30/96"),
+                    QStringLiteral("11:00 AM") });
             f.env.dialogs.answer(Answer::Ok);
             typeInto(editor, "Text2_0", QStringLiteral("11:30 AM"));
             auto *startTime = editor->findChild<QLineEdit *>(QStringLiteral("Text2_0"));
@@ -575,7 +579,7 @@ private Q_SLOTS:
         QCOMPARE(endWhileFollowing, QStringLiteral("9:00 AM"));
         QCOMPARE(f.env.dialogs.messages().size(), 1);
         QCOMPARE(f.env.dialogs.lastMessage().text, EditForm::kStartAfterEnd);
-        QCOMPARE(f.lines(), QStringList { QStringLiteral("01/31/96    0.75\t Acme") });
+        QCOMPARE(f.lines(), QStringList { QStringLiteral("01/30/96    0.75\t Acme") });
     }
 
     void clientChoiceMatchedExactly_data()

@@ -293,7 +293,7 @@ void EditForm::step(Moment which, StepUnit unit, int direction)
 
 bool EditForm::moveTo(Moment which, const QDateTime &moved)
 {
-    if (which == Moment::Start && m_endFollowsStart && !startNotAfterEnd(moved, *m_end))
+    if (which == Moment::Start && m_endFollowsStart)
         setMoment(Moment::End, moved);
     const bool allowed = which == Moment::Start ? startNotAfterEnd(moved, *m_end)
                                                 : startNotAfterEnd(*m_start, moved);

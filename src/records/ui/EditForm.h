@@ -94,8 +94,9 @@ private:
     // One step of the start or the end: +1 up, -1 down. Refused, with a
     // message, when it would put the start after the end.
     void step(Moment which, StepUnit unit, int direction);
-    // The start or the end moved to `moved`, unless that puts the start after
-    // the end: refused then, with the message, the boxes shown as they were.
+    // The start or the end moved to `moved` (a new entry's end along with its
+    // start until the end is set), unless that puts the start after the end:
+    // refused then, with the message, the boxes shown as they were.
     bool moveTo(Moment which, const QDateTime &moved);
     // A new entry's box typed into and not yet read: its date or time taken,
     // or refused with a message (the box shown as it was). True when nothing
@@ -124,7 +125,8 @@ private:
     std::optional<QDateTime> m_start;
     std::optional<QDateTime> m_end;
     bool m_discarded = false;
-    // A new entry's end, not yet typed or stepped, follows a start moved past it.
+    // A new entry's end, not yet typed or stepped, moves with the start: typed
+    // start first, then end, no order of the boxes is refused on the way.
     bool m_endFollowsStart = false;
 
     QComboBox *m_employeeCombo = nullptr;
