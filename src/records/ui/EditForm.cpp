@@ -16,6 +16,7 @@
 #include "shell/AppContext.h"
 #include "shell/ui/HelpMenu.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -443,6 +444,11 @@ void EditForm::discardChanges()
         return;
     m_discarded = true;
     reject();
+    // Just after the question's box the window manager has not yet given the
+    // editor its activation back, so closing hands it to no window: the list
+    // beneath takes it, as after any other close, and the keys go on there.
+    if (parentWidget() && !QApplication::activeWindow())
+        parentWidget()->window()->activateWindow();
 }
 
 bool EditForm::hasEmployeeAndClient()
