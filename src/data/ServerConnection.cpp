@@ -131,16 +131,11 @@ QString ServerConnection::chosen(const QString &setting)
     return choiceForThisRun().value_or(setting);
 }
 
-void ServerConnection::applyTo(QSqlDatabase &connection, Session session) const
+void ServerConnection::applyTo(QSqlDatabase &connection) const
 {
     // A server that does not answer is reported in seconds, not when the
     // system gives up; the text's own timeout comes later and wins.
-    QString options = QStringLiteral("connect_timeout=10 ");
-    if (session == Session::ReadOnly)
-        options += keyword(QStringLiteral("options"),
-                       QStringLiteral("-c default_transaction_read_only=on"))
-            + QLatin1Char(' ');
-    connection.setConnectOptions(options + m_options);
+    connection.setConnectOptions(QStringLiteral("connect_timeout=10 ") + m_options);
 }
 
 } // namespace tempolog

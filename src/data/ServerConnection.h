@@ -32,10 +32,9 @@ public:
     const QString &text() const { return m_text; }
     // The libpq keywords and values, as one connection string.
     const QString &options() const { return m_options; }
-    // Sets the connection's options; a reading session is refused every write
-    // by the server itself, also after a reconnection.
-    enum class Session { ReadWrite, ReadOnly };
-    void applyTo(QSqlDatabase &connection, Session session = Session::ReadWrite) const;
+    // Sets the connection's options. No startup parameter beyond the text's
+    // own: a pooler refuses those it does not know.
+    void applyTo(QSqlDatabase &connection) const;
 
 private:
     QString m_text;

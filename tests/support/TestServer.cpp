@@ -224,6 +224,22 @@ bool TestServer::stop()
     return true;
 }
 
+bool TestServer::beginSmartShutdown()
+{
+    if (!m_server)
+        return false;
+    ::kill(pid_t(m_server->processId()), SIGTERM);
+    // Until it refuses new sessions.
+    const QByteArray connection = connectionTo(QStringLiteral("postgres")).toUtf8();
+    const QDeadlineTimer deadline(kStopMs);
+    while (!deadline.hasExpired()) {
+        if (PQping(connection.constData()) == PQPING_REJECT)
+            return true;
+        QTest::qWait(20);
+    }
+    return false;
+}
+
 QString TestServer::connectionTo(const QString &database) const
 {
     return QStringLiteral("host=%1 user=postgres dbname=%2").arg(m_dir.path(), database);

@@ -37,6 +37,9 @@ public:
     // A fast stop and a start again, the cluster kept.
     bool stop();
     bool start();
+    // Asks the server to stop once its sessions have ended (it takes no new
+    // ones meanwhile); stop() ends them.
+    bool beginSmartShutdown();
 
 private:
     TestServer();

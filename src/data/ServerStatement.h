@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+#include <vector>
+
+class QSqlDriver;
+class QSqlError;
+struct pg_conn;
+struct pg_result;
+
+namespace tempolog::server {
+
+// The SQL module's placeholders (?) as the server numbers them ($1, $2, ...);
+// a ? inside quotes is text or a name, not a placeholder.
+QByteArray numberedPlaceholders(const QString &sql);
+
+// Bound values as libpq is given them: each as the text the server reads,
+// an empty value as no text at all (NULL).
+class Parameters {
+public:
+    explicit Parameters(const QVariantList &values);
+    int count() const { return int(m_pointers.size()); }
+    const char *const *values() const { return m_pointers.data(); }
+
+private:
+    std::vector<QByteArray> m_texts;
+    std::vector<const char *> m_pointers;
+};
+
+// The refusal a result (or, without one, the connection) tells, as the SQL
+// module would have told it; a connection libpq has found gone is a
+// ConnectionError whatever the words.
+QSqlError errorOf(pg_conn *connection, pg_result *result);
+
+// Whether libpq has found the connection gone (the server ended the
+// session, restarted, or cannot be reached any more).
+bool isGone(pg_conn *connection);
+
+// Sends one statement as an unnamed parameterised statement (PQexecParams)
+// on the driver's own connection: one round trip, and no named prepared
+// statement that a pooler in transaction mode would take to another session.
+// The rows come back whole, as a query of the SQL module, decoded by their
+// types as the driver would (numbers, dates, text). Values are already bound
+// for the store (see Engine::bound). A failed statement's query is inactive
+// and tells its error.
+QSqlQuery execute(const QSqlDriver *driver, const QString &sql, const QVariantList &values);
+
+} // namespace tempolog::server
