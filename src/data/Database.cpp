@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 #include <utility>
 
@@ -423,6 +424,22 @@ bool Database::nextRow(QSqlQuery &query) const
     if (query.lastError().isValid())
         fail(query.lastError());
     return false;
+}
+
+const QString Database::kNeedsOwnSession = QStringLiteral(
+    "Import and copy-data need a session of their own on the server: connect to the server "
+    "itself, not through a connection pooler.");
+
+// A pooler answers the start of a session with a process number of its own.
+bool Database::throughPooler() const
+{
+    if (m_engine->isFile())
+        return false;
+    const QVariant handle = driverHandle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "pg_conn*") != 0)
+        return false;
+    const int announced = PQbackendPID(*static_cast<PGconn *const *>(handle.constData()));
+    return scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt() != announced;
 }
 
 QVariant Database::driverHandle() const

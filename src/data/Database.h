@@ -83,6 +83,13 @@ public:
     bool readsOnly() const { return m_access == Access::ReadOnly; }
     static inline const QString kReadOnlyBegin = QStringLiteral("BEGIN READ ONLY");
 
+    // Whether a server connection reaches the server through a pooler
+    // (PgBouncer): the session libpq was told of at the start is not the one
+    // that runs the statements, so temporary tables and other session state
+    // may be another client's, or gone, by the next transaction.
+    bool throughPooler() const;
+    static const QString kNeedsOwnSession;
+
     // The driver's own handle of the connection (a sqlite3* or a PGconn*),
     // for a reader of its own on it; a lost server is connected to again first.
     QVariant driverHandle() const;

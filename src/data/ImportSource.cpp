@@ -137,6 +137,8 @@ ImportSource::~ImportSource()
 
 void ImportSource::prepare()
 {
+    if (m_staged && m_db.throughPooler())
+        throw AppError(ErrorCode::QueryFailed, Database::kNeedsOwnSession);
     if (m_db.engine().isFile()) {
         m_cacheSize = m_db.scalar(QStringLiteral("PRAGMA main.cache_size")).toLongLong();
         m_db.run(QStringLiteral("PRAGMA main.cache_size = %1").arg(kImportCacheSize));

@@ -368,11 +368,21 @@ private Q_SLOTS:
         QVERIFY(server.start());
     }
 
-    // Two copies stopping tasks at the same moment both get every row.
+    // Two copies stopping tasks at the same moment both get every row, also
+    // through a pooler that hands each statement whichever session is free.
+    void twoCopiesStoppingAtOnceLoseNothing_data()
+    {
+        QTest::addColumn<QString>("store");
+        QTest::newRow("server") << testing::kPostgres;
+        QTest::newRow("through PgBouncer") << testing::kPgBouncer;
+    }
+
     void twoCopiesStoppingAtOnceLoseNothing()
     {
-        requireServer();
-        const QString connection = testing::TestServer::instance().createDatabase();
+        QFETCH(QString, store);
+        if (const QString why = testing::unavailable(store); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        const QString connection = testing::newServerDatabase(store);
         Database::openServer(connection);
         constexpr int kTasks = 200;
         std::atomic<int> failures = 0;

@@ -29,8 +29,8 @@ public:
     {
         env.clock.set(QDateTime(QDate(2026, 12, 18), QTime(16, 40)));
         const Database *store_ = &env.context().db();
-        if (store == testing::kPostgres) {
-            const QString connection = testing::TestServer::instance().createDatabase();
+        if (store != testing::kSqlite) {
+            const QString connection = testing::newServerDatabase(store);
             server = Database::openServer(connection);
             env.settings.write(QStringLiteral("Database"), connection);
             store_ = server.get();
