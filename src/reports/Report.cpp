@@ -133,12 +133,16 @@ QString totalLine(const ReportRequest &request, qint64 quarters)
         + QStringLiteral("Total:") + rightAligned(quarterHours(quarters), kSumWidth);
 }
 
+// A range within one year names its year once, at the end; a range over a new year names both.
 QString rangeLine(const ReportRequest &request)
 {
-    QString line = kRangeLead + formats::monthDay(request.selection.start.date());
-    if (!request.singleDay)
-        line += QStringLiteral(" to ") + formats::monthDayYear(request.selection.end.date());
-    return line;
+    const QDate start = request.selection.start.date();
+    const QDate end = request.selection.end.date();
+    if (request.singleDay)
+        return kRangeLead + formats::monthDay(start);
+    const QString first
+        = start.year() == end.year() ? formats::monthDay(start) : formats::monthDayYear(start);
+    return kRangeLead + first + QStringLiteral(" to ") + formats::monthDayYear(end);
 }
 
 bool isMarked(ReportLineKind kind)

@@ -469,7 +469,7 @@ void TestImport::cancelledTwiceAppendsNothing()
         QCOMPARE(office.env.dialogs.calls().size(), 1);
         const platform::FileRequest request = office.env.dialogs.calls().first().file;
         QCOMPARE(request.title, QStringLiteral("Import"));
-        QCOMPARE(request.filter, QStringLiteral("Tempolog database (Tempodat.mdb)"));
+        QCOMPARE(request.filter, QStringLiteral("Tempolog databases (*.mdb *.MDB);;All files (*)"));
         QCOMPARE(request.directory, QDir::homePath());
         QCOMPARE(request.defaultName, QString());
         QCOMPARE(QDir::currentPath(), office.context.state.startupDirectory);

@@ -218,7 +218,7 @@ void TestReportBuilder::heading_data()
         << "Task Hours: December 18 to December 18, 2026";
     QTest::newRow("over the new year") << QDateTime(QDate(2025, 12, 1), QTime(0, 0))
                                        << QDateTime(QDate(2026, 1, 31), QTime(23, 59, 59)) << false
-                                       << "Task Hours: December 1 to January 31, 2026";
+                                       << "Task Hours: December 1, 2025 to January 31, 2026";
 }
 
 void TestReportBuilder::heading()

@@ -18,7 +18,8 @@ using platform::Buttons;
 using platform::Icon;
 
 const QString kDialogTitle = QStringLiteral("Import");
-const QString kDialogFilter = QStringLiteral("Tempolog database (Tempodat.mdb)");
+// Colleagues send their file under any name, so any .mdb is offered, and any file besides.
+const QString kDialogFilter = QStringLiteral("Tempolog databases (*.mdb *.MDB);;All files (*)");
 const QString kOwnFile = QStringLiteral("The chosen file is the database Tempolog is using now.\r"
                                         "A database cannot be imported into itself.");
 
