@@ -131,6 +131,13 @@ QString ServerConnection::chosen(const QString &setting)
     return choiceForThisRun().value_or(setting);
 }
 
+QString ServerConnection::forReports(const QString &reportSetting)
+{
+    if (choiceForThisRun() || !isServer(reportSetting))
+        return {};
+    return reportSetting.trimmed();
+}
+
 void ServerConnection::applyTo(QSqlDatabase &connection) const
 {
     // A server that does not answer is reported in seconds, not when the

@@ -28,6 +28,13 @@ public:
     // when there was one, else the setting's.
     static void chooseForThisRun(const QString &text);
     static QString chosen(const QString &setting);
+    // The setting beside "Database" that names a server for the reports
+    // alone (a standby of the office's server, say).
+    static inline const QString kReportSetting = QStringLiteral("ReportDatabase");
+    // The server the reports read instead of the store: the "ReportDatabase"
+    // setting, unless a store was given for this run (which reports read
+    // too); empty when the reports read the store itself.
+    static QString forReports(const QString &reportSetting);
 
     const QString &text() const { return m_text; }
     // The libpq keywords and values, as one connection string.
