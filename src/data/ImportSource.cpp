@@ -1,7 +1,10 @@
 #include "data/ImportSource.h"
 
 #include "data/Database.h"
+#include "data/DirectReader.h"
+#include "data/RowReader.h"
 #include "data/Schema.h"
+#include "data/ServerStatement.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -90,55 +93,323 @@ bool isDerived(const QString &column)
     return isField(column, "ClientKey");
 }
 
-} // namespace
+// Ours and the attached file's fields of a table: every one of ours must be
+// there (the client key, which ours computes, aside).
+void checkAttachedTable(const Database &reader, const QString &table)
+{
+    const QVector<Column> theirs = columnsOf(reader, kAttached, table);
+    if (theirs.isEmpty())
+        throw AppError(
+            ErrorCode::NotADatabase, QStringLiteral("The table %1 is missing.").arg(table));
+    for (const Column &ours : columnsOf(reader, QStringLiteral("main"), table)) {
+        if (isDerived(ours.name))
+            continue; // a file of an older version has none; ours computes it
+        const bool found = std::any_of(theirs.begin(), theirs.end(),
+            [&](const Column &c) { return c.name.compare(ours.name, Qt::CaseInsensitive) == 0; });
+        if (!found)
+            throw AppError(ErrorCode::NotADatabase,
+                QStringLiteral("The table %1 has no field %2.").arg(table, ours.name));
+    }
+}
 
-ImportSource::ImportSource(const Database &db, const QString &filePath)
-    : m_db(db)
+// Attaches the file read-only to the reader's connection; reading its list of
+// tables tells a database from any other file. Nothing stays attached when it
+// throws.
+void attachFile(const Database &reader, const QString &filePath)
 {
     if (!QFileInfo(filePath).isFile())
         throw AppError(ErrorCode::FileNotFound, QStringLiteral("'%1'").arg(filePath));
-    // A file store reads the file in place, attached to its own connection;
-    // a server cannot, so the file gets a connection of its own.
-    if (!db.engine().isFile()) {
-        m_ownReader = Database::create(QStringLiteral(":memory:"));
-        m_staged = true;
-    }
-    m_reader = m_ownReader ? m_ownReader.get() : &m_db;
-    m_readerPrefix = kAttached + QLatin1Char('.');
-    m_reader->run(
-        QStringLiteral("ATTACH DATABASE ? AS %1").arg(kAttached), { readOnlyUri(filePath) });
+    reader.run(QStringLiteral("ATTACH DATABASE ? AS %1").arg(kAttached), { readOnlyUri(filePath) });
     try {
-        // Reading the list of tables tells a database from any other file.
-        m_reader->scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(kAttached));
-        prepare();
+        reader.scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(kAttached));
     } catch (const AppError &) {
-        release();
+        try {
+            reader.run(QStringLiteral("DETACH DATABASE %1").arg(kAttached));
+        } catch (const AppError &) {
+        }
         throw;
     }
 }
 
-ImportSource::ImportSource(const Database &db, const Database &source)
-    : m_db(db)
-    , m_reader(&source)
-    , m_staged(true)
+// A file attached to a file store's own connection: the copies read its
+// tables in place, in steps by its rowid.
+class AttachedFile final : public ImportSource {
+public:
+    AttachedFile(const Database &db, const QString &filePath)
+        : ImportSource(db)
+    {
+        attachFile(db, filePath);
+        try {
+            prepare();
+        } catch (const AppError &) {
+            detach();
+            throw;
+        }
+    }
+    ~AttachedFile() override { detach(); }
+    AttachedFile(const AttachedFile &) = delete;
+    AttachedFile &operator=(const AttachedFile &) = delete;
+
+    void checkTable(const QString &table) const override { checkAttachedTable(ours(), table); }
+    qint64 rowCount(const QString &table) const override
+    {
+        return ours()
+            .scalar(QStringLiteral("SELECT count(*) FROM %1").arg(sourceTable(table)))
+            .toLongLong();
+    }
+    CopyBatch appendRows(
+        const QString &table, qint64 afterKey, qint64 limit, qint64 presentUpTo) const override
+    {
+        QSqlQuery q = ours().run(QStringLiteral("SELECT count(*), max(rowid) FROM "
+                                                "(SELECT rowid FROM %1 WHERE rowid > ? "
+                                                "ORDER BY rowid LIMIT ?)")
+                                     .arg(sourceTable(table)),
+            { afterKey, limit });
+        ours().nextRow(q);
+        CopyBatch batch;
+        batch.rows = q.value(0).toLongLong();
+        batch.lastKey = q.value(1).toLongLong();
+        if (batch.rows > 0)
+            batch.added = ours()
+                              .run(appendStatement(table), { afterKey, batch.lastKey, presentUpTo })
+                              .numRowsAffected();
+        return batch;
+    }
+
+protected:
+    QString sourceTable(const QString &table) const override
+    {
+        return kAttached + QLatin1Char('.') + table;
+    }
+    QString sourceKey() const override { return QStringLiteral("rowid"); }
+    void readWhole(const QString &) const override { }
+
+private:
+    void detach() const noexcept
+    {
+        runEach(ours(), { QStringLiteral("DETACH DATABASE %1").arg(kAttached) });
+    }
+};
+
+// Rows read through a connection other than ours (a file's own, or another
+// store's) and staged in temporary tables of ours, a step at a time: into a
+// server with COPY, into a file as one JSON value a step. Temporary tables
+// live in the session, so ours must have one of its own.
+class StagedRows final : public ImportSource {
+public:
+    StagedRows(const Database &db, const QString &filePath)
+        : ImportSource(db)
+        , m_fileReader(Database::create(QStringLiteral(":memory:")))
+        , m_filePath(filePath)
+        , m_source(m_fileReader.get())
+        , m_sourcePrefix(kAttached + QLatin1Char('.'))
+    {
+        attachFile(*m_fileReader, filePath);
+        start();
+    }
+    StagedRows(const Database &db, const Database &source)
+        : ImportSource(db)
+        , m_source(&source)
+    {
+        start();
+    }
+    ~StagedRows() override { dropStaged(); }
+    StagedRows(const StagedRows &) = delete;
+    StagedRows &operator=(const StagedRows &) = delete;
+
+    void checkTable(const QString &table) const override
+    {
+        if (m_fileReader)
+            checkAttachedTable(*m_fileReader, table);
+        // a server's layout was checked when it was connected to
+    }
+    qint64 rowCount(const QString &table) const override
+    {
+        return m_source
+            ->scalar(QStringLiteral("SELECT count(*) FROM %1%2").arg(m_sourcePrefix, table))
+            .toLongLong();
+    }
+    // Staged rows are appended all at once after the last step: the rows
+    // already there are then looked up in one pass, which a server does by
+    // hashing, not by index, and would otherwise repeat for every step.
+    CopyBatch appendRows(
+        const QString &table, qint64 afterKey, qint64 limit, qint64 presentUpTo) const override
+    {
+        CopyBatch batch = stage(table, afterKey, limit);
+        if (batch.rows == 0)
+            batch.added
+                = ours()
+                      .run(appendStatement(table), { kBeforeFirstRow, afterKey, presentUpTo })
+                      .numRowsAffected();
+        return batch;
+    }
+
+protected:
+    QString sourceTable(const QString &table) const override { return stagedTable(table); }
+    QString sourceKey() const override { return kStagedKey; }
+    void readWhole(const QString &table) const override
+    {
+        stage(table, kBeforeFirstRow, kEveryRow);
+    }
+
+private:
+    void start()
+    {
+        try {
+            if (!ours().engine().isFile() && ours().throughPooler())
+                throw AppError(ErrorCode::QueryFailed, Database::kNeedsOwnSession);
+            prepare();
+            // Each staged table takes our fields' types from our table.
+            for (const QString &table : kTables)
+                ours().run(
+                    QStringLiteral("CREATE TEMPORARY TABLE %1 AS SELECT CAST(0 AS BIGINT) "
+                                   "AS %2, %3 FROM %4 WHERE 1 = 0")
+                        .arg(stagedTable(table), kStagedKey, quotedCopiedFields(table), table));
+        } catch (const AppError &) {
+            dropStaged();
+            throw;
+        }
+    }
+    void dropStaged() const noexcept
+    {
+        QStringList drops;
+        for (const QString &table : kTables)
+            drops.append(QStringLiteral("DROP TABLE %1").arg(stagedTable(table)));
+        runEach(ours(), drops);
+    }
+
+    // The next rows of the source's table, their key first, then our copied
+    // fields, as the source names them. A file is read by a connection of
+    // its own that hands out SQLite's values as they are.
+    std::unique_ptr<RowReader> readStep(const QString &table, qint64 afterKey, qint64 limit) const
+    {
+        const Engine &theirs = m_source->engine();
+        QStringList read { theirs.rowKey(table) };
+        for (const QString &field : copiedFields(table)) {
+            const QString name = theirs.quotedField(field);
+            // SQLite writes a number as text with 15 digits, which may not
+            // read back as the same number; 17 always do.
+            read.append(m_fileReader
+                    ? QStringLiteral("CASE WHEN typeof(%1) = 'real' THEN printf('%.17g', %1) "
+                                     "ELSE %1 END")
+                          .arg(name)
+                    : name);
+        }
+        const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 > ? ORDER BY %3 LIMIT ?")
+                                .arg(read.join(QStringLiteral(", ")), table, read.first());
+        if (m_fileReader) {
+            auto reader = std::make_unique<DirectReader>(m_filePath);
+            reader->run(sql, { afterKey, limit });
+            return reader;
+        }
+        return readRows(*m_source, sql, { afterKey, limit });
+    }
+
+    CopyBatch stage(const QString &table, qint64 afterKey, qint64 limit) const
+    {
+        const std::unique_ptr<RowReader> rows = readStep(table, afterKey, limit);
+        const int columns = int(copiedFields(table).size()) + 1;
+        return ours().engine().isFile() ? stageAsJson(table, *rows, columns)
+                                        : stageByCopy(table, *rows, columns);
+    }
+
+    CopyBatch stageByCopy(const QString &table, RowReader &rows, int columns) const
+    {
+        QStringList fields { kStagedKey };
+        for (const QString &field : copiedFields(table))
+            fields.append(ours().engine().quotedField(field));
+        server::CopyIn copy(ours(), stagedTable(table), fields);
+        CopyBatch batch;
+        while (rows.next()) {
+            batch.lastKey = rows.integer(0);
+            ++batch.rows;
+            for (int i = 0; i < columns; ++i) {
+                if (rows.isNull(i))
+                    copy.addNull();
+                else
+                    copy.add(rows.text(i));
+            }
+            copy.endRow();
+        }
+        copy.finish();
+        return batch;
+    }
+
+    // The values as texts: the staged table's fields take our table's
+    // types, into which SQLite turns them.
+    CopyBatch stageAsJson(const QString &table, RowReader &rows, int columns) const
+    {
+        const QString staged = stagedTable(table);
+        const QStringList names = QStringList { kStagedKey } + copiedFields(table);
+        CopyBatch batch;
+        QJsonArray json;
+        while (rows.next()) {
+            batch.lastKey = rows.integer(0);
+            ++batch.rows;
+            QJsonObject row;
+            for (int i = 0; i < columns; ++i) {
+                const QByteArrayView text = rows.text(i);
+                row.insert(names.at(i),
+                    rows.isNull(i) ? QJsonValue()
+                                   : QJsonValue(QString::fromUtf8(text.data(), text.size())));
+            }
+            json.append(row);
+        }
+        if (batch.rows > 0)
+            ours().run(ours().engine().rowsFromJson(staged, names),
+                { QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact)) });
+        return batch;
+    }
+
+    std::unique_ptr<Database> m_fileReader; // the file's connection, with the file attached
+    QString m_filePath;
+    const Database *m_source = nullptr; // where the counts are read
+    QString m_sourcePrefix; // "ImportFile." for a file, else empty
+};
+
+} // namespace
+
+std::unique_ptr<ImportSource> ImportSource::ofFile(const Database &db, const QString &filePath)
 {
-    try {
-        prepare();
-    } catch (const AppError &) {
-        release();
-        throw;
-    }
+    if (db.engine().isFile())
+        return std::make_unique<AttachedFile>(db, filePath);
+    return std::make_unique<StagedRows>(db, filePath);
 }
 
+std::unique_ptr<ImportSource> ImportSource::ofStore(const Database &db, const Database &source)
+{
+    return std::make_unique<StagedRows>(db, source);
+}
+
+ImportSource::ImportSource(const Database &db)
+    : m_db(db)
+{
+}
+
+// Each step on its own: one failing (a table never made) must not keep the
+// rest from being dropped. (A server's notices about tables not there would
+// reach the terminal: the steps are plain.)
 ImportSource::~ImportSource()
 {
-    release();
+    QStringList steps = { QStringLiteral("DROP TABLE %1").arg(kClientMap),
+        QStringLiteral("DROP TABLE %1").arg(kEmployeeMap) };
+    if (m_db.engine().isFile())
+        steps.append(QStringLiteral("PRAGMA main.cache_size = %1").arg(m_cacheSize));
+    runEach(m_db, steps);
+}
+
+void ImportSource::runEach(const Database &db, const QStringList &statements) noexcept
+{
+    for (const QString &statement : statements) {
+        try {
+            db.run(statement);
+        } catch (const AppError &) {
+        }
+    }
 }
 
 void ImportSource::prepare()
 {
-    if (m_staged && m_db.throughPooler())
-        throw AppError(ErrorCode::QueryFailed, Database::kNeedsOwnSession);
     if (m_db.engine().isFile()) {
         m_cacheSize = m_db.scalar(QStringLiteral("PRAGMA main.cache_size")).toLongLong();
         m_db.run(QStringLiteral("PRAGMA main.cache_size = %1").arg(kImportCacheSize));
@@ -151,66 +422,6 @@ void ImportSource::prepare()
                  .arg(kEmployeeMap));
     for (const QString &table : kTables)
         m_copiedFields.insert(table, readCopiedFields(table));
-    if (!m_staged)
-        return;
-    // Each staged table takes our fields' types from our table.
-    for (const QString &table : kTables)
-        m_db.run(QStringLiteral("CREATE TEMPORARY TABLE %1 AS SELECT CAST(0 AS BIGINT) AS %2, %3 "
-                                "FROM %4 WHERE 1 = 0")
-                     .arg(stagedTable(table), kStagedKey, quotedCopiedFields(table), table));
-}
-
-void ImportSource::release() const noexcept
-{
-    // Each step on its own: one failing (a table never made) must not keep
-    // the file attached. (A server's notices about tables not there would
-    // reach the terminal: the steps are plain.)
-    QList<std::pair<const Database *, QString>> steps = {
-        { &m_db, QStringLiteral("DROP TABLE %1").arg(kClientMap) },
-        { &m_db, QStringLiteral("DROP TABLE %1").arg(kEmployeeMap) },
-    };
-    if (m_staged)
-        for (const QString &table : kTables)
-            steps.append({ &m_db, QStringLiteral("DROP TABLE %1").arg(stagedTable(table)) });
-    if (m_db.engine().isFile())
-        steps.append({ &m_db, QStringLiteral("PRAGMA main.cache_size = %1").arg(m_cacheSize) });
-    if (m_reader && !m_readerPrefix.isEmpty())
-        steps.append({ m_reader, QStringLiteral("DETACH DATABASE %1").arg(kAttached) });
-    for (const auto &[db, step] : steps) {
-        try {
-            db->run(step);
-        } catch (const AppError &) {
-        }
-    }
-}
-
-QString ImportSource::sourceTable(const QString &table) const
-{
-    return m_staged ? stagedTable(table) : m_readerPrefix + table;
-}
-
-QString ImportSource::sourceKey() const
-{
-    return m_staged ? kStagedKey : QStringLiteral("rowid");
-}
-
-void ImportSource::checkTable(const QString &table) const
-{
-    if (m_readerPrefix.isEmpty())
-        return; // a server's layout was checked when it was connected to
-    const QVector<Column> theirs = columnsOf(*m_reader, kAttached, table);
-    if (theirs.isEmpty())
-        throw AppError(
-            ErrorCode::NotADatabase, QStringLiteral("The table %1 is missing.").arg(table));
-    for (const Column &ours : columnsOf(*m_reader, QStringLiteral("main"), table)) {
-        if (isDerived(ours.name))
-            continue; // a file of an older version has none; ours computes it
-        const bool found = std::any_of(theirs.begin(), theirs.end(),
-            [&](const Column &c) { return c.name.compare(ours.name, Qt::CaseInsensitive) == 0; });
-        if (!found)
-            throw AppError(ErrorCode::NotADatabase,
-                QStringLiteral("The table %1 has no field %2.").arg(table, ours.name));
-    }
 }
 
 QStringList ImportSource::copiedFields(const QString &table) const
@@ -246,44 +457,9 @@ QStringList ImportSource::readCopiedFields(const QString &table) const
     return fields;
 }
 
-CopyBatch ImportSource::stage(const QString &table, qint64 afterKey, qint64 limit) const
-{
-    const QString staged = stagedTable(table);
-    // The staged table's fields as our store names them: the key, then ours.
-    const QSqlRecord record
-        = m_db.run(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(staged)).record();
-    QStringList names;
-    for (int i = 0; i < record.count(); ++i)
-        names.append(record.fieldName(i));
-    QStringList read { m_reader->engine().rowKey(table) };
-    for (const QString &field : copiedFields(table))
-        read.append(m_reader->engine().quotedField(field));
-    QSqlQuery rows = m_reader->run(
-        QStringLiteral("SELECT %1 FROM %2%3 WHERE %4 > ? ORDER BY %4 LIMIT ?")
-            .arg(read.join(QStringLiteral(", ")), m_readerPrefix, table, read.first()),
-        { afterKey, limit });
-    CopyBatch batch;
-    QJsonArray json;
-    while (m_reader->nextRow(rows)) {
-        batch.lastKey = rows.value(0).toLongLong();
-        ++batch.rows;
-        QJsonObject row;
-        for (int i = 0; i < names.size(); ++i) {
-            const QVariant value = rows.value(i);
-            row.insert(names.at(i), value.isNull() ? QJsonValue() : QJsonValue::fromVariant(value));
-        }
-        json.append(row);
-    }
-    if (batch.rows > 0)
-        m_db.run(m_db.engine().rowsFromJson(staged, names),
-            { QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact)) });
-    return batch;
-}
-
 QVector<SourceClient> ImportSource::clients() const
 {
-    if (m_staged)
-        stage(kClients, kBeforeFirstRow, kEveryRow);
+    readWhole(kClients);
     QSqlQuery q
         = m_db.run(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
                        .arg(sourceKey(), m_db.engine().quotedField(QStringLiteral("ClientName")),
@@ -307,8 +483,7 @@ void ImportSource::mapClient(const QString &sourceName, const QString &ourName) 
 
 QVector<EmployeeFullName> ImportSource::employees() const
 {
-    if (m_staged)
-        stage(kEmployees, kBeforeFirstRow, kEveryRow);
+    readWhole(kEmployees);
     const Engine &ours = m_db.engine();
     QSqlQuery q
         = m_db.run(QStringLiteral("SELECT %1, %2, %3 FROM %4 ORDER BY %1")
@@ -331,32 +506,12 @@ void ImportSource::mapEmployee(qint64 sourceId, qint64 ourId) const
         { sourceId, ourId });
 }
 
-qint64 ImportSource::rowCount(const QString &table) const
-{
-    return m_reader->scalar(QStringLiteral("SELECT count(*) FROM %1%2").arg(m_readerPrefix, table))
-        .toLongLong();
-}
-
 qint64 ImportSource::lastCounter(const QString &table) const
 {
     return m_db
         .scalar(QStringLiteral("SELECT COALESCE(max(%1), 0) FROM %2")
                     .arg(schema::counterOf(table), table))
         .toLongLong();
-}
-
-CopyBatch ImportSource::attachedBatch(const QString &table, qint64 afterKey, qint64 limit) const
-{
-    QSqlQuery q = m_db.run(QStringLiteral("SELECT count(*), max(rowid) FROM "
-                                          "(SELECT rowid FROM %1 WHERE rowid > ? "
-                                          "ORDER BY rowid LIMIT ?)")
-                               .arg(sourceTable(table)),
-        { afterKey, limit });
-    m_db.nextRow(q);
-    CopyBatch batch;
-    batch.rows = q.value(0).toLongLong();
-    batch.lastKey = q.value(1).toLongLong();
-    return batch;
 }
 
 // One text for both stores and both forms of the source. A row of an
@@ -408,26 +563,6 @@ QString ImportSource::appendStatement(const QString &table) const
                           "SELECT 1 FROM %2 AS t WHERE %3 AND t.%4 <= ?)")
                .arg(key, table, ours.sameValues(present, arriving), schema::counterOf(table));
     return sql;
-}
-
-CopyBatch ImportSource::appendRows(
-    const QString &table, qint64 afterKey, qint64 limit, qint64 presentUpTo) const
-{
-    if (!m_staged) {
-        CopyBatch batch = attachedBatch(table, afterKey, limit);
-        if (batch.rows > 0)
-            batch.added = m_db.run(appendStatement(table), { afterKey, batch.lastKey, presentUpTo })
-                              .numRowsAffected();
-        return batch;
-    }
-    // Staged rows are appended all at once after the last step: the rows
-    // already there are then looked up in one pass, which a server does by
-    // hashing, not by index, and would otherwise repeat for every step.
-    CopyBatch batch = stage(table, afterKey, limit);
-    if (batch.rows == 0)
-        batch.added = m_db.run(appendStatement(table), { kBeforeFirstRow, afterKey, presentUpTo })
-                          .numRowsAffected();
-    return batch;
 }
 
 } // namespace tempolog

@@ -1,5 +1,7 @@
 #include "data/ServerStatement.h"
 
+#include "data/Database.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QSqlDriver>
@@ -7,7 +9,9 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <algorithm>
 #include <libpq-fe.h>
+#include <utility>
 
 namespace tempolog::server {
 namespace {
@@ -214,6 +218,130 @@ QSqlQuery execute(const QSqlDriver *driver, const QString &sql, const QVariantLi
     auto *result = new ServerResult(driver);
     result->send(sql, values);
     return QSqlQuery(result);
+}
+
+namespace {
+
+// A chunk of the copy, about what one write to the socket takes.
+constexpr qsizetype kCopyChunk = 1 << 18;
+
+pg_conn *handleOf(const Database &db)
+{
+    const QVariant handle = db.driverHandle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "pg_conn*") != 0)
+        throw AppError(ErrorCode::QueryFailed, QStringLiteral("No PostgreSQL handle."));
+    return *static_cast<pg_conn *const *>(handle.constData());
+}
+
+} // namespace
+
+CopyIn::CopyIn(const Database &db, const QString &table, const QStringList &fields)
+    : m_db(db)
+    , m_connection(handleOf(db))
+{
+    m_buffer.reserve(kCopyChunk + 4096);
+    const QByteArray sql = QStringLiteral("COPY %1 (%2) FROM STDIN")
+                               .arg(table, fields.join(QStringLiteral(", ")))
+                               .toUtf8();
+    PGresult *started = PQexec(m_connection, sql.constData());
+    const bool copying = PQresultStatus(started) == PGRES_COPY_IN;
+    const QSqlError error = copying ? QSqlError() : errorOf(m_connection, started);
+    PQclear(started);
+    if (!copying)
+        m_db.fail(error);
+    m_open = true;
+}
+
+CopyIn::~CopyIn()
+{
+    if (!m_open)
+        return;
+    PQputCopyEnd(m_connection, "cancelled");
+    while (PGresult *result = PQgetResult(m_connection))
+        PQclear(result);
+}
+
+// COPY's text form: a tab between values, a newline after each row, \N for
+// no value, and a backslash before each of those characters in a text.
+void CopyIn::add(QByteArrayView text)
+{
+    if (std::exchange(m_rowStarted, true))
+        m_buffer += '\t';
+    const auto special = [](char c) { return c == '\\' || c == '\t' || c == '\n' || c == '\r'; };
+    if (std::none_of(text.begin(), text.end(), special)) {
+        m_buffer.append(text.data(), text.size());
+        return;
+    }
+    for (const char c : text) {
+        switch (c) {
+        case '\\':
+            m_buffer += "\\\\";
+            break;
+        case '\t':
+            m_buffer += "\\t";
+            break;
+        case '\n':
+            m_buffer += "\\n";
+            break;
+        case '\r':
+            m_buffer += "\\r";
+            break;
+        default:
+            m_buffer += c;
+        }
+    }
+}
+
+void CopyIn::addNull()
+{
+    if (std::exchange(m_rowStarted, true))
+        m_buffer += '\t';
+    m_buffer += "\\N";
+}
+
+void CopyIn::endRow()
+{
+    m_buffer += '\n';
+    m_rowStarted = false;
+    if (m_buffer.size() >= kCopyChunk)
+        send(false);
+}
+
+void CopyIn::send(bool all)
+{
+    if (m_buffer.isEmpty() && !all)
+        return;
+    if (!m_buffer.isEmpty()
+        && PQputCopyData(m_connection, m_buffer.constData(), int(m_buffer.size())) != 1)
+        fail();
+    m_buffer.clear();
+}
+
+void CopyIn::finish()
+{
+    send(true);
+    m_open = false;
+    if (PQputCopyEnd(m_connection, nullptr) != 1)
+        fail();
+    PGresult *ended = PQgetResult(m_connection);
+    const bool done = PQresultStatus(ended) == PGRES_COMMAND_OK;
+    const QSqlError error = done ? QSqlError() : errorOf(m_connection, ended);
+    PQclear(ended);
+    while (PGresult *result = PQgetResult(m_connection))
+        PQclear(result);
+    if (!done)
+        m_db.fail(error);
+}
+
+void CopyIn::fail()
+{
+    const QSqlError error = errorOf(m_connection, nullptr);
+    if (std::exchange(m_open, false)) {
+        PQputCopyEnd(m_connection, "failed");
+        while (PGresult *result = PQgetResult(m_connection))
+            PQclear(result);
+    }
+    m_db.fail(error);
 }
 
 } // namespace tempolog::server

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <vector>
 
@@ -10,6 +12,10 @@ class QSqlDriver;
 class QSqlError;
 struct pg_conn;
 struct pg_result;
+
+namespace tempolog {
+class Database;
+}
 
 namespace tempolog::server {
 
@@ -47,5 +53,34 @@ bool isGone(pg_conn *connection);
 // for the store (see Engine::bound). A failed statement's query is inactive
 // and tells its error.
 QSqlQuery execute(const QSqlDriver *driver, const QString &sql, const QVariantList &values);
+
+// Rows sent to a table of the server with COPY ... FROM STDIN in its text
+// form: one statement for any number of rows, none of them parsed as SQL.
+// The rows go out in chunks as they are added, so none is held for long.
+class CopyIn {
+public:
+    // Starts the copy into these fields (as the server names them).
+    CopyIn(const Database &db, const QString &table, const QStringList &fields);
+    // A copy left unfinished is cancelled: its rows are not written.
+    ~CopyIn();
+    CopyIn(const CopyIn &) = delete;
+    CopyIn &operator=(const CopyIn &) = delete;
+
+    // A row's next value: its text as the server reads it, or no value.
+    void add(QByteArrayView text);
+    void addNull();
+    void endRow();
+    // Ends the copy; throws AppError when the server refused a row.
+    void finish();
+
+private:
+    void send(bool all);
+    [[noreturn]] void fail();
+    const Database &m_db;
+    pg_conn *m_connection = nullptr;
+    QByteArray m_buffer;
+    bool m_rowStarted = false;
+    bool m_open = false;
+};
 
 } // namespace tempolog::server

@@ -134,19 +134,19 @@ ImportSummary merge(
 ImportSummary mergeDatabase(
     const Database &db, const QString &filePath, const ImportProgress &progress)
 {
-    return merge(db, ImportSource(db, filePath), progress, false);
+    return merge(db, *ImportSource::ofFile(db, filePath), progress, false);
 }
 
 ImportSummary copyDatabase(
     const Database &db, const QString &filePath, const ImportProgress &progress)
 {
-    return merge(db, ImportSource(db, filePath), progress, true);
+    return merge(db, *ImportSource::ofFile(db, filePath), progress, true);
 }
 
 ImportSummary copyDatabase(
     const Database &db, const Database &source, const ImportProgress &progress)
 {
-    return merge(db, ImportSource(db, source), progress, true);
+    return merge(db, *ImportSource::ofStore(db, source), progress, true);
 }
 
 QStringList importSummaryLines(const ImportSummary &summary, bool withAlarms)
