@@ -295,14 +295,18 @@ private:
                           .arg(name)
                     : name);
         }
-        const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 > ? ORDER BY %3 LIMIT ?")
-                                .arg(read.join(QStringLiteral(", ")), table, read.first());
+        const auto query = [&](const QString &after, const QString &count) {
+            return QStringLiteral("SELECT %1 FROM %2 WHERE %3 > %4 ORDER BY %3 LIMIT %5")
+                .arg(read.join(QStringLiteral(", ")), table, read.first(), after, count);
+        };
         if (m_fileReader) {
             auto reader = std::make_unique<DirectReader>(m_filePath);
-            reader->run(sql, { afterKey, limit });
+            reader->run(query(QStringLiteral("?"), QStringLiteral("?")), { afterKey, limit });
             return reader;
         }
-        return readRows(*m_source, sql, { afterKey, limit });
+        // COPY binds nothing: the two numbers of ours are written into its query.
+        const auto number = [](qint64 n) { return QStringLiteral("CAST(%1 AS BIGINT)").arg(n); };
+        return std::make_unique<server::CopyOut>(*m_source, query(number(afterKey), number(limit)));
     }
 
     CopyBatch stage(const QString &table, qint64 afterKey, qint64 limit) const

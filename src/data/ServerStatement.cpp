@@ -10,6 +10,7 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <algorithm>
+#include <charconv>
 #include <libpq-fe.h>
 #include <utility>
 
@@ -342,6 +343,122 @@ void CopyIn::fail()
             PQclear(result);
     }
     m_db.fail(error);
+}
+
+CopyOut::CopyOut(const Database &db, const QString &query)
+    : m_db(db)
+    , m_connection(handleOf(db))
+{
+    const QByteArray sql = QStringLiteral("COPY (%1) TO STDOUT").arg(query).toUtf8();
+    PGresult *started = PQexec(m_connection, sql.constData());
+    const bool copying = PQresultStatus(started) == PGRES_COPY_OUT;
+    const QSqlError error = copying ? QSqlError() : errorOf(m_connection, started);
+    PQclear(started);
+    if (!copying)
+        m_db.fail(error);
+    m_open = true;
+}
+
+CopyOut::~CopyOut()
+{
+    if (!m_open)
+        return;
+    char *line = nullptr;
+    while (PQgetCopyData(m_connection, &line, 0) > 0)
+        PQfreemem(line);
+    while (PGresult *result = PQgetResult(m_connection))
+        PQclear(result);
+}
+
+bool CopyOut::next()
+{
+    if (!m_open)
+        return false;
+    char *line = nullptr;
+    const int length = PQgetCopyData(m_connection, &line, 0);
+    if (length > 0) {
+        readFields(line, length);
+        PQfreemem(line);
+        return true;
+    }
+    end();
+    return false;
+}
+
+// The end of the rows, or the refusal that ended them.
+void CopyOut::end()
+{
+    m_open = false;
+    PGresult *ended = PQgetResult(m_connection);
+    const bool done = PQresultStatus(ended) == PGRES_COMMAND_OK;
+    const QSqlError error = done ? QSqlError() : errorOf(m_connection, ended);
+    PQclear(ended);
+    while (PGresult *result = PQgetResult(m_connection))
+        PQclear(result);
+    if (!done)
+        m_db.fail(error);
+}
+
+// One line of COPY's text form: values between tabs, \N for none, a
+// backslash before a tab, a newline, a carriage return or a backslash.
+void CopyOut::readFields(const char *line, int length)
+{
+    m_row.clear();
+    m_fields.clear();
+    Field field;
+    const char *const stop = line + (length > 0 && line[length - 1] == '\n' ? length - 1 : length);
+    for (const char *c = line;; ++c) {
+        if (c == stop || *c == '\t') {
+            field.size = m_row.size() - field.start;
+            m_fields.push_back(field);
+            if (c == stop)
+                return;
+            field = Field { m_row.size(), 0, false };
+            continue;
+        }
+        if (*c != '\\' || c + 1 == stop) {
+            m_row += *c;
+            continue;
+        }
+        switch (*++c) {
+        case 'N':
+            field.null = true;
+            break;
+        case 't':
+            m_row += '\t';
+            break;
+        case 'n':
+            m_row += '\n';
+            break;
+        case 'r':
+            m_row += '\r';
+            break;
+        default:
+            m_row += *c;
+        }
+    }
+}
+
+QByteArrayView CopyOut::text(int column) const
+{
+    const Field &field = m_fields.at(column);
+    return QByteArrayView(m_row.constData() + field.start, field.size);
+}
+
+double CopyOut::number(int column) const
+{
+    const QByteArrayView value = text(column);
+    double number = 0;
+    std::from_chars(value.data(), value.data() + value.size(), number);
+    return number;
+}
+
+qint64 CopyOut::integer(int column) const
+{
+    const QByteArrayView value = text(column);
+    qint64 number = 0;
+    std::from_chars(value.data(), value.data() + value.size(), number);
+    return number;
 }
 
 } // namespace tempolog::server

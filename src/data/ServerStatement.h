@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/RowReader.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QSqlQuery>
@@ -80,6 +82,39 @@ private:
     pg_conn *m_connection = nullptr;
     QByteArray m_buffer;
     bool m_rowStarted = false;
+    bool m_open = false;
+};
+
+// A query's rows read with COPY (...) TO STDOUT in its text form: the server
+// sends them as fast as it reads them, with no row's description or framing
+// of its own. COPY takes no bound values: the query is a text of ours alone,
+// its numbers written in it.
+class CopyOut final : public RowReader {
+public:
+    CopyOut(const Database &db, const QString &query);
+    // Rows left unread are read to the end, so that the connection is free.
+    ~CopyOut() override;
+    CopyOut(const CopyOut &) = delete;
+    CopyOut &operator=(const CopyOut &) = delete;
+
+    bool next() override;
+    bool isNull(int column) const override { return m_fields.at(column).null; }
+    QByteArrayView text(int column) const override;
+    double number(int column) const override;
+    qint64 integer(int column) const override;
+
+private:
+    struct Field {
+        qsizetype start = 0;
+        qsizetype size = 0;
+        bool null = false;
+    };
+    void readFields(const char *line, int length);
+    void end();
+    const Database &m_db;
+    pg_conn *m_connection = nullptr;
+    QByteArray m_row; // the current row's values, unescaped, one after the other
+    std::vector<Field> m_fields;
     bool m_open = false;
 };
 
