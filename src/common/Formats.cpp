@@ -191,16 +191,23 @@ std::optional<DateParts> localeShort(const QString &text)
     return partsOf(field('y'), field('M').toInt(), field('d').toInt());
 }
 
-// The latest year ending in these two digits whose date is not after today.
-std::optional<QDate> latestNotAfter(int twoDigitYear, int month, int day, const QDate &today)
+// The latest year ending in these two digits whose date is not after `latest`.
+std::optional<QDate> latestNotAfter(int twoDigitYear, int month, int day, const QDate &latest)
 {
-    int year = today.year() - ((today.year() - twoDigitYear) % 100 + 100) % 100;
+    int year = latest.year() - ((latest.year() - twoDigitYear) % 100 + 100) % 100;
     QDate date(year, month, day);
-    if (date.isValid() && date > today)
+    if (date.isValid() && date > latest)
         date = QDate(year - 100, month, day);
     if (!date.isValid())
         return std::nullopt;
     return date;
+}
+
+// The last day a date read by this rule may fall on: a person is born by
+// today; somebody may be hired to start within the year ahead.
+QDate latestAllowed(const QDate &today, TwoDigitYear years)
+{
+    return years == TwoDigitYear::WithinAYear ? today.addYears(1) : today;
 }
 
 std::optional<QDate> resolved(const DateParts &parts, const QDate &today, TwoDigitYear years)
@@ -208,12 +215,12 @@ std::optional<QDate> resolved(const DateParts &parts, const QDate &today, TwoDig
     QDate date;
     if (parts.yearDigits == 4) {
         date = QDate(parts.year, parts.month, parts.day);
-    } else if (years == TwoDigitYear::NotAfterToday && parts.yearDigits == 2) {
-        return latestNotAfter(parts.year, parts.month, parts.day, today);
-    } else if (years == TwoDigitYear::NotAfterToday) {
-        // No year: this year's date, or last year's when this year's is still to come.
+    } else if (years != TwoDigitYear::Nearest && parts.yearDigits == 2) {
+        return latestNotAfter(parts.year, parts.month, parts.day, latestAllowed(today, years));
+    } else if (years != TwoDigitYear::Nearest) {
+        // No year: this year's date, or last year's when this year's is too late.
         date = QDate(today.year(), parts.month, parts.day);
-        if (date.isValid() && date > today)
+        if (date.isValid() && date > latestAllowed(today, years))
             date = QDate(today.year() - 1, parts.month, parts.day);
     } else {
         const int year = parts.yearDigits == 2 ? yearNearest(parts.year, today) : today.year();
@@ -229,11 +236,6 @@ std::optional<QDate> resolved(const DateParts &parts, const QDate &today, TwoDig
 QString timeAmPm(const QTime &time)
 {
     return clockText(time, QStringLiteral(" "), QStringLiteral("AM"), QStringLiteral("PM"));
-}
-
-QString timeLowerAmPm(const QTime &time)
-{
-    return clockText(time, QStringLiteral(" "), QStringLiteral("am"), QStringLiteral("pm"));
 }
 
 QString timeCompactAp(const QTime &time)

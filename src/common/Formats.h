@@ -12,7 +12,6 @@
 namespace tempolog::formats {
 
 QString timeAmPm(const QTime &time); // "h:mm AM/PM" (also "h:nn AM/PM"): 4:05 PM
-QString timeLowerAmPm(const QTime &time); // "h:nn am/pm": 4:05 pm
 QString timeCompactAp(const QTime &time); // "h:mma/p": 4:05p
 QString dateShort(const QDate &date); // "m/d/yy": 7/4/26
 QString datePadded(const QDate &date); // "mm/dd/yy": 07/04/26
@@ -40,7 +39,8 @@ double hoursAsShown(const QDateTime &start, const QDateTime &end);
 // How a date typed with a two-digit year (or none) gets its century.
 enum class TwoDigitYear {
     Nearest, // the year nearest today: a carried start, a report range
-    NotAfterToday // the latest such date that is not after today: a birth or hire date
+    NotAfterToday, // the latest such date that is not after today: a birth date
+    WithinAYear // the latest such date at most a year after today: a hire date
 };
 
 // The full year of a two-digit year: the century that puts it nearest today.

@@ -23,6 +23,11 @@ QStringList ClientsTable::names() const
         m_db, m_db.run(QStringLiteral("SELECT ClientName FROM Clients ORDER BY rowid")));
 }
 
+void ClientsTable::add(const QString &name) const
+{
+    m_db.run(QStringLiteral("INSERT INTO Clients (ClientName) VALUES (?)"), { name });
+}
+
 void ClientsTable::removeExactly(const QString &name) const
 {
     // The plain comparison is served by the name index; the exact one keeps
@@ -32,6 +37,24 @@ void ClientsTable::removeExactly(const QString &name) const
         QStringLiteral("DELETE FROM Clients WHERE ClientName = ? AND ClientName = ? COLLATE %1")
             .arg(m_db.engine().exactCollation()),
         { name, name });
+}
+
+int ClientsTable::entriesOf(const QStringList &names) const
+{
+    if (names.isEmpty())
+        return 0;
+    // One mark a name; the client key index serves the count.
+    QStringList keys;
+    QVariantList values;
+    for (const QString &name : names) {
+        keys.append(QStringLiteral("client_key(?)"));
+        values.append(name);
+    }
+    return m_db
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM Times WHERE ClientKey IN (%1)")
+                    .arg(keys.join(QStringLiteral(", "))),
+            values)
+        .toInt();
 }
 
 QString ClientsTable::namesByNameQuery()

@@ -18,8 +18,13 @@ public:
     // Every ClientName in name order (case does not count), and its query for bound lists.
     QStringList namesByName() const;
     static QString namesByNameQuery();
+    // Adds a client under the name exactly as given.
+    void add(const QString &name) const;
     // Deletes the client of exactly this name (another in another case stays).
     void removeExactly(const QString &name) const;
+    // How many Times rows the store's cascade deletes with these clients:
+    // those under their names in any case.
+    int entriesOf(const QStringList &names) const;
 
 private:
     const Database &m_db;

@@ -63,6 +63,15 @@ int DataView::count() const
     return *m_count;
 }
 
+bool DataView::showsEmptySource() const
+{
+    try {
+        return !hasRecord() && count() == 0;
+    } catch (const AppError &) {
+        return false; // the command that needs the rows says why
+    }
+}
+
 int DataView::absolutePosition() const
 {
     return m_current == Current::Stored ? m_position : -1;

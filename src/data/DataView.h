@@ -87,6 +87,9 @@ public:
     void edit(const QString &field, const QVariant &shown);
     // A stored row or a new record is current: the boxes take typing.
     bool hasRecord() const { return m_current != Current::None; }
+    // No record is current and the source holds no rows: nothing to edit
+    // until a new record is started. False when the rows cannot be counted.
+    bool showsEmptySource() const;
     bool fieldsChanged() const { return !m_edits.isEmpty(); }
 
     // Before the first row stays on the first, past the last on the last.

@@ -32,10 +32,10 @@ QVariant storedNumber(const QString &text)
 
 } // namespace
 
-FieldFormat FieldFormat::pastDate()
+FieldFormat FieldFormat::date(formats::TwoDigitYear years)
 {
     FieldFormat format(Kind::Date);
-    format.m_years = formats::TwoDigitYear::NotAfterToday;
+    format.m_years = years;
     return format;
 }
 

@@ -20,10 +20,8 @@ public:
 
     FieldFormat() = default; // text
     static FieldFormat text() { return FieldFormat(Kind::Text); }
-    static FieldFormat date() { return FieldFormat(Kind::Date); }
-    // A date that is never in the future (a birth or hire date): a two-digit
-    // year is the latest such year not after today.
-    static FieldFormat pastDate();
+    // `years` gives a date typed with a two-digit year (or none) its century.
+    static FieldFormat date(formats::TwoDigitYear years = formats::TwoDigitYear::Nearest);
     static FieldFormat number() { return FieldFormat(Kind::Number); }
     static FieldFormat flag() { return FieldFormat(Kind::Flag); }
     static FieldFormat value() { return FieldFormat(Kind::Value); }

@@ -1,5 +1,7 @@
 #include "data/StoredForms.h"
 
+#include <QTimeZone>
+
 namespace tempolog::stored {
 namespace {
 const QString kDate = QStringLiteral("yyyy-MM-dd");
@@ -58,10 +60,29 @@ std::optional<QDateTime> toDateTime(const QVariant &value)
     if (value.isNull())
         return std::nullopt;
     const QString text = value.toString();
-    QDateTime moment = QDateTime::fromString(text, kDateTime);
-    if (!moment.isValid())
-        moment = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm"));
-    return moment.isValid() ? std::optional<QDateTime>(moment) : std::nullopt;
+    if (text.size() < 16 || text[10] != u' ')
+        return std::nullopt;
+    const QDate date = QDate::fromString(text.left(10), kDate);
+    QTime time = QTime::fromString(text.mid(11), QStringLiteral("HH:mm:ss"));
+    if (!time.isValid())
+        time = QTime::fromString(text.mid(11), kTime);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    return wallMoment(date, time);
+}
+
+QDateTime wallMoment(const QDate &date, const QTime &time)
+{
+    const QDateTime plain(date, time);
+    const int offsetBefore = QDateTime(date.addDays(-1), time).offsetFromUtc();
+    if (plain.isValid() && plain.offsetFromUtc() == offsetBefore)
+        return plain;
+    // Near a change of the clocks: the wall time as it read before the change.
+    const QDateTime before(date, time, QTimeZone(offsetBefore));
+    const QDateTime local = before.toLocalTime();
+    if (local.date() == date && local.time() == time)
+        return local; // the first of the hour the clocks repeat
+    return plain.isValid() ? plain : before; // after the change; or in the hour skipped
 }
 
 std::optional<QTime> toTime(const QVariant &value)

@@ -18,4 +18,11 @@ std::optional<QDate> toDate(const QVariant &value);
 std::optional<QDateTime> toDateTime(const QVariant &value);
 std::optional<QTime> toTime(const QVariant &value);
 
+// The moment a wall-clock date and time name, as stored moments are read.
+// Where the clocks go back, the first of the two; in the hour they skip in
+// spring (a row written by a clock not yet moved on, or by another
+// program), the time with the offset in force before the change: it shows
+// as written, and the hours counted from it are the time that passed.
+QDateTime wallMoment(const QDate &date, const QTime &time);
+
 } // namespace tempolog::stored

@@ -1,10 +1,26 @@
 #include "records/EntryTimes.h"
 
 #include "common/Formats.h"
+#include "data/StoredForms.h"
 
 #include <QTimeZone>
 
 namespace tempolog {
+namespace {
+
+// The moved wall time as a stored one reads; one the clocks skip (the spring
+// change) is carried past the gap by its length in the step's direction,
+// read with the offset of the side the step comes from: 2:30 is 3:30 going
+// up and 1:30 going down.
+QDateTime existingMoment(const QDate &date, const QTime &time, int direction)
+{
+    if (QDateTime(date, time).isValid())
+        return stored::wallMoment(date, time);
+    const int sideOffset = QDateTime(date.addDays(-direction), time).offsetFromUtc();
+    return QDateTime(date, time, QTimeZone(sideOffset)).toLocalTime();
+}
+
+} // namespace
 
 QDateTime steppedMoment(const QDateTime &moment, StepUnit unit, int direction)
 {
@@ -26,7 +42,7 @@ QDateTime steppedMoment(const QDateTime &moment, StepUnit unit, int direction)
         moved = wall.addSecs(qint64(direction) * 60);
         break;
     }
-    return QDateTime(moved.date(), moved.time());
+    return existingMoment(moved.date(), moved.time(), direction);
 }
 
 bool startNotAfterEnd(const QDateTime &start, const QDateTime &end)

@@ -19,7 +19,7 @@ QString shown(const std::optional<Value> &value, Format format)
 
 QString timeOf(const std::optional<QDateTime> &moment)
 {
-    return moment ? formats::timeLowerAmPm(moment->time()) : QString();
+    return moment ? formats::timeAmPm(moment->time()) : QString();
 }
 
 } // namespace
@@ -32,9 +32,10 @@ QString hoursLine(const HoursEntry &entry)
 
 QString detailsText(const TimeEntry &entry, const QString &employeeName)
 {
+    // Every value after one tab stop, so they stand in one column.
     const QString tab = QStringLiteral("\t") + kLabelGap;
     const QStringList lines = {
-        QStringLiteral("Employee:") + kLabelGap + employeeName,
+        QStringLiteral("Employee:") + tab + employeeName,
         QStringLiteral("Client:") + tab + entry.client,
         QStringLiteral("Project:") + tab + entry.project,
         QStringLiteral("Task:") + tab + entry.task,

@@ -27,13 +27,23 @@ void ClientsStore::add(const QString &name) const
     // the same file cannot slip the same name in between.
     m_db.inTransaction([&] {
         checkNewName(name);
-        m_db.run(QStringLiteral("INSERT INTO Clients (ClientName) VALUES (?)"), { name });
+        ClientsTable(m_db).add(name);
     });
 }
 
-void ClientsStore::remove(const QString &name) const
+void ClientsStore::remove(const QStringList &names) const
 {
-    ClientsTable(m_db).removeExactly(name);
+    // Years of hours may go with them: a failure midway must leave every one in place.
+    m_db.inTransaction([&] {
+        const ClientsTable table(m_db);
+        for (const QString &name : names)
+            table.removeExactly(name);
+    });
+}
+
+int ClientsStore::entriesOf(const QStringList &names) const
+{
+    return ClientsTable(m_db).entriesOf(names);
 }
 
 void ClientsStore::checkNewName(const QString &name) const

@@ -22,10 +22,12 @@ public:
     // does, and nothing is written then.
     void add(const QString &name) const;
 
-    // Deletes the client of exactly this name; the store's cascade deletes
-    // its Times rows with it, whatever the case of their Client. A name that
-    // is not there deletes nothing.
-    void remove(const QString &name) const;
+    // Deletes the clients of exactly these names, all or none: the store's
+    // cascade deletes their Times rows with them, whatever the case of their
+    // Client. A name that is not there deletes nothing.
+    void remove(const QStringList &names) const;
+    // The time entries that remove() would delete with these clients.
+    int entriesOf(const QStringList &names) const;
 
     // Throws RequiredValue for an empty name, DuplicateValue when a new
     // client called `name` would share its name with another in any case.

@@ -31,33 +31,25 @@ private Q_SLOTS:
 
     void cleanupTestCase() { QLocale::setDefault(QLocale::c()); }
 
-    // "h:mm AM/PM", "h:nn am/pm", "h:mma/p"
+    // "h:mm AM/PM", "h:mma/p"
     void timeFormats_data()
     {
         QTest::addColumn<QTime>("time");
         QTest::addColumn<QStringList>("texts");
-        QTest::newRow("midnight") << QTime(0, 0)
-                                  << QStringList { "12:00 AM", "12:00 am", "12:00a" };
-        QTest::newRow("after midnight")
-            << QTime(0, 5) << QStringList { "12:05 AM", "12:05 am", "12:05a" };
-        QTest::newRow("morning") << QTime(9, 7, 59)
-                                 << QStringList { "9:07 AM", "9:07 am", "9:07a" };
-        QTest::newRow("before noon")
-            << QTime(11, 59) << QStringList { "11:59 AM", "11:59 am", "11:59a" };
-        QTest::newRow("noon") << QTime(12, 0) << QStringList { "12:00 PM", "12:00 pm", "12:00p" };
-        QTest::newRow("afternoon")
-            << QTime(16, 50) << QStringList { "4:50 PM", "4:50 pm", "4:50p" };
-        QTest::newRow("last minute")
-            << QTime(23, 59, 59) << QStringList { "11:59 PM", "11:59 pm", "11:59p" };
+        QTest::newRow("midnight") << QTime(0, 0) << QStringList { "12:00 AM", "12:00a" };
+        QTest::newRow("after midnight") << QTime(0, 5) << QStringList { "12:05 AM", "12:05a" };
+        QTest::newRow("morning") << QTime(9, 7, 59) << QStringList { "9:07 AM", "9:07a" };
+        QTest::newRow("before noon") << QTime(11, 59) << QStringList { "11:59 AM", "11:59a" };
+        QTest::newRow("noon") << QTime(12, 0) << QStringList { "12:00 PM", "12:00p" };
+        QTest::newRow("afternoon") << QTime(16, 50) << QStringList { "4:50 PM", "4:50p" };
+        QTest::newRow("last minute") << QTime(23, 59, 59) << QStringList { "11:59 PM", "11:59p" };
     }
 
     void timeFormats()
     {
         QFETCH(QTime, time);
         QFETCH(QStringList, texts);
-        QCOMPARE((QStringList { formats::timeAmPm(time), formats::timeLowerAmPm(time),
-                     formats::timeCompactAp(time) }),
-            texts);
+        QCOMPARE((QStringList { formats::timeAmPm(time), formats::timeCompactAp(time) }), texts);
     }
 
     // "m/d/yy", "mm/dd/yy", "mmmm d", "mmmm d, yyyy", "d-mmmm-yy", "dddd"
@@ -287,33 +279,46 @@ private Q_SLOTS:
             QCOMPARE(*parsed, date);
     }
 
-    // Birth and hire dates are never in the future: a two-digit year (or
-    // none) gives the latest such date not after today.
-    void parseDateNotAfterToday_data()
+    // A birth date is never in the future, a hire date at most a year ahead:
+    // a two-digit year (or none) gives the latest such date (today 12/18/26).
+    void parseDateOfPeople_data()
     {
+        QTest::addColumn<bool>("hire"); // else a birth date
         QTest::addColumn<QString>("text");
         QTest::addColumn<QDate>("date");
-        QTest::newRow("60 is 1960") << "3/4/60" << QDate(1960, 3, 4);
-        QTest::newRow("76 is 1976") << "7/1/76" << QDate(1976, 7, 1);
-        QTest::newRow("26, earlier this year") << "3/4/26" << QDate(2026, 3, 4);
-        QTest::newRow("today") << "12/18/26" << QDate(2026, 12, 18);
-        QTest::newRow("26, later this year") << "12/19/26" << QDate(1926, 12, 19);
-        QTest::newRow("27 is 1927") << "1/1/27" << QDate(1927, 1, 1);
-        QTest::newRow("00 is 2000") << "2/29/00" << QDate(2000, 2, 29);
-        QTest::newRow("no such leap day") << "2/29/27" << QDate();
-        QTest::newRow("no year, passed") << "7/4" << QDate(2026, 7, 4);
-        QTest::newRow("no year, to come") << "12/25" << QDate(2025, 12, 25);
-        QTest::newRow("four digits as typed") << "1/1/2060" << QDate(2060, 1, 1);
-        QTest::newRow("month name") << "Mar 4, 60" << QDate(1960, 3, 4);
-        QTest::newRow("the locale's form") << "04.03.60" << QDate(1960, 3, 4);
+        const struct {
+            const char *name, *text;
+            QDate birth, hire;
+        } rows[] = {
+            { "60 is 1960", "3/4/60", QDate(1960, 3, 4), QDate(1960, 3, 4) },
+            { "76 is 1976", "7/1/76", QDate(1976, 7, 1), QDate(1976, 7, 1) },
+            { "26, earlier this year", "3/4/26", QDate(2026, 3, 4), QDate(2026, 3, 4) },
+            { "today", "12/18/26", QDate(2026, 12, 18), QDate(2026, 12, 18) },
+            { "26, later this year", "12/19/26", QDate(1926, 12, 19), QDate(2026, 12, 19) },
+            { "27, next month", "1/15/27", QDate(1927, 1, 15), QDate(2027, 1, 15) },
+            { "27, a year from today", "12/18/27", QDate(1927, 12, 18), QDate(2027, 12, 18) },
+            { "27, past a year from today", "12/19/27", QDate(1927, 12, 19), QDate(1927, 12, 19) },
+            { "00 is 2000", "2/29/00", QDate(2000, 2, 29), QDate(2000, 2, 29) },
+            { "no such leap day", "2/29/27", QDate(), QDate() },
+            { "no year, passed", "7/4", QDate(2026, 7, 4), QDate(2026, 7, 4) },
+            { "no year, to come", "12/25", QDate(2025, 12, 25), QDate(2026, 12, 25) },
+            { "four digits as typed", "1/1/2060", QDate(2060, 1, 1), QDate(2060, 1, 1) },
+            { "month name", "Mar 4, 60", QDate(1960, 3, 4), QDate(1960, 3, 4) },
+            { "the locale's form", "04.03.60", QDate(1960, 3, 4), QDate(1960, 3, 4) },
+        };
+        for (const auto &row : rows) {
+            QTest::addRow("birth: %s", row.name) << false << row.text << row.birth;
+            QTest::addRow("hire: %s", row.name) << true << row.text << row.hire;
+        }
     }
 
-    void parseDateNotAfterToday()
+    void parseDateOfPeople()
     {
+        QFETCH(bool, hire);
         QFETCH(QString, text);
         QFETCH(QDate, date);
-        const std::optional<QDate> parsed
-            = formats::parseDate(text, kToday, formats::TwoDigitYear::NotAfterToday);
+        const std::optional<QDate> parsed = formats::parseDate(text, kToday,
+            hire ? formats::TwoDigitYear::WithinAYear : formats::TwoDigitYear::NotAfterToday);
         QCOMPARE(parsed.has_value(), date.isValid());
         if (parsed)
             QCOMPARE(*parsed, date);

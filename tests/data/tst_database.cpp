@@ -934,7 +934,7 @@ private Q_SLOTS:
         // The new connection is the program's own: an entry under the name in
         // another case goes with the client.
         addTime(*db, 1, QStringLiteral("ACME"), QDateTime(QDate(2026, 12, 18), QTime(11, 0)));
-        ClientsStore(*db).remove(QStringLiteral("Acme"));
+        ClientsStore(*db).remove({ QStringLiteral("Acme") });
         QCOMPARE(countOf(*reader, QStringLiteral("SELECT COUNT(*) FROM Times")), 0);
     }
 

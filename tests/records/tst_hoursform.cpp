@@ -9,6 +9,7 @@
 #include "support/Seed.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -352,12 +353,88 @@ private Q_SLOTS:
         QTest::mouseDClick(f.list->viewport(), Qt::LeftButton, Qt::NoModifier, f.lineCentre(0));
         QFETCH(QString, billableShown);
         compareMessage(f.env.dialogs.lastMessage(),
-            { QStringLiteral("Employee:   Adams, Anne\rClient:\t   Acme\rProject:\t   Audit\r"
-                             "Task:\t   Ledgers\rDate:\t   1/9/96\rStart:\t   9:05 am\r"
-                             "End:\t   1:40 pm\rHours:\t   4.58\rBillable:\t   ")
+            { QStringLiteral("Employee:\t   Adams, Anne\rClient:\t   Acme\rProject:\t   Audit\r"
+                             "Task:\t   Ledgers\rDate:\t   1/9/96\rStart:\t   9:05 AM\r"
+                             "End:\t   1:40 PM\rHours:\t   4.58\rBillable:\t   ")
                     + billableShown,
                 QStringLiteral("Detail"), Icon::None, Buttons::Ok, Answer::Ok });
         QCOMPARE(f.env.dialogs.messages().size(), 1);
+    }
+
+    // The list's keys, sent to the list with the focus as the keyboard sends them.
+    void keys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("opens"); // the title of the box or window it opens
+        QTest::newRow("Enter: the details")
+            << int(Qt::Key_Return) << int(Qt::NoModifier) << "Detail";
+        QTest::newRow("keypad Enter: the details")
+            << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "Detail";
+        QTest::newRow("Ctrl+K: the editor")
+            << int(Qt::Key_K) << int(Qt::ControlModifier) << "Edit Form";
+    }
+    void keys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        HoursFixture f(seedThree);
+        f.form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+        f.makeCurrent(1);
+        f.list->setFocus();
+        QString opened;
+        testing::onModal<EditForm>(f.form.get(), [&](EditForm *editor) {
+            opened = editor->windowTitle();
+            editor->close();
+        });
+        f.env.dialogs.answer(Answer::Ok);
+        QTest::keyClick(
+            QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTest::qWait(50);
+        if (!f.env.dialogs.messages().isEmpty()) {
+            opened = f.env.dialogs.lastMessage().title;
+            QVERIFY(f.env.dialogs.lastMessage().text.startsWith(
+                QStringLiteral("Employee:\t   Adams, Anne\rClient:\t   Beta\r")));
+        }
+        QTEST(opened, "opens");
+    }
+
+    // The notes under the list name the mouse and the key, and fit their place.
+    void notesNameTheKeys()
+    {
+        HoursFixture f;
+        const QString notes[2] = { QStringLiteral("Double Click on an entry to view its details."),
+            QStringLiteral("Alt-Click or Ctrl+K on an entry to edit.") };
+        for (int i = 0; i < 2; ++i) {
+            const auto *note = f.form->findChild<QLabel *>(QStringLiteral("Label5_%1").arg(i));
+            QCOMPARE(note->text(), notes[i]);
+            QVERIFY(note->fontMetrics().horizontalAdvance(note->text()) <= note->width());
+        }
+    }
+
+    // A start written inside the hour the clocks skip (a clock not yet moved
+    // on) shows in the details as written.
+    void detailsOfAnEntryInTheSkippedHour()
+    {
+        HoursFixture f(
+            [](const Database &db) {
+                const qint64 id = testing::addEntry(db, QDateTime(QDate(2027, 3, 14), QTime(1, 0)),
+                    QDateTime(QDate(2027, 3, 14), QTime(4, 0)), 0.5, QStringLiteral("Acme"));
+                db.run(QStringLiteral(
+                           "UPDATE Times SET [Start Time] = '2027-03-14 02:30:00' WHERE ID = ?"),
+                    { id });
+            },
+            { QString(), false, std::nullopt, QDateTime(QDate(2027, 3, 1), QTime(0, 0)),
+                QDateTime(QDate(2027, 3, 31), QTime(23, 59, 59)) });
+        f.env.dialogs.answer(Answer::Ok);
+        QCOMPARE(f.lines(), QStringList { QStringLiteral("03/14/27    0.50\t Acme") });
+        QTest::mouseClick(f.list->viewport(), Qt::LeftButton, Qt::NoModifier, f.lineCentre(0));
+        QTest::mouseDClick(f.list->viewport(), Qt::LeftButton, Qt::NoModifier, f.lineCentre(0));
+        const QString text = f.env.dialogs.lastMessage().text;
+        QVERIFY2(text.contains(
+                     QStringLiteral("\rStart:\t   2:30 AM\rEnd:\t   4:00 AM\rHours:\t   0.50\r")),
+            qPrintable(text));
     }
 
     // Another copy of the program deleted the entry after the list was filled.

@@ -31,11 +31,12 @@ inline int timesRowsFor(const tempolog::Database &db, const QString &client)
 }
 
 // Waits until the window is active and its activation step, which runs once
-// the activation is over, has run.
+// the activation is over, has run. A window that never becomes active fails
+// the test: what it checks next would not be what a user sees.
 inline void waitForActivation(const QWidget &window, const char *what)
 {
-    if (!QTest::qWaitFor([&window] { return window.isActiveWindow(); }))
-        qWarning("the %s did not become active", what);
+    QVERIFY2(QTest::qWaitFor([&window] { return window.isActiveWindow(); }),
+        qPrintable(QStringLiteral("the %1 did not become active").arg(QLatin1String(what))));
     QTest::qWait(10);
 }
 

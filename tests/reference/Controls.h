@@ -58,6 +58,14 @@ inline QAction *menuItem(const QWidget &window, const char *name)
     return control<QAction>(window, QString::fromLatin1(name));
 }
 
+// Whether the panel's whole text fits inside its frame.
+inline bool panelShowsWhole(const platform::PanelStatusBar &bar, int panel)
+{
+    constexpr int kFrameAndPadding = 8;
+    return bar.fontMetrics().horizontalAdvance(bar.panelText(panel))
+        <= bar.panelRect(panel).width() - kFrameAndPadding;
+}
+
 // Whether the box's whole text fits: once it was painted with the caret at the
 // end, the start has not scrolled out of view.
 inline bool showsWhole(QLineEdit *box)

@@ -102,6 +102,7 @@ private Q_SLOTS:
     void deleteShowsTheNeighbour();
     void menuShortcutsFromTheBoxes();
     void hintsFollowThePointer();
+    void emptyTableSaysHowToAddTheFirst();
     void telephoneBoxesStepPastTheParenthesis();
     void loadErrorIsReportedPlainly();
 };
@@ -546,6 +547,31 @@ void TestClientData::hintsFollowThePointer()
     moveOver(testing::textBox(w, 0)->parentWidget()); // the free surface, at its top left corner
     QCOMPARE(testing::statusBar(w)->panelText(1), QString());
     QCOMPARE(testing::statusBar(w)->panelCount(), 3);
+}
+
+// Clients are added in the list, not here: an empty table says so, also once
+// its last client is deleted.
+void TestClientData::emptyTableSaysHowToAddTheFirst()
+{
+    const QString hint = QStringLiteral("No clients yet: add them in the Clients window.");
+    {
+        DetailFixture f { QStringList() };
+        ClientData &w = f.open();
+        QCOMPARE(testing::statusBar(w)->panelText(1), hint);
+        QVERIFY(testing::panelShowsWhole(*testing::statusBar(w), 1));
+        QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), Qt::NoButton,
+            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(testing::button(w, 1), &move);
+        QCOMPARE(testing::statusBar(w)->panelText(1), QStringLiteral("Close"));
+        QApplication::sendEvent(testing::textBox(w, 0)->parentWidget(), &move); // free surface
+        QCOMPARE(testing::statusBar(w)->panelText(1), hint);
+    }
+    DetailFixture f({ "Adams" });
+    ClientData &w = f.open();
+    QCOMPARE(testing::statusBar(w)->panelText(1), QString());
+    f.env.dialogs.answer(Answer::Yes);
+    testing::menuItem(w, "EditDelete")->trigger();
+    QCOMPARE(testing::statusBar(w)->panelText(1), hint);
 }
 
 void TestClientData::telephoneBoxesStepPastTheParenthesis()

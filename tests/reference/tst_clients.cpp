@@ -5,6 +5,7 @@
 #include "reference/ui/Client.h"
 #include "reference/ui/ClientData.h"
 #include "shell/AppContext.h"
+#include "support/MessageChecks.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -85,13 +86,17 @@ private Q_SLOTS:
     void addRefusesANameInUse_data();
     void addRefusesANameInUse();
     void removeSelectedWithTheirTimes();
+    void removeAsksHowManyClientsAndTasks_data();
+    void removeAsksHowManyClientsAndTasks();
+    void removeAnsweredNoKeepsEverything();
+    void removeFailingMidwayLeavesEveryClient();
     void removeEveryClient();
     void removeTakesExactlyThatName();
     void editOpensOnTheCurrentEntry_data();
     void editOpensOnTheCurrentEntry();
     void renameInTheDetailKeepsTheClientChosen();
+    void closeRestoresTheMainWindow_data();
     void closeRestoresTheMainWindow();
-    void closeBoxOnlyRefills();
     void commandErrorsAreReported();
 };
 
@@ -326,9 +331,11 @@ void TestClients::removeSelectedWithTheirTimes()
     testing::addTimesRow(f.context.db(), QStringLiteral("Adamson"));
     for (int row : { 0, 2, 4 })
         f.clientList->item(row)->setSelected(true);
+    f.env.dialogs.answer(Answer::Yes);
 
     f.window.removeClients();
 
+    QCOMPARE(f.env.dialogs.messages().size(), 1);
     QCOMPARE(f.tableNames(), QStringList({ "Baker", "Dover" }));
     QCOMPARE(listEntries(f.clientList), QStringList({ "Baker", "Dover" }));
     QCOMPARE(f.link.clientList, QStringList({ "Baker", "Dover" }));
@@ -339,19 +346,108 @@ void TestClients::removeSelectedWithTheirTimes()
     for (const QString &kept : QStringList({ "Baker", "Dover", "Adamson" }))
         QCOMPARE(testing::timesRowsFor(f.context.db(), kept), 1);
     QCOMPARE(f.window.focusWidget(), f.button(2));
-    QVERIFY(f.env.dialogs.messages().isEmpty());
 }
 
-void TestClients::removeEveryClient()
+// Selected: rows of Adams (an entry, and one under ADAMS), Baker (three
+// entries), Clark (none) and Dover (one).
+void TestClients::removeAsksHowManyClientsAndTasks_data()
+{
+    QTest::addColumn<QList<int>>("selected");
+    QTest::addColumn<QString>("question");
+    const QString ask = QStringLiteral("\rDo you wish to continue?");
+    QTest::newRow("one client") << QList<int> {
+        0
+    } << "Warning!  2 tasks recorded for this client will also be deleted." + ask;
+    QTest::newRow("three clients") << QList<int> { 0, 1,
+        2 } << "Warning!  5 tasks recorded for these 3 clients will also be deleted." + ask;
+    QTest::newRow("one task") << QList<int> { 2,
+        3 } << "Warning!  1 task recorded for these 2 clients will also be deleted." + ask;
+}
+
+void TestClients::removeAsksHowManyClientsAndTasks()
+{
+    QFETCH(QList<int>, selected);
+    QFETCH(QString, question);
+    const QStringList clients({ "Adams", "Baker", "Clark", "Dover" });
+    ClientFixture f(clients);
+    for (const char *client : { "Adams", "ADAMS", "Baker", "Baker", "Baker", "Dover" })
+        testing::addTimesRow(f.context.db(), QString::fromLatin1(client));
+    for (int row : selected)
+        f.clientList->item(row)->setSelected(true);
+    f.env.dialogs.answer(Answer::Yes);
+
+    f.window.removeClients();
+
+    QCOMPARE(f.env.dialogs.messages().size(), 1);
+    testing::compareMessage(f.env.dialogs.lastMessage(),
+        { question, QStringLiteral("Tempolog"), Icon::Exclamation, platform::Buttons::YesNo,
+            Answer::No });
+    QCOMPARE(f.tableNames().size(), clients.size() - selected.size());
+}
+
+void TestClients::removeAnsweredNoKeepsEverything()
 {
     ClientFixture f({ QStringLiteral("Adams"), QStringLiteral("Baker") });
     testing::addTimesRow(f.context.db(), QStringLiteral("Baker"));
+    f.clientList->selectAll();
+    f.env.dialogs.answer(Answer::No);
+
+    f.window.removeClients();
+
+    QCOMPARE(f.env.dialogs.messages().size(), 1);
+    QCOMPARE(f.tableNames(), QStringList({ "Adams", "Baker" }));
+    QCOMPARE(testing::timesRowsFor(f.context.db(), QStringLiteral("Baker")), 1);
+    QCOMPARE(f.clientList->selectedItems().size(), 2); // still chosen, for another try
+    QVERIFY(f.link.calls.isEmpty());
+    QCOMPARE(f.window.focusWidget(), f.button(2));
+}
+
+// The store refuses to delete the second client: the first, deleted already
+// within the removal, is back with its entries.
+void TestClients::removeFailingMidwayLeavesEveryClient()
+{
+    ClientFixture f({ QStringLiteral("Adams"), QStringLiteral("Baker"), QStringLiteral("Clark") });
+    const Database &db = f.context.db();
+    for (const char *client : { "Adams", "Baker", "Clark" })
+        testing::addTimesRow(db, QString::fromLatin1(client));
+    db.run(
+        QStringLiteral("CREATE TEMP TRIGGER RefuseBaker BEFORE DELETE ON Clients "
+                       "WHEN OLD.ClientName = 'Baker' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    f.clientList->selectAll();
+    f.env.dialogs.answer(Answer::Yes);
+    f.env.dialogs.answer(Answer::Ok);
+
+    f.window.removeClients();
+
+    const auto messages = f.env.dialogs.messages();
+    QCOMPARE(messages.size(), 2);
+    QCOMPARE(messages[1].text,
+        QStringLiteral("Error 3001 has occurred.  The database refused the operation. refused\r"
+                       "Contact Arbelon for assistance."));
+    QCOMPARE(f.tableNames(), QStringList({ "Adams", "Baker", "Clark" }));
+    for (const char *client : { "Adams", "Baker", "Clark" })
+        QCOMPARE(testing::timesRowsFor(db, QString::fromLatin1(client)), 1);
+    QVERIFY(f.link.calls.isEmpty());
+
+    // Once the store lets it, the same removal goes through whole.
+    db.run(QStringLiteral("DROP TRIGGER RefuseBaker"));
+    f.env.dialogs.answer(Answer::Yes);
+    f.window.removeClients();
+    QVERIFY(f.tableNames().isEmpty());
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Times")).toInt(), 0);
+}
+
+// Clients without entries go without a question.
+void TestClients::removeEveryClient()
+{
+    ClientFixture f({ QStringLiteral("Adams"), QStringLiteral("Baker") });
+    testing::addTimesRow(f.context.db(), QStringLiteral("Adamson"));
     f.clientList->selectAll();
     f.window.removeClients();
     QVERIFY(f.tableNames().isEmpty());
     QCOMPARE(f.clientList->count(), 0);
     QVERIFY(f.link.clientList.isEmpty());
-    QCOMPARE(f.context.db().scalar(QStringLiteral("SELECT COUNT(*) FROM Times")).toInt(), 0);
+    QCOMPARE(testing::timesRowsFor(f.context.db(), QStringLiteral("Adamson")), 1);
     QVERIFY(f.env.dialogs.messages().isEmpty());
 }
 
@@ -359,9 +455,7 @@ void TestClients::removeTakesExactlyThatName()
 {
     ClientFixture f({ QStringLiteral("Adams"), QStringLiteral("Müller") });
     const ClientsStore store(f.context.db());
-    store.remove(QStringLiteral("ADAMS"));
-    store.remove(QStringLiteral("müller"));
-    store.remove(QStringLiteral("Nobody"));
+    store.remove({ QStringLiteral("ADAMS"), QStringLiteral("müller"), QStringLiteral("Nobody") });
     QCOMPARE(f.tableNames(), QStringList({ "Adams", QStringLiteral("Müller") }));
 }
 
@@ -397,28 +491,38 @@ void TestClients::renameInTheDetailKeepsTheClientChosen()
     // Back in front, the list shows the new name.
     f.window.activateWindow(); // what the window manager does when the detail window closes
     QTRY_COMPARE(listEntries(f.clientList), QStringList({ "Adams", "Baker Bros" }));
-    f.window.closeWindow();
+    f.button(3)->click();
     QCOMPARE(f.link.calls, QStringList({ "refill", "choose:Baker Bros", "restoreOnTop" }));
     QCOMPARE(f.link.clientList, QStringList({ "Adams", "Baker Bros" }));
 }
 
+// Every way of closing gives the main window its client and On Top back.
+void TestClients::closeRestoresTheMainWindow_data()
+{
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("Close") << "Close";
+    QTest::newRow("File > Close") << "File > Close";
+    QTest::newRow("close box") << "close box";
+    QTest::newRow("Esc") << "Esc";
+}
+
 void TestClients::closeRestoresTheMainWindow()
 {
+    QFETCH(QString, ending);
     ClientFixture f({ QStringLiteral("Adams") });
     f.context.state.currentClientName = QStringLiteral("Adams");
-    f.window.closeWindow();
+    f.clientList->setFocus();
+    if (ending == QLatin1String("Close"))
+        f.button(3)->click();
+    else if (ending == QLatin1String("File > Close"))
+        testing::menuItem(f.window, "FileClose")->trigger();
+    else if (ending == QLatin1String("close box"))
+        QVERIFY(f.window.close());
+    else
+        QTest::keyClick(f.window.windowHandle(), Qt::Key_Escape); // to the focused list
     QVERIFY(!f.window.isVisible());
     QCOMPARE(f.link.calls, QStringList({ "refill", "choose:Adams", "restoreOnTop" }));
     QCOMPARE(f.link.clientList, QStringList({ "Adams" }));
-}
-
-void TestClients::closeBoxOnlyRefills()
-{
-    ClientFixture f({ QStringLiteral("Adams") });
-    f.context.state.currentClientName = QStringLiteral("Adams");
-    QVERIFY(f.window.close());
-    QVERIFY(!f.window.isVisible());
-    QCOMPARE(f.link.calls, QStringList({ "refill" }));
 }
 
 void TestClients::commandErrorsAreReported()
@@ -432,7 +536,7 @@ void TestClients::commandErrorsAreReported()
     f.window.addClient();
     f.window.removeClients();
     f.window.onActivated();
-    f.window.closeWindow();
+    f.button(3)->click();
     const auto messages = f.env.dialogs.messages();
     QCOMPARE(messages.size(), 4);
     for (const auto &message : messages) {
@@ -443,8 +547,9 @@ void TestClients::commandErrorsAreReported()
         QCOMPARE(message.icon, Icon::Critical);
     }
     // Each ended at its failing step: nothing refilled, and the Close that
-    // could not refill chose no client and kept On Top off (the window is gone).
-    QVERIFY(f.link.calls.isEmpty());
+    // could not refill chose no client; On Top came back all the same (the
+    // window is gone).
+    QCOMPARE(f.link.calls, QStringList({ "restoreOnTop" }));
     QVERIFY(!f.window.isVisible());
     QCOMPARE(listEntries(f.clientList), QStringList({ "Adams" }));
     QCOMPARE(f.nameBox->text(), QStringLiteral("Baker"));

@@ -44,8 +44,9 @@ void settle()
 // takes a window for active while its transient parent has the focus).
 void waitUntilActive(const QWidget *window)
 {
-    if (!QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }))
-        qWarning("%s did not become active", window->metaObject()->className());
+    QVERIFY2(QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }),
+        qPrintable(QStringLiteral("%1 did not become active")
+                       .arg(QLatin1String(window->metaObject()->className()))));
 }
 
 // Waits until the window is active again and has run whatever its
@@ -211,6 +212,7 @@ private Q_SLOTS:
     void valuesShowFromTheirStart();
     void tabLeavesTheNotes();
     void emptyTableOpensWithoutError();
+    void emptyTableSaysHowToAddTheFirst();
     void deleteOnAnEmptyTableIsReported();
     void captionFollowsTheMoves();
     void newShowsOneMoreThanTheRows();
@@ -226,8 +228,8 @@ private Q_SLOTS:
     void closeRefillsTheMainWindowsList_data();
     void closeRefillsTheMainWindowsList();
     void closeRefusedByTheNameRuleKeepsTheWindow();
-    void birthAndHireDatesAreNeverAhead_data();
-    void birthAndHireDatesAreNeverAhead();
+    void birthDatesNeverAheadHireDatesAYearAtMost_data();
+    void birthDatesNeverAheadHireDatesAYearAtMost();
     void refusedWriteIsReportedByTheView();
     void hints();
     void telephoneCaretStepsPastTheParenthesis();
@@ -386,6 +388,37 @@ void TestEmployees::emptyTableOpensWithoutError()
         QCOMPARE(f.box(i)->text(), QString());
     QCOMPARE(testing::maskedBox(*f.form, 0)->displayText(), QStringLiteral("_____-____"));
     QCOMPARE(QApplication::focusWidget(), testing::textBox(*f.form, 0));
+}
+
+// The boxes of an empty table take no typing: the status bar says how to start,
+// until a record is started, and again once none is left.
+void TestEmployees::emptyTableSaysHowToAddTheFirst()
+{
+    const QString hint = QStringLiteral("Press Ctrl+N to add an employee.");
+    EmployeesFixture f(false);
+    platform::PanelStatusBar *bar = testing::statusBar(*f.form);
+    QCOMPARE(bar->panelText(1), hint);
+    QVERIFY(testing::panelShowsWhole(*bar, 1));
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), Qt::NoButton, Qt::NoButton,
+        Qt::NoModifier);
+    QApplication::sendEvent(testing::button(*f.form, 0), &move);
+    QCOMPARE(bar->panelText(1), QStringLiteral("Add new employee"));
+    QApplication::sendEvent(f.form->findChild<QWidget *>(QStringLiteral("Surface")), &move);
+    QCOMPARE(bar->panelText(1), hint);
+
+    QTest::keyClick(f.form->windowHandle(), Qt::Key_N, Qt::ControlModifier);
+    QVERIFY(f.form->view().isNewRecord());
+    QCOMPARE(bar->panelText(1), QString());
+    QVERIFY(!f.box(0)->isReadOnly());
+    QTest::keyClicks(f.box(0), QStringLiteral("Adams"));
+    QTest::keyClicks(f.box(1), QStringLiteral("Anne"));
+    QVERIFY(f.form->view().update());
+    QCOMPARE(bar->panelText(1), QString());
+
+    f.env.dialogs.answer(Answer::Yes);
+    testing::menuItem(*f.form, "EditDelete")->trigger();
+    QCOMPARE(f.rows(QStringLiteral("SELECT COUNT(*) FROM Employees")), 0);
+    QCOMPARE(bar->panelText(1), hint);
 }
 
 void TestEmployees::deleteOnAnEmptyTableIsReported()
@@ -683,7 +716,7 @@ void TestEmployees::closeRefusedByTheNameRuleKeepsTheWindow()
         1);
 }
 
-void TestEmployees::birthAndHireDatesAreNeverAhead_data()
+void TestEmployees::birthDatesNeverAheadHireDatesAYearAtMost_data()
 {
     QTest::addColumn<QString>("hired");
     QTest::addColumn<QString>("born");
@@ -700,6 +733,11 @@ void TestEmployees::birthAndHireDatesAreNeverAhead_data()
                                                       << "2026-03-04"
                                                       << "1926-12-19"
                                                       << "3/4/2026";
+    QTest::newRow("hired next month") << "1/15/27"
+                                      << "1/15/27"
+                                      << "2027-01-15"
+                                      << "1927-01-15"
+                                      << "1/15/2027";
     QTest::newRow("other forms") << "2020-01-15"
                                  << "Mar 4, 60"
                                  << "2020-01-15"
@@ -707,7 +745,7 @@ void TestEmployees::birthAndHireDatesAreNeverAhead_data()
                                  << "1/15/2020";
 }
 
-void TestEmployees::birthAndHireDatesAreNeverAhead()
+void TestEmployees::birthDatesNeverAheadHireDatesAYearAtMost()
 {
     QFETCH(QString, hired);
     QFETCH(QString, born);

@@ -291,10 +291,26 @@ private Q_SLOTS:
         viewer->close();
     }
 
+    // However the window is closed, the main window takes back the On Top it gave up.
+    void closeGivesOnTopBack_data()
+    {
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("Close") << "Close";
+        QTest::newRow("close box") << "close box";
+        QTest::newRow("Esc") << "Esc";
+    }
+
     void closeGivesOnTopBack()
     {
+        QFETCH(QString, ending);
         OptionsFixture f;
-        f.child<QPushButton>(QStringLiteral("Command1"))->click();
+        QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+        if (ending == QLatin1String("Close"))
+            f.child<QPushButton>(QStringLiteral("Command1"))->click();
+        else if (ending == QLatin1String("close box"))
+            QVERIFY(f.form->close());
+        else
+            QTest::keyClick(f.form->windowHandle(), Qt::Key_Escape); // to the focused control
         QVERIFY(!f.form->isVisible());
         QCOMPARE(f.link.calls, QStringList { "restoreOnTop" });
     }

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QKeySequence>
+#include <QPointer>
 #include <QTest>
 #include <QTextBrowser>
 #include <QWidget>
@@ -89,6 +90,50 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(viewer));
         QTest::keySequence(viewer->windowHandle(), QKeySequence(Qt::ALT | Qt::Key_Home));
         QCOMPARE(viewer->browser()->source().fileName(), QStringLiteral("index.html"));
+        viewer->close();
+    }
+
+    // The manual stays open beside the work: closing the dialog it was asked
+    // from leaves it shown, over the window beneath.
+    void staysWhenItsDialogCloses()
+    {
+        QWidget main;
+        main.show();
+        auto *dialog = new QDialog(&main);
+        dialog->setModal(true);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QPointer<tempolog::HelpViewer> viewer
+            = tempolog::HelpViewer::open(dialog, QStringLiteral("reports"));
+        QVERIFY(viewer);
+        dialog->close();
+        delete dialog;
+        QVERIFY(viewer);
+        QVERIFY(viewer->isVisible());
+        QCOMPARE(viewer->parentWidget(), &main);
+        QCOMPARE(viewer->browser()->source().fileName(), QStringLiteral("reports.html"));
+        viewer->close();
+    }
+
+    // Over a window kept on top, the viewer is kept on top too; over an
+    // ordinary one, it is not.
+    void keptOnTopOverAWindowOnTop_data()
+    {
+        QTest::addColumn<bool>("ownerOnTop");
+        QTest::newRow("On Top") << true;
+        QTest::newRow("not") << false;
+    }
+
+    void keptOnTopOverAWindowOnTop()
+    {
+        QFETCH(bool, ownerOnTop);
+        QWidget main;
+        main.setWindowFlag(Qt::WindowStaysOnTopHint, ownerOnTop);
+        main.show();
+        tempolog::HelpViewer *viewer = tempolog::HelpViewer::open(&main);
+        QVERIFY(viewer);
+        QCOMPARE(viewer->windowFlags().testFlag(Qt::WindowStaysOnTopHint), ownerOnTop);
+        QVERIFY(viewer->isVisible());
         viewer->close();
     }
 };

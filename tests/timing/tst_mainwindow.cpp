@@ -322,7 +322,7 @@ private Q_SLOTS:
     }
 
     // How the child window ends: "Close" (the client list's or the report
-    // options' Close command), "close box".
+    // options' Close command), "close box", "Esc".
     void onTopIsGivenUpForChildWindows_data()
     {
         QTest::addColumn<int>("button");
@@ -330,11 +330,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("ending");
         QTest::addColumn<bool>("givenUp");
         QTest::addColumn<bool>("takenBack");
+        // Every way of closing gives On Top back.
         QTest::newRow("Clients, Close") << 1 << true << "Close" << true << true;
-        // Only the Close command gives On Top back.
-        QTest::newRow("Clients, close box") << 1 << true << "close box" << true << false;
+        QTest::newRow("Clients, close box") << 1 << true << "close box" << true << true;
+        QTest::newRow("Clients, Esc") << 1 << true << "Esc" << true << true;
         QTest::newRow("Hours, Close") << 2 << true << "Close" << true << true;
-        QTest::newRow("Hours, close box") << 2 << true << "close box" << true << false;
+        QTest::newRow("Hours, close box") << 2 << true << "close box" << true << true;
+        QTest::newRow("Hours, Esc") << 2 << true << "Esc" << true << true;
         QTest::newRow("Employees") << 4 << true << "close box" << false << false;
         QTest::newRow("Clients, not on top") << 1 << false << "Close" << false << false;
         QTest::newRow("Hours, not on top") << 2 << false << "Close" << false << false;
@@ -355,7 +357,9 @@ private Q_SLOTS:
         };
         testing::onModal<QWidget>(this, [&](QWidget *child) {
             look();
-            if (ending != QLatin1String("Close"))
+            if (ending == QLatin1String("Esc"))
+                QTest::keyClick(child->windowHandle(), Qt::Key_Escape); // to the focused control
+            else if (ending != QLatin1String("Close"))
                 child->close();
             else if (auto *close = child->findChild<QPushButton *>(QStringLiteral("Command1")))
                 close->click(); // the report options' Close
@@ -372,8 +376,10 @@ private Q_SLOTS:
         QCOMPARE(ui(*f.form).onTop->isChecked(), stillOnTop);
         QCOMPARE(f.isTopmost(), stillOnTop);
         QVERIFY(!QApplication::overrideCursor());
-        if (button == 1)
+        if (button == 1) { // the client stays chosen: a running task's Stop saves it
             QCOMPARE(f.context->state.currentClientName, QStringLiteral("Beta"));
+            QCOMPARE(ui(*f.form).clientList->currentText(), QStringLiteral("Beta"));
+        }
         QVERIFY(f.env.dialogs.messages().isEmpty());
     }
 

@@ -11,9 +11,10 @@ class DataView;
 
 // The navigator bar of a data view: buttons to the first, previous, next and
 // last record ("MoveFirst", "MovePrevious", "MoveNext", "MoveLast") with a
-// caption between them. It moves the view and never adds
+// caption between them, and the same moves on keys anywhere in its window
+// (Ctrl+Home, PageUp, PageDown, Ctrl+End). It moves the view and never adds
 // rows; the window sets the caption. The buttons take no focus, so the box
-// being edited keeps it.
+// being edited keeps it, and the keys reach the view from every box.
 class DataNavigator : public QWidget {
     Q_OBJECT
 public:
@@ -27,8 +28,8 @@ public:
     void showPosition(const DataView &view);
 
 private:
-    QToolButton *addButton(const char *name, const QString &text, const QString &accessibleName,
-        DataView &view, bool (DataView::*move)());
+    struct Move;
+    QToolButton *addMove(const Move &move, DataView &view);
     QLabel *m_caption = nullptr;
 };
 

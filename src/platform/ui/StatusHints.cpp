@@ -32,17 +32,26 @@ void StatusHints::show(QWidget *control, const QString &hint)
     }
 }
 
+void StatusHints::setStanding(const QString &hint)
+{
+    // A control's hint under the pointer stays until the pointer leaves it.
+    const QString shown = m_bar->panelText(1);
+    if (shown.isEmpty() || shown == m_standing)
+        m_bar->setPanelText(1, hint);
+    m_standing = hint;
+}
+
 bool StatusHints::eventFilter(QObject *watched, QEvent *event)
 {
     const bool moved = event->type() == QEvent::MouseMove;
     if (moved || event->type() == QEvent::Enter) {
         if (const auto hint = m_hints.constFind(watched); hint != m_hints.constEnd())
-            m_bar->setPanelText(1, *hint);
+            m_bar->setPanelText(1, hint->isEmpty() ? m_standing : *hint);
         // Moves over the controls reach the surface too; only its free part empties the hint.
         else if (moved && watched == m_surface
             && !m_surface->childAt(static_cast<QMouseEvent *>(event)->position().toPoint())
             && (m_kept.isEmpty() || m_bar->panelText(1) != m_kept))
-            m_bar->setPanelText(1, QString());
+            m_bar->setPanelText(1, m_standing);
     }
     return QObject::eventFilter(watched, event);
 }

@@ -12,8 +12,8 @@ class PanelStatusBar;
 
 // The hints of a window's status bar: while the pointer moves over a control
 // (or any part of it) panel 1 shows the control's hint; over the free part of
-// the window's surface it is emptied. The panel is written only when its text
-// changes.
+// the window's surface it is emptied, or shows the standing hint. The panel is
+// written only when its text changes.
 class StatusHints : public QObject {
     Q_OBJECT
 public:
@@ -24,6 +24,9 @@ public:
     void show(QWidget *control, const QString &hint);
     // A hint the free surface leaves standing (one not tied to the pointer).
     void keepOverSurface(const QString &hint) { m_kept = hint; }
+    // A hint shown now, and wherever the pointer would empty the panel,
+    // until it is withdrawn with an empty one (what to do in an empty table).
+    void setStanding(const QString &hint);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -35,6 +38,7 @@ private:
     QWidget *m_surface;
     QHash<const QObject *, QString> m_hints;
     QString m_kept;
+    QString m_standing;
 };
 
 } // namespace platform

@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -125,7 +126,7 @@ QLineEdit *EditForm::addShownBox(const QString &name, int left, int top, int wid
 {
     auto *box = new QLineEdit(m_surface);
     box->setObjectName(name);
-    box->setEnabled(false);
+    box->setReadOnly(true);
     placeTwips(box, left, top, width, kBoxHeightTwips);
     return box;
 }
@@ -165,6 +166,10 @@ void EditForm::buildControls()
         label(group.caption, left, 1320, kGroupWidthTwips - 75, Qt::AlignHCenter);
         *shown[g] = addShownBox(
             QString::fromLatin1(kSpinBoxNames[g]), left + kSpinWidthTwips, 1575, boxWidth);
+        // Taken by Tab and read with its value; stepped by keys (stepByKey).
+        (*shown[g])->installEventFilter(this);
+        m_steppedBoxes.append(
+            { *shown[g], group.movesStart ? Moment::Start : Moment::End, group.left, group.right });
         const StepUnit units[2] = { group.left, group.right };
         const int spinLefts[2] = { left, left + kSpinWidthTwips + boxWidth };
         for (int i = 0; i < 2; ++i) {
@@ -184,6 +189,7 @@ void EditForm::buildControls()
     placeTwips(m_billableBox, 120, 2220, 1200, kBoxHeightTwips);
     label("Hours", 2400, 2000, 960, Qt::AlignHCenter);
     m_hoursBox = addShownBox(QStringLiteral("Hours"), 2400, 2255, 960);
+    m_hoursBox->setEnabled(false); // follows the start and the end
     m_hoursBox->setFont(labelFont);
     m_hoursBox->setAlignment(Qt::AlignRight);
     platform::paintColour(m_hoursBox, kHoursGrey, QPalette::Base);
@@ -227,16 +233,6 @@ void EditForm::bindFields()
 
 // ---- Start, end and hours ----------------------------------------------------
 
-void EditForm::stepStart(StepUnit unit, int direction)
-{
-    step(Moment::Start, unit, direction);
-}
-
-void EditForm::stepEnd(StepUnit unit, int direction)
-{
-    step(Moment::End, unit, direction);
-}
-
 void EditForm::step(Moment which, StepUnit unit, int direction)
 {
     if (!m_start || !m_end)
@@ -266,8 +262,35 @@ void EditForm::setMoment(Moment which, const QDateTime &moment)
         m_view->edit(kEndField, stored::fromDateTime(moment));
         showEnd();
     }
-    m_view->edit(kHoursField, formats::hoursAsShown(*m_start, *m_end));
-    showHours();
+    showHours(); // written as shown when the window closes
+}
+
+bool EditForm::stepByKey(QObject *watched, const QKeyEvent &key)
+{
+    if (key.modifiers() & ~Qt::KeypadModifier)
+        return false;
+    for (const SteppedBox &stepped : std::as_const(m_steppedBoxes)) {
+        if (stepped.box != watched)
+            continue;
+        // Up and Down as the box's right arrows, the page keys as its left ones.
+        switch (key.key()) {
+        case Qt::Key_Up:
+            step(stepped.moment, stepped.smaller, 1);
+            return true;
+        case Qt::Key_Down:
+            step(stepped.moment, stepped.smaller, -1);
+            return true;
+        case Qt::Key_PageUp:
+            step(stepped.moment, stepped.larger, 1);
+            return true;
+        case Qt::Key_PageDown:
+            step(stepped.moment, stepped.larger, -1);
+            return true;
+        default:
+            return false;
+        }
+    }
+    return false;
 }
 
 void EditForm::showStart()
@@ -304,11 +327,41 @@ bool EditForm::eventFilter(QObject *watched, QEvent *event)
         auto *box = static_cast<QLineEdit *>(watched);
         QTimer::singleShot(0, box, [box] { box->selectAll(); });
     }
+    if (event->type() == QEvent::KeyPress && stepByKey(watched, *static_cast<QKeyEvent *>(event)))
+        return true;
     return QDialog::eventFilter(watched, event);
+}
+
+void EditForm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Cancel)) {
+        discardChanges();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void EditForm::discardChanges()
+{
+    if (m_view->fieldsChanged()
+        && m_boxes.message({ kDiscardQuestion, platform::kProgramTitle, platform::Icon::Question,
+               platform::Buttons::YesNo, platform::Answer::No })
+            != platform::Answer::Yes)
+        return;
+    m_discarded = true;
+    reject();
 }
 
 void EditForm::done(int result)
 {
+    if (m_discarded) {
+        QDialog::done(result);
+        return;
+    }
+    // Hours recomputed from start and end (a stored 0.01 shown as 0.02) are
+    // saved as the box shows them.
+    if (m_start && m_end)
+        m_view->edit(kHoursField, formats::hoursAsShown(*m_start, *m_end));
     if (!m_view->close())
         return; // the refusal is reported; the values stay for another try
     try {

@@ -7,11 +7,13 @@
 
 #include <QDateTime>
 #include <QDialog>
+#include <QVector>
 #include <functional>
 #include <optional>
 
 class QCheckBox;
 class QComboBox;
+class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 
@@ -22,10 +24,12 @@ class AppError;
 class BoundDataView;
 
 // "Edit Form": one recorded entry corrected in place. Start and end move by
-// spin steps only, the start never after the end; the hours follow them.
-// Closing writes every changed field, then hands the written entry back for
-// the hours list's line (no value when another copy of the program deleted
-// the entry meanwhile).
+// spin steps only (the arrows, or Up/Down and PageUp/PageDown in their
+// boxes), the start never after the end; the hours follow them. Closing
+// writes every changed field and the hours shown, then hands the written
+// entry back for the hours list's line (no value when another copy of the
+// program deleted the entry meanwhile). Esc closes without writing, after
+// asking when something was changed.
 class EditForm : public QDialog {
     Q_OBJECT
 public:
@@ -38,25 +42,36 @@ public:
 
     static inline const QString kStartAfterEnd
         = QStringLiteral("A Start Time may not be greater than an End Time.");
-
-    // One step of the start or the end: +1 up, -1 down. Refused, with a
-    // message, when it would put the start after the end.
-    void stepStart(StepUnit unit, int direction);
-    void stepEnd(StepUnit unit, int direction);
+    static inline const QString kDiscardQuestion
+        = QStringLiteral("Discard your changes to this entry?");
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // Every way of closing ends here: the entry is written first; a refused
-    // write is reported and keeps the window open with its values.
+    void keyPressEvent(QKeyEvent *event) override;
+    // Every way of closing ends here: the entry is written first (not after
+    // Esc discarded it); a refused write is reported and keeps the window
+    // open with its values.
     void done(int result) override;
 
 private:
     enum class Moment { Start, End };
+    // A box showing the start's or the end's date or time, and what its
+    // left (larger) and right (smaller) arrows step.
+    struct SteppedBox {
+        QLineEdit *box;
+        Moment moment;
+        StepUnit larger, smaller;
+    };
 
     void buildControls();
     void buildMenus();
     void bindFields();
+    // One step of the start or the end: +1 up, -1 down. Refused, with a
+    // message, when it would put the start after the end.
     void step(Moment which, StepUnit unit, int direction);
+    bool stepByKey(QObject *watched, const QKeyEvent &key);
+    // Esc: closes without writing, after asking when something was changed.
+    void discardChanges();
     void setMoment(Moment which, const QDateTime &moment);
     void showStart();
     void showEnd();
@@ -72,6 +87,7 @@ private:
     QWidget *m_surface = nullptr;
     std::optional<QDateTime> m_start;
     std::optional<QDateTime> m_end;
+    bool m_discarded = false;
 
     QComboBox *m_employeeCombo = nullptr;
     QComboBox *m_clientCombo = nullptr;
@@ -81,6 +97,7 @@ private:
     QLineEdit *m_startTimeBox = nullptr;
     QLineEdit *m_endDateBox = nullptr;
     QLineEdit *m_endTimeBox = nullptr;
+    QVector<SteppedBox> m_steppedBoxes;
     QLineEdit *m_hoursBox = nullptr;
     QCheckBox *m_billableBox = nullptr;
     QPushButton *m_closeButton = nullptr;

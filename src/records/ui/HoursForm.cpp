@@ -18,6 +18,7 @@
 #include "shell/ui/HelpMenu.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QListView>
@@ -152,13 +153,14 @@ void HoursForm::buildControls()
     platform::paintColour(m_timeList, kLightGrey, QPalette::Base);
     placeTwips(m_timeList, kListLeftTwips, 1080, 4800, 2205);
     m_timeList->setItemDelegate(new TabStopDelegate(clientColumnPixels(), m_timeList));
+    m_timeList->installEventFilter(this); // Enter: the details
     m_timeList->viewport()->installEventFilter(this);
     connect(m_timeList->selectionModel(), &QItemSelectionModel::currentChanged, this,
         &HoursForm::position, Qt::QueuedConnection);
     connect(m_timeList, &QListView::doubleClicked, this, &HoursForm::showDetails);
 
-    const char *const notes[2]
-        = { "Double Click on an entry to view its details.", "Alt-Click on an entry to edit." };
+    const char *const notes[2] = { "Double Click on an entry to view its details.",
+        "Alt-Click or Ctrl+K on an entry to edit." };
     for (int i = 0; i < 2; ++i) {
         auto *note = new QLabel(tr(notes[i]), surface);
         note->setObjectName(QStringLiteral("Label5_%1").arg(i));
@@ -361,6 +363,16 @@ void HoursForm::openReport()
 
 bool HoursForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_timeList && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        // Enter on a line shows its details, as a double click does.
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && !(key->modifiers() & ~Qt::KeypadModifier)) {
+            if (currentLine() >= 0)
+                showDetails();
+            return true;
+        }
+    }
     if (watched == m_timeList->viewport() && event->type() == QEvent::MouseButtonPress) {
         const auto *press = static_cast<QMouseEvent *>(event);
         // The Alt key alone: with Shift or Ctrl the click only selects.

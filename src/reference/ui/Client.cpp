@@ -56,7 +56,7 @@ const Command kCommands[] = {
     { "SSCommand1_0", "&Add", 120, "ClientAdd", Qt::Key_A, &Client::addClient },
     { "SSCommand1_1", "&Edit", 600, "ClientEdit", Qt::Key_E, &Client::editClient },
     { "SSCommand1_2", "&Remove", 1080, "ClientRemove", Qt::Key_R, &Client::removeClients },
-    { "SSCommand1_3", "&Close", 2700, nullptr, Qt::Key_unknown, &Client::closeWindow },
+    { "SSCommand1_3", "&Close", 2700, nullptr, Qt::Key_unknown, &Client::reject },
 };
 
 } // namespace
@@ -119,7 +119,7 @@ void Client::buildMenus()
     QMenuBar *bar = addMenuBar(this);
     QMenu *fileMenu = nullptr;
     QAction *closeItem = nullptr;
-    addFileMenu(bar, fileMenu, closeItem, [this] { closeWindow(); });
+    addFileMenu(bar, fileMenu, closeItem, [this] { reject(); });
     QMenu *clientMenu = platform::addMenu(bar, tr("&Client"), "ClientMenu");
     for (const Command &command : kCommands)
         if (command.menuItem)
@@ -238,38 +238,58 @@ void Client::editClient()
 void Client::removeClients()
 {
     reportingErrors([this] {
+        const QStringList names = selectedNames();
         const ClientsStore store(m_context.db());
-        for (int row = 0; row < m_clientList->count(); ++row) {
-            const QListWidgetItem *item = m_clientList->item(row);
-            if (item->isSelected())
-                store.remove(item->text()); // its Times rows go with it
+        if (removalConfirmed(names, store)) {
+            store.remove(names); // their Times rows go with them
+            refillBothLists();
         }
-        refillBothLists();
         m_removeButton->setFocus();
     });
 }
 
-void Client::closeWindow()
+QStringList Client::selectedNames() const
 {
-    reportingErrors([this] {
-        reject(); // unloads
-        if (m_unloadFailed)
-            return; // reported; the command ends there
-        m_link.chooseClient(m_context.state.currentClientName);
-        m_link.restoreOnTop();
-    });
+    QStringList names;
+    for (int row = 0; row < m_clientList->count(); ++row) {
+        const QListWidgetItem *item = m_clientList->item(row);
+        if (item->isSelected())
+            names.append(item->text());
+    }
+    return names;
+}
+
+bool Client::removalConfirmed(const QStringList &names, const ClientsStore &store)
+{
+    const int entries = store.entriesOf(names);
+    if (entries == 0)
+        return true; // nothing recorded is lost
+    return m_boxes.message({ removeQuestion(int(names.size()), entries), platform::kProgramTitle,
+               platform::Icon::Exclamation, platform::Buttons::YesNo, platform::Answer::No })
+        == platform::Answer::Yes;
+}
+
+QString Client::removeQuestion(int clients, int entries)
+{
+    const QString tasks = entries == 1 ? tr("1 task") : tr("%1 tasks").arg(entries);
+    const QString whose = clients == 1 ? tr("this client") : tr("these %1 clients").arg(clients);
+    return tr("Warning!  %1 recorded for %2 will also be deleted.").arg(tasks, whose)
+        + QLatin1Char('\r') + tr("Do you wish to continue?");
 }
 
 void Client::done(int result)
 {
-    m_unloadFailed = false;
-    try {
+    // Close, the close box and Esc alike: a main window left without its
+    // client would save the running task under none.
+    bool refilled = false;
+    reportingErrors([this, &refilled] {
         m_link.refillClients();
-    } catch (const AppError &error) {
-        m_unloadFailed = true;
-        showError(error); // the window closes all the same
-    }
-    QDialog::done(result);
+        refilled = true;
+    });
+    QDialog::done(result); // unloaded, also after a failed refill
+    if (refilled)
+        m_link.chooseClient(m_context.state.currentClientName);
+    m_link.restoreOnTop();
 }
 
 void Client::showError(const AppError &error)

@@ -15,6 +15,7 @@ namespace tempolog {
 
 struct AppContext;
 class AppError;
+class ClientsStore;
 class MainWindowLink;
 
 // "Clients": adds clients by name, opens their details and removes them,
@@ -25,12 +26,13 @@ public:
     Client(AppContext &context, MainWindowLink &link, QWidget *parent = nullptr);
     ~Client() override;
 
-    // The buttons' commands; the Client menu's items and File > Close run them too.
+    // The buttons' commands; the Client menu's items run them too. Close is
+    // the dialog's reject(), as are File > Close, the close box and Esc.
     // An error is reported with the standard error report.
     void addClient();
     void editClient();
+    // Asks first when the chosen clients have time entries, which go with them.
     void removeClients();
-    void closeWindow();
     // Runs every time the window becomes active: shows the table's clients.
     void onActivated();
 
@@ -39,11 +41,14 @@ public:
 
     static inline const QString kQuotationMarkMessage
         = QStringLiteral("Quotation marks cannot be entered here.  Use apostrophies.");
+    // The question before removing `clients` clients that have `entries` time entries.
+    static QString removeQuestion(int clients, int entries);
 
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // Every way of closing ends here: the unload step.
+    // Every way of closing ends here: the main window gets its list, its
+    // client and On Top back.
     void done(int result) override;
 
 private:
@@ -54,6 +59,9 @@ private:
     void reportingErrors(const std::function<void()> &command);
     void showNames(const QStringList &names);
     void refillBothLists();
+    QStringList selectedNames() const;
+    // False when the user keeps the clients; no question when they have no entries.
+    bool removalConfirmed(const QStringList &names, const ClientsStore &store);
     void refuseQuotationMark();
     void stripQuotationMarks(const QString &edited);
     void showError(const AppError &error);
@@ -65,7 +73,6 @@ private:
     AppContext &m_context;
     MainWindowLink &m_link;
     platform::ActivationFilter m_boxes; // every box of this window passes through it
-    bool m_unloadFailed = false; // the last unload could not refill the main window
 };
 
 } // namespace tempolog

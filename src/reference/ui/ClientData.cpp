@@ -186,6 +186,9 @@ void ClientData::buildStatusBar()
     auto *hints = new platform::StatusHints(statusBar, m_surface);
     hints->show(m_findButton, kFindHint);
     hints->show(m_closeButton, kCloseHint);
+    connect(m_view, &DataView::currentChanged, hints, [this, hints] {
+        hints->setStanding(m_view->showsEmptySource() ? kFirstClientHint : QString());
+    });
 }
 
 void ClientData::connectView()

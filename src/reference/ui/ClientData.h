@@ -42,6 +42,9 @@ public:
     static inline const QString kFindTitle = QStringLiteral("Tempolog 96");
     static inline const QString kFindHint = QStringLiteral("Find by all or part of client name");
     static inline const QString kCloseHint = QStringLiteral("Close");
+    // The status hint while the table holds no client: clients are added in the list.
+    static inline const QString kFirstClientHint
+        = QStringLiteral("No clients yet: add them in the Clients window.");
 
 protected:
     bool event(QEvent *event) override;

@@ -1,5 +1,6 @@
 #include "reference/ui/EmployeeForm.h"
 
+#include "common/Formats.h"
 #include "data/FindPattern.h"
 #include "data/ui/BoundDataView.h"
 #include "data/ui/DataNavigator.h"
@@ -43,7 +44,7 @@ const QString kFindTitle = QStringLiteral("Find");
 // Every field of the window: its box and the label above it (`top` is the
 // label's). A masked box takes the field's mask; a text box shows the field
 // as its kind says.
-enum class BoxKind { Text, PastDate, Number, Notes, Masked };
+enum class BoxKind { Text, HireDate, BirthDate, Number, Notes, Masked };
 struct Field {
     const char *boxName;
     const char *labelName;
@@ -56,14 +57,14 @@ struct Field {
 const Field kFields[] = {
     { "Text1_0", "Label1_0", "LastName", "Last", 120, 120, 1800, BoxKind::Text, nullptr },
     { "Text1_1", "Label1_1", "FirstName", "First", 2040, 120, 1560, BoxKind::Text, nullptr },
-    { "Text1_2", "Label1_2", "HireDate", "Hire Date", 3720, 120, 1080, BoxKind::PastDate, nullptr },
+    { "Text1_2", "Label1_2", "HireDate", "Hire Date", 3720, 120, 1080, BoxKind::HireDate, nullptr },
     { "Text1_3", "Label1_3", "Street", "Street", 120, 780, 4680, BoxKind::Text, nullptr },
     { "Text1_4", "Label1_4", "City", "City", 120, 1440, 2280, BoxKind::Text, nullptr },
     { "Text1_5", "Label1_5", "State", "State", 2520, 1440, 600, BoxKind::Text, nullptr },
     { "MaskEdBox1_0", "Label1_6", "ZIP", "Zip", 3240, 1440, 1560, BoxKind::Masked, "#####-####" },
     { "MaskEdBox1_1", "Label1_7", "Phone", "Telephone", 120, 2100, 1560, BoxKind::Masked,
         "(###) ###-####" },
-    { "Text1_8", "Label1_8", "Birthdate", "Birthdate", 1770, 2100, 1080, BoxKind::PastDate,
+    { "Text1_8", "Label1_8", "Birthdate", "Birthdate", 1770, 2100, 1080, BoxKind::BirthDate,
         nullptr },
     { "MaskEdBox1_2", "Label1_9", "Social Security", "Soc. Sec. #", 2940, 2100, 1140,
         BoxKind::Masked, "###-##-####" },
@@ -80,8 +81,10 @@ constexpr int kButtonSideTwips = 360;
 FieldFormat formatOf(BoxKind kind)
 {
     switch (kind) {
-    case BoxKind::PastDate:
-        return FieldFormat::pastDate(); // birth and hire dates
+    case BoxKind::HireDate:
+        return FieldFormat::date(formats::TwoDigitYear::WithinAYear);
+    case BoxKind::BirthDate:
+        return FieldFormat::date(formats::TwoDigitYear::NotAfterToday);
     case BoxKind::Number:
         return FieldFormat::number();
     default:
@@ -221,6 +224,10 @@ void EmployeeForm::buildStatusBar()
     hints->show(m_closeButton, tr("Close"));
     hints->show(m_navigator, tr("Browse employee records"));
     hints->show(statusBar, QString());
+    // An empty table takes no typing: say how to start.
+    connect(m_view, &DataView::currentChanged, hints, [this, hints] {
+        hints->setStanding(m_view->showsEmptySource() ? kFirstEmployeeHint : QString());
+    });
 }
 
 void EmployeeForm::showEvent(QShowEvent *event)

@@ -31,6 +31,9 @@ public:
 
     static inline const QString kNameRule = QStringLiteral(
         "An employee record must have at least, both a last name and a first name.");
+    // The status hint while the table holds no employee.
+    static inline const QString kFirstEmployeeHint
+        = QStringLiteral("Press Ctrl+N to add an employee.");
     static inline const QString kDeleteQuestion
         = QStringLiteral("Warning!  All tasks recorded for this employee will also be deleted.")
         + QLatin1Char('\r') + QStringLiteral("Do you wish to continue?");

@@ -129,7 +129,7 @@ void ReportOption::buildControls()
     m_closeButton->setObjectName(QStringLiteral("Command1"));
     m_closeButton->setAutoDefault(false);
     placeTwips(m_closeButton, 1920, 5160, 975, 375);
-    connect(m_closeButton, &QPushButton::clicked, this, &ReportOption::closeWindow);
+    connect(m_closeButton, &QPushButton::clicked, this, &ReportOption::reject);
 }
 
 void ReportOption::fillClients()
@@ -237,10 +237,10 @@ void ReportOption::clearRange()
     m_rangeOptions[0]->setChecked(true); // no click: starts no range
 }
 
-void ReportOption::closeWindow()
+void ReportOption::done(int result)
 {
+    QDialog::done(result);
     m_link.restoreOnTop();
-    reject();
 }
 
 void ReportOption::showError(const AppError &error)

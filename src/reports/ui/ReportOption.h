@@ -39,8 +39,6 @@ public:
 
     // Option1(option) clicked and now selected.
     void pickRange(RangeOption option);
-    // Command1: On Top back to the main window, then close.
-    void closeWindow();
 
     // What the hours list and the report read while a range is in use.
     TimesSelection selection() const;
@@ -49,6 +47,11 @@ public:
     ReportRequest reportRequest() const;
     // Today or Yesterday: the report's heading names one day.
     bool singleDayRange() const { return isSingleDay(m_option); }
+
+protected:
+    // Every way of closing ends here (Command1, the close box, Esc): On Top
+    // back to the main window, which gave it up for this window.
+    void done(int result) override;
 
 private:
     void buildControls();

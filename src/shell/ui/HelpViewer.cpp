@@ -5,6 +5,7 @@
 #include "platform/ui/Window.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTextBrowser>
@@ -58,10 +59,35 @@ bool HelpViewer::showPage(const QString &page)
 void HelpViewer::belongTo(QWidget *window)
 {
     // A modal window blocks every window but its own, so the viewer moves to
-    // the window it was last asked from; where it stood, it stays.
+    // the window it was last asked from; where it stood, it stays. Over a
+    // window kept on top it is kept on top too, or it would open beneath it.
+    const bool onTop = window && platform::isTopmost(window);
+    if (parentWidget() == window && windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
+        return;
+    const bool wasShown = isVisible();
     const QRect place = geometry();
-    setParent(window, windowFlags());
+    if (QWidget *former = parentWidget())
+        former->removeEventFilter(this);
+    Qt::WindowFlags flags = windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
+    setParent(window, flags);
     setGeometry(place);
+    if (window)
+        window->installEventFilter(this);
+    if (wasShown)
+        show();
+}
+
+bool HelpViewer::eventFilter(QObject *watched, QEvent *event)
+{
+    // The manual stays open beside the work when the window it was asked
+    // from closes: it goes to the window beneath, rather than closing with it.
+    // The main window has none, and the viewer ends with the program.
+    if (watched == parentWidget() && event->type() == QEvent::Hide && !event->spontaneous()) {
+        if (QWidget *beneath = parentWidget()->parentWidget())
+            belongTo(beneath->window());
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 HelpViewer *HelpViewer::open(QWidget *owner, const QString &page)
@@ -70,9 +96,8 @@ HelpViewer *HelpViewer::open(QWidget *owner, const QString &page)
     QWidget *window = owner ? owner->window() : nullptr;
     const bool wasShown = viewer && viewer->isVisible();
     if (!viewer)
-        viewer = new HelpViewer(window);
-    else if (viewer->parentWidget() != window)
-        viewer->belongTo(window);
+        viewer = new HelpViewer();
+    viewer->belongTo(window);
     if (!viewer->showPage(page) && !viewer->showPage(QString())) {
         viewer->close(); // no manual beside the program: ignored, as a failed start would be
         return nullptr;

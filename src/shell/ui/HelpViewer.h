@@ -17,6 +17,9 @@ public:
     QTextBrowser *browser() const { return m_browser; }
     bool showPage(const QString &page);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void belongTo(QWidget *window);
 
