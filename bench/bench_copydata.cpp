@@ -17,6 +17,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -39,9 +40,22 @@ void onServer(const QString &server, const QString &statement)
     QSqlDatabase::removeDatabase(name);
 }
 
-struct Times {
-    QVector<double> there, psqlCopy, thereAgain, back, backAgain;
+// One kind of copy: its times, and the most memory the process held during one.
+struct Measured {
+    QVector<double> ms;
+    double peakMb = 0;
 };
+
+struct Times {
+    Measured there, psqlCopy, thereAgain, back, backAgain;
+};
+
+template <class Work> void measure(Measured &into, Work &&work)
+{
+    bench::resetPeakMegabytes();
+    into.ms.append(bench::millisecondsOf(work));
+    into.peakMb = std::max(into.peakMb, bench::peakMegabytes());
+}
 
 // The Times fields psql's \copy fills: every one but the counter.
 const QString kTimesFields = QStringLiteral(
@@ -56,9 +70,9 @@ void runTool(const QString &program, const QStringList &arguments, const QString
     tool.start(program, arguments);
     if (!tool.waitForFinished(-1) || tool.exitStatus() != QProcess::NormalExit
         || tool.exitCode() != 0)
-        throw std::runtime_error(
-            (program + QStringLiteral(" failed: ") + QString::fromLocal8Bit(tool.readAllStandardError()))
-                .toStdString());
+        throw std::runtime_error((program + QStringLiteral(" failed: ")
+            + QString::fromLocal8Bit(tool.readAllStandardError()))
+                                     .toStdString());
 }
 
 // The file's Times rows as CSV, the way an administrator would hand them to psql.
@@ -116,18 +130,18 @@ void copyRound(
     const QString copy = server + QStringLiteral(" dbname=") + kDatabase;
     {
         const auto target = tempolog::Database::openServer(copy);
-        times.there.append(bench::millisecondsOf(
-            [&] { checked(tempolog::copyDatabase(*target, file, ignore), rows, 0); }));
-        times.psqlCopy.append(psqlCopyMs(server, csv));
-        times.thereAgain.append(bench::millisecondsOf(
-            [&] { checked(tempolog::copyDatabase(*target, file, ignore), 0, rows); }));
+        measure(
+            times.there, [&] { checked(tempolog::copyDatabase(*target, file, ignore), rows, 0); });
+        times.psqlCopy.ms.append(psqlCopyMs(server, csv));
+        measure(times.thereAgain,
+            [&] { checked(tempolog::copyDatabase(*target, file, ignore), 0, rows); });
         QTemporaryDir dir;
         const auto back
             = tempolog::Database::create(QDir(dir.path()).filePath(tempolog::Database::kFileName));
-        times.back.append(bench::millisecondsOf(
-            [&] { checked(tempolog::copyDatabase(*back, *target, ignore), rows, 0); }));
-        times.backAgain.append(bench::millisecondsOf(
-            [&] { checked(tempolog::copyDatabase(*back, *target, ignore), 0, rows); }));
+        measure(
+            times.back, [&] { checked(tempolog::copyDatabase(*back, *target, ignore), rows, 0); });
+        measure(times.backAgain,
+            [&] { checked(tempolog::copyDatabase(*back, *target, ignore), 0, rows); });
     }
     onServer(server, QStringLiteral("DROP DATABASE %1").arg(kDatabase));
 }
@@ -150,21 +164,24 @@ void timeCopies(const bench::BenchCommandLine &options, QTextStream &out)
         Times times;
         for (int run = 0; run < options.runs; ++run)
             copyRound(file, csv, entries, server, times);
-        const QList<std::pair<QString, QVector<double>>> kinds = {
-            { QStringLiteral("file -> empty server"), times.there },
-            { QStringLiteral("psql \\copy of its Times rows, same tables"), times.psqlCopy },
-            { QStringLiteral("file -> server again (all present)"), times.thereAgain },
-            { QStringLiteral("server -> new file"), times.back },
-            { QStringLiteral("server -> file again (all present)"), times.backAgain },
+        const QList<std::pair<QString, const Measured *>> kinds = {
+            { QStringLiteral("file -> empty server"), &times.there },
+            { QStringLiteral("psql \\copy of its Times rows, same tables"), &times.psqlCopy },
+            { QStringLiteral("file -> server again (all present)"), &times.thereAgain },
+            { QStringLiteral("server -> new file"), &times.back },
+            { QStringLiteral("server -> file again (all present)"), &times.backAgain },
         };
-        for (const auto &[what, ms] : kinds) {
-            const bench::Summary s = bench::summarize(ms);
+        for (const auto &[what, measured] : kinds) {
+            const bench::Summary s = bench::summarize(measured->ms);
             table.append({ what, QString::number(entries), QString::number(s.runs),
-                bench::milliseconds(s.medianMs), bench::milliseconds(s.minMs) });
+                bench::milliseconds(s.medianMs), bench::milliseconds(s.minMs),
+                measured == &times.psqlCopy ? QStringLiteral("-")
+                                            : QString::number(measured->peakMb, 'f', 0) });
         }
     }
     out << "\ncopy-data of every table (50 employees, 60 clients)\n\n";
-    bench::printTable(out, { "what", "Times rows", "runs", "median ms", "min ms" }, table);
+    bench::printTable(
+        out, { "what", "Times rows", "runs", "median ms", "min ms", "peak MB" }, table);
 }
 
 } // namespace

@@ -398,7 +398,8 @@ QVariant Database::scalar(const QString &sql, const QVariantList &values) const
 void Database::transaction() const
 {
     reconnectIfLost();
-    run(m_engine->beginWrite());
+    // Nothing is done before it: sent again on a new connection when the old one is found gone.
+    run(m_engine->beginWrite(), {}, Resend::WhenLost);
     m_inTransaction = true;
 }
 
