@@ -84,7 +84,9 @@ QString standardErrorText(const AppError &error)
 
 QString plainErrorText(const AppError &error)
 {
-    return QStringLiteral("Error %1 has ocurred.  %2").arg(error.number()).arg(error.description());
+    return QStringLiteral("Error %1 has occurred.  %2")
+        .arg(error.number())
+        .arg(error.description());
 }
 
 } // namespace tempolog

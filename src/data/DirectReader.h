@@ -8,8 +8,7 @@ struct sqlite3_stmt;
 namespace tempolog {
 
 // A read-only connection of its own to a database file, that hands out one
-// query's values as SQLite holds them. Values are bound, never pasted into
-// the text.
+// query's values as SQLite holds them.
 class DirectReader final : public RowReader {
 public:
     explicit DirectReader(const QString &filePath);
@@ -17,7 +16,7 @@ public:
     DirectReader(const DirectReader &) = delete;
     DirectReader &operator=(const DirectReader &) = delete;
 
-    void run(const QString &sql, const QVariantList &values);
+    void run(const QString &sql, const QVariantList &values) override;
     bool next() override;
     bool isNull(int column) const override;
     QByteArrayView text(int column) const override;

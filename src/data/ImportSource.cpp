@@ -49,6 +49,20 @@ QStringList comparedFields(const QString &table)
         QStringLiteral("Recurrence"), QStringLiteral("WeekDay"), QStringLiteral("MonthDay") };
 }
 
+// A Times row that fills none of these holds no entry (the blank first row
+// of every file): an import neither takes it in nor counts it.
+QString holdsAnEntry(const Engine &engine, const QString &row)
+{
+    QStringList filled;
+    for (const char *number : { "EmployeeID", "Hours" })
+        filled.append(QStringLiteral("%1.%2 IS NOT NULL")
+                          .arg(row, engine.quotedField(QString::fromLatin1(number))));
+    for (const char *text : { "Client", "Project", "Task", "DateToday", "Start Time", "End Time" })
+        filled.append(QStringLiteral("NULLIF(%1.%2, '') IS NOT NULL")
+                          .arg(row, engine.quotedField(QString::fromLatin1(text))));
+    return QLatin1Char('(') + filled.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
 bool isField(const QString &field, const char *name)
 {
     return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
@@ -135,8 +149,8 @@ void attachFile(const Database &reader, const QString &filePath)
 // tables in place, in steps by its rowid.
 class AttachedFile final : public ImportSource {
 public:
-    AttachedFile(const Database &db, const QString &filePath)
-        : ImportSource(db)
+    AttachedFile(const Database &db, const QString &filePath, TimesRows rows)
+        : ImportSource(db, rows)
     {
         attachFile(db, filePath);
         try {
@@ -197,8 +211,8 @@ private:
 // live in the session, so ours must have one of its own.
 class StagedRows final : public ImportSource {
 public:
-    StagedRows(const Database &db, const QString &filePath)
-        : ImportSource(db)
+    StagedRows(const Database &db, const QString &filePath, TimesRows rows)
+        : ImportSource(db, rows)
         , m_fileReader(Database::create(QStringLiteral(":memory:")))
         , m_filePath(filePath)
         , m_source(m_fileReader.get())
@@ -208,7 +222,7 @@ public:
         start();
     }
     StagedRows(const Database &db, const Database &source)
-        : ImportSource(db)
+        : ImportSource(db, TimesRows::Every)
         , m_source(&source)
     {
         start();
@@ -306,7 +320,9 @@ private:
         }
         // COPY binds nothing: the two numbers of ours are written into its query.
         const auto number = [](qint64 n) { return QStringLiteral("CAST(%1 AS BIGINT)").arg(n); };
-        return std::make_unique<server::CopyOut>(*m_source, query(number(afterKey), number(limit)));
+        auto reader = std::make_unique<server::CopyOut>(*m_source);
+        reader->run(query(number(afterKey), number(limit)), {});
+        return reader;
     }
 
     CopyBatch stage(const QString &table, qint64 afterKey, qint64 limit) const
@@ -373,11 +389,12 @@ private:
 
 } // namespace
 
-std::unique_ptr<ImportSource> ImportSource::ofFile(const Database &db, const QString &filePath)
+std::unique_ptr<ImportSource> ImportSource::ofFile(
+    const Database &db, const QString &filePath, TimesRows rows)
 {
     if (db.engine().isFile())
-        return std::make_unique<AttachedFile>(db, filePath);
-    return std::make_unique<StagedRows>(db, filePath);
+        return std::make_unique<AttachedFile>(db, filePath, rows);
+    return std::make_unique<StagedRows>(db, filePath, rows);
 }
 
 std::unique_ptr<ImportSource> ImportSource::ofStore(const Database &db, const Database &source)
@@ -385,8 +402,9 @@ std::unique_ptr<ImportSource> ImportSource::ofStore(const Database &db, const Da
     return std::make_unique<StagedRows>(db, source);
 }
 
-ImportSource::ImportSource(const Database &db)
+ImportSource::ImportSource(const Database &db, TimesRows rows)
     : m_db(db)
+    , m_timesRows(rows)
 {
 }
 
@@ -479,10 +497,11 @@ void ImportSource::appendClient(qint64 key) const
     m_db.run(copyRowStatement(kClients), { key });
 }
 
-void ImportSource::mapClient(const QString &sourceName, const QString &ourName) const
+void ImportSource::mapClientsToOurs() const
 {
-    m_db.run(QStringLiteral("INSERT INTO %1 (Source, Target) VALUES (?, ?)").arg(kClientMap),
-        { sourceName, ourName });
+    m_db.run(QStringLiteral("INSERT INTO %1 (Source, Target) SELECT client_key(ClientName), "
+                            "MIN(ClientName) FROM Clients GROUP BY client_key(ClientName)")
+                 .arg(kClientMap));
 }
 
 QVector<EmployeeFullName> ImportSource::employees() const
@@ -510,6 +529,21 @@ void ImportSource::mapEmployee(qint64 sourceId, qint64 ourId) const
         { sourceId, ourId });
 }
 
+bool ImportSource::takesEntriesOnly(const QString &table) const
+{
+    return m_timesRows == TimesRows::Entries && table.compare(kTimes, Qt::CaseInsensitive) == 0;
+}
+
+qint64 ImportSource::rowsLeftOut(const QString &table) const
+{
+    if (!takesEntriesOnly(table))
+        return 0;
+    return m_db
+        .scalar(QStringLiteral("SELECT count(*) FROM %1 AS s WHERE NOT %2")
+                    .arg(sourceTable(table), holdsAnEntry(m_db.engine(), QStringLiteral("s"))))
+        .toLongLong();
+}
+
 qint64 ImportSource::lastCounter(const QString &table) const
 {
     return m_db
@@ -520,9 +554,10 @@ qint64 ImportSource::lastCounter(const QString &table) const
 
 // One text for both stores and both forms of the source. A row of an
 // employee the source does not list arrives without one rather than under
-// whichever of ours shares the number. The client is the same in any case;
-// an empty field matches an empty field (the blank first row of every file
-// among them). For Times the check is served by TimesByEmployeeClient.
+// whichever of ours shares the number, and a Times row names its client as
+// our Clients table spells it. The client is the same in any case; an empty
+// field matches an empty field. For Times the check is served by
+// TimesByEmployeeClient.
 QString ImportSource::appendStatement(const QString &table) const
 {
     const Engine &ours = m_db.engine();
@@ -561,11 +596,13 @@ QString ImportSource::appendStatement(const QString &table) const
               .arg(table, targets.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")),
                   sourceTable(table), kEmployeeMap, ours.quotedField(QStringLiteral("EmployeeID")));
     if (followsClient)
-        sql += QStringLiteral("LEFT JOIN %1 AS c ON c.Source = s.%2 ")
+        sql += QStringLiteral("LEFT JOIN %1 AS c ON c.Source = client_key(s.%2) ")
                    .arg(kClientMap, ours.quotedField(QStringLiteral("Client")));
     sql += QStringLiteral("WHERE s.%1 > ? AND s.%1 <= ? AND NOT EXISTS ("
                           "SELECT 1 FROM %2 AS t WHERE %3 AND t.%4 <= ?)")
                .arg(key, table, ours.sameValues(present, arriving), schema::counterOf(table));
+    if (takesEntriesOnly(table))
+        sql += QStringLiteral(" AND ") + holdsAnEntry(ours, QStringLiteral("s"));
     return sql;
 }
 

@@ -38,11 +38,16 @@ struct CopyBatch {
 // given.
 class ImportSource {
 public:
+    // Which Times rows are taken in: an import leaves out the rows that hold
+    // no entry (the blank first row of every file); a copy of every table
+    // takes them all.
+    enum class TimesRows { Entries, Every };
     // Another database file: attached to a file store, staged into a server.
     // Throws AppError when it is missing or cannot be read as a database.
-    static std::unique_ptr<ImportSource> ofFile(const Database &db, const QString &filePath);
+    static std::unique_ptr<ImportSource> ofFile(
+        const Database &db, const QString &filePath, TimesRows rows);
     // Another store, read through its own connection (its layout checked when
-    // it was opened) and staged.
+    // it was opened) and staged, every table copied.
     static std::unique_ptr<ImportSource> ofStore(const Database &db, const Database &source);
 
     // Drops the mappings.
@@ -56,8 +61,9 @@ public:
     QVector<SourceClient> clients() const;
     // Appends the client row to our Clients table, every field as it is.
     void appendClient(qint64 key) const;
-    // Rows naming the source's client `sourceName` name `ourName` instead.
-    void mapClient(const QString &sourceName, const QString &ourName) const;
+    // Rows naming one of our clients in any case of its letters name it as
+    // our Clients table spells it; called once our clients are all there.
+    void mapClientsToOurs() const;
 
     QVector<EmployeeFullName> employees() const;
     // Appends the employee under a new EmployeeID, which it returns.
@@ -70,20 +76,24 @@ public:
 
     // The rows of a table that follows its employee: Times, ALARMS.
     virtual qint64 rowCount(const QString &table) const = 0;
+    // The source's rows that appendRows leaves out whatever ours hold: for
+    // an import, the Times rows that hold no entry.
+    qint64 rowsLeftOut(const QString &table) const;
     // The highest counter in our table now: rows up to it are the ones that
     // were there before the append (0 when it is empty).
     qint64 lastCounter(const QString &table) const;
     // Appends, with new counters, the next `limit` source rows after
     // `afterKey` through the mappings, leaving out each row already present
     // among ours up to `presentUpTo`: for Times the same employee, client,
-    // start, end, project and task; for ALARMS every field the same. Staged
-    // rows are only read by each step, and appended by the last one, which
-    // finds no more rows (the batch's `added` counts them all).
+    // start, end, project and task; for ALARMS every field the same; and the
+    // rows rowsLeftOut counts. Staged rows are only read by each step, and
+    // appended by the last one, which finds no more rows (the batch's
+    // `added` counts them all).
     virtual CopyBatch appendRows(
         const QString &table, qint64 afterKey, qint64 limit, qint64 presentUpTo) const = 0;
 
 protected:
-    explicit ImportSource(const Database &db);
+    ImportSource(const Database &db, TimesRows rows);
     // Makes the mappings and reads our copied fields; called by each kind's
     // constructor once its source can be read.
     void prepare();
@@ -106,8 +116,10 @@ protected:
 private:
     QStringList readCopiedFields(const QString &table) const;
     QString copyRowStatement(const QString &table) const;
+    bool takesEntriesOnly(const QString &table) const;
 
     const Database &m_db;
+    TimesRows m_timesRows;
     QHash<QString, QStringList> m_copiedFields; // by table
     qint64 m_cacheSize = -2000; // our file's own (SQLite's default until read)
 };

@@ -1,6 +1,7 @@
 #include "data/ReportRows.h"
 
 #include "data/ClientKey.h"
+#include "data/ClientsTable.h"
 #include "data/Database.h"
 #include "data/RowReader.h"
 #include "data/StoredForms.h"
@@ -98,6 +99,19 @@ QHash<QString, int> clientRanks(const QSet<QString> &clients)
     return ranks;
 }
 
+// Each spelling of the rows' clients, and its client as the Clients table
+// holds it (none where the client is gone).
+QHash<QString, QString> clientsAsListed(const Database &db, const QSet<QString> &clients)
+{
+    QHash<QString, QString> listed; // key -> the Clients table's name
+    for (const QString &name : ClientsTable(db).names())
+        listed.insert(clientKey(name), name);
+    QHash<QString, QString> bySpelling;
+    for (const QString &client : clients)
+        bySpelling.insert(client, listed.value(clientKey(client)));
+    return bySpelling;
+}
+
 const QString kReportColumns = QStringLiteral(
     "SELECT Client, DateToday, \"Start Time\", Project, Task, \"End Time\", Hours FROM ");
 
@@ -162,10 +176,17 @@ QVector<ReportRow> reportRows(const Database &db, const TimesSelection &selectio
     }
     std::stable_sort(
         order.begin(), order.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    const QHash<QString, QString> listed = clientsAsListed(db, clients);
     QVector<ReportRow> sorted;
     sorted.reserve(rows.size());
-    for (const auto &[key, i] : order)
+    for (const auto &[key, i] : order) {
+        // A client's rows follow one another: most share the row before's spelling.
+        if (sorted.isEmpty() || rows[i].client != sorted.constLast().client)
+            rows[i].clientAsListed = listed.value(rows[i].client);
+        else
+            rows[i].clientAsListed = sorted.constLast().clientAsListed;
         sorted.append(std::move(rows[i]));
+    }
     return sorted;
 }
 

@@ -22,6 +22,9 @@ struct ReportRow {
     std::optional<QTime> start;
     std::optional<QTime> end;
     double hours = 0;
+    // The client's name as the Clients table holds it, whatever the row's
+    // case; empty where the client is gone.
+    QString clientAsListed {};
 };
 
 // The entries of the selection, ordered by client (compared as the client

@@ -9,12 +9,11 @@ namespace tempolog {
 std::unique_ptr<RowReader> readRows(
     const Database &db, const QString &sql, const QVariantList &values)
 {
-    if (db.engine().isFile()) {
-        auto reader = std::make_unique<DirectReader>(db.filePath());
-        reader->run(sql, values);
-        return reader;
-    }
-    auto reader = std::make_unique<ServerReader>(db);
+    std::unique_ptr<RowReader> reader;
+    if (db.engine().isFile())
+        reader = std::make_unique<DirectReader>(db.filePath());
+    else
+        reader = std::make_unique<ServerReader>(db);
     reader->run(sql, values);
     return reader;
 }

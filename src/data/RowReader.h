@@ -16,6 +16,8 @@ class Database;
 class RowReader {
 public:
     virtual ~RowReader() = default;
+    // Runs the query, its values bound in order, never pasted into the text.
+    virtual void run(const QString &sql, const QVariantList &values) = 0;
     // Moves to the next row: false after the last one.
     virtual bool next() = 0;
     virtual bool isNull(int column) const = 0;

@@ -10,8 +10,8 @@ namespace tempolog {
 // One query on a server's connection through libpq itself, its rows handed
 // out one at a time as the server sends them (text as UTF-8 bytes), so that
 // neither the SQL module's variants nor a whole copy of the result stand
-// between the server and the reader. Values are bound, never pasted into the
-// text. A refusal goes through the store's error mapping, as run()'s does.
+// between the server and the reader. A refusal goes through the store's
+// error mapping, as Database::run()'s does.
 class ServerReader final : public RowReader {
 public:
     explicit ServerReader(const Database &db);
@@ -19,7 +19,7 @@ public:
     ServerReader(const ServerReader &) = delete;
     ServerReader &operator=(const ServerReader &) = delete;
 
-    void run(const QString &sql, const QVariantList &values);
+    void run(const QString &sql, const QVariantList &values) override;
     bool next() override;
     bool isNull(int column) const override;
     QByteArrayView text(int column) const override;

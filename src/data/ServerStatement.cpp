@@ -345,10 +345,16 @@ void CopyIn::fail()
     m_db.fail(error);
 }
 
-CopyOut::CopyOut(const Database &db, const QString &query)
+CopyOut::CopyOut(const Database &db)
     : m_db(db)
     , m_connection(handleOf(db))
 {
+}
+
+void CopyOut::run(const QString &query, const QVariantList &values)
+{
+    if (!values.isEmpty())
+        throw AppError(ErrorCode::QueryFailed, QStringLiteral("COPY binds no values."));
     const QByteArray sql = QStringLiteral("COPY (%1) TO STDOUT").arg(query).toUtf8();
     PGresult *started = PQexec(m_connection, sql.constData());
     const bool copying = PQresultStatus(started) == PGRES_COPY_OUT;

@@ -87,16 +87,17 @@ private:
 
 // A query's rows read with COPY (...) TO STDOUT in its text form: the server
 // sends them as fast as it reads them, with no row's description or framing
-// of its own. COPY takes no bound values: the query is a text of ours alone,
-// its numbers written in it.
+// of its own. COPY binds no values: a query given any is refused, so its text
+// must be ours alone.
 class CopyOut final : public RowReader {
 public:
-    CopyOut(const Database &db, const QString &query);
+    explicit CopyOut(const Database &db);
     // Rows left unread are read to the end, so that the connection is free.
     ~CopyOut() override;
     CopyOut(const CopyOut &) = delete;
     CopyOut &operator=(const CopyOut &) = delete;
 
+    void run(const QString &query, const QVariantList &values) override;
     bool next() override;
     bool isNull(int column) const override { return m_fields.at(column).null; }
     QByteArrayView text(int column) const override;

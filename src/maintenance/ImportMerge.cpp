@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <filesystem>
 #include <tuple>
 
@@ -34,9 +35,9 @@ qint64 mergeClients(const Database &db, const ImportSource &source, const Import
 {
     source.checkTable(kClients);
     return db.inTransaction([&] {
-        QHash<QString, QString> ours; // key -> our name
+        QSet<QString> ours; // our clients' keys
         for (const QString &name : ClientsTable(db).names())
-            ours.insert(nameKey(name), name);
+            ours.insert(nameKey(name));
         const QVector<SourceClient> theirs = source.clients();
         progress(kClients, 0, theirs.size());
         qint64 added = 0;
@@ -44,16 +45,13 @@ qint64 mergeClients(const Database &db, const ImportSource &source, const Import
             // The store keeps no client without a name.
             if (client.name.isEmpty())
                 continue;
-            const auto match = ours.constFind(nameKey(client.name));
-            if (match != ours.constEnd()) {
-                if (*match != client.name)
-                    source.mapClient(client.name, *match);
+            if (ours.contains(nameKey(client.name)))
                 continue;
-            }
             source.appendClient(client.key);
-            ours.insert(nameKey(client.name), client.name);
+            ours.insert(nameKey(client.name));
             ++added;
         }
+        source.mapClientsToOurs();
         progress(kClients, theirs.size(), theirs.size());
         return added;
     });
@@ -111,7 +109,7 @@ std::pair<qint64, qint64> mergeFollowing(const Database &db, const ImportSource 
             done += batch.rows;
             progress(table, done, total);
         }
-        return std::pair { added, done - added };
+        return std::pair { added, done - added - source.rowsLeftOut(table) };
     });
 }
 
@@ -134,13 +132,15 @@ ImportSummary merge(
 ImportSummary mergeDatabase(
     const Database &db, const QString &filePath, const ImportProgress &progress)
 {
-    return merge(db, *ImportSource::ofFile(db, filePath), progress, false);
+    return merge(
+        db, *ImportSource::ofFile(db, filePath, ImportSource::TimesRows::Entries), progress, false);
 }
 
 ImportSummary copyDatabase(
     const Database &db, const QString &filePath, const ImportProgress &progress)
 {
-    return merge(db, *ImportSource::ofFile(db, filePath), progress, true);
+    return merge(
+        db, *ImportSource::ofFile(db, filePath, ImportSource::TimesRows::Every), progress, true);
 }
 
 ImportSummary copyDatabase(

@@ -26,14 +26,17 @@ using ImportProgress = std::function<void(const QString &table, qint64 done, qin
 // transaction. Clients are
 // matched by name and employees by last and first name, in any case of their
 // letters, as the client windows compare names; the others are appended, the
-// employees under new numbers. Each Times row follows its employee and client
-// and is left out when the same entry is already there. The file is only read.
+// employees under new numbers. Each Times row follows its employee and client,
+// named as our Clients table spells it, and is left out when the same entry is
+// already there; a row that holds no entry (the blank first row of every file)
+// is neither taken in nor counted. The file is only read.
 // Throws AppError at the first failure; the tables merged before it stay merged.
 ImportSummary mergeDatabase(
     const Database &db, const QString &filePath, const ImportProgress &progress);
 
 // The same for every table, ALARMS too (each alarm follows its employee and
-// is left out when the same alarm is already there): a database file, or
+// is left out when the same alarm is already there), and for every Times
+// row, one that holds no entry too: a database file, or
 // another store read through its own connection (a server's).
 ImportSummary copyDatabase(
     const Database &db, const QString &filePath, const ImportProgress &progress);

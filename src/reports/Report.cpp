@@ -210,16 +210,20 @@ Report buildReport(const ReportRequest &request, const QDateTime &moment,
     qint64 subtotal = 0;
     qint64 total = 0;
     QString client; // the group's client: the latest row's spelling
+    QString label; // its subtotal's: as the Clients table holds it, or as its first row names it
     const auto closeGroup = [&] {
-        report.lines.append({ Kind::Subtotal, subtotalLine(client, subtotal) });
+        report.lines.append({ Kind::Subtotal, subtotalLine(label, subtotal) });
         report.lines.append({ Kind::Empty, QString() });
         total += subtotal;
         subtotal = 0;
     };
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const ReportRow &row = rows[i];
-        if (i > 0 && row.client != client && !sameClient(row.client, client))
+        const bool opensGroup = i == 0 || (row.client != client && !sameClient(row.client, client));
+        if (opensGroup && i > 0)
             closeGroup();
+        if (opensGroup)
+            label = row.clientAsListed.isEmpty() ? row.client : row.clientAsListed;
         const qint64 quarters = roundedQuarters(row.hours);
         report.lines.append({ Kind::Detail, detailLine(row, quarters, formatsOnce) });
         subtotal += quarters;

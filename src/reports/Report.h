@@ -51,6 +51,8 @@ inline const QString kReportMarker = QStringLiteral("#");
 
 // Builds the report of the rows (as reportRows gives them) for the request,
 // printed at `moment`. Dates in the detail lines are the locale's short date.
+// A subtotal names its client as the Clients table holds it, or, where the
+// client is gone, as the client's first row does.
 // Nothing is cut from a name or a number: an over-long client or employee
 // name, or 100 hours and more, makes its line longer than the others.
 Report buildReport(const ReportRequest &request, const QDateTime &moment,

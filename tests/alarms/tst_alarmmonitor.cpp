@@ -81,7 +81,9 @@ void AlarmMonitorTest::noticeOfADueAlarm()
 void AlarmMonitorTest::noticeWindow()
 {
     AlarmsFixture f;
-    f.addAlarm({ QStringLiteral("Call Smith"), k305, 1, 0, 0, QStringLiteral("BeepBeep.wav") });
+    // A description that holds markup is shown as typed.
+    f.addAlarm(
+        { QStringLiteral("Call <b>Smith</b>"), k305, 1, 0, 0, QStringLiteral("BeepBeep.wav") });
     f.switchOn();
     f.setNow(15, 5);
     f.alarms.checkAlarms();
@@ -92,8 +94,9 @@ void AlarmMonitorTest::noticeWindow()
     QVERIFY(notice->windowFlags() & Qt::WindowStaysOnTopHint);
     QVERIFY(!(notice->windowFlags()
         & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint)));
-    QCOMPARE(notice->findChild<QLabel *>(QStringLiteral("SSPanel1"))->text(),
-        QStringLiteral("It's 3:05 PM...\ntime for\nCall Smith"));
+    const auto *panel = notice->findChild<QLabel *>(QStringLiteral("SSPanel1"));
+    QCOMPARE(panel->text(), QStringLiteral("It's 3:05 PM...\ntime for\nCall <b>Smith</b>"));
+    QCOMPARE(panel->textFormat(), Qt::PlainText);
     QCOMPARE(notice->findChild<QPushButton *>(QStringLiteral("Command1"))->text(),
         QStringLiteral("&OK"));
     // The delivered sound is found beside the program.

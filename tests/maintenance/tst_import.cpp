@@ -94,8 +94,9 @@ struct Office {
 };
 
 // A colleague's file whose counters started at 1 as ours did: Clark (1) and
-// ADAMS ann (2, our Adams in other letters), clients acme (ours) and Initech,
-// müller gmbh (ours in other letters).
+// ADAMS ann (2, our Adams in other letters), clients ACME and müller gmbh
+// (ours in other letters) and Initech; some of her entries spell their
+// client in yet other letters.
 struct Colleague {
     QTemporaryDir dir;
     testing::OfficeFile file { QDir(dir.path()).filePath(kDatabaseName) };
@@ -106,7 +107,7 @@ struct Colleague {
         db.run(QStringLiteral("INSERT INTO Times DEFAULT VALUES"));
         const qint64 clark = addEmployee(db, QStringLiteral("Clark"), QStringLiteral("Cy"));
         const qint64 adams = addEmployee(db, QStringLiteral("ADAMS"), QStringLiteral("ann"));
-        addClient(db, QStringLiteral("acme"));
+        addClient(db, QStringLiteral("ACME"));
         addClient(db, QStringLiteral("Initech"));
         addClient(db, QStringLiteral("müller gmbh"));
         addEntry(db, clark, QStringLiteral("Initech"), QStringLiteral("Web"),
@@ -119,14 +120,14 @@ struct Colleague {
         addEntry(db, adams, QStringLiteral("Acme"), QStringLiteral("Site"), QStringLiteral("Plan"),
             at(2, 9));
         // An employee the file does not list.
-        addEntry(db, 99, QStringLiteral("Initech"), QStringLiteral("Web"), QStringLiteral("Orphan"),
+        addEntry(db, 99, QStringLiteral("INITECH"), QStringLiteral("Web"), QStringLiteral("Orphan"),
             at(3, 12));
     }
     QString path() const { return file.filePath(); }
 };
 
 const QStringList kMerged = {
-    QStringLiteral("|||||"), // the blank first row, ours; theirs is already present
+    QStringLiteral("|||||"), // the blank first row, ours; theirs holds no entry
     QStringLiteral("Adams, Ann|Acme|Site|Plan|2026-11-02 09:00:00|2026-11-02 10:00:00"),
     QStringLiteral("Baker, Bob|MÜLLER GmbH|Audit|Count|2026-11-02 11:00:00|2026-11-02 12:00:00"),
     QStringLiteral("Clark, Cy|Initech|Web|Build|2026-11-03 09:00:00|2026-11-03 10:00:00"),
@@ -156,6 +157,11 @@ private Q_SLOTS:
         testing::addStoreColumn(testing::storesWithSessions());
     }
     void fileOfTheFirstVersionImports();
+    void rowsHoldingNoEntryAreNeitherTakenInNorCounted_data()
+    {
+        testing::addStoreColumn(testing::storesWithSessions());
+    }
+    void rowsHoldingNoEntryAreNeitherTakenInNorCounted();
     void sameEntriesAgainAddNothing_data();
     void sameEntriesAgainAddNothing();
     void equalRowsOfTheFileBothArriveAcrossSteps_data()
@@ -182,7 +188,7 @@ void TestImport::collidingCountersMergeUnderTheRightPeople()
     colleague.file.close();
     const QByteArray before = testing::fileContents(colleague.path());
 
-    testing::compareMessage(office.import(colleague.path()), summaryBox(1, 1, 4, 2));
+    testing::compareMessage(office.import(colleague.path()), summaryBox(1, 1, 4, 1));
 
     QCOMPARE(testing::entriesByName(office.db), kMerged);
     QCOMPARE(testing::employeeNames(office.db),
@@ -218,13 +224,30 @@ void TestImport::fileOfTheFirstVersionImports()
     }
     QSqlDatabase::removeDatabase(QStringLiteral("first version"));
 
-    testing::compareMessage(office.import(colleague.path()), summaryBox(1, 1, 4, 2));
+    testing::compareMessage(office.import(colleague.path()), summaryBox(1, 1, 4, 1));
     QCOMPARE(testing::entriesByName(office.db), kMerged);
     QCOMPARE(office.db
                  .scalar(QStringLiteral("SELECT COUNT(*) FROM Times WHERE Client IS NOT NULL "
                                         "AND ClientKey IS DISTINCT FROM client_key(Client)"))
                  .toInt(),
         0);
+}
+
+// Ours without a blank row, hers with it and a row of empty texts (as another
+// program may write one): neither arrives, neither is present.
+void TestImport::rowsHoldingNoEntryAreNeitherTakenInNorCounted()
+{
+    FETCH_STORE();
+    Office office(store);
+    office.db.run(QStringLiteral("DELETE FROM Times WHERE Client IS NULL"));
+    Colleague colleague;
+    colleague.file.db().run(QStringLiteral("INSERT INTO Times (Client, Project, Task, DateToday, "
+                                           "\"Start Time\", \"End Time\") "
+                                           "VALUES ('', '', '', '', '', '')"));
+    colleague.file.close();
+
+    testing::compareMessage(office.import(colleague.path()), summaryBox(1, 1, 4, 1));
+    QCOMPARE(testing::entriesByName(office.db), kMerged.mid(1));
 }
 
 void TestImport::sameEntriesAgainAddNothing_data()
@@ -253,7 +276,7 @@ void TestImport::sameEntriesAgainAddNothing()
     const QStringList entries = testing::entriesByName(office.db);
     const QStringList clients = office.clientNames();
 
-    const int rows = copyOfOurs ? 3 : 6;
+    const int rows = copyOfOurs ? 2 : 5; // the blank first row is no entry
     testing::compareMessage(office.import(file), summaryBox(0, 0, 0, rows));
     QCOMPARE(testing::entriesByName(office.db), entries);
     QCOMPARE(office.clientNames(), clients);
@@ -284,7 +307,7 @@ void TestImport::equalRowsOfTheFileBothArriveAcrossSteps()
         });
     QCOMPARE(timesDone, (QVector<qint64> { 0, kImportBatchRows, total }));
     QCOMPARE(summary.entriesAdded, total - 2);
-    QCOMPARE(summary.entriesPresent, 2);
+    QCOMPARE(summary.entriesPresent, 1);
     QCOMPARE(testing::entriesByName(office.db).count(QStringLiteral(
                  "Clark, Cy|Initech|Web|Build|2026-11-03 09:00:00|2026-11-03 10:00:00")),
         2);
@@ -331,7 +354,7 @@ void TestImport::largeImportShowsItsProgressAndStaysResponsive()
     };
     QCOMPARE(seen, (QStringList { line(0), line(kImportBatchRows), line(total) }));
     QVERIFY(ticks >= 3);
-    testing::compareMessage(office.env.dialogs.lastMessage(), summaryBox(1, 1, int(total) - 2, 2));
+    testing::compareMessage(office.env.dialogs.lastMessage(), summaryBox(1, 1, int(total) - 2, 1));
     // Gone with the import.
     QVERIFY(window.findChildren<QProgressDialog *>().isEmpty());
 }
@@ -433,7 +456,7 @@ void TestImport::awkwardPathsImportAndTheFileStaysUnchanged()
     QVERIFY(QFile::rename(colleague.path(), file));
     const QByteArray before = testing::fileContents(file);
 
-    testing::compareMessage(office.import(file), summaryBox(1, 1, 4, 2));
+    testing::compareMessage(office.import(file), summaryBox(1, 1, 4, 1));
     QCOMPARE(testing::entriesByName(office.db), kMerged);
     QCOMPARE(testing::fileContents(file), before);
     QCOMPARE(testing::directoryEntries(directory), QStringList { QStringLiteral("TEMPODAT.MDB") });

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -46,6 +47,8 @@ std::unique_ptr<QWidget> shownWindow(const QRect &geometry = QRect(200, 150, 320
 struct OpenBox {
     QWidget *parent = nullptr;
     bool topmost = false;
+    QString text; // of the label that shows the box's text or prompt
+    Qt::TextFormat format = Qt::AutoText;
 };
 
 // Reads the modal box as soon as it is open, then closes it.
@@ -57,6 +60,12 @@ void readAndCloseNextBox(OpenBox &seen)
             return;
         seen.parent = box->parentWidget();
         seen.topmost = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        for (const QLabel *label : box->findChildren<QLabel *>()) {
+            if (!label->text().isEmpty()) {
+                seen.text = label->text();
+                seen.format = label->textFormat();
+            }
+        }
         if (auto *dialog = qobject_cast<QDialog *>(box))
             dialog->reject();
     });
@@ -165,6 +174,39 @@ private Q_SLOTS:
                 platform::Buttons::Ok, platform::Answer::Ok, child });
         QCOMPARE(seen.parent, owner.get());
         QCOMPARE(seen.topmost, ownerTopmost);
+    }
+
+    // A value holding markup is shown as typed: Qt would take it for rich text,
+    // show "<b>Bold</b>" bold and run the box's lines into one.
+    void boxShowsMarkupAsTyped_data()
+    {
+        QTest::addColumn<bool>("input");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("message") << false
+                                 << "Employee:   <b>Bold</b>\rClient:\t   <i>Acme</i> & "
+                                    "<font color=red>Co</font>"
+                                 << "Employee:   <b>Bold</b>\nClient:\t   <i>Acme</i> & "
+                                    "<font color=red>Co</font>";
+        QTest::newRow("input") << true << "New name for <b>Acme</b> &amp; Co:"
+                               << "New name for <b>Acme</b> &amp; Co:";
+    }
+
+    void boxShowsMarkupAsTyped()
+    {
+        QFETCH(bool, input);
+        QFETCH(QString, text);
+        const auto owner = shownWindow();
+        platform::QtDialogs dialogs;
+        OpenBox seen;
+        readAndCloseNextBox(seen);
+        if (input)
+            dialogs.input({ text, QStringLiteral("Title"), QString(), owner.get() });
+        else
+            dialogs.message({ text, QStringLiteral("Title"), platform::Icon::Critical,
+                platform::Buttons::Ok, platform::Answer::Ok, owner.get() });
+        QTEST(seen.text, "shown");
+        QCOMPARE(seen.format, Qt::PlainText);
     }
 
     // A menu title and a button of the window that share an access key: the

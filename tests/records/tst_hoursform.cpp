@@ -1,3 +1,4 @@
+#include "platform/ui/QtDialogs.h"
 #include "platform/ui/SpinButton.h"
 #include "records/EntriesFixture.h"
 #include "records/ui/EditForm.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -435,6 +437,39 @@ private Q_SLOTS:
         QVERIFY2(text.contains(
                      QStringLiteral("\rStart:\t   2:30 AM\rEnd:\t   4:00 AM\rHours:\t   0.50\r")),
             qPrintable(text));
+    }
+
+    // Names that hold markup are shown as typed in the box the program opens,
+    // and its nine lines stay nine.
+    void detailsShowMarkupAsTyped()
+    {
+        HoursFixture f([](const Database &db) {
+            const qint64 bold = testing::addEmployee(
+                db, QStringLiteral("<b>Bold</b>"), QStringLiteral("<i>Ann</i>"));
+            testing::addEntry(db, QDateTime(kDay, QTime(9, 5)), QDateTime(kDay, QTime(13, 40)),
+                4.58, QStringLiteral("<font color=red>Acme</font> &amp; Co"), bold);
+        });
+        platform::QtDialogs screen;
+        QLabel shown; // the box's text label as it was
+        f.env.dialogs.whileShown = [&](const platform::MessageRequest &request) {
+            testing::onModal<QMessageBox>(f.form.get(), [&](QMessageBox *box) {
+                const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+                shown.setTextFormat(label->textFormat());
+                shown.setText(label->text());
+                box->accept();
+            });
+            screen.message(request);
+        };
+        f.env.dialogs.answer(Answer::Ok);
+        QTest::mouseClick(f.list->viewport(), Qt::LeftButton, Qt::NoModifier, f.lineCentre(0));
+        QTest::mouseDClick(f.list->viewport(), Qt::LeftButton, Qt::NoModifier, f.lineCentre(0));
+
+        QCOMPARE(shown.textFormat(), Qt::PlainText);
+        const QStringList lines = shown.text().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 9);
+        QCOMPARE(lines.mid(0, 2),
+            (QStringList { QStringLiteral("Employee:\t   <b>Bold</b>, <i>Ann</i>"),
+                QStringLiteral("Client:\t   <font color=red>Acme</font> &amp; Co") }));
     }
 
     // Another copy of the program deleted the entry after the list was filled.

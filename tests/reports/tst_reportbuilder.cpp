@@ -24,6 +24,12 @@ ReportRow row(const QString &client, const QString &project, const QString &task
     return ReportRow { client, project, task, date, start, end, hours };
 }
 
+ReportRow listedAs(ReportRow row, const QString &clientAsListed)
+{
+    row.clientAsListed = clientAsListed;
+    return row;
+}
+
 ReportRequest monthOfDecember()
 {
     ReportRequest r;
@@ -168,7 +174,8 @@ void TestReportBuilder::wholeText_data()
                   "#BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBTotal:  100.00", ""
               };
 
-    // Client names that differ only in case are one client, as the store has them.
+    // Client names that differ only in case are one client, as the store has
+    // them; gone from the Clients table, it is labelled as its first row names it.
     QTest::newRow("one client whatever the case")
         << monthOfDecember()
         << QVector<ReportRow> { row("Émile", "Ads", "Draft", d14, QTime(9, 0), QTime(10, 0), 1.0),
@@ -177,7 +184,21 @@ void TestReportBuilder::wholeText_data()
             + QStringList {
                   "Émile       Ads       Draft        12/14/26   9:00a    10:00a     1.00",
                   "ÉMILE       Ads       Print        12/14/26  11:00a    11:30a     0.50",
-                  "#                                                        ÉMILE:    1.50", "",
+                  "#                                                        Émile:    1.50", "",
+                  "#                                                        Total:    1.50", ""
+              };
+    QTest::newRow("one client, labelled as the Clients table holds it")
+        << monthOfDecember()
+        << QVector<ReportRow> { listedAs(row("ÉMILE", "Ads", "Draft", d14, QTime(9, 0),
+                                             QTime(10, 0), 1.0),
+                                    "Émile"),
+               listedAs(
+                   row("émile", "Ads", "Print", d14, QTime(11, 0), QTime(11, 30), 0.5), "Émile") }
+        << head(kDecemberHeading)
+            + QStringList {
+                  "ÉMILE       Ads       Draft        12/14/26   9:00a    10:00a     1.00",
+                  "émile       Ads       Print        12/14/26  11:00a    11:30a     0.50",
+                  "#                                                        Émile:    1.50", "",
                   "#                                                        Total:    1.50", ""
               };
 

@@ -1,7 +1,9 @@
 // The rows the report reads: the selection's entries only, ordered by
 // client as the store compares names, then by date and start.
 #include "data/ReportRows.h"
+#include "reports/Report.h"
 #include "reports/ReportFixture.h"
+#include "support/Seed.h"
 #include "support/TestEnvironment.h"
 #include "support/TestServer.h"
 
@@ -42,6 +44,8 @@ class TestReportRows : public QObject {
 private Q_SLOTS:
     void orderedByClientIgnoringCaseThenDateAndStart_data() { testing::addStoreColumn(); }
     void orderedByClientIgnoringCaseThenDateAndStart();
+    void subtotalsNameTheClientAsListed_data() { testing::addStoreColumn(); }
+    void subtotalsNameTheClientAsListed();
     void selection_data();
     void selection();
     void readsAFileWithoutTheDateIndex();
@@ -63,6 +67,25 @@ void TestReportRows::orderedByClientIgnoringCaseThenDateAndStart()
     QCOMPARE(describe(reportRows(db, december())),
         QStringList({ "acme 12-14 09:00", "ACME 12-14 10:00", "Acme 12-15 08:00",
             "baker 12-14 09:00", "Zed 12-14 08:00", "Émile 12-13 15:00", "éMILE 12-14 07:00" }));
+}
+
+// A client spelt in several cases is labelled as the Clients table holds it;
+// one that is gone, as its first row names it.
+void TestReportRows::subtotalsNameTheClientAsListed()
+{
+    NEW_STORE(store_);
+    const Database &db = *store_;
+    testing::addClient(db, QStringLiteral("Acme"));
+    addEntry(db, { "ACME", kDay, QTime(9, 0), QTime(10, 0) });
+    addEntry(db, { "acme", kDay, QTime(11, 0), QTime(12, 0) });
+    addEntry(db, { "GONE Co", kDay, QTime(9, 0), QTime(10, 0) });
+    addEntry(db, { "gone co", kDay, QTime(11, 0), QTime(12, 0) });
+
+    QStringList subtotals;
+    for (const ReportLine &line : buildReport({}, {}, reportRows(db, december())).lines)
+        if (line.kind == ReportLineKind::Subtotal)
+            subtotals.append(line.text.trimmed());
+    QCOMPARE(subtotals, QStringList({ "Acme:    2.00", "GONE Co:    2.00" }));
 }
 
 void TestReportRows::selection_data()

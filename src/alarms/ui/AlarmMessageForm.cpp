@@ -41,6 +41,7 @@ AlarmMessageForm::AlarmMessageForm(
     m_panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     m_panel->setLineWidth(2);
     m_panel->setAlignment(Qt::AlignCenter);
+    m_panel->setTextFormat(Qt::PlainText); // an alarm's description is shown as typed
     m_panel->setWordWrap(true);
     // A question's longer text in the smaller face, so that it fits.
     m_panel->setFont(

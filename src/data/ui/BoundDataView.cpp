@@ -84,14 +84,6 @@ void BoundDataView::fill()
     m_filling = false;
 }
 
-QString BoundDataView::fieldOf(const QObject *control) const
-{
-    for (const Binding &binding : m_bindings)
-        if (binding.control == control)
-            return binding.field;
-    return {};
-}
-
 void BoundDataView::bind(QLineEdit *box, const QString &field, const FieldFormat &format)
 {
     add(

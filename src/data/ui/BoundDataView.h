@@ -51,9 +51,6 @@ public:
         QComboBox *combo, const QString &field, const ListSource &list, Match match = Match::Exact);
     void bind(QListWidget *listBox, const QString &field, const ListSource &list);
 
-    // The field a control shows; empty when it is not bound.
-    QString fieldOf(const QObject *control) const;
-
 private:
     struct Binding {
         QPointer<QWidget> control;

@@ -13,11 +13,6 @@ MaskedEdit::MaskedEdit(const QString &pattern, QWidget *parent)
     setInputMask(m_mask.lineEditMask());
 }
 
-void MaskedEdit::showValue(const QVariant &stored)
-{
-    setText(m_mask.shown(stored));
-}
-
 QVariant MaskedEdit::storedValue() const
 {
     return m_mask.stored(displayText());

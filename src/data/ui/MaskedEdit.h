@@ -15,8 +15,6 @@ public:
     explicit MaskedEdit(const QString &pattern, QWidget *parent = nullptr);
 
     const InputMask &inputFormat() const { return m_mask; }
-    // Shows a stored value, with its literals or as digits alone.
-    void showValue(const QVariant &stored);
     // The value to store: with the literals; null when no digit was typed.
     QVariant storedValue() const;
     bool isBlank() const { return storedValue().isNull(); }

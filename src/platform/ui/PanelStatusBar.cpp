@@ -154,11 +154,10 @@ void PanelStatusBar::mouseReleaseEvent(QMouseEvent *event)
     m_pressedPanel = 0;
 }
 
+// A double click on a panel does nothing; it is not taken for a second press.
 void PanelStatusBar::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    const int panel = panelAt(event->position().toPoint());
-    if (panel != 0)
-        Q_EMIT panelDoubleClicked(panel);
+    event->accept();
 }
 
 void PanelStatusBar::mouseMoveEvent(QMouseEvent *event)

@@ -45,7 +45,6 @@ Q_SIGNALS:
     // Button 1 left, 2 right, 4 middle; position in twips inside the bar.
     void pressed(int button, int xTwips, int yTwips);
     void panelClicked(int panel);
-    void panelDoubleClicked(int panel);
     void mouseMovedTwips(int xTwips, int yTwips);
 
 protected:

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 
 namespace platform {
@@ -121,6 +122,8 @@ Answer QtDialogs::message(const MessageRequest &request)
     QWidget *owner = ownerWindow(request.owner);
     QMessageBox box(
         toQt(request.icon), titleOrProgram(request.title), text, toQt(request.buttons), owner);
+    // Values are shown as typed: a name holding "<b>" is no markup.
+    box.setTextFormat(Qt::PlainText);
     keepAboveOwner(&box, owner);
     box.setDefaultButton(toQt(request.defaultButton));
     const int result = box.exec();
@@ -135,6 +138,9 @@ std::optional<QString> QtDialogs::input(const InputRequest &request)
     QInputDialog dialog(owner);
     dialog.setWindowTitle(titleOrProgram(request.title));
     dialog.setLabelText(request.prompt);
+    // The prompt's label, made by setLabelText, is the dialog's only one.
+    for (auto *label : dialog.findChildren<QLabel *>())
+        label->setTextFormat(Qt::PlainText);
     dialog.setTextValue(request.defaultText);
     keepAboveOwner(&dialog, owner);
     if (dialog.exec() != QDialog::Accepted)
