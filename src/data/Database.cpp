@@ -301,12 +301,15 @@ void Database::reconnectIfLost() const
 {
     if (!m_lost)
         return;
+    // The transaction went with the session: nothing more of it is written
+    // until it is rolled back.
+    if (m_inTransaction)
+        throw AppError(ErrorCode::FileNotFound, quoted(m_filePath));
     QSqlDatabase db = connection();
     db.close();
     if (!db.open())
         throw refusedConnection(db);
     m_lost = false;
-    m_inTransaction = false; // the session that held it is gone
 }
 
 namespace {

@@ -328,6 +328,35 @@ private Q_SLOTS:
             QCOMPARE(countOf(*db, QStringLiteral("SELECT count(*) FROM Clients")), 1);
     }
 
+    // A transaction whose session ends in its middle writes nothing of it,
+    // not even on the new connection, and the next one is whole again.
+    void aTransactionWhoseSessionEndsWritesNothing()
+    {
+        requireServer();
+        const QString connection = testing::TestServer::instance().createDatabase();
+        const auto db = Database::openServer(connection);
+        const QString backend = db->scalar(QStringLiteral("SELECT pg_backend_pid()")).toString();
+        const QString insert = QStringLiteral("INSERT INTO Clients (ClientName) VALUES (?)");
+        try {
+            db->inTransaction([&] {
+                db->run(insert, { QStringLiteral("Acme") });
+                runOnServer(
+                    connection, { QStringLiteral("SELECT pg_terminate_backend(%1)").arg(backend) });
+                try {
+                    db->run(insert, { QStringLiteral("Baker") });
+                } catch (const AppError &) {
+                }
+                db->run(insert, { QStringLiteral("Carson") }); // the rest of the work
+            });
+            QFAIL("a transaction went on after its session ended");
+        } catch (const AppError &error) {
+            QCOMPARE(error.code(), ErrorCode::FileNotFound);
+        }
+        QCOMPARE(countOf(*db, QStringLiteral("SELECT count(*) FROM Clients")), 0);
+        db->inTransaction([&] { db->run(insert, { QStringLiteral("Dunn") }); });
+        QCOMPARE(countOf(*db, QStringLiteral("SELECT count(*) FROM Clients")), 1);
+    }
+
     // A server that takes no more sessions, or is on its way down, says so
     // in its own words instead of reading as a store that is not there.
     void aFullOrStoppingServerSaysSo()
