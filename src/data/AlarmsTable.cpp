@@ -10,26 +10,47 @@ QString AlarmsTable::recordSource()
     return QStringLiteral("SELECT * FROM ALARMS WHERE EmployeeID = ?");
 }
 
-std::optional<AlarmRow> AlarmsTable::firstAt(qint64 employeeId, const QTime &minute,
+namespace {
+
+const QString kRowFields = QStringLiteral(
+    "SELECT AlarmID, AlarmDescription, AlarmTime, AlarmSound, Recurrence, WeekDay, MonthDay "
+    "FROM ALARMS ");
+
+AlarmRow rowOf(const QSqlQuery &query)
+{
+    return { query.value(0).toLongLong(), query.value(1).toString(), stored::toTime(query.value(2)),
+        query.value(3).toString(), query.value(4).toInt(), query.value(5).toInt(),
+        query.value(6).toInt() };
+}
+
+} // namespace
+
+QVector<AlarmRow> AlarmsTable::allAt(qint64 employeeId, const QTime &minute,
     const std::function<bool(const AlarmRow &)> &accepts) const
 {
     // A time of day is stored as HH:MM, perhaps with seconds after it: the
     // minute's values sort from HH:MM up to HH:MM followed by ';', the
     // character after ':', which is a range of the index.
     const QString from = stored::fromTime(minute).toString();
-    QSqlQuery query = m_db.run(
-        QStringLiteral("SELECT AlarmID, AlarmDescription, AlarmTime, AlarmSound, Recurrence, "
-                       "WeekDay, MonthDay FROM ALARMS WHERE EmployeeID = ? "
-                       "AND AlarmTime >= ? AND AlarmTime < ? ORDER BY AlarmID"),
+    QSqlQuery query = m_db.run(kRowFields
+            + QStringLiteral("WHERE EmployeeID = ? AND AlarmTime >= ? AND AlarmTime < ? "
+                             "ORDER BY AlarmID"),
         { employeeId, from, from + QLatin1Char(';') });
+    QVector<AlarmRow> rows;
     while (m_db.nextRow(query)) {
-        const AlarmRow row { query.value(0).toLongLong(), query.value(1).toString(),
-            stored::toTime(query.value(2)), query.value(3).toString(), query.value(4).toInt(),
-            query.value(5).toInt(), query.value(6).toInt() };
+        const AlarmRow row = rowOf(query);
         if (accepts(row))
-            return row;
+            rows.append(row);
     }
-    return std::nullopt;
+    return rows;
+}
+
+std::optional<AlarmRow> AlarmsTable::byId(qint64 alarmId) const
+{
+    QSqlQuery query = m_db.run(kRowFields + QStringLiteral("WHERE AlarmID = ?"), { alarmId });
+    if (!m_db.nextRow(query))
+        return std::nullopt;
+    return rowOf(query);
 }
 
 QVector<AlarmEntry> AlarmsTable::entriesFor(qint64 employeeId) const
@@ -48,13 +69,6 @@ bool AlarmsTable::removeIfExists(qint64 alarmId) const
     return m_db.run(QStringLiteral("DELETE FROM ALARMS WHERE AlarmID = ?"), { alarmId })
                .numRowsAffected()
         > 0;
-}
-
-int AlarmsTable::countFor(qint64 employeeId) const
-{
-    return m_db
-        .scalar(QStringLiteral("SELECT COUNT(*) FROM ALARMS WHERE EmployeeID = ?"), { employeeId })
-        .toInt();
 }
 
 } // namespace tempolog

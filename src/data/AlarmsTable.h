@@ -41,16 +41,17 @@ public:
     static QString recordSource();
     static QVariantList recordSourceValues(qint64 employeeId) { return { employeeId }; }
 
-    // The first of the employee's rows stored at this hour and minute, in
-    // added order, that `accepts`. Only the rows of that minute are read,
-    // however many alarms the employee keeps.
-    std::optional<AlarmRow> firstAt(qint64 employeeId, const QTime &minute,
+    // The employee's rows stored at this hour and minute, in added order,
+    // that `accepts`. Only the rows of that minute are read, however many
+    // alarms the employee keeps.
+    QVector<AlarmRow> allAt(qint64 employeeId, const QTime &minute,
         const std::function<bool(const AlarmRow &)> &accepts) const;
+    // The row with this key; none when it is gone.
+    std::optional<AlarmRow> byId(qint64 alarmId) const;
     // The employee's alarms for the list, in added order.
     QVector<AlarmEntry> entriesFor(qint64 employeeId) const;
     // Deletes the row with this key if it still exists; false when it was gone.
     bool removeIfExists(qint64 alarmId) const;
-    int countFor(qint64 employeeId) const;
 
 private:
     const Database &m_db;

@@ -67,4 +67,14 @@ QStringList ClientsTable::namesByName() const
     return firstColumn(m_db, m_db.run(namesByNameQuery()));
 }
 
+std::optional<QString> ClientsTable::listedName(const QString &name) const
+{
+    const QVariant listed = m_db.scalar(
+        QStringLiteral(
+            "SELECT ClientName FROM Clients WHERE client_key(ClientName) = client_key(?) "
+            "LIMIT 1"),
+        { name });
+    return listed.isValid() ? std::optional<QString>(listed.toString()) : std::nullopt;
+}
+
 } // namespace tempolog

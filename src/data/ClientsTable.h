@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <optional>
 
 namespace tempolog {
 
@@ -18,6 +19,9 @@ public:
     // Every ClientName in name order (case does not count), and its query for bound lists.
     QStringList namesByName() const;
     static QString namesByNameQuery();
+    // The client of this name in any case (see ClientKey.h), as the table
+    // spells it; no value when there is none.
+    std::optional<QString> listedName(const QString &name) const;
     // Adds a client under the name exactly as given.
     void add(const QString &name) const;
     // Deletes the client of exactly this name (another in another case stays).

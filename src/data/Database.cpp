@@ -389,6 +389,8 @@ qint64 Database::insert(
     QSqlQuery query = run(m_engine->insertReturning(sql, key), values, resend);
     if (nextRow(query))
         return query.value(0).toLongLong();
+    if (query.numRowsAffected() == 0)
+        return 0;
     return query.lastInsertId().toLongLong();
 }
 

@@ -21,7 +21,7 @@ namespace tempolog {
 class Database {
 public:
     static inline const QString kFileName = QStringLiteral("TEMPODAT.MDB");
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
     static constexpr int kBusyTimeoutMs = 5000;
 
     // The database file in a directory: an existing file whose name differs
@@ -70,7 +70,8 @@ public:
         const QString &sql, const QVariantList &values = {}, Resend resend = Resend::Never) const;
     // The first column of the first row, or an invalid value when there is none.
     QVariant scalar(const QString &sql, const QVariantList &values = {}) const;
-    // Runs an INSERT and returns the new row's key, the column `key`.
+    // Runs an INSERT and returns the new row's key, the column `key`; 0 when
+    // the store added no row (an INSERT that leaves out a conflicting row).
     qint64 insert(const QString &sql, const QVariantList &values, const QString &key,
         Resend resend = Resend::Never) const;
     // Moves a query of run() to its next row: false after the last one;

@@ -107,6 +107,24 @@ bool isDerived(const QString &column)
     return isField(column, "ClientKey");
 }
 
+// The task key: read where the source has it; a file of an older version has
+// none, and its rows arrive without one.
+bool isTaskKey(const QString &column)
+{
+    return isField(column, "TaskKey");
+}
+
+// Whether a table, as the statement names it, has the task key.
+bool hasTaskKey(const Database &db, const QString &table)
+{
+    const QSqlRecord record
+        = db.run(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table)).record();
+    for (int i = 0; i < record.count(); ++i)
+        if (isTaskKey(record.fieldName(i)))
+            return true;
+    return false;
+}
+
 // Ours and the attached file's fields of a table: every one of ours must be
 // there (the client key, which ours computes, aside).
 void checkAttachedTable(const Database &reader, const QString &table)
@@ -116,8 +134,8 @@ void checkAttachedTable(const Database &reader, const QString &table)
         throw AppError(
             ErrorCode::NotADatabase, QStringLiteral("The table %1 is missing.").arg(table));
     for (const Column &ours : columnsOf(reader, QStringLiteral("main"), table)) {
-        if (isDerived(ours.name))
-            continue; // a file of an older version has none; ours computes it
+        if (isDerived(ours.name) || isTaskKey(ours.name))
+            continue; // a file of an older version has none
         const bool found = std::any_of(theirs.begin(), theirs.end(),
             [&](const Column &c) { return c.name.compare(ours.name, Qt::CaseInsensitive) == 0; });
         if (!found)
@@ -196,6 +214,10 @@ protected:
         return kAttached + QLatin1Char('.') + table;
     }
     QString sourceKey() const override { return QStringLiteral("rowid"); }
+    bool sourceHasTaskKey(const QString &table) const override
+    {
+        return hasTaskKey(ours(), sourceTable(table));
+    }
     void readWhole(const QString &) const override { }
 
 private:
@@ -261,6 +283,8 @@ public:
 protected:
     QString sourceTable(const QString &table) const override { return stagedTable(table); }
     QString sourceKey() const override { return kStagedKey; }
+    // A staged table has every field of ours.
+    bool sourceHasTaskKey(const QString &) const override { return true; }
     void readWhole(const QString &table) const override
     {
         stage(table, kBeforeFirstRow, kEveryRow);
@@ -299,7 +323,12 @@ private:
     {
         const Engine &theirs = m_source->engine();
         QStringList read { theirs.rowKey(table) };
+        const bool taskKeys = hasTaskKey(*m_source, m_sourcePrefix + table);
         for (const QString &field : copiedFields(table)) {
+            if (isTaskKey(field) && !taskKeys) {
+                read.append(QStringLiteral("NULL"));
+                continue;
+            }
             const QString name = theirs.quotedField(field);
             // SQLite writes a number as text with 15 digits, which may not
             // read back as the same number; 17 always do.
@@ -557,7 +586,8 @@ qint64 ImportSource::lastCounter(const QString &table) const
 // whichever of ours shares the number, and a Times row names its client as
 // our Clients table spells it. The client is the same in any case; an empty
 // field matches an empty field. For Times the check is served by
-// TimesByEmployeeClient.
+// TimesByEmployeeClient; a row with a task key is present when a row of its
+// key is (TimesByTaskKey leaves it out), whatever its other fields.
 QString ImportSource::appendStatement(const QString &table) const
 {
     const Engine &ours = m_db.engine();
@@ -565,7 +595,10 @@ QString ImportSource::appendStatement(const QString &table) const
     const QString client = QStringLiteral("COALESCE(c.Target, s.%1)")
                                .arg(ours.quotedField(QStringLiteral("Client")));
     const QString clientKey = QStringLiteral("client_key(%1)").arg(client);
+    const bool hasTaskKey = sourceHasTaskKey(table);
     auto valueOf = [&](const QString &field) {
+        if (isTaskKey(field) && !hasTaskKey)
+            return QStringLiteral("NULL");
         if (isField(field, "EmployeeID"))
             return QStringLiteral("e.Target");
         if (followsClient && isField(field, "Client"))
@@ -598,12 +631,17 @@ QString ImportSource::appendStatement(const QString &table) const
     if (followsClient)
         sql += QStringLiteral("LEFT JOIN %1 AS c ON c.Source = client_key(s.%2) ")
                    .arg(kClientMap, ours.quotedField(QStringLiteral("Client")));
-    sql += QStringLiteral("WHERE s.%1 > ? AND s.%1 <= ? AND NOT EXISTS ("
-                          "SELECT 1 FROM %2 AS t WHERE %3 AND t.%4 <= ?)")
-               .arg(key, table, ours.sameValues(present, arriving), schema::counterOf(table));
+    const QString samePresent
+        = QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 AS t WHERE %2 AND t.%3 <= ?)")
+              .arg(table, ours.sameValues(present, arriving), schema::counterOf(table));
+    sql += QStringLiteral("WHERE s.%1 > ? AND s.%1 <= ? ").arg(key);
     if (takesEntriesOnly(table))
-        sql += QStringLiteral(" AND ") + holdsAnEntry(ours, QStringLiteral("s"));
-    return sql;
+        sql += QStringLiteral("AND ") + holdsAnEntry(ours, QStringLiteral("s")) + QLatin1Char(' ');
+    if (!followsClient)
+        return sql + QStringLiteral("AND ") + samePresent;
+    return sql
+        + QStringLiteral("AND (COALESCE(%1, '') <> '' OR %2) ON CONFLICT DO NOTHING")
+              .arg(valueOf(QStringLiteral("TaskKey")), samePresent);
 }
 
 } // namespace tempolog

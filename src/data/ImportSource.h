@@ -85,8 +85,9 @@ public:
     // Appends, with new counters, the next `limit` source rows after
     // `afterKey` through the mappings, leaving out each row already present
     // among ours up to `presentUpTo`: for Times the same employee, client,
-    // start, end, project and task; for ALARMS every field the same; and the
-    // rows rowsLeftOut counts. Staged rows are only read by each step, and
+    // start, end, project and task, or for one with a task key a row of that
+    // key among all of ours; for ALARMS every field the same; and the rows
+    // rowsLeftOut counts. Staged rows are only read by each step, and
     // appended by the last one, which finds no more rows (the batch's
     // `added` counts them all).
     virtual CopyBatch appendRows(
@@ -110,6 +111,8 @@ protected:
     // A table of the source as the copies read it, and its key column there.
     virtual QString sourceTable(const QString &table) const = 0;
     virtual QString sourceKey() const = 0;
+    // Whether sourceTable() has the task key (a file of an older version has not).
+    virtual bool sourceHasTaskKey(const QString &table) const = 0;
     // Before a whole small table (Clients, Employees) is read from sourceTable().
     virtual void readWhole(const QString &table) const = 0;
 

@@ -14,6 +14,10 @@ const QString kEmployeeClientIndex = QStringLiteral(
     "CREATE INDEX TimesByEmployeeClient ON Times (EmployeeID, ClientKey, [Start Time], ID)");
 const QString kClientKeyIndex
     = QStringLiteral("CREATE INDEX TimesByClientKey ON Times (ClientKey)");
+// One row per task: a task saved again (a retried save, a record offered after
+// its save) finds its row. Rows of other programs may leave the key empty.
+const QString kTaskKeyIndex
+    = QStringLiteral("CREATE UNIQUE INDEX TimesByTaskKey ON Times (TaskKey) WHERE TaskKey <> ''");
 // An employee's alarms, and those of one minute among them without reading the others.
 const QString kAlarmsIndex
     = QStringLiteral("CREATE INDEX AlarmsByEmployee ON ALARMS (EmployeeID, AlarmTime)");
@@ -24,7 +28,8 @@ const QStringList kCreate = {
         "CREATE TABLE Times ("
         "ID INTEGER PRIMARY KEY AUTOINCREMENT, EmployeeID INTEGER, Client TEXT, "
         "Project TEXT, Task TEXT, DateToday TEXT, [Start Time] TEXT, "
-        "[End Time] TEXT, Hours REAL, Billable INTEGER NOT NULL DEFAULT 0, ClientKey TEXT)"),
+        "[End Time] TEXT, Hours REAL, Billable INTEGER NOT NULL DEFAULT 0, ClientKey TEXT, "
+        "TaskKey TEXT)"),
     QStringLiteral("CREATE TABLE Employees ("
                    "EmployeeID INTEGER PRIMARY KEY AUTOINCREMENT, LastName TEXT, FirstName TEXT, "
                    "HireDate TEXT, Birthdate TEXT, Street TEXT, City TEXT, State TEXT, ZIP TEXT, "
@@ -46,6 +51,7 @@ const QStringList kCreate = {
     QStringLiteral("CREATE INDEX TimesByDate ON Times (DateToday)"),
     QStringLiteral("CREATE INDEX TimesByClient ON Times (Client)"),
     kClientKeyIndex,
+    kTaskKeyIndex,
     // Every list of employees, sorted as a person reads it: case does not count.
     QStringLiteral("CREATE INDEX EmployeesByName ON Employees "
                    "(LastName COLLATE NOCASE, FirstName COLLATE NOCASE)"),
@@ -91,6 +97,32 @@ void fillMissingClientKeys(const Database &db)
                    .arg(missing));
 }
 
+// Version 1 (or a file another tool made) gains the client key and its indexes, and the
+// alarms' index takes the time of day.
+void addClientKeys(const Database &db)
+{
+    if (!hasColumn(db, QStringLiteral("Times"), QStringLiteral("ClientKey")))
+        db.run(QStringLiteral("ALTER TABLE Times ADD COLUMN ClientKey TEXT"));
+    db.run(QStringLiteral("UPDATE Times SET ClientKey = client_key(Client)"));
+    db.run(QStringLiteral("DROP INDEX IF EXISTS TimesByEmployeeClient"));
+    db.run(kEmployeeClientIndex);
+    db.run(QStringLiteral("DROP INDEX IF EXISTS TimesByClientKey"));
+    db.run(kClientKeyIndex);
+    if (hasColumn(db, QStringLiteral("ALARMS"), QStringLiteral("AlarmTime"))) {
+        db.run(QStringLiteral("DROP INDEX IF EXISTS AlarmsByEmployee"));
+        db.run(kAlarmsIndex);
+    }
+}
+
+// Version 2 gains the task key; the rows saved before it have none.
+void addTaskKeys(const Database &db)
+{
+    if (!hasColumn(db, QStringLiteral("Times"), QStringLiteral("TaskKey")))
+        db.run(QStringLiteral("ALTER TABLE Times ADD COLUMN TaskKey TEXT"));
+    db.run(QStringLiteral("DROP INDEX IF EXISTS TimesByTaskKey"));
+    db.run(kTaskKeyIndex);
+}
+
 } // namespace
 
 void create(const Database &db)
@@ -126,20 +158,11 @@ void upgrade(const Database &db)
         fillMissingClientKeys(db);
         return;
     }
-    // Version 1 (or a file another tool made) gains the client key and its indexes, and the
-    // alarms' index takes the time of day.
     db.inTransaction([&db] {
-        if (!hasColumn(db, QStringLiteral("Times"), QStringLiteral("ClientKey")))
-            db.run(QStringLiteral("ALTER TABLE Times ADD COLUMN ClientKey TEXT"));
-        db.run(QStringLiteral("UPDATE Times SET ClientKey = client_key(Client)"));
-        db.run(QStringLiteral("DROP INDEX IF EXISTS TimesByEmployeeClient"));
-        db.run(kEmployeeClientIndex);
-        db.run(QStringLiteral("DROP INDEX IF EXISTS TimesByClientKey"));
-        db.run(kClientKeyIndex);
-        if (hasColumn(db, QStringLiteral("ALARMS"), QStringLiteral("AlarmTime"))) {
-            db.run(QStringLiteral("DROP INDEX IF EXISTS AlarmsByEmployee"));
-            db.run(kAlarmsIndex);
-        }
+        const int version = db.scalar(QStringLiteral("PRAGMA user_version")).toInt();
+        if (version < 2)
+            addClientKeys(db);
+        addTaskKeys(db);
         db.run(QStringLiteral("PRAGMA user_version = %1").arg(Database::kSchemaVersion));
     });
 }

@@ -11,7 +11,7 @@ namespace tempolog {
 namespace {
 
 const QString kColumns = QStringLiteral("ID, EmployeeID, Client, Project, Task, DateToday, \"Start "
-                                        "Time\", \"End Time\", Hours, Billable");
+                                        "Time\", \"End Time\", Hours, Billable, TaskKey");
 
 TimeEntry entryFrom(const QSqlQuery &q)
 {
@@ -28,14 +28,15 @@ TimeEntry entryFrom(const QSqlQuery &q)
     if (!q.value(8).isNull())
         e.hours = q.value(8).toDouble();
     e.billable = q.value(9).toInt() != 0;
+    e.taskKey = q.value(10).toString();
     return e;
 }
 
-std::optional<LatestWork> workFrom(const Database &db, QSqlQuery q)
+std::optional<TimeEntry> entryFrom(const Database &db, QSqlQuery q)
 {
     if (!db.nextRow(q))
         return std::nullopt;
-    return LatestWork { q.value(0).toString(), q.value(1).toString(), q.value(2).toString() };
+    return entryFrom(q);
 }
 
 // The latest start first; rows not started yet come after every other.
@@ -64,20 +65,15 @@ qint64 TimesTable::insertBlank() const
 
 std::optional<TimeEntry> TimesTable::latest() const
 {
-    QSqlQuery q = m_db.run(QStringLiteral("SELECT %1 FROM Times ORDER BY %2, ID DESC LIMIT 1")
-                               .arg(kColumns, newestStart(m_db)));
-    if (!m_db.nextRow(q))
-        return std::nullopt;
-    return entryFrom(q);
+    return entryFrom(m_db,
+        m_db.run(QStringLiteral("SELECT %1 FROM Times ORDER BY %2, ID DESC LIMIT 1")
+                     .arg(kColumns, newestStart(m_db))));
 }
 
 std::optional<TimeEntry> TimesTable::byId(qint64 id) const
 {
-    QSqlQuery q
-        = m_db.run(QStringLiteral("SELECT %1 FROM Times WHERE ID = ?").arg(kColumns), { id });
-    if (!m_db.nextRow(q))
-        return std::nullopt;
-    return entryFrom(q);
+    return entryFrom(
+        m_db, m_db.run(QStringLiteral("SELECT %1 FROM Times WHERE ID = ?").arg(kColumns), { id }));
 }
 
 bool TimesTable::remove(qint64 id) const
@@ -89,31 +85,41 @@ qint64 TimesTable::insert(const TimeEntry &e) const
 {
     return m_db.insert(
         QStringLiteral("INSERT INTO Times (EmployeeID, Client, Project, Task, DateToday, "
-                       "\"Start Time\", \"End Time\", Hours, Billable, ClientKey) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       "\"Start Time\", \"End Time\", Hours, Billable, ClientKey, TaskKey) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"),
         { optionalValue(e.employeeId), e.client, e.project, e.task, stored::fromDate(e.dateToday),
             stored::fromDateTime(e.start), stored::fromDateTime(e.end), optionalValue(e.hours),
-            e.billable ? 1 : 0, clientKey(e.client) },
-        QStringLiteral("ID"));
+            e.billable ? 1 : 0, clientKey(e.client),
+            e.taskKey.isEmpty() ? QVariant() : QVariant(e.taskKey) },
+        QStringLiteral("ID"),
+        // A row of its key is saved once, however often it is sent.
+        e.taskKey.isEmpty() ? Database::Resend::Never : Database::Resend::WhenLost);
 }
 
-std::optional<LatestWork> TimesTable::latestForEmployee(qint64 employeeId) const
+bool TimesTable::hasTask(const QString &taskKey) const
 {
-    return workFrom(m_db,
-        m_db.run(QStringLiteral("SELECT Client, Project, Task FROM Times WHERE EmployeeID = ? "
-                                "ORDER BY %1, ID DESC LIMIT 1")
-                     .arg(newestStart(m_db)),
+    return !taskKey.isEmpty()
+        && m_db.scalar(QStringLiteral("SELECT 1 FROM Times WHERE TaskKey = ?"), { taskKey })
+               .isValid();
+}
+
+std::optional<TimeEntry> TimesTable::latestForEmployee(qint64 employeeId) const
+{
+    return entryFrom(m_db,
+        m_db.run(QStringLiteral("SELECT %1 FROM Times WHERE EmployeeID = ? "
+                                "ORDER BY %2, ID DESC LIMIT 1")
+                     .arg(kColumns, newestStart(m_db)),
             { employeeId }));
 }
 
-std::optional<LatestWork> TimesTable::latestForEmployeeAndClient(
+std::optional<TimeEntry> TimesTable::latestForEmployeeAndClient(
     qint64 employeeId, const QString &client) const
 {
-    return workFrom(m_db,
-        m_db.run(QStringLiteral("SELECT Client, Project, Task FROM Times "
+    return entryFrom(m_db,
+        m_db.run(QStringLiteral("SELECT %1 FROM Times "
                                 "WHERE EmployeeID = ? AND ClientKey = client_key(?) "
-                                "ORDER BY %1, ID DESC LIMIT 1")
-                     .arg(newestStart(m_db)),
+                                "ORDER BY %2, ID DESC LIMIT 1")
+                     .arg(kColumns, newestStart(m_db)),
             { employeeId, client }));
 }
 

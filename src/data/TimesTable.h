@@ -21,13 +21,9 @@ struct TimeEntry {
     std::optional<QDateTime> end;
     std::optional<double> hours;
     bool billable = false;
-};
-
-// The latest client, project and task an employee worked on.
-struct LatestWork {
-    QString client;
-    QString project;
-    QString task;
+    // The task's own key, given when it started (empty in rows of other
+    // programs and of older versions): one task is never saved twice.
+    QString taskKey;
 };
 
 // Queries and writes on Times. Each lookup is served by an index, so its cost
@@ -47,11 +43,17 @@ public:
     std::optional<TimeEntry> byId(qint64 id) const;
     // False when no row has that ID (another copy of the program deleted it).
     bool remove(qint64 id) const;
-    // Saves a new row; returns its ID.
+    // Saves a new row; returns its ID. A row whose task key is saved already
+    // is left out (0 is returned): saving a task again is safe, so a row with
+    // a key is sent again on a new connection when the server's session was
+    // found gone.
     qint64 insert(const TimeEntry &entry) const;
-    std::optional<LatestWork> latestForEmployee(qint64 employeeId) const;
+    // Whether the task of that key is saved (served by TimesByTaskKey).
+    bool hasTask(const QString &taskKey) const;
+    // An employee's latest entry.
+    std::optional<TimeEntry> latestForEmployee(qint64 employeeId) const;
     // The client named in any case (see ClientKey.h).
-    std::optional<LatestWork> latestForEmployeeAndClient(
+    std::optional<TimeEntry> latestForEmployeeAndClient(
         qint64 employeeId, const QString &client) const;
 
 private:

@@ -13,6 +13,8 @@
 #include <QSet>
 #include <QUuid>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 namespace tempolog {
@@ -40,6 +42,7 @@ QJsonObject toJson(const CopyIdentity &copy, const RecordedTask &task, bool carr
         { QStringLiteral("start"), stored::fromDateTime(task.start).toString() },
         { QStringLiteral("date"), stored::fromDate(task.date).toString() },
         { QStringLiteral("billable"), task.billable },
+        { QStringLiteral("taskKey"), task.key },
     };
 }
 
@@ -61,6 +64,7 @@ std::optional<RunningTaskRecords::Record> fromJson(const QString &file, const QJ
         = stored::toDateTime(o.value(QStringLiteral("start")).toString());
     r.task.date = stored::toDate(o.value(QStringLiteral("date")).toString()).value_or(QDate());
     r.task.billable = o.value(QStringLiteral("billable")).toBool();
+    r.task.key = o.value(QStringLiteral("taskKey")).toString();
     // Without its start or its copy a record tells nothing that could be resumed or judged.
     if (!start || r.copy.process.pid <= 0 || r.copy.window.isEmpty())
         return std::nullopt;
@@ -98,18 +102,30 @@ QString RunningTaskRecords::directoryBeside(const SettingsStore &settings)
     return QFileInfo(settings.filePath()).dir().filePath(QStringLiteral("RunningTasks"));
 }
 
-void RunningTaskRecords::write(const RecordedTask &task, bool carried)
+std::optional<QString> RunningTaskRecords::write(const RecordedTask &task, bool carried)
 {
+    const auto failed = [this](const QString &reason) {
+        // An older record of this task would tell what is no longer so.
+        remove();
+        return QStringLiteral("its record could not be written in \"%1\" (%2)")
+            .arg(QDir::toNativeSeparators(m_directory), reason);
+    };
     if (!QDir().mkpath(m_directory))
-        return;
+        return failed(QStringLiteral("the folder cannot be made"));
     // Written beside and renamed over: a record is whole or absent, also after a power cut.
     QSaveFile file(QDir(m_directory).filePath(m_self.window + kSuffix));
     if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(QJsonDocument(toJson(m_self, task, carried)).toJson(QJsonDocument::Indented));
-    if (file.flush())
-        ::fdatasync(file.handle());
-    file.commit();
+        return failed(file.errorString());
+    const QByteArray text
+        = QJsonDocument(toJson(m_self, task, carried)).toJson(QJsonDocument::Indented);
+    // A full disk may take the bytes and refuse them only at the flush or the sync.
+    if (file.write(text) != text.size() || !file.flush())
+        return failed(file.errorString());
+    if (::fdatasync(file.handle()) != 0)
+        return failed(QString::fromLocal8Bit(std::strerror(errno)));
+    if (!file.commit())
+        return failed(file.errorString());
+    return std::nullopt;
 }
 
 void RunningTaskRecords::remove()

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QVector>
+#include <optional>
 
 namespace tempolog {
 
@@ -21,6 +22,7 @@ struct RecordedTask {
     QDateTime start;
     QDate date;
     bool billable = false;
+    QString key; // the task's key, saved with its row (none in records of older versions)
 
     // Whether a carry in the settings describes this task.
     bool isDescribedBy(const CarriedTask &carried) const;
@@ -52,9 +54,10 @@ public:
     const CopyIdentity &self() const { return m_self; }
 
     // This copy's record, written in one piece: at the start of a task, and
-    // again with `carried` when the task is carried in the settings. Best
-    // effort, as settings writes are: a folder that cannot be written loses it.
-    void write(const RecordedTask &task, bool carried);
+    // again with `carried` when the task is carried in the settings. No
+    // value when it was written; otherwise why it could not be (a full or
+    // read-only disk), and no record is left.
+    [[nodiscard]] std::optional<QString> write(const RecordedTask &task, bool carried);
     void remove();
 
     struct Record {

@@ -94,7 +94,8 @@ private Q_SLOTS:
     void deleteAsksFirst();
     void deletingTheLastSwitchesMonitoringOff();
     void lightButtonWithNoAlarm();
-    void lightButtonSavesThePendingTime();
+    void lightButtonSwitches();
+    void soundNameTakesNoTyping();
     void selectSound_data();
     void selectSound();
     void closing_data();
@@ -189,10 +190,8 @@ void AlarmFormTest::newAlarm()
     QVERIFY(isChecked(editor, "Option2_0"));
     QCOMPARE(text(editor, "Text2_0"), QStringLiteral("12:05 AM"));
     QCOMPARE(text(editor, "Text1_3"), sound);
-    // Its own "in 10 minutes" leaves monitoring on.
+    // Its own "in 10 minutes" leaves monitoring on, and it is stored whole at once.
     QVERIFY(f.context.state.alarmsOn);
-
-    click(editor, "SSCommand1_1"); // commits, then switches off
     const qint64 id = list->currentItem()->data(Qt::UserRole).toLongLong();
     QCOMPARE(f.stored(id, "AlarmTime").toString(), QStringLiteral("00:05"));
     QCOMPARE(f.stored(id, "AlarmSound").toString(), sound);
@@ -252,7 +251,6 @@ void AlarmFormTest::timeSpinners()
     AlarmForm &editor = f.openEditor();
     spin(editor, qPrintable(spinner), up);
     QTEST(text(editor, "Text2_0"), "shown");
-    click(editor, "SSCommand1_1"); // the light button commits the row
     QTEST(f.stored(id, "AlarmTime").toString(), "stored");
 }
 
@@ -326,7 +324,6 @@ void AlarmFormTest::weeklyAndMonthlyControls()
     QVERIFY(control(editor, "Text2_2")->isVisible());
 
     click(editor, "Option2_2");
-    click(editor, "SSCommand1_1");
     QCOMPARE(f.stored(id, "Recurrence").toInt(), 2);
     QCOMPARE(f.stored(id, "WeekDay").toInt(), 3);
 }
@@ -399,6 +396,8 @@ void AlarmFormTest::deleteAsksFirst()
     compareMessage(f.env.dialogs.lastMessage(), kDeleteBox);
     QCOMPARE(f.descriptions().size(), 2);
 
+    click(editor, "Option1_1"); // a time just chosen, then monitoring on again
+    f.switchOn();
     f.env.dialogs.answer(Answer::Yes);
     editor.findChild<QAction *>(QStringLiteral("FileDelete"))->trigger();
     QCOMPARE(f.descriptions(), QStringList { QStringLiteral("second") });
@@ -410,8 +409,26 @@ void AlarmFormTest::deleteAsksFirst()
         { "Frame1", "Frame2", "SSCommand2_0", "SSCommand2_1", "SpinButton2_0", "SpinButton2_1" })
         QVERIFY2(!control(editor, name)->isEnabled(), name);
     QVERIFY(!editor.findChild<QMenu *>(QStringLiteral("EditMenu"))->isEnabled());
+    // No alarm is current: nothing is selected, nothing shown, and neither
+    // the focus arriving in the list nor the Sound shortcut picks one.
+    auto *list = control<QListWidget>(editor, "DBList1");
+    QVERIFY(list->selectedItems().isEmpty());
+    for (const char *name : { "Option1_0", "Option1_1", "Option1_2", "Option1_3" })
+        QVERIFY2(!isChecked(editor, name), name);
+    QCOMPARE(text(editor, "Text2_0"), QString());
+    QCOMPARE(text(editor, "Text1_3"), QString());
+    list->clearFocus();
+    list->setFocus(Qt::TabFocusReason);
+    QVERIFY(!control(editor, "Frame1")->isEnabled());
+    const qsizetype boxes = f.env.dialogs.calls().size();
+    QTest::keyClick(list, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(f.env.dialogs.calls().size(), boxes);
+    QTest::keyClick(list, Qt::Key_Delete);
+    QCOMPARE(f.env.dialogs.calls().size(), boxes);
+
     chooseRow(editor, 0);
     QVERIFY(control(editor, "Frame2")->isEnabled());
+    QCOMPARE(text(editor, "Text2_0"), QStringLiteral("9:00 AM"));
 }
 
 void AlarmFormTest::deletingTheLastSwitchesMonitoringOff()
@@ -443,20 +460,39 @@ void AlarmFormTest::lightButtonWithNoAlarm()
     QCOMPARE(f.link.alarmPanel, QStringLiteral("Alarm: Off"));
 }
 
-void AlarmFormTest::lightButtonSavesThePendingTime()
+void AlarmFormTest::lightButtonSwitches()
 {
     AlarmsFixture f;
-    const qint64 id = f.addAlarm({ QStringLiteral("a"), QTime(8, 0), 1 });
+    f.addAlarm({ QStringLiteral("a"), QTime(8, 0), 1 });
     AlarmForm &editor = f.openEditor();
-    spin(editor, "SpinButton2_1", true);
     click(editor, "SSCommand1_1");
     QVERIFY(f.context.state.alarmsOn);
     QCOMPARE(f.link.alarmPanel, QStringLiteral("Alarm: On"));
-    QCOMPARE(f.stored(id, "AlarmTime").toString(), QStringLiteral("08:01"));
     QVERIFY(control(editor, "SSCommand1_1")->property("lit").toBool());
     click(editor, "SSCommand1_1");
     QVERIFY(!f.context.state.alarmsOn);
     QVERIFY(!control(editor, "SSCommand1_1")->property("lit").toBool());
+}
+
+void AlarmFormTest::soundNameTakesNoTyping()
+{
+    // Only the Sound step sets it, and it sets the path with it.
+    AlarmsFixture f;
+    const qint64 first = f.addAlarm({ QStringLiteral("a"), QTime(8, 0), 1 });
+    f.addAlarm({ QStringLiteral("b"), QTime(9, 0), 1 });
+    AlarmForm &editor = f.openEditor();
+    auto *box = control<QLineEdit>(editor, "Text1_3");
+    for (int row : { 1, 0 }) {
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("xyz"));
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QCOMPARE(box->text(), QStringLiteral("ring.wav"));
+        chooseRow(editor, row); // the view makes another row current
+    }
+    f.env.dialogs.answerText(QStringLiteral("/home/ann/bell.wav"));
+    click(editor, "SSCommand2_0");
+    QCOMPARE(f.stored(first, "SoundName").toString(), QStringLiteral("bell.wav"));
+    QCOMPARE(f.stored(first, "AlarmSound").toString(), QStringLiteral("/home/ann/bell.wav"));
 }
 
 void AlarmFormTest::selectSound_data()
@@ -523,15 +559,13 @@ void AlarmFormTest::closing()
     QTest::qWait(10);
 
     QVERIFY(f.link.shown);
+    // Hidden with monitoring on, the checks go on; unloaded with it off.
     QCOMPARE(f.alarms.editor() != nullptr, monitoring);
-    if (monitoring) {
-        // Hidden, the checks go on and the change stays pending.
+    QCOMPARE(f.alarms.findChild<QTimer *>(QStringLiteral("CheckTimer"))->isActive(), monitoring);
+    if (monitoring)
         QVERIFY(!editor.isVisible());
-        QVERIFY(editor.findChild<QTimer *>(QStringLiteral("Timer1"))->isActive());
-        QCOMPARE(f.stored(id, "AlarmTime").toString(), QStringLiteral("08:00"));
-    } else {
-        QCOMPARE(f.stored(id, "AlarmTime").toString(), QStringLiteral("09:00"));
-    }
+    // Either way the change is stored.
+    QCOMPARE(f.stored(id, "AlarmTime").toString(), QStringLiteral("09:00"));
 }
 
 void AlarmFormTest::menuItems_data()

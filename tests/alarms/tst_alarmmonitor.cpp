@@ -47,13 +47,16 @@ private Q_SLOTS:
     void checksOnlyWhileOnAndWithAlarms();
     void storedTimeForms_data();
     void storedTimeForms();
-    void editorTimerDrivesTheCheck();
-    void twoAlarmsInOneMinute();
+    void switchTimerDrivesTheCheck();
+    void alarmsOfOneMinute_data();
+    void alarmsOfOneMinute();
+    void changesWhileOnRingAsSet_data();
+    void changesWhileOnRingAsSet();
+    void justTodayRemovedAfterItsNotice_data();
     void justTodayRemovedAfterItsNotice();
     void waitingNeverBlocks();
     void deletedRowWhileNoticeOpen();
     void typingKeptWhenTheCheckRefreshes();
-    void recurringShownAgainWithinItsMinute();
     void noticeRepeatsAndClosesItself();
     void switchingOffClosesTheNotice();
     void anotherEmployeeSwitchesOff();
@@ -61,6 +64,9 @@ private Q_SLOTS:
     void fromPopup();
     void popupFollowsTheState();
     void popupEntryOutlivesItsHost();
+    void panelMenuByKeyboard_data();
+    void panelMenuByKeyboard();
+    void panelMenuInTheMainWindowsMenu();
     void endOfProgram();
 };
 
@@ -120,7 +126,7 @@ void AlarmMonitorTest::desktopNotification()
     f.alarms.checkAlarms();
     f.pressOk();
     f.setNow(15, 5, 10);
-    f.alarms.checkAlarms(); // shown again, told once
+    f.alarms.checkAlarms(); // rung once in its minute, told once
     QCOMPARE(desktop.sent,
         QStringList { QStringLiteral("Alarm Message|It's 3:05 PM...\ntime for\ndaily") });
     f.setNow(15, 5, 0, QDate(2026, 12, 19));
@@ -166,51 +172,151 @@ void AlarmMonitorTest::checksOnlyWhileOnAndWithAlarms()
     QVERIFY(!f.alarms.notice());
 }
 
-void AlarmMonitorTest::editorTimerDrivesTheCheck()
+void AlarmMonitorTest::switchTimerDrivesTheCheck()
 {
     AlarmsFixture f;
     f.addAlarm({ QStringLiteral("a"), k305, 1 });
+    auto *timer = f.alarms.findChild<QTimer *>(QStringLiteral("CheckTimer"));
+    QCOMPARE(timer->interval(), 10000);
+    QVERIFY(!timer->isActive());
     f.switchOn();
     AlarmForm *editor = f.alarms.editor();
     QVERIFY(editor && !editor->isVisible()); // loaded hidden by switching on
-    auto *timer = editor->findChild<QTimer *>(QStringLiteral("Timer1"));
-    QCOMPARE(timer->interval(), 10000);
     QVERIFY(timer->isActive() && !timer->isSingleShot());
     f.setNow(15, 5);
-    fire(editor, "Timer1");
+    fire(&f.alarms, "CheckTimer");
     QVERIFY(f.alarms.notice());
+    f.alarms.toggleAlarms();
+    QVERIFY(!timer->isActive());
 }
 
-void AlarmMonitorTest::twoAlarmsInOneMinute()
+void AlarmMonitorTest::alarmsOfOneMinute_data()
 {
+    QTest::addColumn<QList<int>>("recurrences");
+    QTest::newRow("one, every day") << QList<int> { 1 };
+    QTest::newRow("every day, then just today") << QList<int> { 1, 0 };
+    QTest::newRow("every day, then weekly today") << QList<int> { 1, 2 };
+    QTest::newRow("just today, then every day") << QList<int> { 0, 1 };
+}
+
+void AlarmMonitorTest::alarmsOfOneMinute()
+{
+    // Each alarm due in a minute rings once, one notice after the other in
+    // the order they were added, whatever the checks of that minute.
+    QFETCH(QList<int>, recurrences);
     AlarmsFixture f;
-    f.addAlarm({ QStringLiteral("first"), k305, 0 });
-    f.addAlarm({ QStringLiteral("second"), k305, 1 });
+    FakeNotifications desktop;
+    f.context.services.notifications = &desktop;
+    QStringList names;
+    QStringList kept;
+    for (int recurrence : recurrences) {
+        names.append(QStringLiteral("alarm %1").arg(names.size() + 1));
+        f.addAlarm({ names.last(), k305, recurrence, 5 }); // weekly on Fridays
+        if (recurrence != 0)
+            kept.append(names.last());
+    }
     f.switchOn();
-    f.setNow(15, 5, 0);
+    for (int round = 0; round < 2; ++round) { // today, and a week later
+        const QDate day = QDate(2026, 12, 18).addDays(7 * round);
+        f.setNow(15, 5, 0, day);
+        f.alarms.checkAlarms();
+        for (const QString &name : std::as_const(names)) {
+            if (round == 1 && !kept.contains(name))
+                continue;
+            QVERIFY2(f.noticeText().endsWith(name), qPrintable(f.noticeText()));
+            f.setNow(15, 5, 10, day);
+            f.alarms.checkAlarms(); // the open notice stays as it is
+            QVERIFY(f.noticeText().endsWith(name));
+            f.pressOk();
+        }
+        f.setNow(15, 5, 50, day);
+        f.alarms.checkAlarms();
+        QVERIFY(!f.alarms.notice());
+        QCOMPARE(f.descriptions(), kept);
+    }
+    QCOMPARE(desktop.sent.size(), names.size() + kept.size());
+    QVERIFY(f.context.state.alarmsOn);
+}
+
+void AlarmMonitorTest::changesWhileOnRingAsSet_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("a new alarm, closed") << "new" << true;
+    QTest::newRow("a new alarm, left open") << "new" << false;
+    QTest::newRow("just today made every day, closed") << "every day" << true;
+    QTest::newRow("just today made every day, left open") << "every day" << false;
+}
+
+void AlarmMonitorTest::changesWhileOnRingAsSet()
+{
+    // With monitoring on, the editor's changes are the ones that ring,
+    // whether it was closed (only hidden) or is still open.
+    QFETCH(QString, change);
+    QFETCH(bool, closed);
+    AlarmsFixture f;
+    f.addAlarm({ QStringLiteral("Older"), QTime(8, 0), 1 });
+    const qint64 standup = f.addAlarm({ QStringLiteral("Standup"), QTime(10, 10), 0 });
+    f.setNow(10, 0);
+    f.switchOn();
+    AlarmForm &editor = f.openEditor();
+    QString rings = QStringLiteral("Standup");
+    if (change == QLatin1String("new")) {
+        rings = QStringLiteral("Quick call");
+        f.db.run(QStringLiteral("DELETE FROM ALARMS WHERE AlarmID = ?"), { standup });
+        f.env.dialogs.answerText(rings);
+        editor.findChild<QAction *>(QStringLiteral("FileNew"))->trigger();
+    } else {
+        chooseRow(editor, 1);
+        QTest::mouseClick(editor.findChild<QWidget *>(QStringLiteral("Option2_1")), Qt::LeftButton);
+    }
+    QVERIFY(f.context.state.alarmsOn);
+    if (closed) {
+        editor.findChild<QAction *>(QStringLiteral("FileClose"))->trigger();
+        QTest::qWait(10);
+        QVERIFY(!editor.isVisible());
+    }
+    f.setNow(10, 10, 5);
     f.alarms.checkAlarms();
-    QVERIFY(f.noticeText().endsWith(QStringLiteral("first")));
+    QVERIFY2(f.noticeText().endsWith(rings), qPrintable(f.noticeText()));
     f.pressOk();
-    QCOMPARE(f.descriptions(), QStringList { QStringLiteral("second") });
-    f.setNow(15, 5, 10);
+    // A new alarm is "Just Today" and goes; an every-day one stays and rings tomorrow.
+    const bool everyDay = change == QLatin1String("every day");
+    QCOMPARE(f.descriptions().contains(rings), everyDay);
+    f.setNow(10, 10, 5, QDate(2026, 12, 19));
     f.alarms.checkAlarms();
-    QVERIFY(f.noticeText().endsWith(QStringLiteral("second")));
+    QCOMPARE(f.alarms.notice() != nullptr, everyDay);
+}
+
+void AlarmMonitorTest::justTodayRemovedAfterItsNotice_data()
+{
+    QTest::addColumn<bool>("last");
+    QTest::newRow("the last alarm") << true;
+    QTest::newRow("another remains") << false;
 }
 
 void AlarmMonitorTest::justTodayRemovedAfterItsNotice()
 {
+    QFETCH(bool, last);
     AlarmsFixture f;
     f.addAlarm({ QStringLiteral("once"), k305, 0 });
+    if (!last)
+        f.addAlarm({ QStringLiteral("daily"), QTime(9, 0), 1 });
     f.switchOn();
-    AlarmForm &editor = f.openEditor();
+    AlarmForm &editor = f.openEditor(); // "once" is the current alarm
     f.setNow(15, 5);
     f.alarms.checkAlarms();
-    QCOMPARE(f.descriptions(), QStringList { QStringLiteral("once") }); // still there while shown
+    QVERIFY(f.descriptions().contains(QStringLiteral("once"))); // still there while shown
     f.pressOk();
-    QVERIFY(f.descriptions().isEmpty());
-    QCOMPARE(editor.findChild<QListWidget *>(QStringLiteral("DBList1"))->count(), 0);
-    QVERIFY(!f.context.state.alarmsOn);
-    QCOMPARE(f.link.alarmPanel, QStringLiteral("Alarm: Off"));
+    const QStringList left = last ? QStringList() : QStringList { QStringLiteral("daily") };
+    QCOMPARE(f.descriptions(), left);
+    auto *list = editor.findChild<QListWidget *>(QStringLiteral("DBList1"));
+    QCOMPARE(listEntries(list), left);
+    // Its row gone, no alarm is current until one is chosen.
+    QVERIFY(list->selectedItems().isEmpty());
+    QVERIFY(!editor.findChild<QWidget *>(QStringLiteral("Frame1"))->isEnabled());
+    QCOMPARE(f.context.state.alarmsOn, !last);
+    QCOMPARE(f.link.alarmPanel, last ? QStringLiteral("Alarm: Off") : QStringLiteral("Alarm: On"));
 }
 
 void AlarmMonitorTest::waitingNeverBlocks()
@@ -225,13 +331,14 @@ void AlarmMonitorTest::waitingNeverBlocks()
     bool handled = false;
     QTimer::singleShot(0, [&handled] { handled = true; });
     QVERIFY(QTest::qWaitFor([&handled] { return handled; }, 1000));
-    // A tick during the wait is skipped: the daily alarm does not take over.
+    // A tick during the wait leaves the notice be: the daily alarm waits its turn.
     f.setNow(15, 5, 10);
     f.alarms.checkAlarms();
     QVERIFY(f.noticeText().endsWith(QStringLiteral("once")));
     QCOMPARE(f.descriptions().size(), 2);
     f.pressOk();
     QCOMPARE(f.descriptions(), QStringList { QStringLiteral("daily") });
+    QVERIFY(f.noticeText().endsWith(QStringLiteral("daily")));
     QVERIFY(f.context.state.alarmsOn);
 }
 
@@ -257,8 +364,8 @@ void AlarmMonitorTest::deletedRowWhileNoticeOpen()
 
 void AlarmMonitorTest::typingKeptWhenTheCheckRefreshes()
 {
-    // The fired alarm's deletion re-reads the editor's rows; a time being
-    // set on another alarm meanwhile is not lost.
+    // The fired alarm's deletion reaches the editor's list; another alarm
+    // being set meanwhile keeps its time and stays the current one.
     AlarmsFixture f;
     f.addAlarm({ QStringLiteral("once"), k305, 0 });
     const qint64 other = f.addAlarm({ QStringLiteral("other"), QTime(9, 0), 1 });
@@ -276,26 +383,13 @@ void AlarmMonitorTest::typingKeptWhenTheCheckRefreshes()
     QVERIFY(!f.alarms.notice());
     QCOMPARE(f.stored(other, "AlarmTime").toString(), QStringLiteral("10:00"));
     QCOMPARE(f.descriptions(), QStringList { QStringLiteral("other") });
-}
-
-void AlarmMonitorTest::recurringShownAgainWithinItsMinute()
-{
-    AlarmsFixture f;
-    f.addAlarm({ QStringLiteral("daily"), k305, 1 });
-    f.switchOn();
-    f.setNow(15, 5, 1);
-    f.alarms.checkAlarms();
-    f.pressOk();
-    QVERIFY(!f.alarms.notice());
-    f.setNow(15, 5, 11);
-    f.alarms.checkAlarms();
-    QVERIFY(f.alarms.notice() && f.alarms.notice()->isVisible());
-    QCOMPARE(f.noticeText(), QStringLiteral("It's 3:05 PM...\rtime for\rdaily"));
-    f.pressOk();
-    f.setNow(15, 6, 1);
-    f.alarms.checkAlarms();
-    QVERIFY(!f.alarms.notice());
-    QCOMPARE(f.descriptions(), QStringList { QStringLiteral("daily") });
+    auto *list = editor.findChild<QListWidget *>(QStringLiteral("DBList1"));
+    QCOMPARE(list->selectedItems().size(), 1);
+    QCOMPARE(list->selectedItems().first()->text(), QStringLiteral("other"));
+    QTest::mouseClick(editor.findChild<QWidget *>(QStringLiteral("SpinButton2_0"))
+                          ->findChild<QWidget *>(QStringLiteral("Up")),
+        Qt::LeftButton);
+    QCOMPARE(f.stored(other, "AlarmTime").toString(), QStringLiteral("11:00"));
 }
 
 void AlarmMonitorTest::noticeRepeatsAndClosesItself()
@@ -414,9 +508,19 @@ void AlarmMonitorTest::popupFollowsTheState()
     QCOMPARE(host->menu()->actions().at(0)->text(), QStringLiteral("Off"));
     auto *life = host->findChild<QTimer *>(QStringLiteral("Timer1"));
     QCOMPARE(life->interval(), 2000);
+    // Two seconds on, a menu still being read stays with its host; closed,
+    // it takes the host with it. Unchosen, nothing changed.
     fire(host, "Timer1");
-    QVERIFY(QTest::qWaitFor([&] { return host.isNull(); }, 500)); // gone unchosen too
+    QTest::qWait(20);
+    QVERIFY(host && host->menu()->isVisible());
+    host->menu()->close();
+    QVERIFY(QTest::qWaitFor([&] { return host.isNull(); }, 500));
     QVERIFY(f.context.state.alarmsOn);
+    f.alarms.openPopup(QPoint(10, 10));
+    host = f.alarms.popup();
+    host->menu()->close();
+    fire(host, "Timer1"); // closed before its two seconds: gone after them
+    QVERIFY(QTest::qWaitFor([&] { return host.isNull(); }, 500));
 
     f.alarms.openPopup(QPoint(10, 10));
     f.alarms.popup()->menu()->actions().at(2)->trigger();
@@ -439,6 +543,89 @@ void AlarmMonitorTest::popupEntryOutlivesItsHost()
     host->menu()->actions().at(0)->trigger();
     QVERIFY(QTest::qWaitFor([&] { return finished; }, 5000));
     QVERIFY(host.isNull());
+}
+
+void AlarmMonitorTest::panelMenuByKeyboard_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("Shift+F10 on the employee list")
+        << "EmployeeList" << int(Qt::Key_F10) << int(Qt::ShiftModifier) << true;
+    QTest::newRow("the Menu key on Billable") << "Billable" << int(Qt::Key_Menu) << 0 << true;
+    QTest::newRow("F10 alone") << "Billable" << int(Qt::Key_F10) << 0 << false;
+    QTest::newRow("the Menu key in Project: the box's own")
+        << "Project" << int(Qt::Key_Menu) << 0 << false;
+}
+
+void AlarmMonitorTest::panelMenuByKeyboard()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, opens);
+    TimerFixture f;
+    TimerForm &form = f.open();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    auto *control = form.findChild<QWidget *>(focus);
+    control->setFocus();
+    QTest::keyClick(control, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(form.alarmPopup() != nullptr, opens);
+    if (!opens)
+        return;
+    QPointer<AlarmPopup> host = form.alarmPopup();
+    QMenu *menu = host->menu();
+    QVERIFY(menu->isVisible());
+    QCOMPARE(menu->activeAction(), menu->actions().constFirst()); // "On", ready for Enter
+    // Under the alarm panel.
+    const QRect panel = ui(form).statusBar->panelRect(2);
+    QCOMPARE(menu->pos().x(), ui(form).statusBar->mapToGlobal(panel.bottomLeft()).x());
+    // Read longer than the host's two seconds, "On" with no alarm opens the
+    // editor to make one.
+    fire(host, "Timer1");
+    QTest::qWait(20);
+    QVERIFY(host && menu->isVisible());
+    QTest::keyClick(menu, Qt::Key_Return);
+    QVERIFY(QTest::qWaitFor(
+        [&] { return form.alarmSwitch().editor() && form.alarmSwitch().editor()->isVisible(); }));
+    QVERIFY(!f.context.state.alarmsOn);
+}
+
+void AlarmMonitorTest::panelMenuInTheMainWindowsMenu()
+{
+    // View > Alarm holds the popup's entries, their caption following the
+    // state; its Edit only shows Ctrl+A, which stays the Edit menu's.
+    TimerFixture f;
+    const qint64 ann = f.addEmployee(QStringLiteral("Lee"), QStringLiteral("Ann"));
+    f.context.db().run(QStringLiteral("INSERT INTO ALARMS (EmployeeID, AlarmDescription, "
+                                      "AlarmTime) VALUES (?, 'Ann''s', '15:05')"),
+        { ann });
+    TimerForm &form = f.open();
+    f.selectEmployee("Lee, Ann");
+    auto *alarmMenu = form.findChild<QMenu *>(QStringLiteral("AlarmPanelMenu"));
+    QVERIFY(form.findChild<QMenu *>(QStringLiteral("ViewMenu"))
+                ->actions()
+                .contains(alarmMenu->menuAction()));
+    QCOMPARE(alarmMenu->title(), QStringLiteral("Alar&m"));
+    const QList<QAction *> entries = alarmMenu->actions();
+    QCOMPARE(entries.size(), 3);
+    QCOMPARE(entries[0]->text(), QStringLiteral("On"));
+    QVERIFY(entries[1]->isSeparator());
+    QCOMPARE(entries[2]->text(), QStringLiteral("Edit"));
+    QCOMPARE(entries[2]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
+    QCOMPARE(entries[2]->shortcutContext(), Qt::WidgetShortcut);
+
+    entries[0]->trigger();
+    QVERIFY(QTest::qWaitFor([&] { return f.context.state.alarmsOn; }));
+    QCOMPARE(ui(form).statusBar->panelText(2), QStringLiteral("Alarm: On"));
+    QCOMPARE(entries[0]->text(), QStringLiteral("Off"));
+    form.alarmSwitch().toggleAlarms(); // from anywhere else, the caption follows
+    QCOMPARE(entries[0]->text(), QStringLiteral("On"));
+    entries[2]->trigger();
+    QVERIFY(QTest::qWaitFor(
+        [&] { return form.alarmSwitch().editor() && form.alarmSwitch().editor()->isVisible(); }));
 }
 
 void AlarmMonitorTest::endOfProgram()

@@ -90,6 +90,8 @@ void fillOffice(const Database &db, int entriesEach)
         QStringLiteral("\\\\x\n"), QDateTime(QDate(2021, 5, 2), QTime(9, 0)));
     testing::addEntry(db, std::nullopt, QStringLiteral("Initech"), QString(), QString(),
         QDateTime(QDate(2021, 5, 1), QTime(9, 0)));
+    // The first employee's tasks were timed with their keys, the others' before them.
+    db.run(QStringLiteral("UPDATE Times SET TaskKey = 'task-' || ID WHERE EmployeeID = 1"));
     // A figure no short decimal writes exactly.
     db.run(QStringLiteral("UPDATE Times SET Hours = 1.0 / 3 WHERE EmployeeID IS NULL"));
     addAlarm(db, std::nullopt, QStringLiteral("Nobody's"), QVariant());

@@ -150,7 +150,7 @@ private Q_SLOTS:
         QTest::newRow("Times") << "Times"
                                << QStringList { "ID", "EmployeeID", "Client", "Project", "Task",
                                       "DateToday", "Start Time", "End Time", "Hours", "Billable",
-                                      "ClientKey" };
+                                      "ClientKey", "TaskKey" };
         QTest::newRow("Employees") << "Employees"
                                    << QStringList { "EmployeeID", "LastName", "FirstName",
                                           "HireDate", "Birthdate", "Street", "City", "State", "ZIP",
@@ -388,7 +388,7 @@ private Q_SLOTS:
         const qint64 entry = addTime(*db, anne, recorded, start);
         db->run(QStringLiteral("UPDATE Times SET DateToday = '2026-12-18'"));
 
-        const std::optional<LatestWork> latest
+        const std::optional<TimeEntry> latest
             = TimesTable(*db).latestForEmployeeAndClient(anne, client);
         QCOMPARE(latest.has_value(), same);
         if (latest)
@@ -596,6 +596,66 @@ private Q_SLOTS:
         QCOMPARE(back->billable, true);
     }
 
+    void aTaskIsSavedOnce_data() { testing::addStoreColumn(); }
+
+    // A save tried again (after a lost connection, or a record offered after
+    // its save) finds its row by the task key; rows without a key (another
+    // program's) are each their own.
+    void aTaskIsSavedOnce()
+    {
+        NEW_STORE(db);
+        TimeEntry task;
+        task.employeeId = 1;
+        task.client = QStringLiteral("Acme");
+        task.start = QDateTime(QDate(2026, 12, 18), QTime(9, 0));
+        task.taskKey = QStringLiteral("5f0c3f1e-1d2a-4c8e-9a61-3b7d2e9c4a10");
+        const TimesTable times(*db);
+        QVERIFY(!times.hasTask(task.taskKey));
+        const qint64 id = times.insert(task);
+        QVERIFY(id > 0);
+        QVERIFY(times.hasTask(task.taskKey));
+        QCOMPARE(times.byId(id)->taskKey, task.taskKey);
+        QCOMPARE(times.insert(task), 0);
+        TimeEntry keyless = task;
+        keyless.taskKey.clear();
+        QVERIFY(times.insert(keyless) > 0);
+        QVERIFY(times.insert(keyless) > 0);
+        db->run(QStringLiteral("INSERT INTO Times (Client, TaskKey) VALUES ('Other', ''), "
+                               "('Other', '')")); // another program's empty keys
+        QVERIFY(!times.hasTask(QString()));
+        QCOMPARE(countOf(*db, QStringLiteral("SELECT COUNT(*) FROM Times WHERE TaskKey = ?"),
+                     { task.taskKey }),
+            1);
+        QCOMPARE(countOf(*db, QStringLiteral("SELECT COUNT(*) FROM Times")), 5);
+    }
+
+    // A file of the version before the task key gains it; its rows have none,
+    // and a new task is saved once.
+    void upgradeGivesTheTaskKey()
+    {
+        QTemporaryDir dir;
+        const QString path = pathIn(dir);
+        {
+            const auto older = Database::create(path);
+            older->run(QStringLiteral("DROP INDEX TimesByTaskKey"));
+            older->run(QStringLiteral("ALTER TABLE Times DROP COLUMN TaskKey"));
+            older->run(QStringLiteral("PRAGMA user_version = 2"));
+            older->run(QStringLiteral("INSERT INTO Times (Client, \"Start Time\") "
+                                      "VALUES ('Acme', '2026-12-17 09:00:00')"));
+        }
+        const auto db = Database::open(path);
+        QCOMPARE(
+            db->scalar(QStringLiteral("PRAGMA user_version")).toInt(), Database::kSchemaVersion);
+        QVERIFY(fieldsOf(*db, QStringLiteral("Times")).contains(QStringLiteral("TaskKey")));
+        QCOMPARE(TimesTable(*db).latest()->taskKey, QString());
+        TimeEntry task;
+        task.start = QDateTime(QDate(2026, 12, 18), QTime(9, 0));
+        task.taskKey = QStringLiteral("k1");
+        QVERIFY(TimesTable(*db).insert(task) > 0);
+        QCOMPARE(TimesTable(*db).insert(task), 0);
+        QCOMPARE(countOf(*db, QStringLiteral("SELECT COUNT(*) FROM Times")), 2);
+    }
+
     void latestWorkOfAnEmployee_data() { testing::addStoreColumn(); }
 
     void latestWorkOfAnEmployee()
@@ -617,11 +677,11 @@ private Q_SLOTS:
         add(1, QStringLiteral("Beta"), QStringLiteral("Latest"), QTime(14, 0));
         add(2, QStringLiteral("Gamma"), QStringLiteral("Other's"), QTime(15, 0));
 
-        const std::optional<LatestWork> latest = times.latestForEmployee(1);
+        const std::optional<TimeEntry> latest = times.latestForEmployee(1);
         QVERIFY(latest);
         QCOMPARE(latest->client, QStringLiteral("Beta"));
         QCOMPARE(latest->project, QStringLiteral("Latest"));
-        const std::optional<LatestWork> forAcme
+        const std::optional<TimeEntry> forAcme
             = times.latestForEmployeeAndClient(1, QStringLiteral("Acme"));
         QVERIFY(forAcme);
         QCOMPARE(forAcme->project, QStringLiteral("New"));

@@ -177,6 +177,32 @@ private Q_SLOTS:
         QCOMPARE(countOf(*again, QStringLiteral("SELECT COUNT(*) FROM Clients")), 1);
     }
 
+    // A server of the version before the task key: a reader reads it as it
+    // is, the program's connection gives it the key, and a task is saved once.
+    void anOlderServerGainsTheTaskKey()
+    {
+        requireServer();
+        const QString connection = testing::TestServer::instance().createDatabase();
+        Database::openServer(connection);
+        runOnServer(connection,
+            { QStringLiteral("DROP INDEX TimesByTaskKey"),
+                QStringLiteral("ALTER TABLE Times DROP COLUMN TaskKey"),
+                QStringLiteral("UPDATE TempologSchema SET Version = 2"),
+                QStringLiteral("INSERT INTO Times (Client) VALUES ('Acme')") });
+        QCOMPARE(countOf(*Database::openServerReadOnly(connection),
+                     QStringLiteral("SELECT COUNT(*) FROM Times")),
+            1);
+        const auto db = Database::openServer(connection);
+        QCOMPARE(countOf(*db, QStringLiteral("SELECT max(Version) FROM TempologSchema")),
+            Database::kSchemaVersion);
+        TimeEntry task;
+        task.client = QStringLiteral("Acme");
+        task.taskKey = QStringLiteral("k1");
+        QVERIFY(TimesTable(*db).insert(task) > 0);
+        QCOMPARE(TimesTable(*db).insert(task), 0);
+        QCOMPARE(countOf(*db, QStringLiteral("SELECT COUNT(*) FROM Times")), 2);
+    }
+
     // The report and copy-data only read: an empty database is refused as
     // a missing file is and gains no tables, and the server refuses a write.
     void aReaderNeitherCreatesNorWrites()
@@ -282,7 +308,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("statement");
         for (const bool restart : { false, true }) {
             const QByteArray how = restart ? "fast restart: " : "terminated: ";
-            for (const char *statement : { "read", "own reader", "write sent again", "write" })
+            for (const char *statement :
+                { "read", "own reader", "write sent again", "write", "Stop" })
                 QTest::newRow(how + statement) << restart << QString::fromLatin1(statement);
         }
     }
@@ -313,6 +340,11 @@ private Q_SLOTS:
             QCOMPARE(reader->integer(0), 0);
         } else if (statement == QLatin1String("write sent again")) {
             db->run(insert, {}, Database::Resend::WhenLost);
+        } else if (statement == QLatin1String("Stop")) {
+            TimeEntry task = stoppedTask(1);
+            task.taskKey = QStringLiteral("a task's key");
+            QVERIFY(TimesTable(*db).insert(task) > 0);
+            QCOMPARE(countOf(*db, QStringLiteral("SELECT count(*) FROM Times")), 1);
         } else {
             try {
                 db->run(insert);

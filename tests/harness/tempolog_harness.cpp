@@ -5,6 +5,7 @@
 // as "box: <text>" and waits in its own event loop, as a modal box does, for
 // an "answer Yes|No|Ok|Cancel" line. Other lines:
 //   click <objectName>   clicks that button of the main window
+//   choose <objectName> <text>   chooses that entry of a list of the main window
 // After each command it writes "state: running" or "state: idle".
 #include "app/ui/Startup.h"
 #include "shell/AppContext.h"
@@ -12,6 +13,7 @@
 #include "timing/ui/TimerForm.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QEventLoop>
 #include <QPushButton>
 #include <QSocketNotifier>
@@ -108,10 +110,23 @@ private:
                 button->click();
             else
                 say(QStringLiteral("error: no button ") + argument);
+        } else if (command == QLatin1String("choose")) {
+            choose(*form, argument.section(QLatin1Char(' '), 0, 0),
+                argument.section(QLatin1Char(' '), 1));
         } else {
             say(QStringLiteral("error: cannot run ") + line);
         }
         say(form->isRunning() ? QStringLiteral("state: running") : QStringLiteral("state: idle"));
+    }
+
+    void choose(const tempolog::TimerForm &form, const QString &list, const QString &entry)
+    {
+        auto *combo = form.findChild<QComboBox *>(list);
+        const int index = combo ? combo->findText(entry) : -1;
+        if (index < 0)
+            say(QStringLiteral("error: no entry %1 in %2").arg(entry, list));
+        else
+            combo->setCurrentIndex(index);
     }
 
     QSocketNotifier m_stdin;

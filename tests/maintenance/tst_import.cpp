@@ -162,6 +162,11 @@ private Q_SLOTS:
         testing::addStoreColumn(testing::storesWithSessions());
     }
     void rowsHoldingNoEntryAreNeitherTakenInNorCounted();
+    void keyedEntriesAreKnownByTheirKey_data()
+    {
+        testing::addStoreColumn(testing::storesWithSessions());
+    }
+    void keyedEntriesAreKnownByTheirKey();
     void sameEntriesAgainAddNothing_data();
     void sameEntriesAgainAddNothing();
     void equalRowsOfTheFileBothArriveAcrossSteps_data()
@@ -216,6 +221,7 @@ void TestImport::fileOfTheFirstVersionImports()
         QSqlQuery q(old);
         for (const char *statement : { "DROP INDEX TimesByEmployeeClient",
                  "DROP INDEX TimesByClientKey", "ALTER TABLE Times DROP COLUMN ClientKey",
+                 "DROP INDEX TimesByTaskKey", "ALTER TABLE Times DROP COLUMN TaskKey",
                  "CREATE INDEX TimesByEmployeeClient ON Times (EmployeeID, Client, [Start Time], "
                  "ID)",
                  "PRAGMA user_version = 1" })
@@ -248,6 +254,42 @@ void TestImport::rowsHoldingNoEntryAreNeitherTakenInNorCounted()
 
     testing::compareMessage(office.import(colleague.path()), summaryBox(1, 1, 4, 1));
     QCOMPARE(testing::entriesByName(office.db), kMerged.mid(1));
+}
+
+// A task saved with its key is the same task wherever it went since, also
+// after its copy was edited there; a new one arrives with its key.
+void TestImport::keyedEntriesAreKnownByTheirKey()
+{
+    FETCH_STORE();
+    Office office(store);
+    Colleague colleague;
+    const auto setKey = [](const Database &db, const QString &task, const QString &key) {
+        db.run(QStringLiteral("UPDATE Times SET TaskKey = ? WHERE Task = ?"), { key, task });
+    };
+    addEntry(office.db, 1, QStringLiteral("Acme"), QStringLiteral("Site"), QStringLiteral("Walk"),
+        at(4, 9));
+    setKey(office.db, QStringLiteral("Walk"), QStringLiteral("key-walk"));
+    const Database &theirs = colleague.file.db();
+    addEntry(theirs, 2, QStringLiteral("acme"), QStringLiteral("Site"),
+        QStringLiteral("Walk, edited"), at(4, 9));
+    setKey(theirs, QStringLiteral("Walk, edited"), QStringLiteral("key-walk"));
+    addEntry(theirs, 1, QStringLiteral("Initech"), QStringLiteral("Web"), QStringLiteral("Deploy"),
+        at(5, 9));
+    setKey(theirs, QStringLiteral("Deploy"), QStringLiteral("key-deploy"));
+    colleague.file.close();
+
+    testing::compareMessage(office.import(colleague.path()), summaryBox(1, 1, 5, 2));
+    const auto keyed = [&office](const QString &key) {
+        return office.db
+            .scalar(QStringLiteral("SELECT COUNT(*) || ' ' || MAX(Task) FROM Times "
+                                   "WHERE TaskKey = ?"),
+                { key })
+            .toString();
+    };
+    QCOMPARE(keyed(QStringLiteral("key-walk")), QStringLiteral("1 Walk"));
+    QCOMPARE(keyed(QStringLiteral("key-deploy")), QStringLiteral("1 Deploy"));
+    // Again: every row is there, keyed or not.
+    testing::compareMessage(office.import(colleague.path()), summaryBox(0, 0, 0, 7));
 }
 
 void TestImport::sameEntriesAgainAddNothing_data()

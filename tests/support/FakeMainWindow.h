@@ -36,7 +36,7 @@ public:
         calls.append(QStringLiteral("choose:") + clientName);
     }
     void restoreOnTop() override { calls.append(QStringLiteral("restoreOnTop")); }
-    void refillEmployeesKeepingPosition() override { calls.append(QStringLiteral("employees")); }
+    void refillEmployeesKeepingChoice() override { calls.append(QStringLiteral("employees")); }
     void setAlarmPanel(const QString &text) override
     {
         alarmPanel = text;

@@ -11,11 +11,11 @@
 namespace testing {
 
 inline const QString kSessionQuestion = QStringLiteral(
-    "This Windows session is closing and a task is in progress.  Do you wish to continue the "
-    "timing of the current task after Windows restarts?");
+    "This desktop session is closing and a task is in progress.  Do you wish to continue the "
+    "timing of the current task after the desktop session restarts?");
 inline const QString kResumeQuestion
-    = QStringLiteral("A task was cancelled when Windows was last ended.  Do you wish to continue "
-                     "the timing of the task?");
+    = QStringLiteral("A task was cancelled when the desktop session was last ended.  Do you wish "
+                     "to continue the timing of the task?");
 
 inline QString sessionQuestion()
 {

@@ -7,6 +7,7 @@
 #include "settings/SettingsStore.h"
 #include "support/Seed.h"
 #include "timing/CarriedTask.h"
+#include "timing/RunningTaskRecord.h"
 #include "timing/TimingFixture.h"
 
 #include <QDir>
@@ -22,8 +23,8 @@ using namespace tempolog;
 namespace {
 
 const QString kResumeQuestion = QStringLiteral(
-    "A task was cancelled when Windows was last ended.  Do you wish to continue the timing of the "
-    "task?");
+    "A task was cancelled when the desktop session was last ended.  Do you wish to continue the "
+    "timing of the task?");
 constexpr int kWaitMs = 15000;
 
 // A home of its own: the settings under XDG_CONFIG_HOME, a data directory
@@ -169,6 +170,8 @@ private Q_SLOTS:
         {
             Run first(home, QStringLiteral(TEMPOLOG_HARNESS), display);
             QVERIFY(first.started());
+            first.send(QStringLiteral("choose EmployeeList Lee, Ann"));
+            QCOMPARE(first.waitFor(QStringLiteral("state:")), QStringLiteral("state: idle"));
             before = QDateTime::currentDateTime();
             first.send(QStringLiteral("click SSCommand1_0"));
             QCOMPARE(first.waitFor(QStringLiteral("state:")), QStringLiteral("state: running"));
@@ -210,6 +213,50 @@ private Q_SLOTS:
         third.send(QStringLiteral("click SSCommand1_3"));
         QCOMPARE(third.waitFor(QStringLiteral("state:")), QStringLiteral("state: idle"));
         QVERIFY(third.process().waitForFinished(kWaitMs));
+    }
+
+    // Killed after the Stop's row was saved and before its record went: the
+    // record, copied aside while the task ran and put back after the Exit,
+    // stands for that moment. The task is saved once and not offered.
+    void taskSavedBeforeItsRecordWentIsNotOffered()
+    {
+        Home home;
+        const QDir records(RunningTaskRecords::directoryBeside(home.settings()));
+        QByteArray record;
+        QString recordName;
+        {
+            Run first(home, QStringLiteral(TEMPOLOG_HARNESS));
+            QVERIFY(first.started());
+            first.send(QStringLiteral("choose EmployeeList Lee, Ann"));
+            first.send(QStringLiteral("click SSCommand1_0"));
+            QCOMPARE(first.waitFor(QStringLiteral("state:")), QStringLiteral("state: idle"));
+            QCOMPARE(first.waitFor(QStringLiteral("state:")), QStringLiteral("state: running"));
+            const QStringList files = records.entryList({ QStringLiteral("*.task") }, QDir::Files);
+            QCOMPARE(files.size(), 1);
+            recordName = files[0];
+            QFile file(records.filePath(recordName));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            record = file.readAll();
+            first.send(QStringLiteral("click SSCommand1_0"));
+            QCOMPARE(first.waitFor(QStringLiteral("state:")), QStringLiteral("state: idle"));
+            first.send(QStringLiteral("click SSCommand1_3"));
+            QVERIFY(first.process().waitForFinished(kWaitMs));
+        }
+        QCOMPARE(testing::storedRows(home.databasePath()).size(), 1);
+        {
+            QFile back(records.filePath(recordName));
+            QVERIFY(back.open(QIODevice::WriteOnly));
+            QCOMPARE(back.write(record), record.size());
+        }
+
+        // No question stands in the way of the Exit click.
+        Run second(home, QStringLiteral(TEMPOLOG_HARNESS));
+        QVERIFY(second.started());
+        second.send(QStringLiteral("click SSCommand1_3"));
+        QCOMPARE(second.waitFor(QStringLiteral("state:")), QStringLiteral("state: idle"));
+        QVERIFY(second.process().waitForFinished(kWaitMs));
+        QCOMPARE(testing::storedRows(home.databasePath()).size(), 1);
+        QVERIFY(records.entryList({ QStringLiteral("*.task") }, QDir::Files).isEmpty());
     }
 
     // The box comes back as a No when the program ends under it: that is no answer.

@@ -3,6 +3,7 @@
 // while it runs; and what a second copy of the program, a signal or a failed
 // load may do to an offer.
 #include "support/LoadContext.h"
+#include "support/OrdinaryUser.h"
 #include "timing/SessionFixture.h"
 
 #include <QFile>
@@ -81,6 +82,58 @@ QByteArray recordText(const QString &start, const QString &window)
         .toJson();
 }
 
+enum class Disk { Full, ReadOnly, ReadOnlyFolder };
+
+// The records' folder on a disk of its own, or a folder only readable: what
+// the machine allows (a mount needs root).
+class RecordsDisk {
+public:
+    RecordsDisk(const QString &directory, Disk disk)
+        : m_directory(directory)
+    {
+        QDir().mkpath(directory);
+        if (disk == Disk::ReadOnlyFolder) {
+            testing::setPermissionsAsOwner(
+                directory, testing::kReadableByAll | QFile::ExeOwner | QFile::ExeOther);
+            m_ready = true;
+            return;
+        }
+        const QString options
+            = disk == Disk::Full ? QStringLiteral("size=16k") : QStringLiteral("ro,size=16k");
+        m_mounted = QProcess::execute(QStringLiteral("mount"),
+                        { "-t", "tmpfs", "-o", options, "tmpfs", directory })
+            == 0;
+        m_ready = m_mounted;
+        if (m_mounted && disk == Disk::Full)
+            fill();
+    }
+    ~RecordsDisk()
+    {
+        if (m_mounted)
+            QProcess::execute(QStringLiteral("umount"), { m_directory });
+        else
+            testing::openToEveryone(m_directory);
+    }
+    RecordsDisk(const RecordsDisk &) = delete;
+    RecordsDisk &operator=(const RecordsDisk &) = delete;
+
+    bool ready() const { return m_ready; }
+
+private:
+    void fill() const
+    {
+        QFile filler(QDir(m_directory).filePath(QStringLiteral("filler")));
+        if (!filler.open(QIODevice::WriteOnly))
+            return;
+        const QByteArray block(1024, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) { }
+    }
+
+    QString m_directory;
+    bool m_mounted = false;
+    bool m_ready = false;
+};
+
 } // namespace
 
 class TestRunningTask : public QObject {
@@ -152,6 +205,57 @@ private Q_SLOTS:
         QCOMPARE(recordFiles(t.f).size(), recordsAfter);
         if (recordsAfter)
             QCOMPARE(records(t.f)[0].carried, carried);
+    }
+
+    // The record cannot be kept: told once, at the Start; the task runs and is saved.
+    void recordThatCannotBeKeptIsTold_data()
+    {
+        QTest::addColumn<Disk>("disk");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a full disk") << Disk::Full << "No space left on device";
+        QTest::newRow("a read-only disk") << Disk::ReadOnly << "Read-only file system";
+        QTest::newRow("a read-only folder") << Disk::ReadOnlyFolder << "Permission denied";
+    }
+
+    void recordThatCannotBeKeptIsTold()
+    {
+        QFETCH(Disk, disk);
+        QFETCH(QString, reason);
+        testing::TimerFixture f;
+        f.addEmployee("Lee", "Ann");
+        TimerForm &form = f.open();
+        f.selectEmployee(QStringLiteral("Lee, Ann"));
+        const QString directory = RunningTaskRecords::directoryBeside(f.env.settings);
+        RecordsDisk records(directory, disk);
+        if (!records.ready())
+            QSKIP("no tmpfs can be mounted here");
+        std::optional<testing::AsOrdinaryUser> user;
+        if (disk == Disk::ReadOnlyFolder) {
+            testing::openToEveryone(f.env.dataDirectory());
+            testing::openToEveryone(QFileInfo(directory).absolutePath());
+            user.emplace();
+        }
+
+        f.env.dialogs.answer(Answer::Ok);
+        f.clickStartStopAt(at(9, 0));
+        user.reset();
+        QVERIFY(form.isRunning());
+        QCOMPARE(f.env.dialogs.messages().size(), 1);
+        const platform::MessageRequest note = f.env.dialogs.lastMessage();
+        QCOMPARE(testing::describe(note),
+            testing::describe({ QStringLiteral("This task cannot be kept over a crash: its record "
+                                               "could not be written in \"%1\" (%2).  It is timed "
+                                               "as usual and saved when you stop it.")
+                                    .arg(directory, reason),
+                QStringLiteral("Tempolog 96"), platform::Icon::Information, platform::Buttons::Ok,
+                Answer::Ok }));
+        QVERIFY(recordFiles(f).isEmpty());
+
+        f.clickStartStopAt(at(9, 30));
+        QVERIFY(!form.isRunning());
+        QCOMPARE(f.env.dialogs.messages().size(), 1);
+        QCOMPARE(f.rows().size(), 1);
+        QCOMPARE(f.rows().last().hours, QStringLiteral("0.5"));
     }
 
     void recordOfAKilledCopyIsOffered_data()

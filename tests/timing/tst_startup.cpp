@@ -359,16 +359,14 @@ private Q_SLOTS:
         QCOMPARE(context->state.dataDirectory, QString());
         QVERIFY(testing::directoryEntries(work.path()).isEmpty());
 
-        // A later Stop tells the same, and the closing steps write nothing.
+        // A later Start tells the same, and the closing steps write nothing.
         env.dialogs.answer(Answer::Ok);
-        QPushButton *startStop = form->findChild<QPushButton *>(QStringLiteral("SSCommand1_0"));
-        startStop->click();
-        startStop->click();
+        form->findChild<QPushButton *>(QStringLiteral("SSCommand1_0"))->click();
         QCOMPARE(env.dialogs.messages().size(), 2);
         QVERIFY(env.dialogs.lastMessage().text.startsWith(
             QStringLiteral("Error 3040 has occurred.  The settings file could not be read. '%1' %2")
                 .arg(env.settingsPath(), why)));
-        env.dialogs.answer(Answer::Yes); // the task that could not be saved is given up
+        QVERIFY(!form->isRunning());
         form->close();
         form.reset();
         user.reset();
@@ -433,20 +431,20 @@ private Q_SLOTS:
 
     // After a failed load, a Stop reports why the file cannot be used now,
     // and saves the task once nothing stands in the way any more.
-    void laterStopReportsWhatStandsNow_data()
+    // Without its database the window lists no one, so nothing can be timed:
+    // a Start says what stands in the way now.
+    void laterStartReportsWhatStandsNow_data()
     {
         QTest::addColumn<QString>("meanwhile");
-        QTest::addColumn<QString>("report"); // empty: the row is saved
+        QTest::addColumn<QString>("report");
         QTest::newRow("still missing") << "nothing"
                                        << "3024 The database file could not be found.";
         QTest::newRow("now damaged")
             << "damaged"
             << "3343 The file is not a Tempolog database, or it is damaged.";
-        QTest::newRow("back") << "restored"
-                              << "";
     }
 
-    void laterStopReportsWhatStandsNow()
+    void laterStartReportsWhatStandsNow()
     {
         QFETCH(QString, meanwhile);
         QFETCH(QString, report);
@@ -459,28 +457,12 @@ private Q_SLOTS:
 
         if (meanwhile == QLatin1String("damaged"))
             testing::writeDamagedDatabase(env.databasePath(), Damage::TextFile);
-        else if (meanwhile == QLatin1String("restored"))
-            env.createDatabase();
-        if (!report.isEmpty())
-            env.dialogs.answer(Answer::Ok);
-        QPushButton *startStop = form.findChild<QPushButton *>(QStringLiteral("SSCommand1_0"));
+        env.dialogs.answer(Answer::Ok);
         env.clock.set(QDateTime(QDate(2026, 12, 18), QTime(9, 0)));
-        startStop->click();
-        env.clock.set(QDateTime(QDate(2026, 12, 18), QTime(9, 30)));
-        startStop->click();
-
-        if (report.isEmpty()) {
-            QCOMPARE(env.dialogs.messages().size(), 1);
-            const QVector<testing::StoredRow> rows = testing::storedRows(env.databasePath());
-            QCOMPARE(rows.size(), 1);
-            QCOMPARE(rows.first().start, QStringLiteral("2026-12-18 09:00:00"));
-            QCOMPARE(rows.first().hours, QStringLiteral("0.5"));
-        } else {
-            QCOMPARE(env.dialogs.messages().size(), 2);
-            verifyStandardReport(env.dialogs.lastMessage(), report.left(4).toInt(), report.mid(5));
-            // The task still runs, to be saved by a later Stop.
-            QCOMPARE(form.findChild<QLineEdit *>(QStringLiteral("EndTime"))->text(), QString());
-        }
+        form.findChild<QPushButton *>(QStringLiteral("SSCommand1_0"))->click();
+        QCOMPARE(env.dialogs.messages().size(), 2);
+        verifyStandardReport(env.dialogs.lastMessage(), report.left(4).toInt(), report.mid(5));
+        QVERIFY(!form.isRunning());
     }
 
     // The splash stays on top while the main window loads: the load's report
@@ -514,9 +496,8 @@ private Q_SLOTS:
             QVERIFY(platform::isTopmost(&about));
         // Later boxes are the main window's own again.
         env.dialogs.answer(Answer::Ok);
-        QPushButton *startStop = form.findChild<QPushButton *>(QStringLiteral("SSCommand1_0"));
-        startStop->click();
-        startStop->click();
+        form.findChild<QPushButton *>(QStringLiteral("SSCommand1_0"))->click();
+        QCOMPARE(env.dialogs.messages().size(), 2);
         QCOMPARE(env.dialogs.lastMessage().owner, &form);
     }
 

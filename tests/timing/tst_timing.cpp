@@ -4,11 +4,14 @@
 #include "timing/TimingFixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 using namespace tempolog;
 using platform::Answer;
@@ -57,14 +60,17 @@ enum class Refusal { ReadOnly, Locked };
 class TestTiming : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void firstClickOnANewDatabaseStarts();
+    void startNeedsAnEmployee_data();
+    void startNeedsAnEmployee();
     void stopSavesTheTimedRow_data();
     void stopSavesTheTimedRow();
     void theRowTakesWhatIsShownAtTheStop();
+    void startStopIconsAreBuiltOnce();
 
-    void employeeWithoutRowsChangesNothingElse();
-    void employeeBringsTheirLatestWork();
-    void clientWithoutRowsKeepsProjectAndTask();
+    void choicesShowOneEntry_data();
+    void choicesShowOneEntry();
+    void employeesWindowKeepsTheChoice();
+    void stopNeedsAnEmployee();
     void workTimedWithoutAClientIsShownWithNone();
     void namesAreMatchedExactly_data();
     void namesAreMatchedExactly();
@@ -77,27 +83,44 @@ private Q_SLOTS:
     void focusSelectsTheWholeText_data();
     void focusSelectsTheWholeText();
 
-    void exitWhileRunningAnsweredNoKeepsTheTask();
-    void exitWhileRunningAnsweredYesEndsUnrecorded();
-    void exitWhenIdleClosesAndStoresOnTop();
+    void exitProgram_data();
+    void exitProgram();
 
     void failedSaveKeepsTheTaskRunning_data();
     void failedSaveKeepsTheTaskRunning();
     void lockedFileIsWaitedFor();
 };
 
-void TestTiming::firstClickOnANewDatabaseStarts()
+void TestTiming::startNeedsAnEmployee_data()
 {
+    QTest::addColumn<bool>("employeeChosen");
+    QTest::newRow("a new database, nobody chosen") << false;
+    QTest::newRow("a new database, an employee chosen") << true;
+}
+
+void TestTiming::startNeedsAnEmployee()
+{
+    QFETCH(bool, employeeChosen);
     TimerFixture f;
+    f.addEmployee("Moss", "Kim");
     TimerForm &form = f.open();
-    // Only the blank first row: nothing shown, nothing pending.
+    // Only the blank first row: nothing shown, nothing pending, nobody chosen.
     QCOMPARE(ui(form).endTime->text(), QString());
+    QCOMPARE(ui(form).employeeList->currentIndex(), -1);
     QVERIFY(!form.isRunning());
+    if (employeeChosen)
+        f.selectEmployee("Moss, Kim");
+    else
+        f.env.dialogs.answer(Answer::Ok);
     f.clickStartStopAt(at(8, 5));
-    QVERIFY(form.isRunning());
-    QCOMPARE(ui(form).startTime->text(), QStringLiteral("8:05 AM"));
-    QCOMPARE(ui(form).dateToday->text(), QStringLiteral("12/18/26"));
-    QVERIFY(f.env.dialogs.messages().isEmpty());
+    QCOMPARE(form.isRunning(), employeeChosen);
+    QCOMPARE(ui(form).startTime->text(), employeeChosen ? QStringLiteral("8:05 AM") : QString());
+    QCOMPARE(describeAll(f.env.dialogs.messages()),
+        employeeChosen
+            ? QStringList()
+            : QStringList { describe({ QStringLiteral("Choose your name before you start a task."),
+                QStringLiteral("Tempolog 96"), platform::Icon::Information, platform::Buttons::Ok,
+                Answer::Ok }) });
     QVERIFY(f.rows().isEmpty());
 }
 
@@ -206,52 +229,143 @@ void TestTiming::theRowTakesWhatIsShownAtTheStop()
     QCOMPARE(row.hours, QStringLiteral("1.5"));
 }
 
-void TestTiming::employeeWithoutRowsChangesNothingElse()
-{
-    TimerFixture f;
-    const Staff staff = seedStaff(f);
-    TimerForm &form = f.open();
-    QCOMPARE(ui(form).employeeList->currentText(), QStringLiteral("Ross, Bob")); // the latest row's
-    ui(form).project->setText(QStringLiteral("Typed"));
-    ui(form).task->setText(QStringLiteral("Typed too"));
-
-    f.selectEmployee("Moss, Kim");
-    QCOMPARE(f.context.state.currentEmployeeId, staff.kim);
-    QCOMPARE(ui(form).clientList->currentText(), QStringLiteral("Beta"));
-    QCOMPARE(ui(form).project->text(), QStringLiteral("Typed"));
-    QCOMPARE(ui(form).task->text(), QStringLiteral("Typed too"));
-    QVERIFY(f.env.dialogs.messages().isEmpty());
-}
-
-void TestTiming::employeeBringsTheirLatestWork()
-{
-    TimerFixture f;
-    const Staff staff = seedStaff(f);
-    TimerForm &form = f.open();
-    QCOMPARE(ui(form).project->text(), QStringLiteral("Bob's"));
-
-    f.selectEmployee("Lee, Ann");
-    QCOMPARE(f.context.state.currentEmployeeId, staff.ann);
-    QCOMPARE(ui(form).clientList->currentText(), QStringLiteral("Beta"));
-    QCOMPARE(ui(form).project->text(), QStringLiteral("Build")); // hers, not Bob's later one
-    QCOMPARE(ui(form).task->text(), QStringLiteral("Walls"));
-
-    f.selectClient("Acme");
-    QCOMPARE(ui(form).project->text(), QStringLiteral("Audit"));
-    QCOMPARE(ui(form).task->text(), QStringLiteral("Ledgers"));
-    QVERIFY(f.env.dialogs.messages().isEmpty());
-}
-
-void TestTiming::clientWithoutRowsKeepsProjectAndTask()
+// Each build of an icon from its file would add its pixmaps to Qt's cache
+// anew, pair after pair of clicks: the button shows the same two icons.
+void TestTiming::startStopIconsAreBuiltOnce()
 {
     TimerFixture f;
     seedStaff(f);
     TimerForm &form = f.open();
-    f.selectEmployee("Lee, Ann");
-    f.selectClient("Gamma");
-    QCOMPARE(ui(form).clientList->currentText(), QStringLiteral("Gamma"));
-    QCOMPARE(ui(form).project->text(), QStringLiteral("Build"));
-    QCOMPARE(ui(form).task->text(), QStringLiteral("Walls"));
+    QPushButton *button = ui(form).button(0);
+    const qint64 start = button->icon().cacheKey();
+    f.clickStartStopAt(at(9, 0));
+    const qint64 stop = button->icon().cacheKey();
+    QVERIFY(stop != start);
+    f.clickStartStopAt(at(9, 10));
+    QCOMPARE(button->icon().cacheKey(), start);
+    f.clickStartStopAt(at(9, 20));
+    QCOMPARE(button->icon().cacheKey(), stop);
+}
+
+void TestTiming::choicesShowOneEntry_data()
+{
+    QTest::addColumn<QString>("employee"); // chosen first, if any
+    QTest::addColumn<QString>("client"); // chosen then, if any
+    QTest::addColumn<QString>("typed"); // the project typed before the choices
+    // Every box, in the window's order: employee, client, project, task,
+    // start, date, end, hours, Billable.
+    QTest::addColumn<QStringList>("shown");
+
+    QTest::newRow("the load shows the latest entry")
+        << ""
+        << ""
+        << ""
+        << QStringList { "Ross, Bob", "Beta", "Bob's", "Roof", "8:00 AM", "12/18/26", "9:00 AM",
+               "1.00", "not billable" };
+    QTest::newRow("an employee brings their latest entry, not the latest of all")
+        << "Lee, Ann"
+        << ""
+        << ""
+        << QStringList { "Lee, Ann", "Beta", "Build", "Walls", "9:00 AM", "12/17/26", "10:00 AM",
+               "1.00", "billable" };
+    QTest::newRow("a client brings the employee's latest entry for it")
+        << "Lee, Ann"
+        << "Acme"
+        << ""
+        << QStringList { "Lee, Ann", "Acme", "Audit", "Ledgers", "9:00 AM", "12/16/26", "10:00 AM",
+               "1.00", "not billable" };
+    QTest::newRow("an employee without entries changes nothing else")
+        << "Moss, Kim"
+        << ""
+        << "Typed"
+        << QStringList { "Moss, Kim", "Beta", "Typed", "Roof", "8:00 AM", "12/18/26", "9:00 AM",
+               "1.00", "not billable" };
+    QTest::newRow("a client without entries keeps the work shown")
+        << "Lee, Ann"
+        << "Gamma"
+        << ""
+        << QStringList { "Lee, Ann", "Gamma", "Build", "Walls", "9:00 AM", "12/17/26", "10:00 AM",
+               "1.00", "billable" };
+}
+
+void TestTiming::choicesShowOneEntry()
+{
+    QFETCH(QString, employee);
+    QFETCH(QString, client);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, shown);
+
+    TimerFixture f;
+    const Staff staff = seedStaff(f);
+    f.context.db().run(QStringLiteral("UPDATE Times SET Billable = 1 WHERE Project = 'Build'"));
+    TimerForm &form = f.open();
+    if (!typed.isEmpty())
+        ui(form).project->setText(typed);
+    if (!employee.isEmpty())
+        f.selectEmployee(employee);
+    if (!client.isEmpty())
+        f.selectClient(client);
+    const testing::MainWindowControls c = ui(form);
+    QCOMPARE((QStringList { c.employeeList->currentText(), c.clientList->currentText(),
+                 c.project->text(), c.task->text(), c.startTime->text(), c.dateToday->text(),
+                 c.endTime->text(), c.hours->text(),
+                 c.billable->isChecked() ? "billable" : "not billable" }),
+        shown);
+    QVERIFY(f.env.dialogs.messages().isEmpty());
+
+    // What is shown is what a Stop saves.
+    f.clickStartStopAt(at(11, 0));
+    f.clickStartStopAt(at(11, 30));
+    const StoredRow row = f.rows().last();
+    const qint64 chosen = employee == QLatin1String("Lee, Ann") ? staff.ann
+        : employee == QLatin1String("Moss, Kim")                ? staff.kim
+                                                                : staff.bob;
+    QCOMPARE(f.context.state.currentEmployeeId, chosen);
+    QCOMPARE((QStringList { row.employeeId, row.client, row.project, row.task, row.billable }),
+        (QStringList { QString::number(chosen), shown[1], shown[2], shown[3],
+            shown[8] == QLatin1String("billable") ? "1" : "0" }));
+}
+
+// With Jones and Smith listed and Smith chosen, Adams is added in the
+// Employees window: after its Close the list shows Smith, and the Stop saves
+// under Smith.
+void TestTiming::employeesWindowKeepsTheChoice()
+{
+    TimerFixture f;
+    const qint64 jones = f.addEmployee("Jones", "Bob");
+    const qint64 smith = f.addEmployee("Smith", "Ann");
+    f.addClient("Acme");
+    f.addWork(jones, "Acme", "Jones's", "x", at(9, 0, 0, -2));
+    f.addWork(smith, "Acme", "Smith's", "y", at(9, 0, 0, -1));
+    TimerForm &form = f.open();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(ui(form).employeeList->currentText(), QStringLiteral("Smith, Ann"));
+
+    bool added = false;
+    QTimer waitForTheWindow;
+    QObject::connect(&waitForTheWindow, &QTimer::timeout, &form, [&] {
+        auto *employees = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!employees || !employees->isVisible())
+            return;
+        waitForTheWindow.stop();
+        testing::control<QAction>(*employees, QStringLiteral("FileNew"))->trigger();
+        QTest::keyClicks(testing::control<QLineEdit>(*employees, QStringLiteral("Text1_0")),
+            QStringLiteral("Adams"));
+        QTest::keyClicks(testing::control<QLineEdit>(*employees, QStringLiteral("Text1_1")),
+            QStringLiteral("Zed"));
+        added = true;
+        testing::control<QPushButton>(*employees, QStringLiteral("SSCommand1_1"))->click();
+    });
+    waitForTheWindow.start(20);
+    ui(form).button(4)->click(); // Employees, until its Close
+    QVERIFY(added);
+    QCOMPARE(ui(form).employeeList->itemText(0), QStringLiteral("Adams, Zed"));
+    QCOMPARE(ui(form).employeeList->currentText(), QStringLiteral("Smith, Ann"));
+    f.clickStartStopAt(at(9, 0));
+    f.clickStartStopAt(at(9, 30));
+    QCOMPARE(f.rows().last().employeeId, QString::number(smith));
+    QCOMPARE(f.rows().last().project, QStringLiteral("Smith's"));
     QVERIFY(f.env.dialogs.messages().isEmpty());
 }
 
@@ -480,63 +594,88 @@ void TestTiming::focusSelectsTheWholeText()
     QCOMPARE(target->selectedText(), target->text());
 }
 
-void TestTiming::exitWhileRunningAnsweredNoKeepsTheTask()
+// The employee of a running task was deleted meanwhile: a Stop saves nothing
+// under nobody, and the task runs on until a name is chosen.
+void TestTiming::stopNeedsAnEmployee()
 {
     TimerFixture f;
-    seedStaff(f);
+    const Staff staff = seedStaff(f);
     TimerForm &form = f.open();
-    QSignalSpy ending(&form, &TimerForm::programEnding);
+    f.selectEmployee("Moss, Kim");
     f.clickStartStopAt(at(9, 0));
+    f.context.db().run(QStringLiteral("DELETE FROM Employees WHERE EmployeeID = ?"), { staff.kim });
+    form.refillEmployeesKeepingChoice(); // as the Employees window's Close does
+    QCOMPARE(ui(form).employeeList->currentIndex(), -1);
 
-    f.env.dialogs.answer(Answer::No);
-    f.env.clock.set(at(9, 20));
-    form.exitProgram();
-    QCOMPARE(describeAll(f.env.dialogs.messages()), QStringList { testing::cancelQuestion() });
-    QCOMPARE(ending.count(), 0);
-    QVERIFY(form.isRunning());
-    QCOMPARE(ui(form).startTime->text(), QStringLiteral("9:00 AM"));
-
+    f.env.dialogs.answer(Answer::Ok);
     f.clickStartStopAt(at(9, 30));
-    QCOMPARE(f.rows().last().start, QStringLiteral("2026-12-18 09:00:00"));
-    QCOMPARE(ui(form).hours->text(), QStringLiteral("0.50"));
-}
-
-void TestTiming::exitWhileRunningAnsweredYesEndsUnrecorded()
-{
-    TimerFixture f;
-    seedStaff(f);
-    TimerForm &form = f.open();
-    QCOMPARE(f.setting(QStringLiteral("OnTop")), QStringLiteral("False"));
-    ui(form).onTop->trigger();
-    QSignalSpy ending(&form, &TimerForm::programEnding);
-    f.clickStartStopAt(at(9, 0));
-
-    f.env.dialogs.answer(Answer::Yes);
-    f.env.clock.set(at(9, 20));
-    form.exitProgram();
-    QCOMPARE(describeAll(f.env.dialogs.messages()), QStringList { testing::cancelQuestion() });
-    QCOMPARE(ending.count(), 1);
-    QVERIFY(!form.isRunning());
+    QCOMPARE(describeAll(f.env.dialogs.messages()),
+        QStringList { describe({ QStringLiteral("Choose your name before you stop the task.  It "
+                                                "keeps running until then."),
+            QStringLiteral("Tempolog 96"), platform::Icon::Information, platform::Buttons::Ok,
+            Answer::Ok }) });
+    QVERIFY(form.isRunning());
     QCOMPARE(f.rows().size(), 4);
-    // Ended at once: the closing steps, which store On Top, did not run.
-    QCOMPARE(f.setting(QStringLiteral("OnTop")), QStringLiteral("False"));
+
+    f.selectEmployee("Lee, Ann");
+    f.clickStartStopAt(at(9, 40));
+    QVERIFY(!form.isRunning());
+    QCOMPARE(f.rows().last().employeeId, QString::number(staff.ann));
+    QCOMPARE(f.rows().last().start, QStringLiteral("2026-12-18 09:00:00"));
 }
 
-void TestTiming::exitWhenIdleClosesAndStoresOnTop()
+void TestTiming::exitProgram_data()
 {
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<Answer>("answer"); // to the cancel question
+    QTest::addColumn<bool>("endsAtOnce"); // without the closing steps
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<QString>("onTopStored");
+
+    QTest::newRow("running, No keeps the task") << true << Answer::No << false << false << "False";
+    // Ended at once: the closing steps, which store On Top, did not run.
+    QTest::newRow("running, Yes ends unrecorded") << true << Answer::Yes << true << true << "False";
+    // The program ends with its last window.
+    QTest::newRow("idle, closes and stores On Top")
+        << false << Answer::No << false << true << "True";
+}
+
+void TestTiming::exitProgram()
+{
+    QFETCH(bool, running);
+    QFETCH(Answer, answer);
+    QFETCH(bool, endsAtOnce);
+    QFETCH(bool, closes);
+    QFETCH(QString, onTopStored);
+
     TimerFixture f;
     seedStaff(f);
     TimerForm &form = f.open();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(f.setting(QStringLiteral("OnTop")), QStringLiteral("False"));
     ui(form).onTop->trigger();
     QSignalSpy ending(&form, &TimerForm::programEnding);
-
+    if (running) {
+        f.clickStartStopAt(at(9, 0));
+        f.env.dialogs.answer(answer);
+    }
+    f.env.clock.set(at(9, 20));
     form.exitProgram();
-    QVERIFY(f.env.dialogs.messages().isEmpty());
-    QVERIFY(!form.isVisible());
-    QCOMPARE(f.setting(QStringLiteral("OnTop")), QStringLiteral("True"));
-    QCOMPARE(ending.count(), 0); // the program ends with its last window
+    QCOMPARE(describeAll(f.env.dialogs.messages()),
+        running ? QStringList { testing::cancelQuestion() } : QStringList());
+    QCOMPARE(ending.count(), endsAtOnce ? 1 : 0);
+    QCOMPARE(form.isVisible(), !closes || endsAtOnce);
+    QCOMPARE(form.isRunning(), running && !closes);
+    QCOMPARE(f.setting(QStringLiteral("OnTop")), onTopStored);
+    QCOMPARE(f.rows().size(), 4);
+    if (!running || closes)
+        return;
+    // Answered No: the task runs on from its start.
+    QCOMPARE(ui(form).startTime->text(), QStringLiteral("9:00 AM"));
+    f.clickStartStopAt(at(9, 30));
+    QCOMPARE(f.rows().last().start, QStringLiteral("2026-12-18 09:00:00"));
+    QCOMPARE(ui(form).hours->text(), QStringLiteral("0.50"));
 }
 
 void TestTiming::failedSaveKeepsTheTaskRunning_data()

@@ -1,11 +1,10 @@
 #include "alarms/ui/AlarmForm.h"
 
 #include "alarms/AlarmRules.h"
-#include "alarms/ui/AlarmSwitch.h"
 #include "common/Formats.h"
 #include "data/AlarmsTable.h"
+#include "data/DataView.h"
 #include "data/StoredForms.h"
-#include "data/ui/BoundDataView.h"
 #include "platform/ErrorReport.h"
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/DialogFrame.h"
@@ -36,6 +35,7 @@
 #include <QRadioButton>
 #include <QScopedValueRollback>
 #include <QSqlRecord>
+#include <QTimer>
 
 namespace tempolog {
 
@@ -109,13 +109,12 @@ QGroupBox *frame(QWidget *parent, const char *name, const QString &caption, int 
 
 } // namespace
 
-AlarmForm::AlarmForm(AppContext &context, MainWindowLink &mainWindow, AlarmSwitch &alarmSwitch)
+AlarmForm::AlarmForm(AppContext &context, MainWindowLink &mainWindow)
     : QWidget(nullptr,
         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowCloseButtonHint)
     , m_context(context)
     , m_mainWindow(mainWindow)
-    , m_switch(alarmSwitch)
     , m_boxes(
           context.services.dialogs, platform::ActivationFilter::Returns::FromProgramWindows, this)
     , m_services { context.services.clock, m_boxes, context.services.sound,
@@ -126,7 +125,7 @@ AlarmForm::AlarmForm(AppContext &context, MainWindowLink &mainWindow, AlarmSwitc
     setWindowTitle(tr("Alarms"));
     setAttribute(Qt::WA_QuitOnClose, false); // a hidden editor never keeps the program running
     setFont(platform::designFont(platform::FontFace::SansSerif, 8.25, true));
-    m_view = new BoundDataView(context.db(), m_services, this);
+    m_view = new DataView(context.db(), m_services, this);
     m_view->setRecordSource(
         AlarmsTable::recordSource(), AlarmsTable::recordSourceValues(m_employeeId));
     buildControls();
@@ -137,17 +136,10 @@ AlarmForm::AlarmForm(AppContext &context, MainWindowLink &mainWindow, AlarmSwitc
         layout()->menuBar()->sizeHint().height() + platform::twipsToPixelsY(kSurfaceHeightTwips)
             + m_statusBar->sizeHint().height());
     platform::centerForm(this);
-    bindFields();
+    setFieldFormats();
     connect(m_view, &DataView::repositioned, this, &AlarmForm::showCurrentRow);
     m_view->refresh();
     fillList();
-    showMonitoring(context.state.alarmsOn);
-
-    m_checkTimer.setParent(this); // found by its name, as the window's other parts
-    m_checkTimer.setObjectName(QStringLiteral("Timer1"));
-    m_checkTimer.setInterval(kCheckIntervalMs);
-    connect(&m_checkTimer, &QTimer::timeout, this, &AlarmForm::checkDue);
-    m_checkTimer.start();
     platform::makeAccessible(this);
 }
 
@@ -163,7 +155,9 @@ void AlarmForm::buildControls()
     m_alarmList->setAccessibleName(tr("Alarms"));
     placeTwips(m_alarmList, 120, 240, 2055, 1035);
     m_alarmList->installEventFilter(this);
-    connect(m_alarmList, &QListWidget::currentRowChanged, this, &AlarmForm::listChosen);
+    // Only a selection is a choice: the focus arriving in the list makes a
+    // line current without selecting it.
+    connect(m_alarmList, &QListWidget::itemSelectionChanged, this, &AlarmForm::listChosen);
 
     auto *soundLabel = new QLabel(tr("Sound:"), m_surface);
     soundLabel->setObjectName(QStringLiteral("Label1_1"));
@@ -202,7 +196,7 @@ void AlarmForm::buildControls()
     m_closeButton = iconButton(m_surface, "SSCommand1_2", ":/icons/close.svg", 4200, 3480, 615);
     connect(m_newButton, &QPushButton::clicked, this, &AlarmForm::newAlarm);
     connect(m_lightButton, &QPushButton::clicked, this, &AlarmForm::lightButton);
-    connect(m_closeButton, &QPushButton::clicked, this, &AlarmForm::closeCommand);
+    connect(m_closeButton, &QPushButton::clicked, this, &AlarmForm::closeRequested);
     setEditingEnabled(false);
 }
 
@@ -260,7 +254,7 @@ void AlarmForm::buildMenus()
         });
     file->addSeparator();
     platform::addMenuItem(file, tr("&Close"), "FileClose", QKeySequence(Qt::CTRL | Qt::Key_F4),
-        [this] { closeCommand(); });
+        [this] { Q_EMIT closeRequested(); });
     m_editMenu = platform::addMenu(bar, tr("&Edit"), "EditMenu");
     platform::addMenuItem(m_editMenu, tr("&Sound"), "EditSound", QKeySequence(Qt::CTRL | Qt::Key_S),
         [this] { selectSound(); });
@@ -288,13 +282,11 @@ void AlarmForm::buildStatusBar()
     m_hints->keepOverSurface(kDeleteHint);
 }
 
-void AlarmForm::bindFields()
+void AlarmForm::setFieldFormats()
 {
-    m_view->bind(m_soundName, kSoundName);
-    m_view->bind(m_soundPath, kSound);
     // Written by the window's own steps, never typed: stored as they are.
     for (const QString &field :
-        { kEmployeeId, kDescription, kTime, kRecurrence, kWeekDay, kMonthDay })
+        { kEmployeeId, kDescription, kTime, kSound, kSoundName, kRecurrence, kWeekDay, kMonthDay })
         m_view->setFieldFormat(field, FieldFormat::value());
 }
 
@@ -302,7 +294,7 @@ void AlarmForm::bindFields()
 
 int AlarmForm::rowCount() const
 {
-    return m_view->count();
+    return m_alarmList->count();
 }
 
 bool AlarmForm::event(QEvent *event)
@@ -330,6 +322,8 @@ void AlarmForm::fillList()
         item->setData(Qt::UserRole, entry.id);
     }
     m_alarmList->setCurrentRow(-1);
+    if (m_view->hasStoredRow())
+        selectInList(m_view->value(kAlarmId).toLongLong());
 }
 
 void AlarmForm::selectInList(qint64 alarmId)
@@ -343,11 +337,12 @@ void AlarmForm::selectInList(qint64 alarmId)
     }
 }
 
-void AlarmForm::listChosen(int row)
+void AlarmForm::listChosen()
 {
-    if (m_fillingList || row < 0)
+    const QList<QListWidgetItem *> chosen = m_alarmList->selectedItems();
+    if (m_fillingList || chosen.isEmpty())
         return;
-    const qint64 alarmId = m_alarmList->item(row)->data(Qt::UserRole).toLongLong();
+    const qint64 alarmId = chosen.first()->data(Qt::UserRole).toLongLong();
     // Leaving the row writes back what was changed in it.
     m_view->findFirstWhere([alarmId](const QSqlRecord &record) {
         return record.value(kAlarmId).toLongLong() == alarmId;
@@ -361,8 +356,10 @@ void AlarmForm::showCurrentRow()
     for (QAbstractButton *option : m_whenOptions->buttons())
         option->setChecked(false);
     m_whenOptions->setExclusive(true);
-    if (!m_view->hasStoredRow())
+    if (!m_view->hasStoredRow()) {
+        showNoAlarm();
         return;
+    }
     const int recurrence = m_view->shownValue(kRecurrence).toInt();
     if (QAbstractButton *option = m_recurrenceOptions->button(recurrence))
         option->setChecked(true);
@@ -371,7 +368,18 @@ void AlarmForm::showCurrentRow()
     // monitoring stays as it is.
     m_weekDayList->setCurrentIndex(m_view->shownValue(kWeekDay).toInt() - 1);
     setEditingEnabled(true);
+    showSound();
     showTimeAndMonthDay();
+}
+
+void AlarmForm::showNoAlarm()
+{
+    m_recurrenceOptions->button(int(Recurrence::JustToday))->setChecked(true);
+    showRecurrenceControls(int(Recurrence::JustToday));
+    m_weekDayList->setCurrentIndex(-1);
+    for (QLineEdit *box : { m_soundName, m_soundPath, m_timeBox, m_monthDayBox })
+        box->clear();
+    setEditingEnabled(false);
 }
 
 void AlarmForm::setEditingEnabled(bool enabled)
@@ -381,6 +389,13 @@ void AlarmForm::setEditingEnabled(bool enabled)
         control->setEnabled(enabled);
     if (m_editMenu)
         m_editMenu->setEnabled(enabled);
+}
+
+void AlarmForm::showSound()
+{
+    m_soundName->setText(m_view->shownValue(kSoundName).toString());
+    m_soundName->setCursorPosition(0); // a long name shows its start
+    m_soundPath->setText(m_view->shownValue(kSound).toString());
 }
 
 void AlarmForm::showTimeAndMonthDay()
@@ -408,19 +423,33 @@ void AlarmForm::showMonitoring(bool on)
     m_hints->show(m_lightButton, on ? tr("Turn off alarm") : tr("Set alarm"));
 }
 
-void AlarmForm::refreshAfterDelete(qint64 deletedAlarmId)
+void AlarmForm::alarmRemoved(qint64 alarmId)
 {
     attempt([&] {
-        if (m_view->hasStoredRow() && m_view->value(kAlarmId).toLongLong() != deletedAlarmId)
-            m_view->update();
-        m_view->refresh();
-        fillList();
-        if (!m_view->hasStoredRow())
+        if (m_view->hasStoredRow() && m_view->value(kAlarmId).toLongLong() == alarmId) {
+            // Gone from the table already: the view lets go of it as of a
+            // deleted row, and nothing is current until an alarm is chosen.
+            m_view->deleteCurrent();
             showCurrentRow();
+        }
+        fillList();
     });
 }
 
+bool AlarmForm::writePending()
+{
+    return !m_view->fieldsChanged() || m_view->update();
+}
+
 // ---- Editing ---------------------------------------------------------------
+
+void AlarmForm::store(const QString &field, const QVariant &value)
+{
+    // Written at once: a hidden editor, or one left open, keeps nothing the
+    // check cannot see. A refused write stays pending and is tried again.
+    m_view->edit(field, value);
+    m_view->update();
+}
 
 void AlarmForm::newAlarm()
 {
@@ -430,21 +459,23 @@ void AlarmForm::newAlarm()
         return;
     attempt([&] {
         const QString sound = defaultSound();
+        // Stored in one write with its time "in 10 minutes", which leaves
+        // monitoring as it is.
+        const QTime time
+            = alarms::timeFor(alarms::When::InTenMinutes, m_context.services.clock.now().time());
         if (!m_view->addNew())
             return;
         m_view->edit(kEmployeeId, m_employeeId);
         m_view->edit(kDescription, *description);
         m_view->edit(kSound, sound);
         m_view->edit(kSoundName, sound);
+        m_view->edit(kTime, stored::fromTime(time));
         if (!m_view->update())
             return;
         m_view->refresh();
         m_view->moveLast();
         fillList();
-        selectInList(m_view->value(kAlarmId).toLongLong());
-        m_settingNewAlarm = true;
         m_whenOptions->button(int(alarms::When::InTenMinutes))->setChecked(true);
-        chooseWhen(int(alarms::When::InTenMinutes));
     });
 }
 
@@ -461,27 +492,25 @@ QString AlarmForm::defaultSound()
 
 void AlarmForm::chooseWhen(int option)
 {
-    if (!m_settingNewAlarm)
-        switchMonitoringOff();
-    m_settingNewAlarm = false;
+    Q_EMIT switchOffRequested();
     const QTime time = alarms::timeFor(alarms::When(option), m_context.services.clock.now().time());
-    m_view->edit(kTime, stored::fromTime(time));
+    store(kTime, stored::fromTime(time));
     showTimeAndMonthDay();
 }
 
 void AlarmForm::stepTime(int minutes)
 {
-    switchMonitoringOff();
+    Q_EMIT switchOffRequested();
     const std::optional<QTime> time = stored::toTime(m_view->shownValue(kTime));
     if (!time)
         return; // no time to step from
-    m_view->edit(kTime, stored::fromTime(alarms::stepTime(*time, minutes)));
+    store(kTime, stored::fromTime(alarms::stepTime(*time, minutes)));
     showTimeAndMonthDay();
 }
 
 void AlarmForm::chooseRecurrence(int recurrence)
 {
-    m_view->edit(kRecurrence, recurrence);
+    store(kRecurrence, recurrence);
     showRecurrenceControls(recurrence);
     if (recurrence == int(Recurrence::Weekly)) {
         const int today = m_context.services.clock.today().dayOfWeek() - 1;
@@ -494,22 +523,24 @@ void AlarmForm::chooseRecurrence(int recurrence)
 
 void AlarmForm::chooseWeekDay(int entry)
 {
-    m_view->edit(kWeekDay, entry + 1);
-    switchMonitoringOff();
+    store(kWeekDay, entry + 1);
+    Q_EMIT switchOffRequested();
 }
 
 void AlarmForm::stepMonthDay(bool up)
 {
     const int daysInMonth = m_context.services.clock.today().daysInMonth();
     const int monthDay = m_view->shownValue(kMonthDay).toInt(); // empty reads as 0
-    m_view->edit(kMonthDay, alarms::stepMonthDay(monthDay, up, daysInMonth));
+    store(kMonthDay, alarms::stepMonthDay(monthDay, up, daysInMonth));
     if (!up)
-        switchMonitoringOff();
+        Q_EMIT switchOffRequested();
     showTimeAndMonthDay();
 }
 
 void AlarmForm::selectSound()
 {
+    if (!m_view->hasStoredRow())
+        return; // its shortcut, while the Edit menu waits for an alarm
     const std::optional<QString> chosen = m_boxes.openFile(
         { kSoundsTitle, m_context.state.startupDirectory, kSoundsFilter, QString() });
     QDir::setCurrent(m_context.state.startupDirectory);
@@ -519,6 +550,7 @@ void AlarmForm::selectSound()
         m_view->edit(kSound, *chosen);
         m_view->edit(kSoundName, QFileInfo(*chosen).fileName());
         m_view->update();
+        showSound();
     });
 }
 
@@ -538,36 +570,23 @@ void AlarmForm::deleteAlarm()
     attempt([&] {
         if (!m_view->deleteCurrent())
             return;
-        m_view->refresh();
         fillList();
-        if (m_view->count() == 0) {
-            showCurrentRow();
-            switchMonitoringOff();
-        }
-        setEditingEnabled(false); // until an alarm is chosen in the list
+        showCurrentRow(); // none, until an alarm is chosen in the list
+        if (rowCount() == 0)
+            Q_EMIT switchOffRequested();
     });
 }
 
 void AlarmForm::lightButton()
 {
-    if (m_view->count() == 0) {
+    if (rowCount() == 0) {
         m_boxes.message({ kNoAlarms, platform::kProgramTitle, platform::Icon::Information,
             platform::Buttons::Ok, platform::Answer::Ok });
         return;
     }
-    // The check reads what is stored: a time just set must be in the table.
-    if (m_view->update())
-        m_switch.toggleAlarms();
-}
-
-void AlarmForm::closeCommand()
-{
-    if (m_context.state.alarmsOn) {
-        hide(); // the checks go on
-        m_mainWindow.setMainWindowShown(true);
-    } else {
-        m_switch.unloadEditor();
-    }
+    // The check reads what is stored: what a refused write left pending goes first.
+    if (writePending())
+        Q_EMIT toggleRequested();
 }
 
 void AlarmForm::closeEvent(QCloseEvent *event)
@@ -576,7 +595,7 @@ void AlarmForm::closeEvent(QCloseEvent *event)
     // window only hides, so the checks do not stop while the switch says on.
     if (!m_unloaded) {
         event->ignore();
-        QTimer::singleShot(0, this, &AlarmForm::closeCommand);
+        QTimer::singleShot(0, this, &AlarmForm::closeRequested);
         return;
     }
     QWidget::closeEvent(event);
@@ -587,7 +606,6 @@ void AlarmForm::unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
-    m_checkTimer.stop();
     m_view->close(); // the pending changes are written back
     hide();
     m_mainWindow.setMainWindowShown(true);
@@ -601,19 +619,13 @@ bool AlarmForm::eventFilter(QObject *watched, QEvent *event)
             deleteAlarm();
             return true;
         }
-        if (event->type() == QEvent::FocusIn && m_view->count() > 0)
+        if (event->type() == QEvent::FocusIn && rowCount() > 0)
             m_statusBar->setPanelText(1, kDeleteHint);
     }
     return QWidget::eventFilter(watched, event);
 }
 
 // ---- Helpers ---------------------------------------------------------------
-
-void AlarmForm::switchMonitoringOff()
-{
-    if (m_context.state.alarmsOn)
-        m_switch.toggleAlarms();
-}
 
 void AlarmForm::attempt(const std::function<void()> &step)
 {

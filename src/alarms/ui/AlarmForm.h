@@ -3,7 +3,6 @@
 #include "platform/ActivationFilter.h"
 #include "platform/Services.h"
 
-#include <QTimer>
 #include <QWidget>
 
 class QAction;
@@ -25,20 +24,21 @@ class StatusHints;
 namespace tempolog {
 
 struct AppContext;
-class AlarmSwitch;
 class AppError;
-class BoundDataView;
+class DataView;
 class MainWindowLink;
 
 // "Alarms": the alarms of the employee chosen when the window loaded, in the
-// order they were added, each edited in place; its light button switches
-// monitoring on and off, and its timer drives the alarm check, also while
-// the window is hidden.
+// order they were added, each edited in place. Every step is written to the
+// table at once, so the check, which reads the table, rings what is shown.
+// The editing controls wait while no alarm is current (after a delete) until
+// one is chosen in the list. What the window asks of monitoring (its light
+// button, the edits that switch it off, closing) it signals; AlarmSwitch acts.
 class AlarmForm : public QWidget {
     Q_OBJECT
 public:
     // Throws AppError when the alarms cannot be read.
-    AlarmForm(AppContext &context, MainWindowLink &mainWindow, AlarmSwitch &alarmSwitch);
+    AlarmForm(AppContext &context, MainWindowLink &mainWindow);
     ~AlarmForm() override;
 
     static inline const QString kDescriptionPrompt = QStringLiteral("Enter alarm description.");
@@ -49,23 +49,28 @@ public:
     static inline const QString kNoAlarms = QStringLiteral("There are no alarms to set.");
     static inline const QString kSoundsTitle = QStringLiteral("Alarm Sounds");
     static inline const QString kSoundsFilter = QStringLiteral("WAV files (*.wav)");
-    static constexpr int kCheckIntervalMs = 10000;
 
     qint64 employeeId() const { return m_employeeId; }
-    // The rows of the view (the employee's alarms as stored).
+    // The employee's alarms as the list shows them.
     int rowCount() const;
-    // The light button's picture follows the state monitoring is in.
+    // The light button's picture and hint follow the state monitoring is in.
     void showMonitoring(bool on);
-    // After the check deleted a fired alarm: re-reads the rows, keeping what
-    // is being typed into another alarm.
-    void refreshAfterDelete(qint64 deletedAlarmId);
-    // Unload: the pending changes are written back, the check stops, the
-    // main window shows again. The owner deletes the window afterwards.
+    // After the check deleted a fired alarm: the list loses it; when it was
+    // the current alarm, none is current until one is chosen.
+    void alarmRemoved(qint64 alarmId);
+    // Writes what a refused write left pending; false when it is refused again.
+    bool writePending();
+    // Unload: the pending changes are written back, the main window shows
+    // again. The owner deletes the window afterwards.
     void unload();
 
 Q_SIGNALS:
-    // Every tick of the check timer.
-    void checkDue();
+    // The light button, with alarms, after the current one was written.
+    void toggleRequested();
+    // An edit that changes when an alarm rings: monitoring is to go off.
+    void switchOffRequested();
+    // Close, Ctrl+F4 or the close box.
+    void closeRequested();
 
 protected:
     bool event(QEvent *event) override;
@@ -77,17 +82,20 @@ private:
     void buildOptions(QWidget *surface);
     void buildMenus();
     void buildStatusBar();
-    void bindFields();
+    void setFieldFormats();
 
     void formActivate();
     void showCurrentRow();
+    void showNoAlarm();
     void setEditingEnabled(bool enabled);
+    void showSound();
     void showTimeAndMonthDay();
     void showRecurrenceControls(int recurrence);
     void fillList();
     void selectInList(qint64 alarmId);
-    void listChosen(int row);
+    void listChosen();
 
+    void store(const QString &field, const QVariant &value);
     void newAlarm();
     QString defaultSound();
     void chooseWhen(int option);
@@ -99,24 +107,20 @@ private:
     void playSound();
     void deleteAlarm();
     void lightButton();
-    void closeCommand();
 
-    void switchMonitoringOff();
     void showError(const AppError &error);
     // Runs a step; an error is shown with the standard error report.
     void attempt(const std::function<void()> &step);
 
     AppContext &m_context;
     MainWindowLink &m_mainWindow;
-    AlarmSwitch &m_switch;
     platform::ActivationFilter m_boxes; // every box of this window passes through it
     platform::Services m_services; // the context's, with the boxes above
     qint64 m_employeeId = 0; // fixed when the window loads
-    bool m_settingNewAlarm = false; // the new alarm's own "in 10 minutes" keeps monitoring on
     bool m_fillingList = false;
     bool m_unloaded = false;
 
-    BoundDataView *m_view = nullptr;
+    DataView *m_view = nullptr;
     QWidget *m_surface = nullptr;
     QListWidget *m_alarmList = nullptr;
     QLineEdit *m_soundName = nullptr;
@@ -139,7 +143,6 @@ private:
     platform::PanelStatusBar *m_statusBar = nullptr;
     platform::StatusHints *m_hints = nullptr;
     QMenu *m_editMenu = nullptr;
-    QTimer m_checkTimer;
 };
 
 } // namespace tempolog

@@ -3,15 +3,20 @@
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
+#include <QTimer>
+#include <deque>
 #include <optional>
-#include <utility>
 
+class QAction;
+class QMenu;
 class QPoint;
 class QWidget;
 
 namespace platform {
 class Dialogs;
-}
+class PanelStatusBar;
+} // namespace platform
 
 namespace tempolog {
 
@@ -24,11 +29,14 @@ class MainWindowLink;
 
 // Alarm monitoring for one run: the switch (the only place that changes
 // AlarmsOn), the editor's life (loaded while shown or while monitoring is
-// on), the check on every tick of the editor's timer, the notice of a due
-// alarm and the status-bar popup's host.
+// on), the 10-second check, the notices of due alarms and the status-bar
+// popup's host. The editor only edits: what it asks of monitoring reaches
+// the switch as signals.
 class AlarmSwitch : public QObject {
     Q_OBJECT
 public:
+    static constexpr int kCheckIntervalMs = 10000;
+
     // `mainWindow` is the main window itself (the popup opens over it);
     // `boxes` reports what fails in the main window's requests.
     AlarmSwitch(
@@ -36,17 +44,23 @@ public:
     ~AlarmSwitch() override;
 
     // Flips monitoring: the light button's picture, the main window's alarm
-    // panel; switching off closes the notice and unloads a hidden editor.
+    // panel, the check's timer; switching off closes the notice and unloads
+    // a hidden editor.
     void toggleAlarms();
     // The popup's first entry: switches monitoring when the employee has
     // alarms, else opens the editor to create one.
     void alarmsFromPopup();
     // Shows the editor (the main window's "&Alarms", the popup's "Edit").
     void showEditor();
-    // The right-click over the alarm panel: a host made afresh when none is alive.
-    void openPopup(const QPoint &screenPosition);
-    // One tick of the check: the first due alarm of the employee, in added
-    // order, is notified. A tick while a "Just Today" notice waits is skipped.
+    // The right-click over the alarm panel: a host made afresh when none is
+    // alive. Opened by a key, its first entry is the active one.
+    void openPopup(const QPoint &screenPosition, bool byKeyboard = false);
+    // The alarm panel's menu without the mouse: Shift+F10 or the Menu key in
+    // the main window, outside its text boxes, opens the popup at the panel,
+    // and `menu` gains the submenu "Alar&m" with the same entries.
+    void addPanelMenu(QMenu *menu, platform::PanelStatusBar &bar, int panel);
+    // One tick of the check: every alarm of the employee due in this minute
+    // rings once, one notice after the other in added order.
     void checkAlarms();
     // Unloads the editor: its pending changes are written back.
     void unloadEditor();
@@ -59,12 +73,19 @@ public:
     AlarmMessageForm *notice() const;
     AlarmPopup *popup() const;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     AlarmForm &loadEditor();
+    void closeEditor();
+    void switchOff();
+    void queueDue(const QDateTime &now);
+    void ringNext();
     void notify(const QString &message);
-    void tellTheDesktop(qint64 alarmId, const QDateTime &now, const QString &message);
+    void tellTheDesktop(const QString &message);
     void noticeClosed();
-    void finishJustToday();
+    void afterNotice();
     void report(const AppError &error);
 
     AppContext &m_context;
@@ -74,10 +95,20 @@ private:
     QPointer<AlarmForm> m_editor;
     QPointer<AlarmMessageForm> m_notice;
     QPointer<AlarmPopup> m_popup;
+    QPointer<platform::PanelStatusBar> m_bar; // where the popup opens by a key
+    int m_panel = 0;
+    QPointer<QAction> m_menuOnOff; // the main window's "On"/"Off"
+    QTimer m_checkTimer; // runs while monitoring is on
     bool m_checking = false;
-    // The fired "Just Today" alarm whose notice is open: deleted when it closes.
-    std::optional<qint64> m_waitingOn;
-    std::pair<qint64, QDateTime> m_lastDesktopNotice; // the alarm and the minute last sent
+    // The alarms due and not yet shown, by AlarmID, in the order they ring.
+    std::deque<qint64> m_waiting;
+    // The minute of the last check and the alarms it has queued or rung.
+    QDateTime m_minute;
+    QSet<qint64> m_rungThisMinute;
+    // The alarm whose notice is open, and whether it is "Just Today" (then
+    // deleted when its notice closes).
+    std::optional<qint64> m_ringing;
+    bool m_ringingJustToday = false;
 };
 
 } // namespace tempolog

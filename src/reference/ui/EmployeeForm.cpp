@@ -330,7 +330,7 @@ void EmployeeForm::done(int result)
             return;
         m_unloaded = true;
         try {
-            m_link.refillEmployeesKeepingPosition();
+            m_link.refillEmployeesKeepingChoice();
         } catch (const AppError &error) {
             showError(error); // the window closes all the same
         }

@@ -5,7 +5,6 @@
 #include "data/ClientKey.h"
 #include "data/ClientsTable.h"
 #include "data/EmployeesTable.h"
-#include "data/TimesTable.h"
 #include "maintenance/DataLocation.h"
 #include "maintenance/ui/ImportCommand.h"
 #include "platform/ErrorReport.h"
@@ -21,7 +20,6 @@
 #include "reports/ui/ReportOption.h"
 #include "shell/AppContext.h"
 #include "shell/ui/HelpMenu.h"
-#include "timing/CarriedTask.h"
 #include "timing/DataStartup.h"
 #include "timing/ui/LongTaskWatch.h"
 
@@ -54,11 +52,16 @@ namespace {
 const QString kCancelQuestion = QStringLiteral(
     "You are about to cancel the timing of this task.  Do you really want to do this?");
 const QString kSessionQuestion = QStringLiteral(
-    "This Windows session is closing and a task is in progress.  Do you wish to continue the "
-    "timing of the current task after Windows restarts?");
+    "This desktop session is closing and a task is in progress.  Do you wish to continue the "
+    "timing of the current task after the desktop session restarts?");
 const QString kResumeQuestion = QStringLiteral(
-    "A task was cancelled when Windows was last ended.  Do you wish to continue the timing of "
-    "the task?");
+    "A task was cancelled when the desktop session was last ended.  Do you wish to continue the "
+    "timing of the task?");
+const QString kChooseEmployeeToStart = QStringLiteral("Choose your name before you start a task.");
+const QString kChooseEmployeeToStop
+    = QStringLiteral("Choose your name before you stop the task.  It keeps running until then.");
+const QString kUnkeptRecord = QStringLiteral(
+    "This task cannot be kept over a crash: %1.  It is timed as usual and saved when you stop it.");
 // The note after a resumption that could not restore everything; its parts are joined by "; ".
 const QString kResumedWithProblems
     = QStringLiteral("The task was resumed, but %1.  Please check the task before you stop it.");
@@ -133,6 +136,9 @@ TimerForm::TimerForm(AppContext &context, QWidget *parent)
           context, m_boxes, this, [this] { return runningTask(); },
           [this](const QDateTime &end) { return stopTaskAt(end); }))
     , m_records(RunningTaskRecords::directoryBeside(context.settings))
+    , m_session(context, m_records)
+    , m_startIcon(QStringLiteral(":/icons/start.svg"))
+    , m_stopIcon(QStringLiteral(":/icons/stop.svg"))
 {
     setObjectName(QStringLiteral("TimerForm"));
     setWindowTitle(kTimerCaption);
@@ -227,12 +233,18 @@ void TimerForm::buildControls(platform::StatusHints &hints)
         if (slot == 0)
             m_startStopButton = button;
     }
-    m_startStopButton->setIcon(QIcon(QStringLiteral(":/icons/start.svg")));
+    m_startStopButton->setIcon(m_startIcon);
     m_startStopButton->setIconSize(platform::twipsSize(420, 420));
     m_startStopButton->setToolTip(tr("Start/Stop Timer"));
 
     connect(m_employeeList, &QComboBox::currentIndexChanged, this, &TimerForm::employeeSelected);
     connect(m_clientList, &QComboBox::currentIndexChanged, this, &TimerForm::clientSelected);
+    // What is typed is the session's at once (showing the session writes back the same text).
+    connect(m_project, &QLineEdit::textChanged, this,
+        [this](const QString &text) { m_session.setProject(text); });
+    connect(m_task, &QLineEdit::textChanged, this,
+        [this](const QString &text) { m_session.setTask(text); });
+    connect(m_billable, &QCheckBox::toggled, this, [this](bool on) { m_session.setBillable(on); });
 }
 
 void TimerForm::buildMenus()
@@ -275,6 +287,7 @@ void TimerForm::buildMenus()
     options->setObjectName(QStringLiteral("OptionsMenuItem"));
     item(options, "OptionsSubMenu", tr("Data &Location"), QKeySequence(Qt::CTRL | Qt::Key_L),
         [this] { changeDataLocation(m_context, m_boxes, [this] { endAtOnce(); }); });
+    m_alarms->addPanelMenu(view, *m_statusBar, 2); // the alarm panel's menu by keyboard
 
     addHelpMenu(menuBar(), this, "main", "AboutTimer");
 }
@@ -339,19 +352,37 @@ void TimerForm::fillLists()
 
 void TimerForm::showLatestRow()
 {
-    const std::optional<TimeEntry> row = TimesTable(m_context.db()).latest();
-    if (!row)
-        return;
-    if (row->employeeId) {
-        const int employee = m_employeeList->findData(*row->employeeId);
-        if (employee >= 0)
-            m_employeeList->setCurrentIndex(employee);
+    try {
+        m_session.showLatest();
+    } catch (const AppError &error) {
+        // What was chosen before the error stays chosen, and the load goes on.
+        showError(error);
     }
-    m_startTime->setText(row->start ? formats::timeAmPm(row->start->time()) : QString());
-    m_endTime->setText(row->end ? formats::timeAmPm(row->end->time()) : QString());
-    m_hours->setText(row->hours ? formats::hours(*row->hours) : QString());
-    m_dateToday->setText(row->dateToday ? formats::dateShort(*row->dateToday) : QString());
-    m_billable->setChecked(row->billable);
+    showSession();
+}
+
+void TimerForm::showSession()
+{
+    {
+        const QSignalBlocker employees(m_employeeList);
+        const std::optional<ChosenEmployee> &employee = m_session.employee();
+        m_employeeList->setCurrentIndex(employee ? m_employeeList->findData(employee->id) : -1);
+    }
+    {
+        const QSignalBlocker clients(m_clientList);
+        m_clientList->setCurrentIndex(indexOfClient(m_session.client()));
+    }
+    m_project->setText(m_session.project());
+    m_task->setText(m_session.task());
+    m_billable->setChecked(m_session.billable());
+    const auto time = [](const std::optional<QDateTime> &t) {
+        return t ? formats::timeAmPm(t->time()) : QString();
+    };
+    m_startTime->setText(time(m_session.start()));
+    m_endTime->setText(time(m_session.end()));
+    m_hours->setText(m_session.hours() ? formats::hours(*m_session.hours()) : QString());
+    m_dateToday->setText(m_session.date() ? formats::dateShort(*m_session.date()) : QString());
+    m_startStopButton->setIcon(m_session.isRunning() ? m_stopIcon : m_startIcon);
 }
 
 // ---- Lists ---------------------------------------------------------------
@@ -364,62 +395,22 @@ void TimerForm::employeeSelected(int index)
     try {
         if (m_context.state.alarmsOn)
             m_alarms->toggleAlarms();
-        const QString name = m_employeeList->itemText(index);
-        const std::optional<qint64> id = EmployeesTable(m_context.db()).idForName(name);
-        if (!id)
-            throw AppError(ErrorCode::ItemNotFound, QStringLiteral("Employee '%1'.").arg(name));
-        m_context.state.currentEmployeeId = *id;
-        const std::optional<LatestWork> latest = TimesTable(m_context.db()).latestForEmployee(*id);
-        if (!latest)
-            return;
-        if (latest->client.isEmpty())
-            showWorkWithoutClient(*latest);
-        else
-            selectClientByName(latest->client);
+        m_session.chooseEmployee(
+            m_employeeList->itemData(index).toLongLong(), m_employeeList->itemText(index));
     } catch (const AppError &error) {
         showError(error);
     }
-}
-
-void TimerForm::showWorkWithoutClient(const LatestWork &work)
-{
-    // A task timed with no client chosen: no client to show, and none missing
-    // from the list to report.
-    m_clientList->setCurrentIndex(-1);
-    m_project->setText(work.project);
-    m_task->setText(work.task);
-}
-
-void TimerForm::selectClientByName(const QString &name)
-{
-    const int index = indexOfClient(name);
-    if (index < 0)
-        throw AppError(ErrorCode::ItemNotFound, QStringLiteral("Client '%1'.").arg(name));
-    choose(m_clientList, index);
-}
-
-int TimerForm::indexOfName(const QComboBox *list, const QString &name)
-{
-    return list->findText(name, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    showSession();
 }
 
 int TimerForm::indexOfClient(const QString &name) const
 {
+    if (name.isEmpty())
+        return -1;
     for (int index = 0; index < m_clientList->count(); ++index)
         if (sameClient(m_clientList->itemText(index), name))
             return index;
     return -1;
-}
-
-void TimerForm::choose(QComboBox *list, int index)
-{
-    // Choosing the entry already shown is still a choice: its cascade runs.
-    if (index != list->currentIndex())
-        list->setCurrentIndex(index);
-    else if (list == m_employeeList)
-        employeeSelected(index);
-    else
-        clientSelected(index);
 }
 
 void TimerForm::clientSelected(int index)
@@ -427,45 +418,45 @@ void TimerForm::clientSelected(int index)
     if (index < 0)
         return;
     try {
-        const std::optional<LatestWork> latest
-            = TimesTable(m_context.db())
-                  .latestForEmployeeAndClient(
-                      m_context.state.currentEmployeeId, m_clientList->itemText(index));
-        if (!latest)
-            return;
-        m_project->setText(latest->project);
-        m_task->setText(latest->task);
+        m_session.chooseClient(m_clientList->itemText(index));
     } catch (const AppError &error) {
         showError(error);
     }
+    showSession();
 }
 
 void TimerForm::refillClients()
 {
-    const QSignalBlocker blocker(m_clientList);
-    m_clientList->clear();
-    m_clientList->addItems(sortedCaseInsensitive(ClientsTable(m_context.db()).names()));
-    m_clientList->setCurrentIndex(-1); // a refilled list shows no client until one is chosen
+    {
+        const QSignalBlocker blocker(m_clientList);
+        m_clientList->clear();
+        m_clientList->addItems(sortedCaseInsensitive(ClientsTable(m_context.db()).names()));
+    }
+    // The chosen client stays chosen; one that is gone is chosen no more.
+    m_session.refreshClient();
+    showSession();
 }
 
 void TimerForm::chooseClient(const QString &clientName)
 {
     const int index = indexOfClient(clientName);
-    if (index < 0)
+    if (index < 0) {
         // The client is gone or was never chosen: show no client rather than a wrong one.
-        m_clientList->setCurrentIndex(-1);
-    else
-        choose(m_clientList, index);
+        m_session.clearClient();
+        showSession();
+    } else {
+        clientSelected(index);
+    }
 }
 
-void TimerForm::refillEmployeesKeepingPosition()
+void TimerForm::refillEmployeesKeepingChoice()
 {
-    const int position = m_employeeList->currentIndex();
     m_employeeList->setEnabled(false);
     m_employeeList->clear();
     addEmployees(m_employeeList, m_context.db());
-    // A position past the end (the last employees were deleted) selects nothing.
-    m_employeeList->setCurrentIndex(position < m_employeeList->count() ? position : -1);
+    // The chosen employee stays chosen wherever the refill lists them.
+    m_session.refreshEmployee();
+    showSession();
     m_employeeList->setEnabled(true);
 }
 
@@ -473,74 +464,57 @@ void TimerForm::refillEmployeesKeepingPosition()
 
 bool TimerForm::isRunning() const
 {
-    return m_pendingStart.has_value();
+    return m_session.isRunning();
 }
 
 void TimerForm::startTask()
 {
-    const QDateTime now = m_context.services.clock.now();
-    beginTask(now, now.date());
+    if (!m_session.start(m_context.services.clock.now())) {
+        // Without its database the window lists no one: say what stands in the way now.
+        m_context.db();
+        showNote(kChooseEmployeeToStart);
+        return;
+    }
+    showSession();
+    noteUnkeptRecord();
 }
 
-void TimerForm::beginTask(const QDateTime &start, const QDate &date)
+void TimerForm::noteUnkeptRecord()
 {
-    m_pendingStart = start;
-    m_pendingDate = date;
-    m_startTime->setText(formats::timeAmPm(start.time()));
-    m_dateToday->setText(formats::dateShort(date));
-    m_endTime->clear();
-    m_hours->clear();
-    m_startStopButton->setIcon(QIcon(QStringLiteral(":/icons/stop.svg")));
-    m_records.write(shownTask(), false);
+    if (const std::optional<QString> &reason = m_session.unkeptReason())
+        showNote(kUnkeptRecord.arg(*reason));
 }
 
-RecordedTask TimerForm::shownTask() const
+void TimerForm::showNote(const QString &text)
 {
-    return { m_employeeList->currentText(), m_clientList->currentText(), m_project->text(),
-        m_task->text(), *m_pendingStart, m_pendingDate, m_billable->isChecked() };
+    m_boxes.message({ text, kTimerCaption, Icon::Information, Buttons::Ok, Answer::Ok });
 }
 
 bool TimerForm::stopTaskAt(const QDateTime &end)
 {
-    const QString hoursText = formats::hours(formats::elapsedHours(*m_pendingStart, end));
-    m_endTime->setText(formats::timeAmPm(end.time()));
-    m_hours->setText(hoursText);
-    TimeEntry entry;
-    entry.employeeId = m_context.state.currentEmployeeId;
-    entry.client = m_clientList->currentText();
-    entry.project = m_project->text();
-    entry.task = m_task->text();
-    entry.dateToday = m_pendingDate;
-    entry.start = m_pendingStart;
-    entry.end = end;
-    entry.hours = hoursText.toDouble();
-    entry.billable = m_billable->isChecked();
     try {
-        TimesTable(m_context.db()).insert(entry);
+        if (!m_session.stopAt(end)) {
+            showNote(kChooseEmployeeToStop);
+            return false;
+        }
     } catch (const AppError &error) {
         // The timed task must not be lost: it keeps running, and the next Stop saves it.
-        m_endTime->clear();
-        m_hours->clear();
+        showSession();
         showError(error);
         return false;
     }
-    m_pendingStart.reset();
-    m_records.remove();
     m_longTasks->taskStopped();
-    m_startStopButton->setIcon(QIcon(QStringLiteral(":/icons/start.svg")));
-    // The session went on after all and the carried task is saved: nothing to resume.
-    if (m_sessionEnd == SessionEnd::Carried)
-        clearCarriedTask(m_context.settings);
-    m_sessionEnd = SessionEnd::Undecided;
+    showSession();
     return true;
 }
 
 std::optional<WatchedTask> TimerForm::runningTask() const
 {
-    if (!isRunning() || !m_pendingStart)
+    if (!isRunning())
         return std::nullopt;
-    return WatchedTask { *m_pendingStart, m_employeeList->currentText(),
-        m_clientList->currentText(), m_project->text(), m_task->text() };
+    const std::optional<ChosenEmployee> &employee = m_session.employee();
+    return WatchedTask { *m_session.start(), employee ? employee->name : QString(),
+        m_session.client(), m_session.project(), m_session.task() };
 }
 
 bool TimerForm::askCancelTiming()
@@ -588,14 +562,9 @@ void TimerForm::exitProgram()
 
 void TimerForm::endAtOnce()
 {
-    // Ends at once: the pending row is dropped and the closing steps do not run.
-    // A task carried over a session end that did not come is cancelled too.
-    if (m_sessionEnd == SessionEnd::Carried)
-        clearCarriedTask(m_context.settings);
+    // Ends at once: the running task is dropped and the closing steps do not run.
     m_closing = true;
-    if (isRunning())
-        m_records.remove();
-    m_pendingStart.reset();
+    m_session.cancel();
     endProgram();
 }
 
@@ -609,9 +578,9 @@ void TimerForm::openClients()
 {
     runCommand([this](platform::BusyWindowPointer &) {
         giveUpOnTop();
-        m_context.state.currentClientName = m_clientList->currentText();
+        m_context.state.currentClientName = m_session.client();
         Client clients(m_context, *this, this);
-        clients.exec(); // its Close command takes On Top back; its close box does not
+        clients.exec(); // every way of closing it takes On Top back
     });
 }
 
@@ -630,7 +599,7 @@ void TimerForm::openHours()
     runCommand([this](platform::BusyWindowPointer &) {
         giveUpOnTop();
         ReportOption options(m_context, *this, this);
-        options.exec(); // its Close command takes On Top back; its close box does not
+        options.exec(); // every way of closing it takes On Top back
     });
 }
 
@@ -683,7 +652,8 @@ void TimerForm::setMainWindowShown(bool shown)
 
 QString TimerForm::employeeName() const
 {
-    return m_employeeList->currentText();
+    const std::optional<ChosenEmployee> &employee = m_session.employee();
+    return employee ? employee->name : QString();
 }
 
 AlarmPopup *TimerForm::alarmPopup() const
@@ -729,29 +699,16 @@ void TimerForm::closingSteps()
 void TimerForm::closeEvent(QCloseEvent *event)
 {
     if (!m_closing) {
-        const bool decided = m_sessionEnd != SessionEnd::Undecided;
+        const bool decided = m_session.sessionEnd() != TimingSession::SessionEnd::Undecided;
         if (isRunning() && !decided && !askCancelTiming()) {
             event->ignore();
             return;
         }
-        // A carried task keeps its record, which marks the carry as this copy's.
-        if (isRunning() && m_sessionEnd != SessionEnd::Carried)
-            m_records.remove();
-        m_pendingStart.reset();
+        m_session.closeWindow();
         closingSteps();
     }
     event->accept();
     QMainWindow::closeEvent(event);
-}
-
-void TimerForm::carryTaskOver()
-{
-    CarriedTask { m_employeeList->currentText(), m_clientList->currentText(), m_project->text(),
-        m_task->text(), m_dateToday->text() + QLatin1Char(' ') + m_startTime->text(),
-        m_dateToday->text(), m_billable->isChecked() ? QStringLiteral("1") : QStringLiteral("0") }
-        .write(m_context.settings);
-    m_records.write(shownTask(), true);
-    m_sessionEnd = SessionEnd::Carried;
 }
 
 bool TimerForm::sessionEndCheck(bool canAsk)
@@ -766,20 +723,15 @@ bool TimerForm::sessionEndCheck(bool canAsk)
                Answer::Yes })
             == Answer::Yes;
     if (carry) {
-        carryTaskOver();
+        m_session.carry();
         return true;
     }
-    // Not carried this time: an earlier carry of this task no longer stands.
-    if (m_sessionEnd == SessionEnd::Carried) {
-        clearCarriedTask(m_context.settings);
-        m_records.write(shownTask(), false);
-    }
-    m_sessionEnd = SessionEnd::Undecided;
+    m_session.keepAfterSessionEnd();
     if (!askCancelTiming())
         return false; // the window stays, and so does the session
     // The task keeps running until the window really closes: another program
     // may still cancel the end of the session.
-    m_sessionEnd = SessionEnd::Dropped;
+    m_session.dropAtSessionEnd();
     return true;
 }
 
@@ -795,13 +747,7 @@ void TimerForm::sessionEnding(QSessionManager &manager)
 
 void TimerForm::terminationRequested()
 {
-    // Carried as it is now, also when an earlier end of the session carried it;
-    // a task the user chose to cancel at that end stays cancelled.
-    if (isRunning() && m_sessionEnd != SessionEnd::Dropped)
-        carryTaskOver();
-    else if (isRunning())
-        m_records.remove();
-    m_pendingStart.reset();
+    m_session.terminate();
     // Before the load has read On Top there is nothing to store.
     if (!m_loaded)
         m_closing = true;
@@ -822,8 +768,12 @@ void TimerForm::onActivated()
     // A task is resumed only where it can be saved, and never over the one this copy times.
     if (!m_context.database || isRunning())
         return;
-    if (!offerCarriedTask())
-        offerLeftBehindTasks();
+    try {
+        if (!offerCarriedTask())
+            offerLeftBehindTasks();
+    } catch (const AppError &error) {
+        showError(error);
+    }
 }
 
 bool TimerForm::askToResume()
@@ -835,40 +785,25 @@ bool TimerForm::askToResume()
 
 bool TimerForm::offerCarriedTask()
 {
-    if (!carriedTaskPending(m_context.settings))
+    const std::optional<TaskToResume> carried = m_session.carryToOffer();
+    if (!carried)
         return false;
-    const CarriedTask carried = CarriedTask::read(m_context.settings);
-    const QVector<RunningTaskRecords::Record> records = m_records.all();
-    const auto carriedBy = [&carried](const RunningTaskRecords::Record &r) {
-        return r.carried && r.task.isDescribedBy(carried);
-    };
-    // The carry of a copy that still runs describes that copy's running task.
-    for (const RunningTaskRecords::Record &r : records)
-        if (carriedBy(r) && RunningTaskRecords::isRunning(r.copy))
-            return false;
     const bool yes = askToResume();
     // Ended while the question was open: nobody answered, the carry waits for the next start.
     if (m_closing)
         return true;
     if (isRunning())
         return true; // a task began meanwhile; the carry waits until it is stopped
-    clearCarriedTask(m_context.settings);
-    for (const RunningTaskRecords::Record &r : records)
-        if (carriedBy(r))
-            m_records.discard(r);
+    m_session.settleCarry();
     if (!yes)
         return false;
-    const QDate today = m_context.services.clock.today();
-    resume({ carried.user, carried.client, carried.project, carried.task, carried.start(today),
-        carried.startTime, carried.date(today), carried.isBillable() });
+    resume(*carried);
     return true;
 }
 
 void TimerForm::offerLeftBehindTasks()
 {
-    for (const RunningTaskRecords::Record &r : m_records.all()) {
-        if (r.copy.window == m_records.self().window || RunningTaskRecords::isRunning(r.copy))
-            continue;
+    for (const RunningTaskRecords::Record &r : m_session.leftBehind()) {
         const bool yes = askToResume();
         if (m_closing || isRunning())
             return;
@@ -876,50 +811,32 @@ void TimerForm::offerLeftBehindTasks()
             // This copy's record first: the task is never without one.
             const RecordedTask &t = r.task;
             resume({ t.employee, t.client, t.project, t.task, t.start, QString(), t.date,
-                t.billable });
-            m_records.discard(r);
+                t.billable, t.key });
+            m_session.discard(r);
             return;
         }
-        m_records.discard(r);
+        m_session.discard(r);
     }
 }
 
 void TimerForm::resume(const TaskToResume &task)
 {
-    QStringList problems;
-    // An empty name was no choice when the task was carried: nothing to restore or report.
-    if (!task.employee.isEmpty()) {
-        const int employee = indexOfName(m_employeeList, task.employee);
-        if (employee < 0)
-            problems.append(kEmployeeNotFound.arg(shortenedForDisplay(task.employee)));
-        else
-            choose(m_employeeList, employee);
-    }
-    if (!task.client.isEmpty()) {
-        const int client = indexOfClient(task.client);
-        if (client < 0) {
-            // No client rather than the employee's latest one: the Stop would save it there.
-            m_clientList->setCurrentIndex(-1);
-            problems.append(kClientNotFound.arg(shortenedForDisplay(task.client)));
-        } else {
-            choose(m_clientList, client);
-        }
-    }
-    m_project->setText(task.project);
-    m_task->setText(task.task);
-    m_billable->setChecked(task.billable);
-
-    if (task.start) {
-        // The date belongs to the start; a date that cannot be read is the start's own.
-        beginTask(*task.start, task.date.value_or(task.start->date()));
-    } else {
-        startTask();
-        problems.append(kStartUnreadable.arg(shortenedForDisplay(task.startText)));
-    }
-
-    if (!problems.isEmpty())
-        m_boxes.message({ kResumedWithProblems.arg(problems.join(QStringLiteral("; "))),
-            kTimerCaption, Icon::Information, Buttons::Ok, Answer::Ok });
+    // As the choice of the employee would.
+    if (!task.employee.isEmpty() && m_context.state.alarmsOn)
+        m_alarms->toggleAlarms();
+    const ResumeProblems problems = m_session.resume(task);
+    showSession();
+    noteUnkeptRecord();
+    if (!problems.any())
+        return;
+    QStringList parts;
+    if (!problems.missingEmployee.isEmpty())
+        parts.append(kEmployeeNotFound.arg(shortenedForDisplay(problems.missingEmployee)));
+    if (!problems.missingClient.isEmpty())
+        parts.append(kClientNotFound.arg(shortenedForDisplay(problems.missingClient)));
+    if (problems.unreadableStart)
+        parts.append(kStartUnreadable.arg(shortenedForDisplay(*problems.unreadableStart)));
+    showNote(kResumedWithProblems.arg(parts.join(QStringLiteral("; "))));
 }
 
 void TimerForm::showError(const AppError &error)

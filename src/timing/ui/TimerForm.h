@@ -3,8 +3,10 @@
 #include "platform/ActivationFilter.h"
 #include "shell/ui/MainWindowLink.h"
 #include "timing/RunningTaskRecord.h"
+#include "timing/TimingSession.h"
 
 #include <QDateTime>
+#include <QIcon>
 #include <QMainWindow>
 #include <functional>
 #include <optional>
@@ -31,7 +33,6 @@ class AlarmSwitch;
 class LongTaskWatch;
 struct WatchedTask;
 class AppError;
-struct LatestWork;
 
 // The main window "Tempolog 96": the stopwatch, the lists and the frame.
 class TimerForm : public QMainWindow, public MainWindowLink {
@@ -62,7 +63,7 @@ public:
     void refillClients() override;
     void chooseClient(const QString &clientName) override;
     void restoreOnTop() override;
-    void refillEmployeesKeepingPosition() override;
+    void refillEmployeesKeepingChoice() override;
     void setAlarmPanel(const QString &text) override;
     void setMainWindowShown(bool shown) override;
     QString employeeName() const override;
@@ -120,41 +121,26 @@ private:
     // Stops the running task at `end` and saves it; false when it could not be saved.
     bool stopTaskAt(const QDateTime &end);
     std::optional<WatchedTask> runningTask() const;
-    // The pending row from `start`, shown, and its durable record written.
-    void beginTask(const QDateTime &start, const QDate &date);
-    RecordedTask shownTask() const;
+    // Every box from the session: what is shown is what is saved.
+    void showSession();
+    void showNote(const QString &text);
+    // Once per task, at its start: its record could not be written.
+    void noteUnkeptRecord();
     bool askCancelTiming();
-    void carryTaskOver();
     void closingSteps();
 
     void employeeSelected(int index);
     void clientSelected(int index);
-    void selectClientByName(const QString &name);
-    static int indexOfName(const QComboBox *list, const QString &name);
     // A client is found by its name in any case, as the store compares names.
     int indexOfClient(const QString &name) const;
-    // Selects an entry of the employee or client list as a user's choice would.
-    void choose(QComboBox *list, int index);
     void endProgram();
     // Drops a running task unasked and ends without the closing steps.
     void endAtOnce();
-    void showWorkWithoutClient(const LatestWork &work);
 
     void showPopupForPress(int panel);
 
     void showError(const AppError &error);
     void setHint(const QString &hint);
-    // What a resumption restores, from a carry or from a record.
-    struct TaskToResume {
-        QString employee;
-        QString client;
-        QString project;
-        QString task;
-        std::optional<QDateTime> start; // none: the carried start could not be read
-        QString startText;
-        std::optional<QDate> date;
-        bool billable = false;
-    };
     // True when the question was asked and the program is ending or the task was resumed.
     bool offerCarriedTask();
     void offerLeftBehindTasks();
@@ -164,16 +150,14 @@ private:
     AppContext &m_context;
     platform::ActivationFilter m_boxes; // every box of this window passes through it
     QWidget *m_surface = nullptr; // the window's own background, where the controls sit
-    std::optional<QDateTime> m_pendingStart; // the pending, unsaved Times row
-    QDate m_pendingDate; // its date, shown in DateToday
     bool m_closing = false; // closing steps done; no more questions
     bool m_loaded = false; // load() has returned
-    // What the end of the desktop session decided for the running task.
-    enum class SessionEnd { Undecided, Carried, Dropped };
-    SessionEnd m_sessionEnd = SessionEnd::Undecided;
     AlarmSwitch *m_alarms; // alarm monitoring, the editor and the popup host
     LongTaskWatch *m_longTasks; // the question about a task left running
     RunningTaskRecords m_records;
+    TimingSession m_session; // the task, the choices and the carry; the boxes show it
+    const QIcon m_startIcon; // built once: each build would fill the pixmap cache anew
+    const QIcon m_stopIcon;
     BarPress m_lastBarPress;
 
     QComboBox *m_employeeList = nullptr;
