@@ -56,6 +56,7 @@ tempolog::TimeEntry stopOf(int copy, int n)
     e.client = QStringLiteral("Client %1").arg(copy % 7);
     e.project = QStringLiteral("Project");
     e.task = QStringLiteral("copy %1 stop %2").arg(copy).arg(n);
+    e.taskKey = QStringLiteral("bench-%1-%2").arg(copy).arg(n); // as each started task has
     e.start = QDateTime(QDate(2026, 12, 18), QTime(8, 0)).addSecs(n);
     e.end = e.start->addSecs(60);
     e.dateToday = e.start->date();

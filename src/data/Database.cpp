@@ -294,6 +294,7 @@ void Database::fail(const QSqlError &error) const
 {
     if (m_engine->lostConnection(connection()))
         m_lost = true;
+    m_sessionEnded = m_lost || m_engine->endedSession(error);
     throw m_engine->toAppError(error);
 }
 
@@ -324,11 +325,12 @@ bool isRead(const QString &sql)
 QSqlQuery Database::run(const QString &sql, const QVariantList &values, Resend resend) const
 {
     reconnectIfLost();
+    m_sessionEnded = false;
     try {
         return execute(sql, values);
     } catch (const AppError &error) {
         const bool sendAgain
-            = m_lost && !m_inTransaction && (resend == Resend::WhenLost || isRead(sql));
+            = m_sessionEnded && !m_inTransaction && (resend == Resend::WhenLost || isRead(sql));
         if (sendAgain) {
             reconnectIfLost();
         } else if (error.code() != ErrorCode::ReadOnly || !reconnectForWrite()) {

@@ -55,8 +55,8 @@ public:
     QSqlDatabase connection() const;
     const Engine &engine() const { return *m_engine; }
 
-    // Whether a statement is sent once more on a new connection when the
-    // server connection it was sent on is found gone: a read always is; a
+    // Whether a statement is sent once more (on a new connection where it is
+    // needed) when the server session it was sent on is found ended: a read always is; a
     // write only where it takes effect once however often it is sent (its row
     // found by a key of its own). Never inside a transaction, which went with
     // the connection.
@@ -98,6 +98,9 @@ public:
     // reader, as run() would; a lost connection is made again before the
     // next statement.
     [[noreturn]] void fail(const QSqlError &error) const;
+    // Whether the last failure ended the server session that ran it: a read
+    // may then be sent again.
+    bool lastFailureEndedSession() const { return m_sessionEnded; }
 
     // A write transaction from its first statement (BEGIN IMMEDIATE): it
     // waits for another copy's write like a single statement does, instead
@@ -160,6 +163,9 @@ private:
     const Engine *m_engine;
     mutable bool m_inTransaction = false;
     mutable bool m_lost = false;
+    // The last failure ended the session that ran it (m_lost, or a pooler's
+    // server session).
+    mutable bool m_sessionEnded = false;
 };
 
 // Gives a SQLite connection the program's client_key(); SQLite's result code.

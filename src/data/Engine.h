@@ -28,6 +28,10 @@ public:
     // Whether the connection is gone (asked of the connection itself after a
     // failure, whatever the error's words), so that it must be made again.
     virtual bool lostConnection(const QSqlDatabase &connection) const = 0;
+    // Whether the error says the server ended the session that ran the
+    // statement, though the connection may still stand (a pooler's, which
+    // goes on with another session).
+    virtual bool endedSession(const QSqlError &error) const = 0;
 
     // A value as it is bound (a yes/no field is a number on both stores).
     virtual QVariant bound(const QVariant &value) const = 0;

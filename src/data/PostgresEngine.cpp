@@ -71,6 +71,14 @@ public:
         return errorOf(state, detail);
     }
 
+    bool endedSession(const QSqlError &error) const override
+    {
+        // 57P01 to 57P03: an administrator's end of the session, a shutdown,
+        // a server that cannot take it now; 08: the connection failed.
+        const QString state = error.nativeErrorCode();
+        return state.startsWith(QLatin1String("57P0")) || state.startsWith(QLatin1String("08"));
+    }
+
     bool lostConnection(const QSqlDatabase &connection) const override
     {
         const QVariant handle = connection.isOpen() ? connection.driver()->handle() : QVariant();

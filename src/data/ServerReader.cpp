@@ -67,7 +67,7 @@ void ServerReader::resendAfter(pg_result *result)
         fail(result);
     } catch (const AppError &) {
         // Asked once the rest is read: libpq finds the end of the session after its last words.
-        if (m_rowsHanded || m_resent || !server::isGone(m_connection))
+        if (m_rowsHanded || m_resent || !m_db.lastFailureEndedSession())
             throw;
     }
     m_resent = true;

@@ -304,31 +304,40 @@ private Q_SLOTS:
     // statement connects again.
     void aSessionEndedBetweenStatementsIsConnectedToAgain_data()
     {
+        QTest::addColumn<QString>("store");
         QTest::addColumn<bool>("restart");
         QTest::addColumn<QString>("statement");
         for (const bool restart : { false, true }) {
             const QByteArray how = restart ? "fast restart: " : "terminated: ";
             for (const char *statement :
                 { "read", "own reader", "write sent again", "write", "Stop" })
-                QTest::newRow(how + statement) << restart << QString::fromLatin1(statement);
+                QTest::newRow(how + statement)
+                    << testing::kPostgres << restart << QString::fromLatin1(statement);
+            // Behind the pooler the copy's own connection stays; the server's
+            // session it was given ended.
+            for (const char *statement : { "read", "own reader", "Stop" })
+                QTest::newRow("through PgBouncer, " + how + statement)
+                    << testing::kPgBouncer << restart << QString::fromLatin1(statement);
         }
     }
 
     void aSessionEndedBetweenStatementsIsConnectedToAgain()
     {
-        requireServer();
+        QFETCH(QString, store);
         QFETCH(bool, restart);
         QFETCH(QString, statement);
+        if (const QString why = testing::unavailable(store); !why.isEmpty())
+            QSKIP(qPrintable(why));
         testing::TestServer &server = testing::TestServer::instance();
-        const QString connection = server.createDatabase();
+        const QString connection = testing::newServerDatabase(store);
         const auto db = Database::openServer(connection);
         const QString backend = db->scalar(QStringLiteral("SELECT pg_backend_pid()")).toString();
         if (restart) {
             QVERIFY(server.stop());
             QVERIFY(server.start());
         } else {
-            runOnServer(
-                connection, { QStringLiteral("SELECT pg_terminate_backend(%1)").arg(backend) });
+            runOnServer(server.connectionTo(QStringLiteral("postgres")),
+                { QStringLiteral("SELECT pg_terminate_backend(%1)").arg(backend) });
         }
         const QString insert = QStringLiteral(
             "INSERT INTO Clients (ClientName) VALUES ('Acme') ON CONFLICT DO NOTHING");
