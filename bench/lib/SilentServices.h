@@ -25,6 +25,7 @@ public:
     {
         return std::nullopt;
     }
+    bool choosePrinter(QPrinter &, const platform::PrintRequest &) override { return false; }
     QStringList shown;
 };
 

@@ -21,10 +21,12 @@ bool takeDatabaseOption(int &argc, char *argv[])
         QString value;
         if (argument[length] == '=') {
             value = QString::fromLocal8Bit(argument + length + 1);
-        } else if (i + 1 < argc) {
+        } else if (i + 1 < argc && argv[i + 1][0] != '-') { // not the next option
             value = QString::fromLocal8Bit(argv[i + 1]);
             taken = 2;
-        } else {
+        }
+        // An empty value would quietly mean the file: the option names a server.
+        if (value.trimmed().isEmpty()) {
             std::fputs("tempolog: --database needs a connection string or URI\n", stderr);
             return false;
         }

@@ -1,15 +1,13 @@
-#include "app/DataHome.h"
 #include "app/DatabaseOption.h"
 #include "app/ui/CommandLine.h"
 #include "app/ui/Startup.h"
+#include "common/Command.h"
 
 int main(int argc, char *argv[])
 {
     if (!tempolog::takeDatabaseOption(argc, argv))
-        return 1;
+        return tempolog::kExitUsageError;
     if (tempolog::isCommandLineRequest(argc, argv))
         return tempolog::runCommandLine(argc, argv);
-    if (!tempolog::enterDataHomeIfAsked(argc, argv))
-        return 1;
     return tempolog::runProgram(argc, argv);
 }

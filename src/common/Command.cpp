@@ -6,6 +6,11 @@
 
 namespace tempolog {
 
+QString programVersion()
+{
+    return QStringLiteral(TEMPOLOG_VERSION);
+}
+
 int runCommand(const QString &command, QIODevice &err, const std::function<int()> &work)
 {
     try {

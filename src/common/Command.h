@@ -19,6 +19,9 @@ struct CommandFailure {
     QString message;
 };
 
+// The program's version, as the build names it ("0.1.0").
+QString programVersion();
+
 // Runs a command's work, which returns the exit status: a CommandFailure, or
 // an AppError (a data error, told by its number and description), becomes one
 // line on `err` after the command's name.

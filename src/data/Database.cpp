@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QUrl>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 #include <utility>
@@ -37,6 +38,14 @@ bool hasSqliteHeader(const QString &filePath)
 QString quoted(const QString &filePath)
 {
     return QStringLiteral("'%1'").arg(filePath);
+}
+
+// A connection that did not open names the file: the message alone would
+// not say which one.
+AppError openFailure(const QString &filePath, const QSqlError &error)
+{
+    const AppError failure = sqliteEngine().toAppError(error);
+    return AppError(failure.code(), quoted(filePath));
 }
 
 // A file cut short (an interrupted copy) still opens and reads until a query
@@ -119,15 +128,31 @@ QSqlDatabase Database::connection() const
     return QSqlDatabase::database(m_connectionName, false);
 }
 
-// A new, not yet opened connection on the file.
-QString Database::addConnection(const QString &filePath, Access access)
+QString sqliteUri(const QString &filePath, const QString &mode)
+{
+    if (filePath == QLatin1String(":memory:"))
+        return filePath;
+    return QUrl::fromLocalFile(QFileInfo(filePath).absoluteFilePath()).toString(QUrl::FullyEncoded)
+        + QStringLiteral("?mode=") + mode;
+}
+
+// A new, not yet opened connection on the file. Only a new database may
+// create its file: an open of one that is gone (its data directory removed
+// and made again) fails instead of leaving an empty file, which every later
+// start would take for a damaged database.
+QString Database::addConnection(const QString &filePath, Access access, IfMissing ifMissing)
 {
     const QString name = nextConnectionName();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    db.setDatabaseName(filePath);
+    QString mode = QStringLiteral("rw");
+    if (access == Access::ReadOnly)
+        mode = QStringLiteral("ro");
+    else if (ifMissing == IfMissing::Create)
+        mode = QStringLiteral("rwc");
+    db.setDatabaseName(sqliteUri(filePath, mode));
     // Two copies of the program on one shared file wait for each other's
-    // writes instead of failing at once. URI names let an import attach
-    // another file read-only; our own path is a plain name all the same.
+    // writes instead of failing at once. URI names carry the mode, and let an
+    // import attach another file read-only.
     QString options
         = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1;QSQLITE_OPEN_URI").arg(kBusyTimeoutMs);
     if (access == Access::ReadOnly)
@@ -146,12 +171,13 @@ void Database::removeConnection(const QString &connectionName)
     QSqlDatabase::removeDatabase(connectionName);
 }
 
-std::unique_ptr<Database> Database::connect(const QString &filePath, Access access)
+std::unique_ptr<Database> Database::connect(
+    const QString &filePath, Access access, IfMissing ifMissing)
 {
     std::unique_ptr<Database> database(
-        new Database(addConnection(filePath, access), filePath, access, sqliteEngine()));
+        new Database(addConnection(filePath, access, ifMissing), filePath, access, sqliteEngine()));
     if (!database->connection().open())
-        throw sqliteEngine().toAppError(database->connection().lastError());
+        throw openFailure(filePath, database->connection().lastError());
     addFunctions(database->connection());
     return database;
 }
@@ -196,6 +222,10 @@ bool Database::reconnect() const
     }
     if (!ready) {
         removeConnection(name);
+        // The file went away under the connection (its directory removed):
+        // said as such, not as the read-only refusal that found it.
+        if (!QFileInfo::exists(m_filePath))
+            throw AppError(ErrorCode::FileNotFound, quoted(m_filePath));
         return false;
     }
     removeConnection(std::exchange(m_connectionName, name));
@@ -238,7 +268,8 @@ std::unique_ptr<Database> Database::create(const QString &filePath)
 {
     const bool existed = QFileInfo::exists(filePath);
     try {
-        std::unique_ptr<Database> database = connect(filePath);
+        std::unique_ptr<Database> database
+            = connect(filePath, Access::ReadWrite, IfMissing::Create);
         schema::create(*database);
         schema::addConnectionTriggers(*database);
         return database;

@@ -125,11 +125,13 @@ public:
 
 private:
     enum class Access { ReadWrite, ReadOnly };
+    enum class IfMissing { Fail, Create };
     Database(QString connectionName, QString filePath, Access access, const Engine &engine);
     static std::unique_ptr<Database> connect(
-        const QString &filePath, Access access = Access::ReadWrite);
+        const QString &filePath, Access access, IfMissing ifMissing = IfMissing::Fail);
     static std::unique_ptr<Database> openChecked(const QString &filePath, Access access);
-    static QString addConnection(const QString &filePath, Access access);
+    static QString addConnection(
+        const QString &filePath, Access access, IfMissing ifMissing = IfMissing::Fail);
     static std::unique_ptr<Database> connectServer(const QString &connection, Access access);
     AppError refusedConnection(const QSqlDatabase &db) const;
     static void removeConnection(const QString &connectionName);
@@ -167,6 +169,10 @@ private:
     // server session).
     mutable bool m_sessionEnded = false;
 };
+
+// SQLite's URI for a database file, opened in `mode` ("ro", "rw": only a file
+// that is there, "rwc": created when missing); ":memory:" stays as it is.
+QString sqliteUri(const QString &filePath, const QString &mode);
 
 // Gives a SQLite connection the program's client_key(); SQLite's result code.
 int addClientKeyFunction(sqlite3 *db);

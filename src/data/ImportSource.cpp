@@ -12,7 +12,6 @@
 #include <QJsonObject>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QUrl>
 #include <algorithm>
 
 namespace tempolog {
@@ -66,14 +65,6 @@ QString holdsAnEntry(const Engine &engine, const QString &row)
 bool isField(const QString &field, const char *name)
 {
     return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
-}
-
-// A read-only URI: SQLite then refuses every write to the file, and a hot
-// journal beside it is not rolled back into it either.
-QString readOnlyUri(const QString &filePath)
-{
-    return QUrl::fromLocalFile(QFileInfo(filePath).absoluteFilePath()).toString(QUrl::FullyEncoded)
-        + QStringLiteral("?mode=ro");
 }
 
 // The pages of our file kept in memory while the rows go into its indexes,
@@ -151,7 +142,10 @@ void attachFile(const Database &reader, const QString &filePath)
 {
     if (!QFileInfo(filePath).isFile())
         throw AppError(ErrorCode::FileNotFound, QStringLiteral("'%1'").arg(filePath));
-    reader.run(QStringLiteral("ATTACH DATABASE ? AS %1").arg(kAttached), { readOnlyUri(filePath) });
+    // Read-only: SQLite then refuses every write to the file, and a hot
+    // journal beside it is not rolled back into it either.
+    reader.run(QStringLiteral("ATTACH DATABASE ? AS %1").arg(kAttached),
+        { sqliteUri(filePath, QStringLiteral("ro")) });
     try {
         reader.scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(kAttached));
     } catch (const AppError &) {

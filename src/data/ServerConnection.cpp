@@ -40,9 +40,24 @@ std::optional<QString> &choiceForThisRun()
     return choice;
 }
 
-[[noreturn]] void refusePassword()
+// The text with every password replaced by "***", to name it in a refusal.
+QString withoutPassword(QString text)
 {
-    throw AppError(ErrorCode::CannotOpen, ServerConnection::kPasswordRefused);
+    static const QRegularExpression userPassword(
+        QStringLiteral(R"(^(\s*postgres(?:ql)?://[^:@/?]*):[^@]*@)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression passwordValue(
+        QStringLiteral(R"((password\s*=\s*)('(?:[^'\\]|\\.)*'|[^\s&]*))"),
+        QRegularExpression::CaseInsensitiveOption);
+    text.replace(userPassword, QStringLiteral("\\1:***@"));
+    text.replace(passwordValue, QStringLiteral("\\1***"));
+    return text;
+}
+
+[[noreturn]] void refusePassword(const QString &text)
+{
+    throw AppError(ErrorCode::CannotOpen,
+        QStringLiteral("'%1' %2").arg(withoutPassword(text), ServerConnection::kPasswordRefused));
 }
 
 // The text after the first `mark`, cut off `rest` with the mark; empty when there is none.
@@ -68,14 +83,14 @@ std::optional<QString> cutBefore(QString &rest, QChar mark)
 }
 
 // key=value&...: every parameter as libpq's keyword, a password refused.
-QStringList parametersOf(const QString &query)
+QStringList parametersOf(const QString &query, const QString &uri)
 {
     QStringList options;
     for (const QString &item : query.split(QLatin1Char('&'), Qt::SkipEmptyParts)) {
         const qsizetype equals = item.indexOf(QLatin1Char('='));
         const QString key = decoded(item.left(equals));
         if (key.compare(QLatin1String("password"), Qt::CaseInsensitive) == 0)
-            refusePassword();
+            refusePassword(uri);
         options.append(keyword(key, equals < 0 ? QString() : decoded(item.mid(equals + 1))));
     }
     return options;
@@ -111,7 +126,7 @@ QString optionsOfUri(const QString &uri)
     const QString database = decoded(cutAfter(rest, QLatin1Char('/')));
     const std::optional<QString> user = cutBefore(rest, QLatin1Char('@'));
     if (user && user->contains(QLatin1Char(':')))
-        refusePassword();
+        refusePassword(uri);
     const auto [hosts, ports] = hostsAndPortsOf(rest);
     const std::pair<const char *, QString> parts[] = {
         { "port", ports },
@@ -123,7 +138,7 @@ QString optionsOfUri(const QString &uri)
     for (const auto &[key, value] : parts)
         if (!value.isEmpty())
             options.append(keyword(QLatin1String(key), value));
-    return (options + parametersOf(query)).join(QLatin1Char(' '));
+    return (options + parametersOf(query, uri)).join(QLatin1Char(' '));
 }
 
 // key = value pairs; a value may be quoted, with backslash escapes inside.
@@ -132,14 +147,14 @@ void checkConnectionString(const QString &text)
     static const QRegularExpression pair(QStringLiteral(R"((\w+)\s*=\s*('(?:[^'\\]|\\.)*'|\S*))"));
     for (auto it = pair.globalMatch(text); it.hasNext();)
         if (it.next().captured(1).compare(QLatin1String("password"), Qt::CaseInsensitive) == 0)
-            refusePassword();
+            refusePassword(text);
 }
 
 } // namespace
 
 const QString ServerConnection::kPasswordRefused = QStringLiteral(
-    "The database connection holds a password. Keep the password in ~/.pgpass or the "
-    "service file, never in the settings.");
+    "holds a password. Keep the password in ~/.pgpass or the service file, never in the "
+    "settings.");
 
 ServerConnection::ServerConnection(const QString &text)
     : m_text(text.trimmed())
@@ -160,7 +175,10 @@ bool ServerConnection::isConnectionText(const QString &text)
 
 void ServerConnection::chooseForThisRun(const QString &text)
 {
-    choiceForThisRun() = text;
+    if (text.trimmed().isEmpty())
+        choiceForThisRun().reset(); // no choice: the settings say
+    else
+        choiceForThisRun() = text;
 }
 
 QString ServerConnection::chosen(const QString &setting)

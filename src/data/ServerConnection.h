@@ -12,10 +12,11 @@ namespace tempolog {
 // comes from libpq's ~/.pgpass or the service file.
 class ServerConnection {
 public:
-    // Throws AppError (CannotOpen, kPasswordRefused) when the text holds a password.
+    // Throws AppError (CannotOpen, kPasswordRefused) when the text holds a
+    // password; the refusal quotes the text, its passwords as "***".
     explicit ServerConnection(const QString &text);
 
-    static const QString kPasswordRefused;
+    static const QString kPasswordRefused; // after the quoted text
     // The setting beside "DataDir" that names a server.
     static inline const QString kSetting = QStringLiteral("Database");
 
@@ -25,7 +26,7 @@ public:
     // a URI, or a connection string (it starts with "keyword=").
     static bool isConnectionText(const QString &text);
     // The store of this run: the one given on the command line (--database)
-    // when there was one, else the setting's.
+    // when there was one, else the setting's. An empty text takes the choice back.
     static void chooseForThisRun(const QString &text);
     static QString chosen(const QString &setting);
     // The setting beside "Database" that names a server for the reports

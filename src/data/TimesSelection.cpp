@@ -18,7 +18,14 @@ SelectionCondition conditionFor(const TimesSelection &selection)
     if (selection.billableOnly)
         c.sql += QStringLiteral(" AND Billable <> 0");
     if (!selection.client.isEmpty()) {
-        c.sql += QStringLiteral(" AND ClientKey = client_key(?)"); // the client in any case
+        // The client in any case. A row another program added may have no
+        // key yet (the window program fills it in at its next open, a reader
+        // never writes): its name's key stands in. Each part can be served by
+        // the index on ClientKey.
+        c.sql += QStringLiteral(
+            " AND (ClientKey = client_key(?) OR ((ClientKey IS NULL OR ClientKey = '')"
+            " AND client_key(Client) = client_key(?)))");
+        c.values.append(selection.client);
         c.values.append(selection.client);
     }
     return c;

@@ -74,4 +74,10 @@ std::optional<QString> ActivationFilter::chooseDirectory(const FileRequest &requ
         request, [&](const auto &owned) { return m_dialogs.chooseDirectory(owned); });
 }
 
+bool ActivationFilter::choosePrinter(QPrinter &printer, const PrintRequest &request)
+{
+    return whileBoxOpen(
+        request, [&](const auto &owned) { return m_dialogs.choosePrinter(printer, owned); });
+}
+
 } // namespace platform

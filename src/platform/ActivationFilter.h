@@ -66,6 +66,7 @@ public:
     std::optional<QString> openFile(const FileRequest &request) override;
     std::optional<QString> saveFile(const FileRequest &request) override;
     std::optional<QString> chooseDirectory(const FileRequest &request) override;
+    bool choosePrinter(QPrinter &printer, const PrintRequest &request) override;
 
 private:
     template <typename Request, typename Call> auto whileBoxOpen(const Request &request, Call call);

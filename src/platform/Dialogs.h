@@ -5,6 +5,7 @@
 #include <optional>
 
 class QObject;
+class QPrinter; // only passed through: the windows and the real dialogs print
 
 namespace platform {
 
@@ -37,6 +38,18 @@ struct FileRequest {
     QString filter; // "Databases (*.mdb *.MDB)"; empty for a directory choice
     QString defaultName;
     QObject *owner = nullptr;
+    // A save dialog adds it ("rtf") to a name typed without an extension,
+    // before it asks about replacing a file of the name.
+    QString defaultSuffix = QString();
+};
+
+// The print dialog, over a printer already set to its defaults (the default
+// printer, its paper): the user may choose another printer, the pages, the
+// copies and the paper there. With a selection, printing it alone is offered.
+struct PrintRequest {
+    QString title;
+    bool hasSelection = false;
+    QObject *owner = nullptr;
 };
 
 // The program's title, shown by boxes that name no title of their own.
@@ -52,6 +65,8 @@ public:
     virtual std::optional<QString> openFile(const FileRequest &request) = 0;
     virtual std::optional<QString> saveFile(const FileRequest &request) = 0;
     virtual std::optional<QString> chooseDirectory(const FileRequest &request) = 0;
+    // Whether the user chose Print; `printer` then holds what was chosen.
+    virtual bool choosePrinter(QPrinter &printer, const PrintRequest &request) = 0;
 };
 
 } // namespace platform

@@ -2,19 +2,21 @@
 
 #include "common/Errors.h"
 #include "common/Formats.h"
+#include "data/ClientKey.h"
+#include "data/ClientsTable.h"
 #include "data/Database.h"
 #include "data/EmployeesTable.h"
 #include "data/ReportRows.h"
 #include "data/ServerConnection.h"
 #include "platform/Clock.h"
 #include "reports/QuarterHours.h"
+#include "reports/ReportFile.h"
 #include "reports/ReportRange.h"
 #include "reports/RtfWriter.h"
 #include "settings/SettingsStore.h"
 
 #include <QCommandLineParser>
 #include <QIODevice>
-#include <QSaveFile>
 #include <algorithm>
 #include <map>
 
@@ -74,8 +76,9 @@ QDate typedDate(const QString &option, const QString &text, const QDate &today)
 {
     const auto date = answerDay(text, today);
     if (!date)
-        usageError(QStringLiteral("--%1: '%2' is not a date (month/day or month/day/year)")
-                       .arg(option, text));
+        usageError(QStringLiteral("--%1: '%2' is not a date (%3 or %4)")
+                       .arg(option, text, formats::shownFieldNames(false),
+                           formats::shownFieldNames(true)));
     return *date;
 }
 
@@ -183,20 +186,63 @@ QByteArray csvOf(const QVector<ReportRow> &rows)
     return text.toUtf8();
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path); // whole or not at all
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw CommandFailure { kExitDataError,
-            QStringLiteral("cannot write %1: %2").arg(path, file.errorString()) };
-}
+const QString kStandardOutput = QStringLiteral("standard output");
 
 void deliver(const Invocation &call, const QByteArray &bytes, QIODevice &out)
 {
     if (call.output.isEmpty())
-        out.write(bytes);
+        writeAllTo(out, bytes, kStandardOutput);
     else
-        writeFile(call.output, bytes);
+        writeReportFile(call.output, bytes);
+}
+
+bool isLineBreakOrTab(QChar c)
+{
+    switch (c.unicode()) {
+    case '\t':
+    case '\n':
+    case '\v':
+    case '\f':
+    case '\r':
+    case 0x85: // next line
+    case 0x2028: // line separator
+    case 0x2029: // paragraph separator
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A terminal obeys a value's control characters (ESC starts its commands,
+// BEL rings) and starts a new row at a line break inside one. In the text
+// each becomes one visible character, so the columns stay where they are: a
+// line break or a tab a space, any other control character U+FFFD.
+QString visibleLine(QString line)
+{
+    for (QChar &c : line) {
+        if (isLineBreakOrTab(c))
+            c = QLatin1Char(' ');
+        else if (c.category() == QChar::Other_Control)
+            c = QChar::ReplacementCharacter;
+    }
+    return line;
+}
+
+QByteArray textOf(const Report &report, const QString &lineEnd)
+{
+    QString text;
+    for (const ReportLine &line : report.lines)
+        text += visibleLine(line.text) + lineEnd;
+    return text.toUtf8();
+}
+
+// A client of the Clients table, in any case. (Entries another program added
+// may name a client the table lacks: those are reported all the same.)
+bool isKnownClient(const Database &db, const QString &client)
+{
+    const QStringList names = ClientsTable(db).names();
+    return std::any_of(
+        names.begin(), names.end(), [&](const QString &name) { return sameClient(name, client); });
 }
 
 void produce(const Invocation &call, ReportCommandEnvironment &env)
@@ -212,13 +258,16 @@ void produce(const Invocation &call, ReportCommandEnvironment &env)
         request.employeeName = call.employee;
     }
     const QVector<ReportRow> rows = reportRows(*db, request.selection);
+    if (rows.isEmpty() && !request.selection.client.isEmpty()
+        && !isKnownClient(*db, request.selection.client))
+        usageError(
+            QStringLiteral("--client: no client is named '%1'").arg(request.selection.client));
     if (call.format == Format::Csv)
         return deliver(call, csvOf(rows), env.out);
     const Report report = buildReport(request, env.clock.now(), rows);
     switch (call.format) {
     case Format::Text:
-        deliver(call,
-            report.shownText(call.crlf ? QStringLiteral("\r\n") : QStringLiteral("\n")).toUtf8(),
+        deliver(call, textOf(report, call.crlf ? QStringLiteral("\r\n") : QStringLiteral("\n")),
             env.out);
         break;
     case Format::Rtf:
@@ -274,15 +323,30 @@ int runReportCommand(const QStringList &arguments, ReportCommandEnvironment &env
     });
 }
 
+QString programUsage()
+{
+    return QStringLiteral("Usage: tempolog [--data-home] [--database CONNECTION]\n"
+                          "       tempolog report ... | copy-data ... | --help | --version\n");
+}
+
 QString programHelp()
 {
     return QStringLiteral(
-        "Usage: tempolog               start the program (needs a desktop)\n"
-        "       tempolog report ...    print the hours report without a window\n"
-        "       tempolog copy-data ... copy every table between a database file and a server\n"
-        "       tempolog --help        this text\n"
+        "Usage: tempolog [options]      start the program (needs a desktop)\n"
+        "       tempolog report ...     print the hours report without a window\n"
+        "       tempolog copy-data ...  copy every table between a database file and a server\n"
+        "       tempolog --help         this text\n"
+        "       tempolog --version      the version\n"
         "\n"
-        "Run \"tempolog report --help\" or \"tempolog copy-data --help\" for their options.\n");
+        "  --data-home             start in ~/.local/share/Tempolog ($XDG_DATA_HOME/Tempolog),\n"
+        "                          made when missing, instead of the current directory\n"
+        "                          (a first start keeps its database there)\n"
+        "  --database CONNECTION   this run uses that PostgreSQL server (a URI or a\n"
+        "                          connection string, no password), whatever the\n"
+        "                          Database setting says; also for report and copy-data\n"
+        "\n"
+        "Run \"tempolog report --help\" or \"tempolog copy-data --help\" for their options.\n"
+        "Exit status 2: an unknown command or a bad option.\n");
 }
 
 QString reportCommandHelp()
@@ -296,14 +360,21 @@ QString reportCommandHelp()
         "  --range NAME       today, yesterday, first-half (1st to 15th),\n"
         "                     second-half (16th to the month's end), month,\n"
         "                     previous-month\n"
-        "  --from DATE        first day, typed as month/day or month/day/year (7/4, 7/4/26)\n"
+        "  --from DATE        first day, typed as month/day or month/day/year (7/4, 7/4/26),\n"
+        "                     day first where the locale writes dates so, or 2026-07-04\n"
         "  --to DATE          last day, included\n"
-        "  --client NAME      one client only (default: all)\n"
+        "  --client NAME      one client only, in any case (default: all)\n"
         "  --billable         billable entries only\n"
         "  --employee NAME    one employee only, as \"Last, First\"\n"
         "  --data-dir DIR     the data directory (default: the one Tempolog uses)\n"
-        "  --format FORMAT    text (default), rtf, csv (one line per entry) or pdf\n"
-        "  --output FILE      write to FILE (needed for rtf and pdf; default: standard output)\n"
+        "  --database CONNECTION  a PostgreSQL server instead (a URI or a connection\n"
+        "                     string, no password)\n"
+        "  --format FORMAT    text (default), rtf, csv (one line per entry) or pdf; in the\n"
+        "                     text a line break or tab in a value shows as a space, any\n"
+        "                     other control character as U+FFFD\n"
+        "  --output FILE      write to FILE (needed for rtf and pdf; default: standard\n"
+        "                     output); a file there is replaced only when the report is\n"
+        "                     whole, a FIFO or a device is written into\n"
         "  --crlf             text with CR LF line ends\n"
         "  --help             this text\n"
         "\n"

@@ -35,8 +35,10 @@ int runReportCommand(const QStringList &arguments, ReportCommandEnvironment &env
 // GUI library's page layout (and so a GUI application object).
 bool reportNeedsPageLayout(const QStringList &arguments);
 
-// The text "tempolog --help" prints, and the one of "tempolog report --help".
+// The text "tempolog --help" prints, and the one of "tempolog report --help";
+// the usage lines a refused command line ends with.
 QString programHelp();
+QString programUsage();
 QString reportCommandHelp();
 
 } // namespace tempolog

@@ -2,7 +2,6 @@
 #include "app/CopyDataCommand.h"
 #include "data/Database.h"
 #include "data/Schema.h"
-#include "data/ServerConnection.h"
 #include "support/DamagedFiles.h"
 #include "support/OfficeFile.h"
 #include "support/Seed.h"
@@ -252,14 +251,18 @@ void TestCopyData::refusedBeforeAnythingIsWritten_data()
     QTest::addColumn<QStringList>("arguments"); // FILE: the settings' file, NEW: a new file
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("err");
-    const QString password = QStringLiteral("tempolog copy-data: error 3051: ")
-        + AppError(ErrorCode::CannotOpen, ServerConnection::kPasswordRefused).description()
-        + QLatin1Char('\n');
+    const QString password = QStringLiteral(
+        "tempolog copy-data: error 3051: The database file could not be opened. '%1' holds a "
+        "password. Keep the password in ~/.pgpass or the service file, never in the settings.\n");
     QTest::newRow("a password in the target")
-        << QStringList { "--to", "postgresql://anne:secret@db.office/tempolog" } << 1 << password;
+        << QStringList { "--to", "postgresql://anne:secret@db.office/tempolog" } << 1
+        << password.arg("postgresql://anne:***@db.office/tempolog");
     QTest::newRow("a password in the source")
-        << QStringList { "--from", "host=db.office password=secret", "--to", "NEW" } << 1
-        << password;
+        << QStringList { "--from", "host=db.office password='se cret'", "--to", "NEW" } << 1
+        << password.arg("host=db.office password=***");
+    QTest::newRow("a target in a missing folder")
+        << QStringList { "--to", "NOWHERE" } << 1
+        << "tempolog copy-data: error 3051: The database file could not be opened. 'NOWHERE'\n";
     QTest::newRow("a missing source file")
         << QStringList { "--from", "MISSING", "--to", "NEW" } << 1
         << "tempolog copy-data: error 3024: The database file could not be found. 'MISSING'\n";
@@ -288,14 +291,17 @@ void TestCopyData::refusedBeforeAnythingIsWritten()
     const QString newFile = QDir(f.env.dataDirectory()).filePath(QStringLiteral("new.mdb"));
     const QString missing = QDir(f.env.dataDirectory()).filePath(QStringLiteral("gone.mdb"));
     const QString text = QDir(f.env.dataDirectory()).filePath(QStringLiteral("notes.txt"));
+    const QString nowhere = QDir(f.env.dataDirectory()).filePath(QStringLiteral("missing/new.mdb"));
     testing::writeDamagedDatabase(text, testing::Damage::TextFile);
     for (QString &argument : arguments)
         argument = argument == QLatin1String("NEW") ? newFile
             : argument == QLatin1String("MISSING")  ? missing
             : argument == QLatin1String("FILE")     ? f.dataFile
             : argument == QLatin1String("TEXT")     ? text
+            : argument == QLatin1String("NOWHERE")  ? nowhere
                                                     : argument;
     err.replace(QStringLiteral("MISSING"), missing);
+    err.replace(QStringLiteral("NOWHERE"), nowhere);
     const QByteArray before = testing::fileContents(f.dataFile);
 
     const Run run = f.run(arguments);
@@ -303,6 +309,7 @@ void TestCopyData::refusedBeforeAnythingIsWritten()
     QCOMPARE(run.status, status);
     QCOMPARE(run.out, QString());
     QVERIFY(!QFileInfo::exists(newFile));
+    QVERIFY(!QFileInfo::exists(nowhere));
     QCOMPARE(testing::fileContents(f.dataFile), before);
 }
 

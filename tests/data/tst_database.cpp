@@ -818,6 +818,44 @@ private Q_SLOTS:
         QVERIFY(testing::directoryEntries(dir.path()).isEmpty());
     }
 
+    // The data directory removed and made again while the program runs: the
+    // next write finds the file gone and says so, and no empty file takes its
+    // place, which every later start would call damaged.
+    void writeAfterTheDataDirectoryWasMadeAgain()
+    {
+        QTemporaryDir dir;
+        const QString data = dir.filePath(QStringLiteral("data"));
+        QVERIFY(QDir().mkpath(data));
+        const QString path = QDir(data).filePath(Database::kFileName);
+        const auto db = Database::create(path);
+        addTime(*db, 1, QStringLiteral("Acme"), QDateTime(QDate(2026, 12, 18), QTime(9, 0)));
+        QVERIFY(QDir(data).removeRecursively());
+        QVERIFY(QDir().mkpath(data));
+        const auto add = [&db] {
+            addTime(*db, 1, QStringLiteral("Acme"), QDateTime(QDate(2026, 12, 18), QTime(10, 0)));
+        };
+        for (const bool inTransaction : { false, true }) {
+            try {
+                if (inTransaction)
+                    db->inTransaction(add);
+                else
+                    add();
+                QFAIL("a file that is gone was written");
+            } catch (const AppError &error) {
+                QCOMPARE(error.code(), ErrorCode::FileNotFound);
+                QVERIFY2(error.description().contains(path), qPrintable(error.description()));
+            }
+        }
+        QCOMPARE(testing::directoryEntries(data), QStringList());
+        try {
+            Database::open(path); // the next start
+            QFAIL("a file that is gone was opened");
+        } catch (const AppError &error) {
+            QCOMPARE(error.code(), ErrorCode::FileNotFound);
+        }
+        QCOMPARE(testing::directoryEntries(data), QStringList());
+    }
+
     void createThatFailsLeavesNoFile()
     {
         QTemporaryDir dir;

@@ -52,6 +52,7 @@ public:
     {
         return std::nullopt;
     }
+    bool choosePrinter(QPrinter &, const platform::PrintRequest &) override { return false; }
 
 private:
     static void say(const QString &line)

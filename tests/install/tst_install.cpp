@@ -87,6 +87,8 @@ public:
         env.insert(QStringLiteral("HOME"), path(QStringLiteral("home")));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
         env.insert(QStringLiteral("XDG_CACHE_HOME"), m_cache.path());
+        // As a desktop session sets it; without it Qt adds a warning of its own.
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         if (withDataHome)
             env.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("data")));
@@ -104,6 +106,7 @@ public:
 private:
     QTemporaryDir m_root;
     QTemporaryDir m_cache; // fonts and such: not the program's data
+    QTemporaryDir m_runtime;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "support/Fakes.h"
 
 #include <QEvent>
+#include <QPrinter>
 #include <QTest>
 #include <functional>
 
@@ -31,6 +32,7 @@ public:
     std::optional<QString> openFile(const platform::FileRequest &) override { return {}; }
     std::optional<QString> saveFile(const platform::FileRequest &) override { return {}; }
     std::optional<QString> chooseDirectory(const platform::FileRequest &) override { return {}; }
+    bool choosePrinter(QPrinter &, const platform::PrintRequest &) override { return false; }
 };
 
 const QEvent kActivate(QEvent::WindowActivate);
@@ -134,14 +136,18 @@ void TestActivationFilter::everyBoxNamesItsWindow()
     platform::FileRequest named;
     named.owner = &otherWindow; // a caller that names another owner keeps it
     filter.chooseDirectory(named);
+    QPrinter printer;
+    dialogs.answerPrint([](QPrinter &) { return false; });
+    filter.choosePrinter(printer, {});
 
     const auto &calls = dialogs.calls();
-    QCOMPARE(calls.size(), 5);
+    QCOMPARE(calls.size(), 6);
     QCOMPARE(calls[0].message.owner, &window);
     QCOMPARE(calls[1].input.owner, &window);
     QCOMPARE(calls[2].file.owner, &window);
     QCOMPARE(calls[3].file.owner, &window);
     QCOMPARE(calls[4].file.owner, &otherWindow);
+    QCOMPARE(calls[5].print.owner, &window);
 }
 
 #include "tst_activationfilter.moc"

@@ -3,6 +3,7 @@
 #include "platform/ui/Window.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -174,6 +176,45 @@ private Q_SLOTS:
                 platform::Buttons::Ok, platform::Answer::Ok, child });
         QCOMPARE(seen.parent, owner.get());
         QCOMPARE(seen.topmost, ownerTopmost);
+    }
+
+    // A name typed without an extension gains the one of the file type; one
+    // typed with an extension is kept as typed.
+    void saveDialogAddsTheExtension_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("no extension") << "december"
+                                      << "december.rtf";
+        QTest::newRow("the type's extension") << "december.rtf"
+                                              << "december.rtf";
+        QTest::newRow("another extension") << "december.txt"
+                                           << "december.txt";
+    }
+
+    void saveDialogAddsTheExtension()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+        QTemporaryDir dir;
+        const auto owner = shownWindow();
+        QTimer::singleShot(0, [&typed] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (name) {
+                name->setText(typed);
+                QTest::keyClick(name, Qt::Key_Return);
+            }
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        platform::QtDialogs dialogs;
+        const auto chosen = dialogs.saveFile(
+            { QStringLiteral("Save Report"), dir.path(), QStringLiteral("Rich Text Format (*.rtf)"),
+                QString(), owner.get(), QStringLiteral("rtf") });
+        QCOMPARE(chosen, std::optional<QString>(dir.filePath(saved)));
     }
 
     // A value holding markup is shown as typed: Qt would take it for rich text,

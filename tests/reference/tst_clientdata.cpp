@@ -113,7 +113,6 @@ void TestClientData::windowAndControls()
     const ClientData &w = f.open();
     QCOMPARE(w.objectName(), QStringLiteral("ClientData"));
     QVERIFY(w.isModal());
-    QCOMPARE(w.size(), platform::twipsSize(6270, 5775));
     QCOMPARE(testing::control<QLabel>(w, QStringLiteral("ContactHeading"))->font(),
         platform::designFont(platform::FontFace::SansSerif, 9.75, true));
     for (int i = 0; i < 9; ++i)

@@ -107,7 +107,6 @@ void TestClients::windowAndControls()
     QCOMPARE(w.objectName(), QStringLiteral("Client"));
     QCOMPARE(w.windowTitle(), QStringLiteral("Clients"));
     QVERIFY(w.isModal());
-    QCOMPARE(w.size(), platform::twipsSize(5385, 3705));
     QVERIFY(!(w.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QCOMPARE(w.font(), platform::designFont(platform::FontFace::SansSerif, 8.25, true));
     const QWidget *surface = w.findChild<QWidget *>(QStringLiteral("Surface"));

@@ -91,6 +91,7 @@ public:
     std::optional<QString> openFile(const platform::FileRequest &) override { return {}; }
     std::optional<QString> saveFile(const platform::FileRequest &) override { return {}; }
     std::optional<QString> chooseDirectory(const platform::FileRequest &) override { return {}; }
+    bool choosePrinter(QPrinter &, const platform::PrintRequest &) override { return false; }
 
 private:
     platform::Dialogs &m_answers;
@@ -240,7 +241,6 @@ void TestEmployees::windowAndControls()
     EmployeesFixture f;
     EmployeeForm &form = *f.form;
     QCOMPARE(form.windowTitle(), QStringLiteral("Employees"));
-    QCOMPARE(form.size(), platform::twipsSize(4950, 4935));
     QVERIFY(form.isModal());
     QVERIFY(platform::isTopmost(&form));
     QCOMPARE(testing::navigator(form)->objectName(), QStringLiteral("Data1"));

@@ -4,6 +4,8 @@
 #include "reports/ReportCommand.h"
 #include "reports/ReportFixture.h"
 #include "reports/ui/ReportPrinting.h"
+#include "shell/ui/AboutForm.h"
+#include "support/FullDisk.h"
 #include "support/Seed.h"
 #include "support/TestEnvironment.h"
 #include "support/TestServer.h"
@@ -11,10 +13,15 @@
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QLabel>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 using namespace tempolog;
 using testing::addEntry;
@@ -98,6 +105,19 @@ QString program()
     return QCoreApplication::applicationDirPath() + QStringLiteral("/tempolog");
 }
 
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The kind of a file as the system keeps it: a FIFO or a device stays one.
+mode_t fileType(const QString &path)
+{
+    struct stat status { };
+    return ::lstat(qPrintable(path), &status) == 0 ? status.st_mode & S_IFMT : 0;
+}
+
 } // namespace
 
 class TestReportCommand : public QObject {
@@ -110,6 +130,8 @@ private Q_SLOTS:
     void csvOneLinePerEntry();
     void reportsReadTheReportDatabase_data();
     void reportsReadTheReportDatabase();
+    void datesByLocale_data();
+    void datesByLocale();
     void rtfFile();
     void pdfFile();
     void badCommandLines_data();
@@ -119,6 +141,17 @@ private Q_SLOTS:
     void neverWritesTheDatabase_data();
     void neverWritesTheDatabase();
     void helpAndExitStatusFromTheProgram();
+    void outputOntoAFullDisk_data();
+    void outputOntoAFullDisk();
+    void standardOutputOntoAFullDevice();
+    void outputOntoOtherThanARegularFile_data();
+    void outputOntoOtherThanARegularFile();
+    void textShowsControlCharactersAsVisibleOnes();
+    void clientOfRowsWithoutAKey_data() { testing::addStoreColumn(); }
+    void clientOfRowsWithoutAKey();
+    void commandLinesOfTheProgramMakeNothing_data();
+    void commandLinesOfTheProgramMakeNothing();
+    void aboutShowsTheBuildsVersion();
 };
 
 void TestReportCommand::textAsTheViewerShowsIt()
@@ -133,9 +166,9 @@ void TestReportCommand::textAsTheViewerShowsIt()
     QCOMPARE(lines.at(0), QStringLiteral("Tempolog 96"));
     QCOMPARE(lines.at(2), QStringLiteral("Task Hours: December 1 to December 31, 2026"));
     QCOMPARE(lines.at(3), QStringLiteral("18-December-26"));
-    // The C locale's short date does not fit the column: its numeric form.
+    // The C locale takes the system's own form.
     QCOMPARE(lines.at(6),
-        QStringLiteral("Acme        Audit, ph Say \"hi\"     14/12/26   9:05a    12:30p     3.50"));
+        QStringLiteral("Acme        Audit, ph Say \"hi\"     12/14/26   9:05a    12:30p     3.50"));
     for (const QString &line : lines)
         QVERIFY2(!line.startsWith(QLatin1Char('#')), qPrintable(line));
 
@@ -224,7 +257,7 @@ void TestReportCommand::reportsReadTheReportDatabase()
     if (const QString why = testing::unavailable(testing::kPostgres); !why.isEmpty())
         QSKIP(qPrintable(why));
     CommandFixture f(testing::kPostgres);
-    const QString standbyConnection = testing::newServerDatabase(testing::kPgBouncer);
+    const QString standbyConnection = testing::newServerDatabase(testing::kPostgres);
     addEntry(*Database::openServer(standbyConnection),
         { "Standby", QDate(2026, 12, 16), QTime(9, 0), QTime(10, 0), 1.0 });
     f.env.settings.write(QStringLiteral("ReportDatabase"), standbyConnection);
@@ -239,6 +272,51 @@ void TestReportCommand::reportsReadTheReportDatabase()
     QCOMPARE(f.errors(), QString());
     QCOMPARE(f.output().contains(QLatin1String("\r\nStandby,")), standby);
     QCOMPARE(f.output().contains(QLatin1String("\r\nAcme,")), store.value(0) == "--database");
+}
+
+// One rule for the dates of the text and the RTF and for --from and --to: the
+// system's own form under C, the locale's short form elsewhere, never
+// touching the start time. The CSV keeps ISO dates, which every spreadsheet
+// reads alike.
+void TestReportCommand::datesByLocale_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("typed"); // December 30 as --from and --to take it
+    QTest::addColumn<QString>("column");
+    QTest::newRow("C") << QLocale::c() << "12/30"
+                       << "12/30/26  ";
+    QTest::newRow("United States") << QLocale(QLocale::English, QLocale::UnitedStates) << "12/30"
+                                   << "12/30/26  ";
+    QTest::newRow("United Kingdom") << QLocale(QLocale::English, QLocale::UnitedKingdom) << "30/12"
+                                    << "30/12/26  ";
+}
+
+void TestReportCommand::datesByLocale()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, typed);
+    QFETCH(QString, column);
+    CommandFixture f;
+    addEntry(f.env.context().db(),
+        { "Acme", QDate(2026, 12, 30), QTime(11, 16), QTime(12, 16), 1.0, "Audit", "Close" });
+    QLocale::setDefault(locale);
+    const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
+    const QStringList day = { "--from", typed, "--to", typed };
+
+    QCOMPARE(f.run(day), kExitOk);
+    const QString detail = f.output().section(QLatin1Char('\n'), 6, 6);
+    QCOMPARE(detail.mid(35, 10), column);
+    QCOMPARE(detail.mid(45, 6), QStringLiteral("11:16a"));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("day.rtf"));
+    QCOMPARE(f.run(day + QStringList { "--format", "rtf", "--output", path }), kExitOk);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(testing::RtfReader(file.readAll()).paragraphs().at(6).text(), detail);
+
+    QCOMPARE(f.run(day + QStringList { "--format", "csv" }), kExitOk);
+    QVERIFY2(f.output().contains(QStringLiteral(",2026-12-30,")), qPrintable(f.output()));
 }
 
 void TestReportCommand::rtfFile()
@@ -333,8 +411,10 @@ void TestReportCommand::dataFailures_data()
            "'%1/TEMPODAT.MDB'";
     QTest::newRow("no data directory set") << "unset"
                                            << "no data directory is set; give --data-dir DIR";
-    QTest::newRow("output cannot be written") << "unwritable"
-                                              << "cannot write %1/missing/out.txt: ";
+    QTest::newRow("output cannot be written")
+        << "unwritable"
+        << "error 75: The file could not be written. '%1/missing/out.txt': "
+           "No such file or directory";
 }
 
 void TestReportCommand::dataFailures()
@@ -439,6 +519,233 @@ void TestReportCommand::helpAndExitStatusFromTheProgram()
         QCOMPARE(p.exitCode(), r.status);
         QCOMPARE(QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()), r.text);
     }
+}
+
+void TestReportCommand::outputOntoAFullDisk_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("older"); // an older report in the file's place
+    for (const char *format : { "text", "csv", "rtf", "pdf" }) {
+        QTest::addRow("%s, a new file", format) << format << false;
+        QTest::addRow("%s, over an older report", format) << format << true;
+    }
+}
+
+// Every write and the commit are checked: the failure is told and ends
+// the command with status 1; an older report stays as it was.
+void TestReportCommand::outputOntoAFullDisk()
+{
+    QFETCH(QString, format);
+    QFETCH(bool, older);
+    testing::FullDisk disk;
+    if (!disk.mounted())
+        QSKIP("mounting a small tmpfs as the full disk needs root");
+    CommandFixture f;
+    const QString path = disk.filePath(QStringLiteral("december.") + format);
+    const QByteArray olderReport = "the November report\n";
+    if (older) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(olderReport);
+    }
+    disk.fill();
+    QCOMPARE(f.run({ "--range", "month", "--format", format, "--output", path }), kExitDataError);
+    QCOMPARE(f.errors(),
+        "tempolog report: error 75: The file could not be written. '" + path
+            + "': No space left on device\n");
+    QCOMPARE(f.output(), QString());
+    QCOMPARE(QFileInfo::exists(path), older);
+    if (older)
+        QCOMPARE(contentsOf(path), olderReport);
+    QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden).size(),
+        older ? 2 : 1); // the filler and the older report: no temporary file left
+}
+
+// A shell's redirection onto a full disk: the program itself, as a script runs it.
+void TestReportCommand::standardOutputOntoAFullDevice()
+{
+    const CommandFixture f;
+    QProcess p;
+    p.setStandardOutputFile(QStringLiteral("/dev/full"));
+    p.start(program(), { "report", "--range", "month", "--data-dir", f.dataDirectory() });
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitCode(), kExitDataError);
+    QCOMPARE(QString::fromUtf8(p.readAllStandardError()),
+        QStringLiteral("tempolog report: error 75: The file could not be written. standard "
+                       "output: No space left on device\n"));
+}
+
+void TestReportCommand::outputOntoOtherThanARegularFile_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("error"); // after "tempolog report: "
+    QTest::newRow("a FIFO, text") << "fifo"
+                                  << "text" << 0 << QString();
+    QTest::newRow("a FIFO, pdf") << "fifo"
+                                 << "pdf" << 0 << QString();
+    QTest::newRow("a null device, rtf") << "null"
+                                        << "rtf" << 0 << QString();
+    QTest::newRow("a full device, csv")
+        << "full"
+        << "csv" << 1
+        << "error 75: The file could not be written. 'PATH': No space left on device\n";
+    QTest::newRow("a full device, pdf")
+        << "full"
+        << "pdf" << 1
+        << "error 75: The file could not be written. 'PATH': No space left on device\n";
+}
+
+// Written into as it stands, as cp and tee do, never replaced by a regular file.
+void TestReportCommand::outputOntoOtherThanARegularFile()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, format);
+    QFETCH(int, status);
+    QFETCH(QString, error);
+    CommandFixture f;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(target);
+    QProcess reader; // the FIFO's other end, into a file of its own
+    if (target == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(qPrintable(path), 0600), 0);
+        reader.setStandardOutputFile(dir.filePath(QStringLiteral("read")));
+        reader.start(QStringLiteral("cat"), { path });
+        QVERIFY(reader.waitForStarted());
+    } else if (::mknod(qPrintable(path), S_IFCHR | 0666,
+                   makedev(1, target == QLatin1String("null") ? 3 : 7))
+        != 0) {
+        QSKIP("making a device node needs root");
+    }
+    const mode_t type = fileType(path);
+    QCOMPARE(f.run({ "--range", "month", "--format", format, "--output", path }), status);
+    QCOMPARE(f.errors(),
+        error.isEmpty() ? QString() : "tempolog report: " + error.replace("PATH", path));
+    QCOMPARE(fileType(path), type);
+    if (target != QLatin1String("fifo"))
+        return;
+    QVERIFY(reader.waitForFinished());
+    const QByteArray read = contentsOf(dir.filePath(QStringLiteral("read")));
+    if (format == QLatin1String("pdf"))
+        QVERIFY(read.startsWith("%PDF") && read.trimmed().endsWith("%%EOF"));
+    else
+        QVERIFY(read.endsWith("Total:    4.50\n\n"));
+}
+
+// A value's ESC, BEL or line break would reach the terminal: each shows as
+// one visible character, and the columns stay in their places. The CSV
+// keeps the value as it is (quoted where it must be).
+void TestReportCommand::textShowsControlCharactersAsVisibleOnes()
+{
+    CommandFixture f;
+    const QString client = QStringLiteral("Ac\x1b[2Jme");
+    addEntry(f.env.context().db(),
+        { client, QDate(2026, 12, 16), QTime(9, 0), QTime(10, 0), 1.0, "Two\r\nlines",
+            "Ring\x07\tTab", true, 1 });
+    QCOMPARE(f.run({ "--range", "month" }), kExitOk);
+    const QString text = f.output();
+    for (const QChar c : text)
+        QVERIFY2(c == QLatin1Char('\n') || c.category() != QChar::Other_Control,
+            qPrintable(QString::number(c.unicode(), 16)));
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const QString ac = QStringLiteral("Ac\uFFFD[2Jme");
+    QVERIFY(
+        lines.contains(ac + "    Two  line Ring\uFFFD Tab    12/16/26   9:00a    10:00a     1.00"));
+    QVERIFY(lines.contains(QString(61 - ac.size(), QLatin1Char(' ')) + ac + ":    1.00"));
+    QCOMPARE(lines.size(), 19); // the lines of the report without the new client: 15
+
+    QCOMPARE(f.run({ "--range", "month", "--format", "csv", "--client", client }), kExitOk);
+    QVERIFY(f.output().contains("Ac\x1b[2Jme,\"Two\r\nlines\",Ring\x07\tTab,2026-12-16"));
+}
+
+// Another program may add entries without ClientKey; the command reads
+// without filling it, and finds them by the name all the same.
+void TestReportCommand::clientOfRowsWithoutAKey()
+{
+    QFETCH(QString, store);
+    if (const QString why = testing::unavailable(store); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    CommandFixture f(store);
+    const Database &db = f.server ? *f.server : f.env.context().db();
+    db.run(QStringLiteral("UPDATE Times SET ClientKey = NULL WHERE Task = ?"), { "Review" });
+    db.run(QStringLiteral("UPDATE Times SET ClientKey = '' WHERE Task = ?"), { "Say \"hi\"" });
+    QCOMPARE(
+        db.scalar(QStringLiteral("SELECT count(*) FROM Times WHERE ClientKey = 'acme'")).toInt(),
+        1); // November's
+    QCOMPARE(f.run({ "--range", "month", "--client", "ACME" }), kExitOk);
+    QCOMPARE(f.errors(), QString());
+    QCOMPARE(sumLines(f.output()), QStringList({ "Acme: 4.50", "Total: 4.50" }));
+}
+
+void TestReportCommand::commandLinesOfTheProgramMakeNothing_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("text"); // stdout and stderr
+    const QString usage = programUsage();
+    QTest::newRow("a misspelt command") << QStringList { "reprot", "--range", "month" } << 2
+                                        << "tempolog: unknown command 'reprot'\n" + usage;
+    QTest::newRow("a stray argument to the window program") << QStringList { "--data-home",
+        "month" } << 2 << "tempolog: unexpected argument 'month'\n" + usage;
+    QTest::newRow("an unknown option of the window program") << QStringList { "--rnage",
+        "month" } << 2 << "tempolog: unexpected argument '--rnage'\n" + usage;
+    QTest::newRow("--database without a value") << QStringList { "report", "--range", "month",
+        "--database" } << 2 << "tempolog: --database needs a connection string or URI\n";
+    QTest::newRow("--database before the next option") << QStringList { "report", "--database",
+        "--range", "month" } << 2 << "tempolog: --database needs a connection string or URI\n";
+    QTest::newRow("--database empty") << QStringList { "--database=", "report", "--range",
+        "month" } << 2 << "tempolog: --database needs a connection string or URI\n";
+    QTest::newRow("an unknown client")
+        << QStringList { "report", "--range", "month", "--client", "Nobody", "--data-dir", "DATA" }
+        << 2 << "tempolog report: --client: no client is named 'Nobody'\n";
+    QTest::newRow("the version") << QStringList { "--version" } << 0
+                                 << "tempolog " TEMPOLOG_PROJECT_VERSION "\n";
+}
+
+// The program itself in a home of its own, where it could start its window
+// (the offscreen platform): what it refuses, or only tells, leaves the home
+// and the current directory as empty as it found them.
+void TestReportCommand::commandLinesOfTheProgramMakeNothing()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, text);
+    const CommandFixture f;
+    QTemporaryDir home;
+    QTemporaryDir current;
+    for (QString &argument : arguments)
+        if (argument == QLatin1String("DATA"))
+            argument = f.dataDirectory();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(current.path());
+    p.start(program(), arguments);
+    if (!p.waitForFinished(15000)) {
+        p.kill();
+        p.waitForFinished();
+        QFAIL("the program started instead of refusing");
+    }
+    QCOMPARE(p.exitCode(), status);
+    QCOMPARE(QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()), text);
+    const auto everything = QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot;
+    QCOMPARE(QDir(home.path()).entryList(everything), QStringList());
+    QCOMPARE(QDir(current.path()).entryList(everything), QStringList());
+}
+
+// The same version as --version: the project's.
+void TestReportCommand::aboutShowsTheBuildsVersion()
+{
+    const AboutForm about;
+    const auto *version = about.findChild<QLabel *>(QStringLiteral("Label1_2"));
+    QVERIFY(version);
+    QCOMPARE(version->text(), QStringLiteral("Version " TEMPOLOG_PROJECT_VERSION));
 }
 
 QTEST_MAIN(TestReportCommand)

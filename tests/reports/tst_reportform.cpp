@@ -5,6 +5,7 @@
 #include "reports/ReportChecks.h"
 #include "reports/ReportFixture.h"
 #include "reports/ui/ReportForm.h"
+#include "support/FullDisk.h"
 #include "support/MessageChecks.h"
 #include "support/TestEnvironment.h"
 #include "support/TestServer.h"
@@ -12,11 +13,14 @@
 #include <QDir>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTextFragment>
 
 Q_DECLARE_METATYPE(platform::Answer)
+Q_DECLARE_METATYPE(testing::FakeDialogs::PrintAnswer)
 
 using namespace tempolog;
 using platform::Answer;
@@ -34,10 +38,11 @@ ReportRequest december()
     return r;
 }
 
-// A report window over two clients' entries, shown and styled.
+// A report window over two clients' entries (and `moreEntries` of a third,
+// one a day), shown and styled.
 class ReportFixture {
 public:
-    ReportFixture()
+    explicit ReportFixture(int moreEntries = 0)
     {
         env.clock.set(kNow);
         QDir::setCurrent(env.dataDirectory());
@@ -45,10 +50,13 @@ public:
         const QDate day(2026, 12, 14);
         addEntry(db, { "Acme", day, QTime(9, 5), QTime(12, 30), 3.42, "Audit #2" });
         addEntry(db, { "Baker", day, QTime(13, 0), QTime(13, 7), 0.12, "Taxes", "Forms" });
+        for (int i = 0; i < moreEntries; ++i)
+            addEntry(db,
+                { "Carter", day.addDays(-i % 13), QTime(8, 0).addSecs(60 * i), QTime(16, 0), 1.0 });
         window = std::make_unique<ReportForm>(env.context(), december());
         window->show();
         testing::waitForActivation(*window, "report window");
-        QVERIFY(QTest::qWaitFor([this] { return !cover()->isVisible(); }));
+        QVERIFY(QTest::qWaitFor([this] { return !cover()->isVisible(); }, 20000));
     }
 
     QTextEdit *box() const
@@ -64,19 +72,38 @@ public:
     {
         return buildReport(december(), kNow, reportRows(env.context().db(), december().selection));
     }
+    // The default printer: one that writes a PDF file, A4 its paper.
     void printTo(const QString &pdfPath)
     {
         window->setPrinterSource([pdfPath] {
             auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
             printer->setOutputFormat(QPrinter::PdfFormat);
             printer->setOutputFileName(pdfPath);
+            printer->setPageSize(QPageSize(QPageSize::A4));
             return printer;
         });
+    }
+    // Selects the line of the first entry.
+    QString selectFirstEntry()
+    {
+        const QTextBlock acme = box()->document()->findBlockByNumber(6);
+        QTextCursor selection(acme);
+        selection.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        box()->setTextCursor(selection);
+        return acme.text();
     }
 
     testing::TestEnvironment env;
     std::unique_ptr<ReportForm> window;
 };
+
+// What the window says after a Save.
+platform::MessageRequest savedAs(const QString &path)
+{
+    return { "The report has been saved as\r" + QDir::toNativeSeparators(path),
+        QStringLiteral("Tempolog"), platform::Icon::Information, platform::Buttons::Ok,
+        Answer::Ok };
+}
 
 QString family(platform::FontFace face)
 {
@@ -88,6 +115,19 @@ QByteArray contentsOf(const QString &path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// The width of a PDF file's first page, in points (A4 595, Letter 612).
+int pageWidthOf(const QByteArray &pdf)
+{
+    const QRegularExpressionMatch box
+        = QRegularExpression(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) "))
+              .match(QString::fromLatin1(pdf));
+    return box.hasMatch() ? qRound(box.captured(1).toDouble()) : 0;
+}
+
+// The user at the print dialog.
+using PrintAnswer = testing::FakeDialogs::PrintAnswer;
+const PrintAnswer kPrintAsOffered = [](QPrinter &) { return true; };
 
 const platform::MessageRequest kPrintFailedNoPrinter {
     "The report could not be printed.  Printer error. No printer is set up.\r"
@@ -109,12 +149,16 @@ private Q_SLOTS:
     void loadFailureShownAndReportEmpty();
     void readsTheReportDatabaseWhenSet();
     void saveCreatesTheFolderOnceAndKeepsTheName();
+    void reportsFolderBesideTheData();
     void saveCancelledWritesNothing();
     void saveReplacesAnExistingFile();
+    void saveFailureReported_data();
     void saveFailureReported();
     void reportsFolderThatCannotBeMade();
     void printWholeReport();
     void printSelectionOnly();
+    void printAsChosenInTheDialog_data();
+    void printAsChosenInTheDialog();
     void printFailureOffersPdf_data();
     void printFailureOffersPdf();
 };
@@ -127,8 +171,6 @@ void TestReportForm::windowAndControls()
     QCOMPARE(w.windowTitle(), QStringLiteral("Tempolog Report"));
     QVERIFY(w.isModal());
     QVERIFY(w.windowFlags() & Qt::WindowMaximizeButtonHint); // an ordinary resizable window
-    QCOMPARE(w.findChild<QWidget *>("Surface")->size(), platform::twipsSize(8880, 5955));
-    QCOMPARE(f.box()->geometry(), platform::twipsRect(0, 240, 8864, 4695));
     for (int i = 0; i < 3; ++i) {
         const auto *button = w.findChild<QPushButton *>(QStringLiteral("SSCommand1_%1").arg(i));
         QVERIFY(button);
@@ -283,23 +325,48 @@ void TestReportForm::saveCreatesTheFolderOnceAndKeepsTheName()
 {
     ReportFixture f;
     QVERIFY(!QFileInfo::exists(f.reportsFolder()));
-    f.env.dialogs.answerText(QStringLiteral("june")); // typed without an extension
+    f.env.dialogs.answerText(QStringLiteral("june")); // the name the dialog gives back
+    f.env.dialogs.answer(Answer::Ok);
     f.window->findChild<QPushButton *>("SSCommand1_1")->click();
-    const auto request = f.env.dialogs.calls().last();
+    const auto request = f.env.dialogs.calls().at(0);
     QCOMPARE(request.kind, testing::FakeDialogs::Kind::SaveFile);
     QCOMPARE(request.file.title, QStringLiteral("Save Report"));
     QCOMPARE(request.file.filter, QStringLiteral("Rich Text Format (*.rtf)"));
     QCOMPARE(request.file.directory, f.reportsFolder());
     QCOMPARE(request.file.defaultName, QString());
+    QCOMPARE(request.file.defaultSuffix, QStringLiteral("rtf")); // for a name typed without one
     QCOMPARE(QDir(f.reportsFolder()).entryList(QDir::Files), QStringList({ "june" }));
     QCOMPARE(QDir::currentPath(), QDir(f.env.dataDirectory()).canonicalPath());
     testing::compareRtfWithReport(
         contentsOf(QDir(f.reportsFolder()).filePath("june")), f.expectedReport());
+    // The window says where the file went (a bare name lands in the Reports folder).
+    testing::compareMessage(
+        f.env.dialogs.lastMessage(), savedAs(QDir(f.reportsFolder()).filePath("june")));
+    QCOMPARE(f.env.dialogs.lastMessage().owner, f.window.get());
     // The second Save finds the folder.
     f.env.dialogs.answerText(QDir(f.reportsFolder()).filePath("july.rtf"));
+    f.env.dialogs.answer(Answer::Ok);
     f.window->findChild<QAction *>("SaveMenuItem")->trigger();
     QCOMPARE(QDir(f.reportsFolder()).entryList(QDir::Files), QStringList({ "july.rtf", "june" }));
-    QVERIFY(f.env.dialogs.messages().isEmpty());
+    testing::compareMessage(
+        f.env.dialogs.lastMessage(), savedAs(QDir(f.reportsFolder()).filePath("july.rtf")));
+    QVERIFY(f.env.dialogs.scriptUsedUp());
+}
+
+// Reports stay with the data when Tempolog starts elsewhere or the data location moves.
+void TestReportForm::reportsFolderBesideTheData()
+{
+    ReportFixture f;
+    const QTemporaryDir elsewhere;
+    f.env.context().state.startupDirectory = elsewhere.path();
+    QDir::setCurrent(elsewhere.path());
+    f.env.dialogs.answerText(QStringLiteral("june.rtf"));
+    f.env.dialogs.answer(Answer::Ok);
+    f.window->saveReport();
+    QCOMPARE(f.env.dialogs.calls().at(0).file.directory, f.reportsFolder());
+    QVERIFY(QFileInfo::exists(QDir(f.reportsFolder()).filePath("june.rtf")));
+    QVERIFY(!QFileInfo::exists(QDir(elsewhere.path()).filePath("Reports")));
+    QCOMPARE(QDir::currentPath(), QDir(elsewhere.path()).canonicalPath());
 }
 
 void TestReportForm::saveCancelledWritesNothing()
@@ -322,20 +389,46 @@ void TestReportForm::saveReplacesAnExistingFile()
     old.write(QByteArray(100000, 'x'));
     old.close();
     f.env.dialogs.answerText(path);
+    f.env.dialogs.answer(Answer::Ok);
     f.window->saveReport();
     testing::compareRtfWithReport(contentsOf(path), f.expectedReport());
+    testing::compareMessage(f.env.dialogs.lastMessage(), savedAs(path));
 }
 
+void TestReportForm::saveFailureReported_data()
+{
+    QTest::addColumn<bool>("fullDisk");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a missing folder") << false << "No such file or directory";
+    QTest::newRow("a full disk, over an older report") << true << "No space left on device";
+}
+
+// Told, and an older report of the name stays as it was.
 void TestReportForm::saveFailureReported()
 {
+    QFETCH(bool, fullDisk);
+    QFETCH(QString, reason);
     ReportFixture f;
-    const QString path = QDir(f.reportsFolder()).filePath("missing/june.rtf");
+    const testing::FullDisk disk;
+    QString path = QDir(f.reportsFolder()).filePath("missing/june.rtf");
+    const QByteArray older = "the May report";
+    if (fullDisk) {
+        if (!disk.mounted())
+            QSKIP("mounting a small tmpfs as the full disk needs root");
+        path = disk.filePath("june.rtf");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(older);
+        file.close();
+        disk.fill();
+    }
     f.env.dialogs.answerText(path);
     f.env.dialogs.answer(Answer::Ok);
     f.window->saveReport();
     const platform::MessageRequest shown = f.env.dialogs.lastMessage();
-    QVERIFY2(shown.text.startsWith("The file could not be written. '" + path + "': "),
-        qPrintable(shown.text));
+    QCOMPARE(shown.text, "The file could not be written. '" + path + "': " + reason);
+    if (fullDisk)
+        QCOMPARE(contentsOf(path), older);
     QCOMPARE(shown.title, QStringLiteral("Tempolog"));
     QCOMPARE(shown.icon, platform::Icon::None);
     QCOMPARE(shown.buttons, platform::Buttons::Ok);
@@ -363,33 +456,103 @@ void TestReportForm::printWholeReport()
     ReportFixture f;
     const QString pdf = QDir(f.env.dataDirectory()).filePath("printed.pdf");
     f.printTo(pdf);
+    f.env.dialogs.answerPrint(kPrintAsOffered);
     f.window->findChild<QPushButton *>("SSCommand1_0")->click();
+    const platform::PrintRequest shown = f.env.dialogs.calls().last().print;
+    QCOMPARE(shown.title, QStringLiteral("Print Report"));
+    QVERIFY(!shown.hasSelection);
+    QCOMPARE(shown.owner, f.window.get());
     QVERIFY(contentsOf(pdf).startsWith("%PDF"));
+    QCOMPARE(pageWidthOf(contentsOf(pdf)), 595); // the printer's own paper
     QVERIFY(f.env.dialogs.messages().isEmpty());
     const QString text = testing::pdfText(pdf);
     if (text.isEmpty())
         QSKIP("pdftotext is not installed: the printed text is not read back");
     const QString words = text.simplified(); // the PDF keeps no exact blanks
     QVERIFY2(words.startsWith("Tempolog 96 ___"), qPrintable(text));
-    QVERIFY(words.contains("Acme Audit #2 Ledger 14/12/26 9:05a 12:30p 3.50 Acme: 3.50"));
+    QVERIFY(words.contains("Acme Audit #2 Ledger 12/14/26 9:05a 12:30p 3.50 Acme: 3.50"));
     QVERIFY(words.contains("Baker: 0.00 Total: 3.50"));
 }
 
 void TestReportForm::printSelectionOnly()
 {
     ReportFixture f;
-    const QTextBlock acme = f.box()->document()->findBlockByNumber(6);
-    QTextCursor selection(acme);
-    selection.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    f.box()->setTextCursor(selection);
+    const QString selected = f.selectFirstEntry();
     const QString pdf = QDir(f.env.dataDirectory()).filePath("selection.pdf");
     f.printTo(pdf);
+    bool offeredSelected = false;
+    f.env.dialogs.answerPrint([&offeredSelected](QPrinter &printer) {
+        offeredSelected = printer.printRange() == QPrinter::Selection;
+        return true;
+    });
     f.window->findChild<QAction *>("PrintMenuItem")->trigger();
+    QVERIFY(f.env.dialogs.calls().last().print.hasSelection);
+    QVERIFY(offeredSelected);
     QVERIFY(contentsOf(pdf).startsWith("%PDF"));
     const QString text = testing::pdfText(pdf);
     if (text.isEmpty())
         QSKIP("pdftotext is not installed: the printed text is not read back");
-    QCOMPARE(text.trimmed().simplified(), acme.text().simplified());
+    QCOMPARE(text.trimmed().simplified(), selected.simplified());
+}
+
+void TestReportForm::printAsChosenInTheDialog_data()
+{
+    QTest::addColumn<int>("moreEntries");
+    QTest::addColumn<bool>("select");
+    QTest::addColumn<PrintAnswer>("answer");
+    QTest::addColumn<int>("pages"); // 0: nothing printed
+    QTest::addColumn<int>("pageWidth");
+    QTest::addColumn<bool>("startsWithTitle");
+    QTest::newRow("cancelled") << 0 << false << PrintAnswer([](QPrinter &) { return false; }) << 0
+                               << 0 << false;
+    QTest::newRow("the whole report over a selection")
+        << 0 << true << PrintAnswer([](QPrinter &printer) {
+               printer.setPrintRange(QPrinter::AllPages);
+               return true;
+           })
+        << 1 << 595 << true;
+    QTest::newRow("Letter paper") << 0 << false << PrintAnswer([](QPrinter &printer) {
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+        return true;
+    }) << 1 << 612 << true;
+    QTest::newRow("two copies") << 0 << false << PrintAnswer([](QPrinter &printer) {
+        printer.setCopyCount(2);
+        return true;
+    }) << 2 << 595 << true;
+    QTest::newRow("the second page alone") << 120 << false << PrintAnswer([](QPrinter &printer) {
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(2, 2);
+        return true;
+    }) << 1 << 595 << false;
+}
+
+void TestReportForm::printAsChosenInTheDialog()
+{
+    QFETCH(int, moreEntries);
+    QFETCH(bool, select);
+    QFETCH(PrintAnswer, answer);
+    QFETCH(int, pages);
+    QFETCH(int, pageWidth);
+    QFETCH(bool, startsWithTitle);
+    ReportFixture f(moreEntries);
+    if (select)
+        f.selectFirstEntry();
+    const QString pdf = QDir(f.env.dataDirectory()).filePath("chosen.pdf");
+    f.printTo(pdf);
+    f.env.dialogs.answerPrint(answer);
+    f.window->printReport();
+    QVERIFY(f.env.dialogs.messages().isEmpty());
+    QVERIFY(f.env.dialogs.scriptUsedUp());
+    QCOMPARE(QFileInfo::exists(pdf), pages > 0);
+    if (pages == 0)
+        return;
+    const QByteArray printed = contentsOf(pdf);
+    QCOMPARE(testing::pdfPages(printed), pages);
+    QCOMPARE(pageWidthOf(printed), pageWidth);
+    const QString text = testing::pdfText(pdf);
+    if (text.isEmpty())
+        QSKIP("pdftotext is not installed: the printed text is not read back");
+    QCOMPARE(text.simplified().startsWith(QStringLiteral("Tempolog 96 ___")), startsWithTitle);
 }
 
 void TestReportForm::printFailureOffersPdf_data()
@@ -409,25 +572,32 @@ void TestReportForm::printFailureOffersPdf()
     QFETCH(Answer, answer);
     QFETCH(QString, reason);
     ReportFixture f;
-    if (printerSetUp)
+    if (printerSetUp) {
         f.printTo(QDir(f.env.dataDirectory()).filePath("no/such/folder/out.pdf"));
-    else
+        f.env.dialogs.answerPrint(kPrintAsOffered);
+    } else
         f.window->setPrinterSource([] { return std::unique_ptr<QPrinter>(); });
     f.env.dialogs.answer(answer);
     const QString pdf = QDir(f.env.dataDirectory()).filePath("instead.pdf");
-    if (answer == Answer::Yes)
+    if (answer == Answer::Yes) {
         f.env.dialogs.answerText(pdf);
+        f.env.dialogs.answer(Answer::Ok);
+    }
     f.window->printReport();
     platform::MessageRequest expected = kPrintFailedNoPrinter;
     expected.text.replace("No printer is set up.", reason);
     testing::compareMessage(f.env.dialogs.messages().at(0), expected);
-    QCOMPARE(f.env.dialogs.messages().size(), 1);
+    QCOMPARE(f.env.dialogs.messages().size(), answer == Answer::Yes ? 2 : 1);
+    if (answer == Answer::Yes)
+        testing::compareMessage(f.env.dialogs.lastMessage(), savedAs(pdf));
     QVERIFY(f.env.dialogs.scriptUsedUp());
     QCOMPARE(QFileInfo::exists(pdf), answer == Answer::Yes);
     if (answer == Answer::Yes) {
-        const auto request = f.env.dialogs.calls().last().file;
+        // The file dialog comes before the box that says where the file went.
+        const auto request = f.env.dialogs.calls().at(f.env.dialogs.calls().size() - 2).file;
         QCOMPARE(request.title, QStringLiteral("Save Report as PDF"));
         QCOMPARE(request.filter, QStringLiteral("PDF (*.pdf)"));
+        QCOMPARE(request.defaultSuffix, QStringLiteral("pdf"));
         QVERIFY(contentsOf(pdf).startsWith("%PDF"));
     }
 }

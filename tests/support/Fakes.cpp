@@ -6,7 +6,7 @@ namespace testing {
 
 platform::Answer FakeDialogs::message(const platform::MessageRequest &request)
 {
-    m_calls.append({ Kind::Message, request, {}, {} });
+    m_calls.append({ Kind::Message, request, {}, {}, {} });
     if (whileShown)
         whileShown(request);
     if (m_answers.isEmpty()) {
@@ -28,26 +28,36 @@ std::optional<QString> FakeDialogs::nextText()
 
 std::optional<QString> FakeDialogs::input(const platform::InputRequest &request)
 {
-    m_calls.append({ Kind::Input, {}, request, {} });
+    m_calls.append({ Kind::Input, {}, request, {}, {} });
     return nextText();
 }
 
 std::optional<QString> FakeDialogs::openFile(const platform::FileRequest &request)
 {
-    m_calls.append({ Kind::OpenFile, {}, {}, request });
+    m_calls.append({ Kind::OpenFile, {}, {}, request, {} });
     return nextText();
 }
 
 std::optional<QString> FakeDialogs::saveFile(const platform::FileRequest &request)
 {
-    m_calls.append({ Kind::SaveFile, {}, {}, request });
+    m_calls.append({ Kind::SaveFile, {}, {}, request, {} });
     return nextText();
 }
 
 std::optional<QString> FakeDialogs::chooseDirectory(const platform::FileRequest &request)
 {
-    m_calls.append({ Kind::ChooseDirectory, {}, {}, request });
+    m_calls.append({ Kind::ChooseDirectory, {}, {}, request, {} });
     return nextText();
+}
+
+bool FakeDialogs::choosePrinter(QPrinter &printer, const platform::PrintRequest &request)
+{
+    m_calls.append({ Kind::Print, {}, {}, {}, request });
+    if (m_prints.isEmpty()) {
+        QTest::qFail("unexpected print dialog", __FILE__, __LINE__);
+        return false;
+    }
+    return m_prints.dequeue()(printer);
 }
 
 QVector<platform::MessageRequest> FakeDialogs::messages() const

@@ -34,30 +34,39 @@ private:
 // no scripted answer left fails the running test (an unexpected question).
 class FakeDialogs final : public platform::Dialogs {
 public:
-    enum class Kind { Message, Input, OpenFile, SaveFile, ChooseDirectory };
+    enum class Kind { Message, Input, OpenFile, SaveFile, ChooseDirectory, Print };
     struct Call {
         Kind kind;
         platform::MessageRequest message; // for Message
         platform::InputRequest input; // for Input
         platform::FileRequest file; // for the file dialogs
+        platform::PrintRequest print; // for Print
     };
+    // The user at the print dialog: changes the printer's settings as they
+    // like, and says whether they chose Print.
+    using PrintAnswer = std::function<bool(QPrinter &)>;
 
     // Answers for the next calls, in order.
     void answer(platform::Answer a) { m_answers.enqueue(a); }
     void answerText(std::optional<QString> text) { m_texts.enqueue(std::move(text)); }
+    void answerPrint(PrintAnswer answer) { m_prints.enqueue(std::move(answer)); }
 
     platform::Answer message(const platform::MessageRequest &request) override;
     std::optional<QString> input(const platform::InputRequest &request) override;
     std::optional<QString> openFile(const platform::FileRequest &request) override;
     std::optional<QString> saveFile(const platform::FileRequest &request) override;
     std::optional<QString> chooseDirectory(const platform::FileRequest &request) override;
+    bool choosePrinter(QPrinter &printer, const platform::PrintRequest &request) override;
 
     const QVector<Call> &calls() const { return m_calls; }
     QVector<platform::MessageRequest> messages() const;
     // The last message box shown (fails the test when there was none).
     platform::MessageRequest lastMessage() const;
     void clear() { m_calls.clear(); }
-    bool scriptUsedUp() const { return m_answers.isEmpty() && m_texts.isEmpty(); }
+    bool scriptUsedUp() const
+    {
+        return m_answers.isEmpty() && m_texts.isEmpty() && m_prints.isEmpty();
+    }
     // Runs while a message box is up, before it is answered: what may happen
     // while a real box waits (a signal, another window).
     std::function<void(const platform::MessageRequest &)> whileShown;
@@ -67,6 +76,7 @@ private:
     QVector<Call> m_calls;
     QQueue<platform::Answer> m_answers;
     QQueue<std::optional<QString>> m_texts;
+    QQueue<PrintAnswer> m_prints;
 };
 
 class FakeSound final : public platform::Sound {

@@ -38,6 +38,10 @@ public:
     {
         return m_inner.chooseDirectory(r);
     }
+    bool choosePrinter(QPrinter &printer, const platform::PrintRequest &r) override
+    {
+        return m_inner.choosePrinter(printer, r);
+    }
 
 private:
     platform::Dialogs &m_inner;

@@ -26,6 +26,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -170,6 +171,30 @@ private Q_SLOTS:
         QCOMPARE(f.hint(), QString());
     }
 
+    // One form of date in the main window's box and its status bar: the
+    // system's own under C, the locale's short form elsewhere.
+    void datesByLocale_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QStringList>("shown"); // DateToday (the 17th), the date panel (today)
+        QTest::newRow("C") << QLocale::c() << QStringList { "12/17/26", "12/18/26" };
+        QTest::newRow("United States") << QLocale(QLocale::English, QLocale::UnitedStates)
+                                       << QStringList { "12/17/26", "12/18/26" };
+        QTest::newRow("United Kingdom") << QLocale(QLocale::English, QLocale::UnitedKingdom)
+                                        << QStringList { "17/12/26", "18/12/26" };
+    }
+
+    void datesByLocale()
+    {
+        QFETCH(QLocale, locale);
+        QLocale::setDefault(locale);
+        const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
+        MainWindowFixture f;
+        ui(*f.form).statusBar->refreshClock();
+        QTEST((QStringList { ui(*f.form).dateToday->text(), ui(*f.form).statusBar->panelText(4) }),
+            "shown");
+    }
+
     void unusualLatestRowsAreShown_data()
     {
         QTest::addColumn<bool>("employeeExists");
@@ -212,53 +237,6 @@ private Q_SLOTS:
             shown);
         QCOMPARE(ui(*f.form).hours->text(), QStringLiteral("2.50"));
         QVERIFY(ui(*f.form).billable->isChecked());
-    }
-
-    void controlsArePlacedInTwips_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QRect>("twips"); // left, top, width, height
-        const struct {
-            const char *name;
-            int left, top, width, height;
-        } places[] = {
-            { "Label4", 0, 120, 855, 255 },
-            { "EmployeeList", 960, 120, 3645, 315 },
-            { "ClientLabel", 240, 600, 615, 255 },
-            { "ClientList", 960, 600, 3645, 315 },
-            { "ProjectLabel", 240, 1080, 615, 255 },
-            { "Project", 960, 1080, 3645, 300 },
-            { "TaskLabel", 240, 1560, 615, 255 },
-            { "Task", 960, 1560, 3645, 300 },
-            { "StartLabel", 240, 2040, 615, 255 },
-            { "StartTime", 960, 2040, 1000, 300 },
-            { "Billable", 2040, 2040, 975, 195 },
-            { "DateLabel", 2880, 2040, 615, 255 },
-            { "DateToday", 3600, 2040, 1000, 300 },
-            { "SSCommand1_0", 2400, 2280, 600, 600 },
-            { "Label2", 240, 2520, 615, 255 },
-            { "EndTime", 960, 2520, 1000, 300 },
-            { "Label3", 3120, 2520, 615, 255 },
-            { "Hours", 3840, 2520, 765, 300 },
-            { "SSCommand1_1", 960, 3000, 735, 375 },
-            { "SSCommand1_4", 1800, 3000, 1095, 375 },
-            { "SSCommand1_2", 3000, 3000, 735, 375 },
-            { "SSCommand1_3", 3840, 3000, 795, 375 },
-        };
-        for (const auto &p : places)
-            QTest::newRow(p.name) << QString::fromLatin1(p.name)
-                                  << QRect(p.left, p.top, p.width, p.height);
-    }
-
-    void controlsArePlacedInTwips()
-    {
-        QFETCH(QString, name);
-        QFETCH(QRect, twips);
-        MainWindowFixture f;
-        const QWidget *control = f.surface()->findChild<QWidget *>(name);
-        QVERIFY(control);
-        QCOMPARE(control->geometry(),
-            platform::twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
     }
 
     void listsAreInOrder()

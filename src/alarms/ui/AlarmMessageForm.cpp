@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 namespace tempolog {
 
@@ -48,12 +49,24 @@ AlarmMessageForm::AlarmMessageForm(
         platform::designFont(platform::FontFace::SansSerif, answers.isEmpty() ? 12 : 8.25, true));
     placeTwips(m_panel, 240, 240, 2655, 1335);
 
-    constexpr int kAnswerWidth = 960;
+    // Each answer as wide as its caption needs, never narrower than designed;
+    // the window and its panel widen to hold them side by side.
+    const int margin = platform::twipsToPixelsX(120);
+    const int gap = platform::twipsToPixelsX(30);
+    const QRect designed = platform::twipsRect(0, 1680, 960, 375);
+    int left = margin;
     for (int i = 0; i < answers.size(); ++i) {
         auto *button = new QPushButton(answers[i], this);
         button->setObjectName(QStringLiteral("Answer_%1").arg(i));
-        placeTwips(button, 120 + i * (kAnswerWidth + 30), 1680, kAnswerWidth, 375);
+        button->setGeometry(left, designed.y(),
+            std::max(designed.width(), button->sizeHint().width()), designed.height());
+        left += button->width() + gap;
         connect(button, &QPushButton::clicked, this, [this, i] { Q_EMIT answered(i); });
+    }
+    const int wider = left - gap + margin - width();
+    if (!answers.isEmpty() && wider > 0) {
+        setFixedSize(width() + wider, height());
+        m_panel->resize(m_panel->width() + wider, m_panel->height());
     }
 
     m_repeatTimer.setParent(this); // found by their names, as the window's other parts

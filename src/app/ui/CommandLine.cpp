@@ -1,6 +1,7 @@
 #include "app/ui/CommandLine.h"
 
 #include "app/CopyDataCommand.h"
+#include "app/DataHome.h"
 #include "platform/Clock.h"
 #include "reports/ReportCommand.h"
 #include "reports/ui/ReportPrinting.h"
@@ -10,6 +11,7 @@
 #include <QGuiApplication>
 #include <cstring>
 #include <memory>
+#include <unistd.h>
 
 namespace tempolog {
 namespace {
@@ -35,10 +37,12 @@ QStringList argumentsAfterCommand(int argc, char *argv[])
     return arguments;
 }
 
+// By their descriptors: through C's buffered streams, a write that fails
+// (a full disk under a redirection) would fail only at the exit, unseen.
 bool openStandardStreams(QFile &out, QFile &err)
 {
-    return out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered)
-        && err.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    return out.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered)
+        && err.open(STDERR_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
 
 int runReport(int argc, char *argv[])
@@ -76,12 +80,24 @@ int runCopyData(int argc, char *argv[])
     return runCopyDataCommand(QCoreApplication::arguments().mid(2), environment);
 }
 
+// One line saying what was refused, then the usage line.
+int refuseArgument(const QString &what, const char *argument)
+{
+    const QString text = QStringLiteral("tempolog: %1\n%2")
+                             .arg(what.arg(QString::fromLocal8Bit(argument)), programUsage());
+    std::fputs(text.toLocal8Bit().constData(), stderr);
+    return kExitUsageError;
+}
+
 } // namespace
 
 bool isCommandLineRequest(int argc, char *argv[])
 {
-    return isArgument(argc, argv, "report") || isArgument(argc, argv, "copy-data")
-        || isArgument(argc, argv, "--help") || isArgument(argc, argv, "-h");
+    // A first word that is no option names a command, known or not: a
+    // misspelt one is refused before anything is chosen or made.
+    return argc > 1
+        && (argv[1][0] != '-' || isArgument(argc, argv, "--help") || isArgument(argc, argv, "-h")
+            || isArgument(argc, argv, "--version"));
 }
 
 int runCommandLine(int argc, char *argv[])
@@ -90,7 +106,22 @@ int runCommandLine(int argc, char *argv[])
         return runReport(argc, argv);
     if (isArgument(argc, argv, "copy-data"))
         return runCopyData(argc, argv);
-    std::fputs(programHelp().toLocal8Bit().constData(), stdout);
+    if (isArgument(argc, argv, "--help") || isArgument(argc, argv, "-h")) {
+        std::fputs(programHelp().toLocal8Bit().constData(), stdout);
+        return kExitOk;
+    }
+    if (isArgument(argc, argv, "--version")) {
+        std::printf("tempolog %s\n", qUtf8Printable(programVersion()));
+        return kExitOk;
+    }
+    return refuseArgument(QStringLiteral("unknown command '%1'"), argv[1]);
+}
+
+int refuseStrayArguments(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], kDataHomeSwitch) != 0)
+            return refuseArgument(QStringLiteral("unexpected argument '%1'"), argv[i]);
     return kExitOk;
 }
 

@@ -4,9 +4,14 @@ namespace tempolog {
 
 // What the command line asks for before any window: "report" runs the
 // report command without a display, "copy-data" copies the tables between
-// stores, "--help" describes the commands.
+// stores, "--help" describes the commands; any other word is refused.
 // isCommandLineRequest tells; runCommandLine does it and returns the exit status.
 bool isCommandLineRequest(int argc, char *argv[]);
 int runCommandLine(int argc, char *argv[]);
+
+// The window program's arguments once Qt has taken its own (-platform,
+// -style, -session...): "--data-home" alone. Anything else is refused with
+// the usage line on stderr: the exit status (2), or 0 when all is well.
+int refuseStrayArguments(int argc, char *argv[]);
 
 } // namespace tempolog

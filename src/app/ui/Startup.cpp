@@ -1,6 +1,9 @@
 #include "app/ui/Startup.h"
 
+#include "app/DataHome.h"
+#include "app/ui/CommandLine.h"
 #include "app/ui/Resources.h"
+#include "common/Command.h"
 #include "platform/SignalWatcher.h"
 #include "platform/ui/DBusNotifications.h"
 #include "platform/ui/QtDialogs.h"
@@ -24,7 +27,11 @@ int runProgram(int argc, char *argv[])
         std::fputs("tempolog: no display found (DISPLAY and WAYLAND_DISPLAY are unset).\n", stderr);
         return 1;
     }
-    QApplication app(argc, argv);
+    QApplication app(argc, argv); // takes Qt's own options out of argv
+    if (const int refused = refuseStrayArguments(argc, argv))
+        return refused;
+    if (!enterDataHomeIfAsked(argc, argv))
+        return kExitDataError;
     setUpApplication();
 
     platform::SystemClock clock;

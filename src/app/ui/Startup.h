@@ -6,7 +6,9 @@ namespace tempolog {
 
 struct AppContext;
 
-// The program: the real services, then runMainWindow.
+// The program: its arguments checked (a stray one refused before anything
+// is chosen or made), the data home entered when asked, the real services,
+// then runMainWindow.
 int runProgram(int argc, char *argv[]);
 
 // The application's names, icon and resources, once the QApplication exists.

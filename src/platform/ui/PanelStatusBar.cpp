@@ -1,12 +1,17 @@
 #include "platform/ui/PanelStatusBar.h"
 
+#include "common/Formats.h"
 #include "platform/Clock.h"
 #include "platform/ui/Window.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStyleOption>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -26,6 +31,114 @@ int buttonNumber(Qt::MouseButton button)
         return 0;
     }
 }
+
+// One panel as a screen reader sees it: a static text read by the panel's text.
+class PanelAccessible final : public QAccessibleInterface {
+public:
+    PanelAccessible(PanelStatusBar *bar, int panel)
+        : m_bar(bar)
+        , m_panel(panel)
+    {
+    }
+    bool isValid() const override { return m_bar && m_panel <= m_bar->panelCount(); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_bar ? m_bar->window()->windowHandle() : nullptr; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface *parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(m_bar.data());
+    }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name && m_bar ? m_bar->panelText(m_panel) : QString();
+    }
+    void setText(QAccessible::Text, const QString &) override { }
+    QRect rect() const override
+    {
+        if (!m_bar)
+            return {};
+        const QRect r = m_bar->panelRect(m_panel);
+        return QRect(m_bar->mapToGlobal(r.topLeft()), r.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.readOnly = true;
+        state.invisible = !m_bar || !m_bar->isVisible();
+        return state;
+    }
+
+private:
+    QPointer<PanelStatusBar> m_bar;
+    int m_panel;
+};
+
+// The bar as a status bar whose children are its panels. The panels'
+// interfaces are made when first asked for and go with the bar's.
+class BarAccessible final : public QAccessibleWidget {
+public:
+    explicit BarAccessible(PanelStatusBar *bar)
+        : QAccessibleWidget(bar, QAccessible::StatusBar)
+        , m_ids(std::size_t(bar->panelCount()), 0)
+    {
+    }
+    ~BarAccessible() override
+    {
+        for (QAccessible::Id id : m_ids) {
+            if (id)
+                QAccessible::deleteAccessibleInterface(id);
+        }
+    }
+    int childCount() const override { return int(m_ids.size()); }
+    QAccessibleInterface *child(int index) const override
+    {
+        if (index < 0 || index >= childCount())
+            return nullptr;
+        QAccessible::Id &id = m_ids[std::size_t(index)];
+        if (!id)
+            id = QAccessible::registerAccessibleInterface(new PanelAccessible(bar(), index + 1));
+        return QAccessible::accessibleInterface(id);
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        for (int i = 0; i < childCount(); ++i) {
+            if (m_ids[std::size_t(i)]
+                && QAccessible::accessibleInterface(m_ids[std::size_t(i)]) == child)
+                return i;
+        }
+        return -1;
+    }
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        const int panel = bar()->panelAt(bar()->mapFromGlobal(QPoint(x, y)));
+        return panel ? child(panel - 1) : nullptr;
+    }
+
+private:
+    PanelStatusBar *bar() const { return static_cast<PanelStatusBar *>(widget()); }
+    mutable std::vector<QAccessible::Id> m_ids;
+};
+
+QAccessibleInterface *barAccessible(const QString &, QObject *object)
+{
+    auto *bar = qobject_cast<PanelStatusBar *>(object);
+    return bar ? new BarAccessible(bar) : nullptr;
+}
+
+// A reader that shows the panel again hears its new text.
+void announcePanel(PanelStatusBar *bar, int panel)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent event(bar, QAccessible::NameChanged);
+    event.setChild(panel - 1);
+    QAccessible::updateAccessibility(&event);
+}
+
 } // namespace
 
 PanelStatusBar::PanelStatusBar(const Clock &clock, QVector<Panel> panels, QWidget *parent)
@@ -37,6 +150,8 @@ PanelStatusBar::PanelStatusBar(const Clock &clock, QVector<Panel> panels, QWidge
     setMouseTracking(true);
     setFixedHeight(twipsToPixelsY(kBarHeightTwips));
     setFont(designFont(FontFace::SansSerif, 8.25));
+    static const bool readable = (QAccessible::installFactory(barAccessible), true);
+    Q_UNUSED(readable);
     refreshClock();
     m_tick.setInterval(1000);
     connect(&m_tick, &QTimer::timeout, this, &PanelStatusBar::refreshClock);
@@ -65,19 +180,26 @@ void PanelStatusBar::setPanelText(int panel, const QString &text)
         return;
     m_panels[panel - 1].text = text;
     update();
+    announcePanel(this, panel);
 }
 
 void PanelStatusBar::refreshClock()
 {
     const QDateTime now = m_clock.now();
     const QLocale locale;
-    for (Panel &panel : m_panels) {
+    for (int i = 0; i < m_panels.size(); ++i) {
+        Panel &panel = m_panels[i];
+        QString shown = panel.text;
         if (panel.kind == Kind::Time)
-            panel.text = locale.toString(now.time(), QLocale::ShortFormat);
+            shown = locale.toString(now.time(), QLocale::ShortFormat);
         else if (panel.kind == Kind::Date)
-            panel.text = locale.toString(now.date(), QLocale::ShortFormat);
+            shown = tempolog::formats::shownDate(now.date());
+        if (shown != panel.text) {
+            panel.text = shown;
+            update();
+            announcePanel(this, i + 1);
+        }
     }
-    update();
 }
 
 int PanelStatusBar::fixedWidth(const Panel &panel) const

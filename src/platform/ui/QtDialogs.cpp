@@ -7,6 +7,8 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 
 namespace platform {
 namespace {
@@ -96,6 +98,7 @@ std::optional<QString> runFileDialog(const FileRequest &request, QFileDialog::Ac
     QFileDialog dialog(owner, request.title, start, request.filter);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(fileMode);
+    dialog.setDefaultSuffix(request.defaultSuffix);
     if (fileMode == QFileDialog::Directory)
         dialog.setOption(QFileDialog::ShowDirsOnly);
     keepAboveOwner(&dialog, owner);
@@ -166,6 +169,19 @@ std::optional<QString> QtDialogs::chooseDirectory(const FileRequest &request)
 {
     return runFileDialog(
         request, QFileDialog::AcceptOpen, QFileDialog::Directory, request.directory);
+}
+
+bool QtDialogs::choosePrinter(QPrinter &printer, const PrintRequest &request)
+{
+    QWidget *owner = ownerWindow(request.owner);
+    QPrintDialog dialog(&printer, owner);
+    dialog.setWindowTitle(titleOrProgram(request.title));
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, request.hasSelection);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange);
+    dialog.setOption(QAbstractPrintDialog::PrintCollateCopies);
+    dialog.setOption(QAbstractPrintDialog::PrintShowPageSize);
+    keepAboveOwner(&dialog, owner);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 } // namespace platform

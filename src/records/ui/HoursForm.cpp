@@ -27,6 +27,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 namespace tempolog {
 
@@ -125,6 +126,8 @@ void HoursForm::buildControls()
     hint->setObjectName(QStringLiteral("Label1"));
     hint->setWordWrap(true);
     placeTwips(hint, 240, 240, 4935, 375);
+    // Its two lines whole at the desktop's font, which may be taller than designed.
+    hint->resize(hint->width(), std::max(hint->height(), hint->heightForWidth(hint->width())));
 
     QFont headingFont = font();
     headingFont.setUnderline(true);

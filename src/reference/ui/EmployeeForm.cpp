@@ -64,9 +64,11 @@ const Field kFields[] = {
     { "MaskEdBox1_0", "Label1_6", "ZIP", "Zip", 3240, 1440, 1560, BoxKind::Masked, "#####-####" },
     { "MaskEdBox1_1", "Label1_7", "Phone", "Telephone", 120, 2100, 1560, BoxKind::Masked,
         "(###) ###-####" },
-    { "Text1_8", "Label1_8", "Birthdate", "Birthdate", 1770, 2100, 1080, BoxKind::BirthDate,
+    // Birthdate narrower and Soc. Sec. # further left than designed: the number
+    // box widens to its whole mask and would cover the start of Pay Rate.
+    { "Text1_8", "Label1_8", "Birthdate", "Birthdate", 1770, 2100, 960, BoxKind::BirthDate,
         nullptr },
-    { "MaskEdBox1_2", "Label1_9", "Social Security", "Soc. Sec. #", 2940, 2100, 1140,
+    { "MaskEdBox1_2", "Label1_9", "Social Security", "Soc. Sec. #", 2820, 2100, 1140,
         BoxKind::Masked, "###-##-####" },
     { "Text1_10", "Label1_10", "PayRate", "Pay Rate", 4170, 2100, 690, BoxKind::Number, nullptr },
     { "Text1_11", "Label1_11", "Notes", "Notes", 120, 2760, 4680, BoxKind::Notes, nullptr },

@@ -7,6 +7,7 @@
 #include "platform/ui/DialogFrame.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Window.h"
+#include "reports/ReportFile.h"
 #include "reports/RtfWriter.h"
 #include "reports/StyledReport.h"
 #include "reports/ui/ReportPrinting.h"
@@ -20,7 +21,6 @@
 #include <QMenuBar>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -148,9 +148,7 @@ void ReportForm::load(const ReportRequest &request)
     } catch (const AppError &error) {
         m_loadError = error; // the window opens all the same, its report empty
     }
-    QString text = m_report.markedText();
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    m_report1->setPlainText(text);
+    // The box stays empty until the styled report replaces its document whole.
 }
 
 bool ReportForm::event(QEvent *event)
@@ -173,7 +171,11 @@ void ReportForm::activate()
 void ReportForm::applyStyles()
 {
     m_cover->raise();
-    fillDocument(*m_report1->document(), styleReport(m_report));
+    // Built aside and given to the box in one piece: written into the box,
+    // every piece would be laid out anew and sent to a screen reader alone.
+    auto *styled = new QTextDocument(m_report1);
+    fillDocument(*styled, styleReport(m_report));
+    m_report1->setDocument(styled);
     m_report1->moveCursor(QTextCursor::Start);
     m_cover->hide();
     // The Hours window shows the hourglass from its Report until the report is ready.
@@ -186,11 +188,13 @@ void ReportForm::applyStyles()
 
 // ---- Save ---------------------------------------------------------------
 
+// Reports stay with the data: a new data location takes them along, and a
+// start from the menu (in the data directory) finds the reports saved before.
 QString ReportForm::reportsFolder() const
 {
-    const QDir startup(m_context.state.startupDirectory);
-    const QString folder = startup.filePath(kReportsFolder);
-    if (!QFileInfo(folder).isDir() && !startup.mkdir(kReportsFolder)) // a file of that name too
+    const QDir data(m_context.state.dataDirectory);
+    const QString folder = data.filePath(kReportsFolder);
+    if (!QFileInfo(folder).isDir() && !data.mkdir(kReportsFolder)) // a file of that name too
         throw AppError(ErrorCode::CannotWriteFile,
             QStringLiteral("The folder '%1' could not be created.").arg(folder));
     return folder;
@@ -201,9 +205,12 @@ void ReportForm::saveReport()
     try {
         const QString folder = reportsFolder();
         const CurrentDirectory inFolder(folder, m_context.state.startupDirectory);
-        const auto fileName = m_boxes.saveFile({ kSaveTitle, folder, kSaveFilter, QString() });
-        if (fileName)
-            writeRtf(*fileName); // exactly the name chosen: no extension is added
+        const auto fileName = m_boxes.saveFile(
+            { kSaveTitle, folder, kSaveFilter, QString(), nullptr, QStringLiteral("rtf") });
+        if (fileName) {
+            writeRtf(*fileName);
+            tellSaved(*fileName);
+        }
     } catch (const AppError &error) {
         platform::showErrorMessage(m_boxes, error);
     }
@@ -211,33 +218,46 @@ void ReportForm::saveReport()
 
 void ReportForm::writeRtf(const QString &fileName) const
 {
-    const QByteArray rtf = toRtf(styleReport(m_report));
-    QSaveFile file(fileName); // an existing file is replaced whole, or not at all
-    if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size() || !file.commit())
-        throw AppError(ErrorCode::CannotWriteFile,
-            QStringLiteral("'%1': %2").arg(fileName, file.errorString()));
+    writeReportFile(fileName, toRtf(styleReport(m_report)));
+}
+
+void ReportForm::tellSaved(const QString &fileName)
+{
+    m_boxes.message(
+        { kSavedMessage.arg(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath())),
+            platform::kProgramTitle, platform::Icon::Information, platform::Buttons::Ok,
+            platform::Answer::Ok });
 }
 
 // ---- Print --------------------------------------------------------------
 
-std::unique_ptr<QTextDocument> ReportForm::documentToPrint() const
+std::unique_ptr<QTextDocument> ReportForm::documentToPrint(bool selectionOnly) const
 {
     const QTextCursor cursor = m_report1->textCursor();
-    if (!cursor.hasSelection())
+    if (!selectionOnly || !cursor.hasSelection())
         return std::unique_ptr<QTextDocument>(m_report1->document()->clone());
     auto selected = std::make_unique<QTextDocument>();
     QTextCursor(selected.get()).insertFragment(cursor.selection());
     return selected;
 }
 
+// The print dialog opens on the default printer with its own paper, and the
+// selection chosen when there is one; it prints what the user chose there.
 void ReportForm::printReport()
 {
-    const std::unique_ptr<QTextDocument> document = documentToPrint();
+    const bool hasSelection = m_report1->textCursor().hasSelection();
+    std::unique_ptr<QTextDocument> document = documentToPrint(hasSelection);
     try {
         const std::unique_ptr<QPrinter> printer = m_printerSource();
         if (!printer)
             throw AppError(ErrorCode::PrinterError, kNoPrinter);
-        printDocument(*document, *printer);
+        if (hasSelection)
+            printer->setPrintRange(QPrinter::Selection);
+        if (!m_boxes.choosePrinter(*printer, { kPrintTitle, hasSelection }))
+            return;
+        if (hasSelection && printer->printRange() != QPrinter::Selection)
+            document = documentToPrint(false);
+        printDocument(*document, *printer, pagesChosen(*printer));
     } catch (const AppError &failure) {
         offerPdf(*document, failure);
     }
@@ -254,9 +274,12 @@ void ReportForm::offerPdf(const QTextDocument &document, const AppError &failure
     try {
         const QString folder = reportsFolder();
         const CurrentDirectory inFolder(folder, m_context.state.startupDirectory);
-        const auto fileName = m_boxes.saveFile({ kPdfTitle, folder, kPdfFilter, QString() });
-        if (fileName)
+        const auto fileName = m_boxes.saveFile(
+            { kPdfTitle, folder, kPdfFilter, QString(), nullptr, QStringLiteral("pdf") });
+        if (fileName) {
             writePdf(document, *fileName);
+            tellSaved(*fileName);
+        }
     } catch (const AppError &error) {
         platform::showErrorMessage(m_boxes, error);
     }

@@ -21,7 +21,8 @@ namespace tempolog {
 struct AppContext;
 
 // "Tempolog Report": the hours report, styled as rich text at the window's
-// first activation, to read, save as RTF into the Reports folder, or print.
+// first activation, to read, save as RTF into the Reports folder of the data
+// directory, or print.
 // Open it modally: ReportForm(context, request, parent).exec().
 class ReportForm : public QDialog {
     Q_OBJECT
@@ -43,10 +44,12 @@ public:
     static inline const QString kSaveFilter = QStringLiteral("Rich Text Format (*.rtf)");
     static inline const QString kPdfTitle = QStringLiteral("Save Report as PDF");
     static inline const QString kPdfFilter = QStringLiteral("PDF (*.pdf)");
+    static inline const QString kPrintTitle = QStringLiteral("Print Report");
     static inline const QString kReportsFolder = QStringLiteral("Reports");
     static inline const QString kPrintFailedMessage = QStringLiteral(
         "The report could not be printed.  %1\rDo you want to save it as a PDF file instead?");
     static inline const QString kNoPrinter = QStringLiteral("No printer is set up.");
+    static inline const QString kSavedMessage = QStringLiteral("The report has been saved as\r%1");
 
 protected:
     bool event(QEvent *event) override;
@@ -60,7 +63,10 @@ private:
 
     QString reportsFolder() const;
     void writeRtf(const QString &fileName) const;
-    std::unique_ptr<QTextDocument> documentToPrint() const;
+    // Where the file went, since the dialog may have led elsewhere than Reports.
+    void tellSaved(const QString &fileName);
+    // The selection alone when asked for and there is one, else the whole report.
+    std::unique_ptr<QTextDocument> documentToPrint(bool selectionOnly) const;
     void offerPdf(const QTextDocument &document, const AppError &failure);
 
     AppContext &m_context;

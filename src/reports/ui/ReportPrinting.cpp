@@ -2,16 +2,17 @@
 
 #include "common/Errors.h"
 #include "platform/ui/Window.h"
+#include "reports/ReportFile.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 
 namespace tempolog {
 namespace {
@@ -61,9 +62,9 @@ void fillDocument(QTextDocument &document, const QVector<StyledParagraph> &parag
     }
 }
 
-void printDocument(const QTextDocument &document, QPagedPaintDevice &device)
+void printDocument(
+    const QTextDocument &document, QPagedPaintDevice &device, const PagesToPrint &pages)
 {
-    device.setPageSize(QPageSize(QPageSize::Letter));
     device.setPageMargins(
         QMarginsF(kMarginPoints, kMarginPoints, kMarginPoints, kMarginPoints), QPageLayout::Point);
     QPainter painter;
@@ -74,19 +75,45 @@ void printDocument(const QTextDocument &document, QPagedPaintDevice &device)
     copy->documentLayout()->setPaintDevice(&device);
     const QSizeF page = device.pageLayout().paintRectPixels(device.logicalDpiX()).size();
     copy->setPageSize(page);
-    const int pages = copy->pageCount();
-    for (int i = 0; i < pages; ++i) {
-        if (i > 0 && !device.newPage())
+    const int count = copy->pageCount();
+    const int first = std::clamp(pages.first, 1, count);
+    const int last = pages.last > 0 ? std::clamp(pages.last, first, count) : count;
+    const int copies = std::max(1, pages.copies);
+    QVector<int> order; // the pages, from 0, in the order they are painted
+    const int runs = pages.collate ? copies : 1;
+    const int eachPage = pages.collate ? 1 : copies;
+    for (int run = 0; run < runs; ++run) {
+        for (int i = first; i <= last; ++i) {
+            for (int n = 0; n < eachPage; ++n)
+                order.append(i - 1);
+        }
+    }
+    for (qsizetype n = 0; n < order.size(); ++n) {
+        if (n > 0 && !device.newPage())
             printerError(QStringLiteral("The printer could not start a new page."));
         painter.save();
-        painter.translate(0, -i * page.height());
-        copy->drawContents(&painter, QRectF(QPointF(0, i * page.height()), page));
+        painter.translate(0, -order[n] * page.height());
+        copy->drawContents(&painter, QRectF(QPointF(0, order[n] * page.height()), page));
         painter.restore();
     }
     const bool ended = painter.end();
     const auto *printer = dynamic_cast<const QPrinter *>(&device);
     if (!ended || (printer && printer->printerState() == QPrinter::Error))
         printerError(QStringLiteral("The printer did not take the document."));
+}
+
+PagesToPrint pagesChosen(const QPrinter &printer)
+{
+    PagesToPrint pages;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        pages.first = printer.fromPage();
+        pages.last = printer.toPage();
+    }
+    if (!printer.supportsMultipleCopies()) {
+        pages.copies = printer.copyCount();
+        pages.collate = printer.collateCopies();
+    }
+    return pages;
 }
 
 std::unique_ptr<QPrinter> defaultPrinter()
@@ -99,19 +126,15 @@ std::unique_ptr<QPrinter> defaultPrinter()
 
 void writePdf(const QTextDocument &document, const QString &filePath)
 {
-    QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly))
-        throw AppError(ErrorCode::CannotWriteFile,
-            QStringLiteral("'%1': %2").arg(filePath, file.errorString()));
+    ReportFile file(filePath);
     {
-        QPdfWriter pdf(&file);
+        QPdfWriter pdf(&file.device());
         pdf.setCreator(QStringLiteral("Tempolog"));
         pdf.setTitle(kReportTitle);
+        pdf.setPageSize(QPageSize(QPageSize::Letter));
         printDocument(document, pdf);
     }
-    if (!file.commit())
-        throw AppError(ErrorCode::CannotWriteFile,
-            QStringLiteral("'%1': %2").arg(filePath, file.errorString()));
+    file.commit();
 }
 
 void writeReportPdf(const QVector<StyledParagraph> &paragraphs, const QString &filePath)

@@ -1,5 +1,6 @@
 #include "shell/ui/AboutForm.h"
 
+#include "common/Command.h"
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/Window.h"
 
@@ -43,7 +44,7 @@ AboutForm::AboutForm(QWidget *parent)
     };
     const Line maker[] = { { tr("Tempolog 96"), 960, 240, 3615, true },
         { tr("Time keeping for the small office"), 960, 540, 3615, true },
-        { tr("Version 1.0"), 960, 840, 3615, true } };
+        { tr("Version %1").arg(programVersion()), 960, 840, 3615, true } };
     const Line support[] = { { tr("For technical support"), 240, 1560, 2040, false },
         { tr("or customization, call:"), 240, 1800, 2040, false },
         { tr("(555) 010-0196"), 2280, 1800, 1500, false } };
