@@ -133,10 +133,20 @@ Invocation parse(QCommandLineParser &parser, const Options &o, const QDateTime &
     if (call.output.isEmpty() && (call.format == Format::Rtf || call.format == Format::Pdf))
         usageError(QStringLiteral("--format %1 needs --output FILE").arg(parser.value(o.format)));
     call.crlf = parser.isSet(o.crlf);
-    const CommandStore store = commandStore(
-        parser.isSet(o.dataDir) ? std::optional(parser.value(o.dataDir)) : std::nullopt, settings);
-    call.server = store.server;
-    call.dataDirectory = store.dataDirectory;
+    if (!parser.isSet(o.dataDir)) {
+        call.server
+            = ServerConnection::forReports(settings.read(ServerConnection::kReportSetting).text());
+        if (call.server.isEmpty())
+            call.server
+                = ServerConnection::chosen(settings.read(ServerConnection::kSetting).text());
+    }
+    if (ServerConnection::isServer(call.server))
+        return call;
+    call.dataDirectory = parser.isSet(o.dataDir) ? parser.value(o.dataDir)
+                                                 : settings.read(QStringLiteral("DataDir")).text();
+    if (call.dataDirectory.isEmpty())
+        throw CommandFailure { kExitDataError,
+            QStringLiteral("no data directory is set; give --data-dir DIR") };
     return call;
 }
 
