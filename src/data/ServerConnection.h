@@ -29,6 +29,8 @@ public:
     // when there was one, else the setting's.
     static void chooseForThisRun(const QString &text);
     static QString chosen(const QString &setting);
+    // The text with every password in it as "***", to be shown.
+    static QString withoutPasswords(QString text);
 
     const QString &text() const { return m_text; }
     // The libpq keywords and values, as one connection string.
