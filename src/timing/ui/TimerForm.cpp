@@ -381,7 +381,7 @@ void TimerForm::showSession()
     m_startTime->setText(time(m_session.start()));
     m_endTime->setText(time(m_session.end()));
     m_hours->setText(m_session.hours() ? formats::hours(*m_session.hours()) : QString());
-    m_dateToday->setText(m_session.date() ? formats::dateShort(*m_session.date()) : QString());
+    m_dateToday->setText(m_session.date() ? formats::shownDate(*m_session.date()) : QString());
     m_startStopButton->setIcon(m_session.isRunning() ? m_stopIcon : m_startIcon);
 }
 
