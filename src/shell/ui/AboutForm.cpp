@@ -110,11 +110,10 @@ void AboutForm::showDataInUse(const DataInUse &data)
         value->setReadOnly(true);
         value->setFrame(false);
         value->setCursorPosition(0);
-        value->setBackgroundRole(QPalette::Window);
+        value->setToolTip(line.value);
         caption->setBuddy(value);
         placeTwips(value, 1380, top, 3555, 255);
     }
-    platform::makeAccessible(this);
 }
 
 void AboutForm::showEvent(QShowEvent *event)
