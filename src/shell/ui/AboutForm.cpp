@@ -116,6 +116,14 @@ void AboutForm::showDataInUse(const DataInUse &data)
     }
 }
 
+void AboutForm::addNote(const QString &text)
+{
+    auto *note = new QLabel(text, this);
+    note->setObjectName(QStringLiteral("Note"));
+    note->setTextFormat(Qt::PlainText);
+    placeTwips(note, 240, addLineBelow(), 4695, 255);
+}
+
 void AboutForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);

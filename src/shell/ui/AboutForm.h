@@ -18,6 +18,8 @@ public:
     // Two lines below the others: the data directory and the database in
     // use, in boxes that can be read to the end and copied.
     void showDataInUse(const DataInUse &data);
+    // One more line below the others, such as what this desktop does not offer.
+    void addNote(const QString &text);
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -1,5 +1,6 @@
 #include "shell/ui/HelpMenu.h"
 
+#include "platform/ui/DesktopIdle.h"
 #include "platform/ui/Menus.h"
 #include "shell/DataInUse.h"
 #include "shell/ui/AboutForm.h"
@@ -39,6 +40,9 @@ void showAbout(QWidget *owner, const AppContext &context)
 {
     AboutForm about(owner);
     about.showDataInUse(dataInUse(context));
+    if (platform::DesktopIdle().sourceName().isEmpty())
+        about.addNote(
+            QObject::tr("Time away is not watched: the desktop does not tell its idle time."));
     about.exec();
 }
 

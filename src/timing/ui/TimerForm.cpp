@@ -22,6 +22,7 @@
 #include "shell/ui/HelpMenu.h"
 #include "timing/DataStartup.h"
 #include "timing/ui/LongTaskWatch.h"
+#include "timing/ui/TimeAwayWatch.h"
 
 #include <QAction>
 #include <QApplication>
@@ -135,6 +136,10 @@ TimerForm::TimerForm(AppContext &context, QWidget *parent)
     , m_longTasks(new LongTaskWatch(
           context, m_boxes, this, [this] { return runningTask(); },
           [this](const QDateTime &end) { return stopTaskAt(end); }))
+    , m_timeAway(new TimeAwayWatch(
+          context, this, [this] { return runningTask(); },
+          [this](const QDateTime &end) { return stopTaskAt(end); },
+          [this] { runCommand([this](platform::BusyWindowPointer &) { startTask(); }); }))
     , m_records(RunningTaskRecords::directoryBeside(context.settings))
     , m_session(context, m_records)
     , m_startIcon(QStringLiteral(":/icons/start.svg"))
@@ -504,6 +509,7 @@ bool TimerForm::stopTaskAt(const QDateTime &end)
         return false;
     }
     m_longTasks->taskStopped();
+    m_timeAway->taskStopped();
     showSession();
     return true;
 }
