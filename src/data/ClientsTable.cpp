@@ -1,8 +1,11 @@
 #include "data/ClientsTable.h"
 
+#include "data/ClientKey.h"
 #include "data/Database.h"
+#include "data/HourlyRate.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace tempolog {
 namespace {
@@ -21,6 +24,21 @@ QStringList ClientsTable::names() const
 {
     return firstColumn(
         m_db, m_db.run(QStringLiteral("SELECT ClientName FROM Clients ORDER BY rowid")));
+}
+
+QHash<QString, qint64> ClientsTable::hourlyRates() const
+{
+    // Every field, so that a store without the rates' field reads as one without rates.
+    QSqlQuery q = m_db.run(QStringLiteral("SELECT * FROM Clients"));
+    const int nameField = q.record().indexOf(QStringLiteral("ClientName"));
+    const int rateField = q.record().indexOf(QStringLiteral("HourlyRate"));
+    QHash<QString, qint64> rates;
+    if (rateField < 0)
+        return rates;
+    while (m_db.nextRow(q))
+        if (const std::optional<qint64> cents = rateCents(q.value(rateField)))
+            rates.insert(clientKey(q.value(nameField).toString()), *cents);
+    return rates;
 }
 
 void ClientsTable::add(const QString &name) const

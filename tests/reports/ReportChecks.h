@@ -62,7 +62,11 @@ inline QVector<QVector<ExpectedPiece>> sampleStyles(const tempolog::Report &repo
         case K::Total:
             lines.append({ { line.text, kCourier, 10, true, false, 0 } });
             break;
+        case K::ProjectSubtotal:
+            lines.append({ { line.text, kCourier, 10, true, true, 0 } });
+            break;
         case K::Detail:
+        case K::Note:
             lines.append({ { line.text, kCourier, 10, false, false, 0 } });
             break;
         case K::Empty:

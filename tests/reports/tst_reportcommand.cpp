@@ -286,7 +286,8 @@ void TestReportCommand::badCommandLines_data()
         "tomorrow" } << "--to: 'tomorrow' is not a date (month/day or month/day/year)";
     QTest::newRow("unknown range") << QStringList { "--range", "week" }
                                    << "--range: 'week' is not one of "
-                                      "first-half|month|previous-month|second-half|today|yesterday";
+                                      "all|first-half|last-month|last-year|month|previous-month|"
+                                      "previous-year|second-half|today|year|yesterday";
     QTest::newRow("unknown format") << QStringList { "--range", "month", "--format", "doc" }
                                     << "--format: 'doc' is not one of csv|pdf|rtf|text";
     QTest::newRow("pdf needs a file") << QStringList { "--range", "month", "--format", "pdf" }
