@@ -241,6 +241,7 @@ void ReportForm::printReport()
             throw AppError(ErrorCode::PrinterError, kNoPrinter);
         if (hasSelection)
             printer->setPrintRange(QPrinter::Selection);
+        orientToFit(*document, *printer); // the dialog offers it so; the user may turn it back
         if (!m_boxes.choosePrinter(*printer, { kPrintTitle, hasSelection }))
             return;
         if (hasSelection && printer->printRange() != QPrinter::Selection)
