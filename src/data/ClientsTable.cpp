@@ -28,16 +28,18 @@ QStringList ClientsTable::names() const
 
 QHash<QString, qint64> ClientsTable::hourlyRates() const
 {
-    // Every field, so that a store without the rates' field reads as one without rates.
-    QSqlQuery q = m_db.run(QStringLiteral("SELECT * FROM Clients"));
-    const int nameField = q.record().indexOf(QStringLiteral("ClientName"));
-    const int rateField = q.record().indexOf(QStringLiteral("HourlyRate"));
     QHash<QString, qint64> rates;
-    if (rateField < 0)
+    // A store of an older version, read as it is, lacks the field: no client has a rate.
+    if (m_db.run(QStringLiteral("SELECT * FROM Clients LIMIT 0"))
+            .record()
+            .indexOf(QStringLiteral("HourlyRate"))
+        < 0)
         return rates;
+    QSqlQuery q = m_db.run(
+        QStringLiteral("SELECT ClientName, HourlyRate FROM Clients WHERE HourlyRate IS NOT NULL"));
     while (m_db.nextRow(q))
-        if (const std::optional<qint64> cents = rateCents(q.value(rateField)))
-            rates.insert(clientKey(q.value(nameField).toString()), *cents);
+        if (const std::optional<qint64> cents = rateCents(q.value(1)))
+            rates.insert(clientKey(q.value(0).toString()), *cents);
     return rates;
 }
 
