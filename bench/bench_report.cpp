@@ -278,7 +278,8 @@ void timeReports(const bench::BenchCommandLine &options, QTextStream &out)
             << ratio(wholeTextTimes[k], stepTimes[k]) << ", tempolog report command "
             << ratio(commandTimes[k], sqliteTimes[k]) << "\n";
     }
-    out << "\n" << subjects.front().label
+    out << "\n"
+        << subjects.front().label
         << ", the text report (rows, build, text) side by side, median ms: plain "
         << bench::milliseconds(median(amounts.plain)) << ", with amounts and project subtotals "
         << bench::milliseconds(median(amounts.billed)) << ", ratio "
