@@ -30,6 +30,10 @@ constexpr int kHoursWidth = 5;
 constexpr int kSubtotalNameEnd = 61;
 constexpr int kTotalNameWidth = 56;
 constexpr int kSumWidth = 8;
+// With amounts, the two columns after the hours.
+constexpr int kRateWidth = 12;
+constexpr int kAmountWidth = 13;
+constexpr int kAmountsWidth = kRateWidth + kAmountWidth;
 
 // The text followed by blanks, cut to exactly `width`.
 QString filled(const QString &text, int width)
@@ -108,7 +112,7 @@ QString detailLine(const ReportRow &row, qint64 quarters, DetailFormats &formats
 {
     static const QString gap(4, QLatin1Char(' '));
     QString line;
-    line.reserve(kWidth + 4);
+    line.reserve(kWidth + kAmountsWidth); // room for the amounts too
     appendFilled(line, row.client, kClientWidth);
     line += QLatin1Char(' ');
     appendFilled(line, row.project, kProjectWidth);
@@ -153,10 +157,6 @@ QString rangeLine(const ReportRequest &request)
 // formatted once (a report has few rates, and few amounts per rate).
 class MoneyColumns {
 public:
-    static constexpr int kRateWidth = 12;
-    static constexpr int kAmountWidth = 13;
-    static constexpr int kWidth = kRateWidth + kAmountWidth;
-
     explicit MoneyColumns(const QLocale &locale)
         : m_locale(locale)
     {
@@ -168,12 +168,11 @@ public:
             + rightAligned(QStringLiteral("Amount"), kAmountWidth);
     }
 
-    // An entry's rate and amount; nothing where its client has no rate.
-    QString entry(const std::optional<qint64> &rateCents, qint64 amountCents)
+    // Appends an entry's rate and amount.
+    void appendEntry(QString &line, qint64 rateCents, qint64 amountCents)
     {
-        if (!rateCents)
-            return {};
-        return money(m_rates, *rateCents, kRateWidth) + money(m_amounts, amountCents, kAmountWidth);
+        line += money(m_rates, rateCents, kRateWidth);
+        line += money(m_amounts, amountCents, kAmountWidth);
     }
 
     // A sum's amount, under the entries' amounts; nothing where none of them has one.
@@ -248,7 +247,7 @@ public:
         std::optional<qint64> cents;
         if (m_request.withAmounts && row.rateCents) {
             cents = amountCents(quarters, *row.rateCents);
-            line += m_money.entry(row.rateCents, *cents);
+            m_money.appendEntry(line, *row.rateCents, *cents);
         }
         m_lines.append({ ReportLineKind::Detail, std::move(line) });
         m_clientSum.add(quarters, cents);
@@ -368,21 +367,31 @@ QVector<qsizetype> reportOrder(const QVector<ReportRow> &rows, bool byProject)
     std::iota(order.begin(), order.end(), qsizetype(0));
     if (!byProject)
         return order;
-    QHash<QString, QString> keys; // project -> its key; the rows share few projects
-    QVector<QString> keyOf(rows.size());
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        auto found = keys.constFind(rows[i].project);
-        if (found == keys.constEnd())
-            found = keys.insert(rows[i].project, clientKey(rows[i].project));
-        keyOf[i] = *found;
-    }
+    // Each project's rank among the keys, worked out once: the rows share few projects.
+    QHash<QString, int> ranks;
+    for (const ReportRow &row : rows)
+        ranks.insert(row.project, 0);
+    QVector<std::pair<QString, QString>> byKey; // key, project
+    for (auto it = ranks.cbegin(); it != ranks.cend(); ++it)
+        byKey.append({ clientKey(it.key()), it.key() });
+    std::sort(byKey.begin(), byKey.end());
+    for (qsizetype i = 0; i < byKey.size(); ++i)
+        ranks[byKey[i].second] = i > 0 && byKey[i].first == byKey[i - 1].first
+            ? ranks.value(byKey[i - 1].second)
+            : int(i);
+    QVector<int> rankOf(rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        rankOf[i] = ranks.value(rows[i].project);
     qsizetype first = 0;
     while (first < rows.size()) {
         qsizetype end = first + 1;
-        while (end < rows.size() && sameClient(rows[end].client, rows[first].client))
+        // A client's rows share its spelling, mostly: the key is folded only where it changes.
+        while (end < rows.size()
+            && (rows[end].client == rows[end - 1].client
+                || sameClient(rows[end].client, rows[end - 1].client)))
             ++end;
         std::stable_sort(order.begin() + first, order.begin() + end,
-            [&keyOf](qsizetype a, qsizetype b) { return keyOf[a] < keyOf[b]; });
+            [&rankOf](qsizetype a, qsizetype b) { return rankOf[a] < rankOf[b]; });
         first = end;
     }
     return order;
@@ -392,7 +401,7 @@ Report buildReport(const ReportRequest &request, const QDateTime &moment,
     const QVector<ReportRow> &rows, const QLocale &locale)
 {
     using Kind = ReportLineKind;
-    const QString rule(kWidth + (request.withAmounts ? MoneyColumns::kWidth : 0), QLatin1Char('_'));
+    const QString rule(kWidth + (request.withAmounts ? kAmountsWidth : 0), QLatin1Char('_'));
     Report report;
     report.lines.reserve(rows.size() + 16);
     report.lines = { { Kind::Title, kReportTitle }, { Kind::Rule, rule },

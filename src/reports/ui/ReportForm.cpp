@@ -148,6 +148,9 @@ void ReportForm::load(const ReportRequest &request)
     } catch (const AppError &error) {
         m_loadError = error; // the window opens all the same, its report empty
     }
+    // Its columns with amounts run wider than the window: scrolled across, never wrapped.
+    if (request.withAmounts)
+        m_report1->setLineWrapMode(QTextEdit::NoWrap);
     // The box stays empty until the styled report replaces its document whole.
 }
 
