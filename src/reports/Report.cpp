@@ -168,11 +168,20 @@ public:
             + rightAligned(QStringLiteral("Amount"), kAmountWidth);
     }
 
-    // Appends an entry's rate and amount.
-    void appendEntry(QString &line, qint64 rateCents, qint64 amountCents)
+    // An entry's rate and amount, both columns in one text for each rate and
+    // number of quarters: a client's entries share a rate and few lengths.
+    const QString &entry(qint64 rateCents, qint64 quarters)
     {
-        line += money(m_rates, rateCents, kRateWidth);
-        line += money(m_amounts, amountCents, kAmountWidth);
+        if (rateCents != m_entryRate) {
+            m_entries.clear();
+            m_entryRate = rateCents;
+        }
+        auto found = m_entries.find(quarters);
+        if (found == m_entries.end())
+            found = m_entries.insert(quarters,
+                money(m_rates, rateCents, kRateWidth)
+                    + money(m_amounts, amountCents(quarters, rateCents), kAmountWidth));
+        return *found;
     }
 
     // A sum's amount, under the entries' amounts; nothing where none of them has one.
@@ -195,6 +204,8 @@ private:
     const QLocale &m_locale;
     QHash<qint64, QString> m_rates;
     QHash<qint64, QString> m_amounts;
+    qint64 m_entryRate = -1; // the rate of the entries' columns below
+    QHash<qint64, QString> m_entries; // by quarters
 };
 
 // What a group's entries add up to: hours in quarters, and the amount of
@@ -247,7 +258,7 @@ public:
         std::optional<qint64> cents;
         if (m_request.withAmounts && row.rateCents) {
             cents = amountCents(quarters, *row.rateCents);
-            m_money.appendEntry(line, *row.rateCents, *cents);
+            line += m_money.entry(*row.rateCents, quarters);
         }
         m_lines.append({ ReportLineKind::Detail, std::move(line) });
         m_clientSum.add(quarters, cents);
@@ -331,8 +342,11 @@ QString Report::markedText() const
 
 QString Report::shownText(const QString &lineEnd) const
 {
+    qsizetype length = 0;
+    for (const ReportLine &line : lines)
+        length += line.text.size() + lineEnd.size();
     QString text;
-    text.reserve(lines.size() * (kWidth + lineEnd.size()));
+    text.reserve(length);
     for (const ReportLine &line : lines) {
         text += line.text;
         text += lineEnd;
