@@ -25,7 +25,6 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
-#include <QTimer>
 
 namespace tempolog {
 
@@ -71,6 +70,7 @@ ReportForm::ReportForm(AppContext &context, const ReportRequest &request, QWidge
     , m_context(context)
     , m_boxes(
           context.services.dialogs, platform::ActivationFilter::Returns::FromProgramWindows, this)
+    , m_activation(m_boxes, *this, [this] { activate(); })
     , m_printerSource(defaultPrinter)
 {
     setObjectName(QStringLiteral("ReportForm"));
@@ -154,13 +154,6 @@ void ReportForm::load(const ReportRequest &request)
     // The box stays empty until the styled report replaces its document whole.
 }
 
-bool ReportForm::event(QEvent *event)
-{
-    if (m_boxes.isActivation(*event, QApplication::activeWindow()))
-        QTimer::singleShot(0, this, &ReportForm::activate);
-    return QDialog::event(event);
-}
-
 void ReportForm::activate()
 {
     if (!m_cover->isVisible())
@@ -191,11 +184,13 @@ void ReportForm::applyStyles()
 
 // ---- Save ---------------------------------------------------------------
 
+// Reports stay with the data: a new data location takes them along, and a
+// start from the menu (in the data directory) finds the reports saved before.
 QString ReportForm::reportsFolder() const
 {
-    const QDir startup(m_context.state.startupDirectory);
-    const QString folder = startup.filePath(kReportsFolder);
-    if (!QFileInfo(folder).isDir() && !startup.mkdir(kReportsFolder)) // a file of that name too
+    const QDir data(m_context.state.dataDirectory);
+    const QString folder = data.filePath(kReportsFolder);
+    if (!QFileInfo(folder).isDir() && !data.mkdir(kReportsFolder)) // a file of that name too
         throw AppError(ErrorCode::CannotWriteFile,
             QStringLiteral("The folder '%1' could not be created.").arg(folder));
     return folder;
@@ -208,8 +203,10 @@ void ReportForm::saveReport()
         const CurrentDirectory inFolder(folder, m_context.state.startupDirectory);
         const auto fileName = m_boxes.saveFile(
             { kSaveTitle, folder, kSaveFilter, QString(), nullptr, QStringLiteral("rtf") });
-        if (fileName)
+        if (fileName) {
             writeRtf(*fileName);
+            tellSaved(*fileName);
+        }
     } catch (const AppError &error) {
         platform::showErrorMessage(m_boxes, error);
     }
@@ -218,6 +215,14 @@ void ReportForm::saveReport()
 void ReportForm::writeRtf(const QString &fileName) const
 {
     writeReportFile(fileName, toRtf(styleReport(m_report)));
+}
+
+void ReportForm::tellSaved(const QString &fileName)
+{
+    m_boxes.message(
+        { kSavedMessage.arg(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath())),
+            platform::kProgramTitle, platform::Icon::Information, platform::Buttons::Ok,
+            platform::Answer::Ok });
 }
 
 // ---- Print --------------------------------------------------------------
@@ -268,8 +273,10 @@ void ReportForm::offerPdf(const QTextDocument &document, const AppError &failure
         const CurrentDirectory inFolder(folder, m_context.state.startupDirectory);
         const auto fileName = m_boxes.saveFile(
             { kPdfTitle, folder, kPdfFilter, QString(), nullptr, QStringLiteral("pdf") });
-        if (fileName)
+        if (fileName) {
             writePdf(document, *fileName);
+            tellSaved(*fileName);
+        }
     } catch (const AppError &error) {
         platform::showErrorMessage(m_boxes, error);
     }

@@ -2,6 +2,7 @@
 
 #include "common/Errors.h"
 #include "platform/ActivationFilter.h"
+#include "platform/ui/ActivationStep.h"
 #include "reports/Report.h"
 #include "reports/ReportRequest.h"
 
@@ -21,7 +22,8 @@ namespace tempolog {
 struct AppContext;
 
 // "Tempolog Report": the hours report, styled as rich text at the window's
-// first activation, to read, save as RTF into the Reports folder, or print.
+// first activation, to read, save as RTF into the Reports folder of the data
+// directory, or print.
 // Open it modally: ReportForm(context, request, parent).exec().
 class ReportForm : public QDialog {
     Q_OBJECT
@@ -48,9 +50,7 @@ public:
     static inline const QString kPrintFailedMessage = QStringLiteral(
         "The report could not be printed.  %1\rDo you want to save it as a PDF file instead?");
     static inline const QString kNoPrinter = QStringLiteral("No printer is set up.");
-
-protected:
-    bool event(QEvent *event) override;
+    static inline const QString kSavedMessage = QStringLiteral("The report has been saved as\r%1");
 
 private:
     void buildControls();
@@ -61,12 +61,15 @@ private:
 
     QString reportsFolder() const;
     void writeRtf(const QString &fileName) const;
+    // Where the file went, since the dialog may have led elsewhere than Reports.
+    void tellSaved(const QString &fileName);
     // The selection alone when asked for and there is one, else the whole report.
     std::unique_ptr<QTextDocument> documentToPrint(bool selectionOnly) const;
     void offerPdf(const QTextDocument &document, const AppError &failure);
 
     AppContext &m_context;
     platform::ActivationFilter m_boxes; // every box of this window passes through it
+    platform::ActivationStep m_activation; // activate() after each activation
     PrinterSource m_printerSource;
     Report m_report;
     std::optional<AppError> m_loadError; // shown at the first activation

@@ -144,22 +144,17 @@ void ReportOption::buildControls()
 void ReportOption::fillClients()
 {
     m_clientCombo->addItem(kAllClients);
-    try {
-        m_clientCombo->addItems(ClientsTable(m_context.db()).namesByName());
-    } catch (const AppError &error) {
-        showError(error);
-    }
+    platform::reportingErrors(
+        m_boxes, [this] { m_clientCombo->addItems(ClientsTable(m_context.db()).namesByName()); });
     m_clientCombo->setCurrentIndex(0);
 }
 
 void ReportOption::fillEmployees()
 {
-    try {
+    platform::reportingErrors(m_boxes, [this] {
         for (const EmployeeName &employee : EmployeesTable(m_context.db()).names())
             m_employeeCombo->addItem(employee.name, employee.id);
-    } catch (const AppError &error) {
-        showError(error);
-    }
+    });
     m_employeeCombo->setCurrentIndex(-1); // nobody chosen yet
 }
 
@@ -191,7 +186,7 @@ void ReportOption::pickRange(RangeOption option)
 {
     if (option == RangeOption::None)
         return;
-    try {
+    platform::reportingErrors(m_boxes, [this, option] {
         if (m_employeeCheck->isChecked() && m_employeeCombo->currentIndex() < 0)
             throw AppError(ErrorCode::RequiredValue, kNoEmployeeChosen);
         const std::optional<ReportRange> range = askRange(option);
@@ -200,9 +195,7 @@ void ReportOption::pickRange(RangeOption option)
             m_range = *range;
             openHours();
         }
-    } catch (const AppError &error) {
-        showError(error);
-    }
+    });
     clearRange();
 }
 
@@ -214,19 +207,30 @@ std::optional<ReportRange> ReportOption::askRange(RangeOption option)
     const std::optional<QDate> first = askDay(kStartPrompt, QString());
     if (!first)
         return std::nullopt;
-    const std::optional<QDate> last = askDay(kEndPrompt, formats::dateShort(now.date()));
+    const std::optional<QDate> last = askDay(kEndPrompt, formats::shownDate(now.date()));
     if (!last)
         return std::nullopt;
     // Days typed the wrong way round still mean the days between them.
     return otherRange(std::min(*first, *last), std::max(*first, *last));
 }
 
-std::optional<QDate> ReportOption::askDay(const QString &prompt, const QString &proposed)
+std::optional<QDate> ReportOption::askDay(const QString &prompt, QString proposed)
 {
-    const std::optional<QString> answer = m_boxes.input({ prompt, kOtherTitle, proposed });
-    if (!answer)
-        return std::nullopt;
-    return answerDay(*answer, m_context.services.clock.today());
+    const QDate july4(m_context.services.clock.today().year(), 7, 4);
+    const QString shownPrompt = prompt.arg(formats::shownDayMonth(july4));
+    for (;;) {
+        const std::optional<QString> answer = m_boxes.input({ shownPrompt, kOtherTitle, proposed });
+        if (!answer || answer->trimmed().isEmpty())
+            return std::nullopt; // cancelled, or nothing typed
+        if (const auto day = answerDay(*answer, m_context.services.clock.today()))
+            return day;
+        m_boxes.message({ kNotADate.arg(answer->trimmed(), formats::shownFieldNames(false),
+                              formats::shownDayMonth(july4), formats::shownFieldNames(true),
+                              formats::shownDate(july4)),
+            platform::kProgramTitle, platform::Icon::Exclamation, platform::Buttons::Ok,
+            platform::Answer::Ok });
+        proposed = *answer;
+    }
 }
 
 void ReportOption::openHours()
@@ -251,11 +255,6 @@ void ReportOption::done(int result)
 {
     QDialog::done(result);
     m_link.restoreOnTop();
-}
-
-void ReportOption::showError(const AppError &error)
-{
-    platform::showStandardError(m_boxes, error);
 }
 
 } // namespace tempolog
