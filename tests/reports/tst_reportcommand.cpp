@@ -249,10 +249,10 @@ void TestReportCommand::amountsInEveryFormat_data()
     QTest::addColumn<QStringList>("lines"); // each found in the output, blanks collapsed
     const QStringList report {
         "Client Project Task Date Start End Hours Rate Amount",
-        "Acme Audit, ph Say \"hi\" 14/12/26 9:05a 12:30p 3.50 85.55 299.43",
-        "Acme Audit Review 18/12/26 1:00p 2:00p 1.00 85.55 85.55",
+        "Acme Audit, ph Say \"hi\" 12/14/26 9:05a 12:30p 3.50 85.55 299.43",
+        "Acme Audit Review 12/18/26 1:00p 2:00p 1.00 85.55 85.55",
         "ACME: 4.50 384.98", // named as the Clients table holds it
-        "Baker Taxes Forms 15/12/26 8:00a 8:07a 0.00",
+        "Baker Taxes Forms 12/15/26 8:00a 8:07a 0.00",
         "Baker: 0.00",
         "Total: 4.50 384.98",
         "No amount for these clients, who have no hourly rate:",
