@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
+#include <tuple>
 
 namespace tempolog {
 namespace {
@@ -393,21 +394,36 @@ QVector<qsizetype> reportOrder(const QVector<ReportRow> &rows, bool byProject)
         ranks[byKey[i].second] = i > 0 && byKey[i].first == byKey[i - 1].first
             ? ranks.value(byKey[i - 1].second)
             : int(i);
-    QVector<int> rankOf(rows.size());
-    for (qsizetype i = 0; i < rows.size(); ++i)
-        rankOf[i] = ranks.value(rows[i].project);
-    qsizetype first = 0;
-    while (first < rows.size()) {
-        qsizetype end = first + 1;
+    // Each row's client group, project rank and place: sorted, the places keep day and start
+    // order within a project.
+    struct Place {
+        qsizetype client;
+        int project;
+        qsizetype row;
+        bool operator<(const Place &other) const
+        {
+            return std::tie(client, project, row)
+                < std::tie(other.client, other.project, other.row);
+        }
+    };
+    QVector<Place> places(rows.size());
+    qsizetype client = 0;
+    const QString *lastProject = nullptr; // the rows share their texts: most repeat the one before
+    int lastRank = 0;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
         // A client's rows share its spelling, mostly: the key is folded only where it changes.
-        while (end < rows.size()
-            && (rows[end].client == rows[end - 1].client
-                || sameClient(rows[end].client, rows[end - 1].client)))
-            ++end;
-        std::stable_sort(order.begin() + first, order.begin() + end,
-            [&rankOf](qsizetype a, qsizetype b) { return rankOf[a] < rankOf[b]; });
-        first = end;
+        if (i > 0 && rows[i].client != rows[i - 1].client
+            && !sameClient(rows[i].client, rows[i - 1].client))
+            ++client;
+        if (!lastProject || rows[i].project != *lastProject) {
+            lastProject = &rows[i].project;
+            lastRank = ranks.value(rows[i].project);
+        }
+        places[i] = { client, lastRank, i };
     }
+    std::sort(places.begin(), places.end());
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        order[i] = places[i].row;
     return order;
 }
 
