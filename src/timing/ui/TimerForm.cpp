@@ -383,6 +383,27 @@ void TimerForm::showSession()
     m_hours->setText(m_session.hours() ? formats::hours(*m_session.hours()) : QString());
     m_dateToday->setText(m_session.date() ? formats::dateShort(*m_session.date()) : QString());
     m_startStopButton->setIcon(m_session.isRunning() ? m_stopIcon : m_startIcon);
+    Q_EMIT sessionShown();
+}
+
+void TimerForm::actOnTimer(const std::function<void(TimingSession &)> &act)
+{
+    const bool wasRunning = isRunning();
+    // Shown also when the act failed half-way, as a click's.
+    const auto shown = qScopeGuard([this, wasRunning] {
+        showSession();
+        if (wasRunning && !isRunning())
+            m_longTasks->taskStopped();
+        else if (!wasRunning && isRunning())
+            QTimer::singleShot(0, this, &TimerForm::noteUnkeptRecord);
+    });
+    try {
+        act(m_session);
+    } catch (const AppError &error) {
+        // From the event loop: the box waits for the user, the caller must not.
+        QTimer::singleShot(0, this, [this, error] { showError(error); });
+        throw;
+    }
 }
 
 // ---- Lists ---------------------------------------------------------------

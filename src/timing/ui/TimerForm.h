@@ -91,11 +91,20 @@ public:
     QPoint alarmPopupPosition() const;
     AlarmPopup *alarmPopup() const;
     AlarmSwitch &alarmSwitch() const { return *m_alarms; }
+
+    // The timer for requests from outside the window (scripts, over the
+    // session bus): `act` changes the session as a click would, and the
+    // window shows it after, as after a click. A failure of the database is
+    // reported as a click's is, once the caller has had it.
+    const TimingSession &session() const { return m_session; }
+    void actOnTimer(const std::function<void(TimingSession &)> &act);
     LongTaskWatch &longTaskWatch() const { return *m_longTasks; }
 
 Q_SIGNALS:
     // The program ends now (Exit with a cancelled task, or a termination signal).
     void programEnding();
+    // The boxes show the session anew (it may have changed).
+    void sessionShown();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
