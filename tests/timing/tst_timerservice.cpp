@@ -133,7 +133,7 @@ private Q_SLOTS:
         QCOMPARE(started.value("text").toString(),
             QStringLiteral("Lee, Ann / %1 / %2 / %3, since 9:00 AM (0:00 elapsed)")
                 .arg(shown[0], shown[1], shown[2]));
-        QCOMPARE(started.value("start").toString(), at(9, 0).toString(Qt::ISODateWithMs));
+        QCOMPARE(started.value("start").toString(), QStringLiteral("2026-12-18T09:00:00-05:00"));
         const testing::MainWindowControls window = ui(*o.f.form);
         QCOMPARE(QStringList({ window.clientList->currentText(), window.project->text(),
                      window.task->text() }),

@@ -25,7 +25,9 @@ QVariantMap toMap(const TimerStatus &status)
         { QStringLiteral("project"), status.project },
         { QStringLiteral("task"), status.task },
         { QStringLiteral("start"),
-            status.start ? status.start->toString(Qt::ISODateWithMs) : QString() },
+            status.start
+                ? status.start->toOffsetFromUtc(status.start->offsetFromUtc()).toString(Qt::ISODate)
+                : QString() },
         { kTextKey, status.text },
     };
 }
