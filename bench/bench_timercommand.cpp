@@ -129,6 +129,9 @@ void timeCommands(const bench::BenchCommandLine &options, QTextStream &out)
     program.setProcessEnvironment(home.env);
     program.start(tempolog, {});
     waitUntilOnTheBus(home.env, tempolog);
+    // The program's own floor: its libraries loaded, nothing asked.
+    subjects.push_back(
+        { QStringLiteral("tempolog --version"), tempolog, { { QStringLiteral("--version") } } });
     subjects.push_back(
         { QStringLiteral("tempolog status"), tempolog, { { QStringLiteral("status") } } });
     subjects.push_back({ QStringLiteral("tempolog start + tempolog stop"), tempolog,
