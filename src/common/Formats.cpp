@@ -41,13 +41,11 @@ QDateTime toMinute(const QDateTime &moment)
     return moment.addMSecs(-(t.second() * 1000 + t.msec()));
 }
 
-// The numeric form of a date pattern: day and month as digits, in the
-// pattern's order, a two-digit year; joined by the pattern's own separator
-// ("/" where it has only blanks). Day names are dropped.
-QString numericPattern(const QString &pattern)
+// Calls `field` for each run of one letter of a date pattern outside quotes
+// ("dd", "MMM", "yy") and `other` for every other character, quotes included.
+template <typename Field, typename Other>
+void walkPattern(const QString &pattern, Field field, Other other)
 {
-    QStringList fields;
-    QChar separator;
     bool quoted = false;
     for (qsizetype i = 0; i < pattern.size();) {
         const QChar c = pattern[i];
@@ -56,18 +54,84 @@ QString numericPattern(const QString &pattern)
             ++run;
         if (c == QLatin1Char('\''))
             quoted = !quoted;
-        else if (!quoted && c == QLatin1Char('d') && run <= 2)
-            fields.append(QString(run, c));
-        else if (!quoted && c == QLatin1Char('M'))
-            fields.append(run == 2 ? QStringLiteral("MM") : QStringLiteral("M"));
-        else if (!quoted && c == QLatin1Char('y'))
-            fields.append(QStringLiteral("yy"));
-        else if (!quoted && separator.isNull() && !c.isLetter() && !c.isSpace()
-            && !fields.isEmpty())
-            separator = c;
+        if (!quoted && c.isLetter())
+            field(c, run);
+        else
+            for (qsizetype k = 0; k < run; ++k)
+                other(c);
         i += run;
     }
-    return fields.join(separator.isNull() ? QLatin1Char('/') : separator);
+}
+
+bool isNumericField(QChar c, qsizetype run)
+{
+    return (c == QLatin1Char('d') && run <= 2) || c == QLatin1Char('M') || c == QLatin1Char('y');
+}
+
+// The first mark between a pattern's numeric fields ("/" where there are only blanks).
+QChar separatorOf(const QString &pattern)
+{
+    QChar separator;
+    bool afterField = false;
+    walkPattern(
+        pattern, [&](QChar c, qsizetype run) { afterField = afterField || isNumericField(c, run); },
+        [&](QChar c) {
+            if (separator.isNull() && afterField && !c.isSpace() && c != QLatin1Char('\''))
+                separator = c;
+        });
+    return separator.isNull() ? QLatin1Char('/') : separator;
+}
+
+// A pattern's numeric fields as digits: day, month and year in its order,
+// joined by its separator. Day names are dropped; `yearDigits` and `padded`
+// give each field its width.
+QString digitsPattern(const QString &pattern, int yearDigits, bool padded)
+{
+    QStringList fields;
+    walkPattern(
+        pattern,
+        [&](QChar c, qsizetype run) {
+            if (!isNumericField(c, run))
+                return;
+            if (c == QLatin1Char('y'))
+                fields.append(QString(yearDigits, c));
+            else
+                fields.append(QString(padded || run == 2 ? 2 : 1, c));
+        },
+        [](QChar) {});
+    return fields.join(separatorOf(pattern));
+}
+
+// The letters of the day, month and year fields in the order they stand: "Mdy", "dMy", "yMd".
+QString fieldOrder(const QString &pattern)
+{
+    QString order;
+    walkPattern(
+        pattern,
+        [&](QChar c, qsizetype run) {
+            if (isNumericField(c, run))
+                order.append(c);
+        },
+        [](QChar) {});
+    return order;
+}
+
+bool takesSystemForms(const QLocale &locale)
+{
+    return locale.language() == QLocale::C; // the C and POSIX locales
+}
+
+// The short pattern every date is shown in, before any widening.
+QString shortPattern(const QLocale &locale)
+{
+    if (takesSystemForms(locale))
+        return QStringLiteral("M/d/yy");
+    const QString pattern = locale.dateFormat(QLocale::ShortFormat);
+    // The 28th of every month of 2000 falls on every day of the week.
+    for (int month = 1; month <= 12; ++month)
+        if (locale.toString(QDate(2000, month, 28), pattern).toUcs4().size() > kShownDateWidth)
+            return digitsPattern(pattern, 2, false);
+    return pattern;
 }
 
 // A typed date read into its numbers; the year has 4, 2 or no digits.
@@ -85,19 +149,36 @@ DateParts partsOf(const QString &year, int month, int day)
 
 const QString kYear = QStringLiteral("(\\d{4}|\\d{2})");
 
-// "7/4", "7/4/26", "07-04-2026": month first.
-std::optional<DateParts> monthFirst(const QString &text)
+// Numbers in the order of the shown form, joined by slashes, dashes or
+// points: "7/4", "7/4/26", "07-04-2026" month first under the system's forms,
+// "4/7/26" day first where the locale writes the day first.
+std::optional<DateParts> inShownOrder(const QString &text, const QLocale &locale)
 {
     static const QRegularExpression pattern(
-        QStringLiteral("^(\\d{1,2})([/-])(\\d{1,2})(?:\\2%1)?$").arg(kYear));
+        QStringLiteral("^(\\d{1,2})([/.-])(\\d{1,2})(?:\\2(\\d{4}|\\d{1,2}))?$"));
     const QRegularExpressionMatch m = pattern.match(text);
     if (!m.hasMatch())
         return std::nullopt;
-    return partsOf(m.captured(4), m.captured(1).toInt(), m.captured(3).toInt());
+    QString order = fieldOrder(shortPattern(locale));
+    QStringList numbers = { m.captured(1), m.captured(3) };
+    if (m.captured(4).isEmpty())
+        order.remove(QLatin1Char('y'));
+    else
+        numbers.append(m.captured(4));
+    if (order.size() != numbers.size())
+        return std::nullopt;
+    const auto field = [&](char letter) {
+        const qsizetype at = order.indexOf(QLatin1Char(letter));
+        return at < 0 ? QString() : numbers[at];
+    };
+    const QString year = field('y');
+    if (year.size() == 1 || field('d').size() > 2 || field('M').size() > 2)
+        return std::nullopt;
+    return partsOf(year, field('M').toInt(), field('d').toInt());
 }
 
 // "2026-07-04", also with slashes.
-std::optional<DateParts> isoDate(const QString &text)
+std::optional<DateParts> isoDate(const QString &text, const QLocale &)
 {
     static const QRegularExpression pattern(
         QStringLiteral("^(\\d{4})([/-])(\\d{1,2})\\2(\\d{1,2})$"));
@@ -109,13 +190,12 @@ std::optional<DateParts> isoDate(const QString &text)
 
 // 1 to 12 for a month's name or its abbreviation, in English or in the
 // locale's language; 0 for another word.
-int monthNamed(QString word)
+int monthNamed(QString word, const QLocale &locale)
 {
     if (word.endsWith(QLatin1Char('.')))
         word.chop(1);
     if (word.size() < 3)
         return 0;
-    const QLocale locale;
     for (int month = 1; month <= 12; ++month) {
         const QString english = monthName(month);
         const QStringList names
@@ -136,7 +216,7 @@ int monthNamed(QString word)
 }
 
 // "Jul 4, 2026", "July 4", "4 July 2026", "4-July-26", "4. Juli 2026".
-std::optional<DateParts> withMonthName(const QString &text)
+std::optional<DateParts> withMonthName(const QString &text, const QLocale &locale)
 {
     static const QRegularExpression monthDay(
         QStringLiteral("^(\\p{L}+\\.?)[\\s-]*(\\d{1,2})(?:(?:,\\s*|\\s+|-)%1)?$").arg(kYear));
@@ -144,7 +224,7 @@ std::optional<DateParts> withMonthName(const QString &text)
         QStringLiteral("^(\\d{1,2})(?:\\.?\\s+|-)(\\p{L}+\\.?)(?:,?\\s+|-)?%1?$").arg(kYear));
     QRegularExpressionMatch m = monthDay.match(text);
     if (m.hasMatch()) {
-        const int month = monthNamed(m.captured(1));
+        const int month = monthNamed(m.captured(1), locale);
         if (month == 0)
             return std::nullopt;
         return partsOf(m.captured(3), month, m.captured(2).toInt());
@@ -152,16 +232,16 @@ std::optional<DateParts> withMonthName(const QString &text)
     m = dayMonth.match(text);
     if (!m.hasMatch())
         return std::nullopt;
-    const int month = monthNamed(m.captured(2));
+    const int month = monthNamed(m.captured(2), locale);
     if (month == 0)
         return std::nullopt;
     return partsOf(m.captured(3), month, m.captured(1).toInt());
 }
 
 // The locale's short numeric form ("dd.MM.yy", "dd/MM/yyyy"), in its order.
-std::optional<DateParts> localeShort(const QString &text)
+std::optional<DateParts> localeShort(const QString &text, const QLocale &locale)
 {
-    const QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    const QString format = locale.dateFormat(QLocale::ShortFormat);
     QString pattern = QStringLiteral("^");
     QString order; // the fields' letters in the order they stand
     for (qsizetype i = 0; i < format.size();) {
@@ -248,14 +328,6 @@ QString dateShort(const QDate &date)
     return QStringLiteral("%1/%2/%3").arg(date.month()).arg(date.day()).arg(twoDigitYear(date));
 }
 
-QString datePadded(const QDate &date)
-{
-    return QStringLiteral("%1/%2/%3")
-        .arg(date.month(), 2, 10, QLatin1Char('0'))
-        .arg(date.day(), 2, 10, QLatin1Char('0'))
-        .arg(twoDigitYear(date));
-}
-
 QString monthName(int month)
 {
     if (month < 1 || month > 12)
@@ -295,14 +367,46 @@ QString hours(double value)
     return QString::number(rounded == 0.0 ? 0.0 : rounded, 'f', 2);
 }
 
-QString shortDatePattern(int width, const QLocale &locale)
+QString datePattern(DateForm form, const QLocale &locale)
 {
-    const QString pattern = locale.dateFormat(QLocale::ShortFormat);
-    // The 28th of every month of 2000 falls on every day of the week.
-    for (int month = 1; month <= 12; ++month)
-        if (locale.toString(QDate(2000, month, 28), pattern).size() > width)
-            return numericPattern(pattern);
+    const QString pattern = shortPattern(locale);
+    switch (form) {
+    case DateForm::Short:
+        return pattern;
+    case DateForm::Padded:
+        return digitsPattern(pattern, 2, true);
+    case DateForm::FullYear:
+        return digitsPattern(pattern, 4, false);
+    }
     return pattern;
+}
+
+QString shownDate(const QDate &date, DateForm form, const QLocale &locale)
+{
+    return locale.toString(date, datePattern(form, locale));
+}
+
+QString shownDayMonth(const QDate &date, const QLocale &locale)
+{
+    QStringList numbers;
+    for (const QChar field : fieldOrder(shortPattern(locale)))
+        if (field != QLatin1Char('y'))
+            numbers.append(QString::number(field == QLatin1Char('d') ? date.day() : date.month()));
+    return numbers.join(separatorOf(shortPattern(locale)));
+}
+
+QString shownFieldNames(bool withYear, const QLocale &locale)
+{
+    QStringList names;
+    for (const QChar field : fieldOrder(shortPattern(locale))) {
+        if (field == QLatin1Char('d'))
+            names.append(QStringLiteral("day"));
+        else if (field == QLatin1Char('M'))
+            names.append(QStringLiteral("month"));
+        else if (withYear)
+            names.append(QStringLiteral("year"));
+    }
+    return names.join(QLatin1Char('/'));
 }
 
 qint64 elapsedMinutes(const QDateTime &start, const QDateTime &end)
@@ -330,11 +434,12 @@ int yearNearest(int twoDigitYear, const QDate &today)
     return best;
 }
 
-std::optional<QDate> parseDate(const QString &text, const QDate &today, TwoDigitYear years)
+std::optional<QDate> parseDate(
+    const QString &text, const QDate &today, TwoDigitYear years, const QLocale &locale)
 {
     const QString trimmed = text.trimmed();
-    for (const auto reader : { &monthFirst, &isoDate, &withMonthName, &localeShort }) {
-        const std::optional<DateParts> parts = reader(trimmed);
+    for (const auto reader : { &isoDate, &inShownOrder, &withMonthName, &localeShort }) {
+        const std::optional<DateParts> parts = reader(trimmed, locale);
         if (!parts)
             continue;
         if (const std::optional<QDate> date = resolved(*parts, today, years))
@@ -363,7 +468,8 @@ std::optional<QTime> parseTime(const QString &text)
     return time;
 }
 
-std::optional<QDateTime> parseDateTime(const QString &text, const QDate &today)
+std::optional<QDateTime> parseDateTime(
+    const QString &text, const QDate &today, const QLocale &locale)
 {
     // The time is the last part; the date may hold blanks of its own ("Jul 4, 2026").
     static const QRegularExpression pattern(
@@ -371,7 +477,7 @@ std::optional<QDateTime> parseDateTime(const QString &text, const QDate &today)
     const QRegularExpressionMatch m = pattern.match(text);
     if (!m.hasMatch())
         return std::nullopt;
-    const auto date = parseDate(m.captured(1), today);
+    const auto date = parseDate(m.captured(1), today, TwoDigitYear::Nearest, locale);
     const auto time = parseTime(m.captured(2));
     if (!date || !time)
         return std::nullopt;

@@ -9,8 +9,6 @@
 namespace tempolog {
 namespace {
 
-const QString kShownDate = QStringLiteral("M/d/yyyy");
-
 QVariant storedDate(const QString &text, const QDate &today, formats::TwoDigitYear years)
 {
     const std::optional<QDate> date = formats::parseDate(text, today, years);
@@ -55,7 +53,7 @@ QString FieldFormat::shownText(const QVariant &stored) const
     if (m_kind == Kind::Date) {
         // A value that is no date of ours shows as it was written.
         const std::optional<QDate> date = stored::toDate(stored);
-        return date ? date->toString(kShownDate) : stored.toString();
+        return date ? formats::shownDate(*date, formats::DateForm::FullYear) : stored.toString();
     }
     if (m_kind == Kind::Number) {
         bool ok = false;

@@ -10,7 +10,7 @@
 namespace tempolog {
 
 // How a bound box shows one field of a row and how what it shows goes back
-// into the row. Text boxes show text; dates show as month/day/four-digit year,
+// into the row. Text boxes show text; dates show in the shown form with a four-digit year,
 // are typed in any form the shared date reader takes, and are stored as dates; numbers are stored
 // as numbers; flags are check boxes; masked fields keep their mask; plain values (a list's bound
 // column) pass through unchanged.

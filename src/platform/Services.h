@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/IdleSource.h"
 #include "platform/Notifications.h"
 #include "platform/Processes.h"
 #include "platform/Sound.h"
@@ -17,6 +18,8 @@ struct Services {
     Processes &processes;
     // None where the desktop has no notification service to speak to.
     Notifications *notifications = nullptr;
+    // None where nothing tells the desktop's idle time: time away is not watched.
+    IdleSource *idle = nullptr;
 };
 
 } // namespace platform

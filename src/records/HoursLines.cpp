@@ -17,6 +17,11 @@ QString shown(const std::optional<Value> &value, Format format)
     return value ? format(*value) : QString();
 }
 
+QString dateOf(const std::optional<QDate> &date, formats::DateForm form)
+{
+    return date ? formats::shownDate(*date, form) : QString();
+}
+
 QString timeOf(const std::optional<QDateTime> &moment)
 {
     return moment ? formats::timeAmPm(moment->time()) : QString();
@@ -26,7 +31,7 @@ QString timeOf(const std::optional<QDateTime> &moment)
 
 QString hoursLine(const HoursEntry &entry)
 {
-    return shown(entry.date, formats::datePadded) + QStringLiteral("    ")
+    return dateOf(entry.date, formats::DateForm::Padded) + QStringLiteral("    ")
         + shown(entry.hours, formats::hours) + QStringLiteral("\t ") + entry.client;
 }
 
@@ -39,8 +44,7 @@ QString detailsText(const TimeEntry &entry, const QString &employeeName)
         QStringLiteral("Client:") + tab + entry.client,
         QStringLiteral("Project:") + tab + entry.project,
         QStringLiteral("Task:") + tab + entry.task,
-        // The office's short date format is month/day/two-digit year.
-        QStringLiteral("Date:") + tab + shown(entry.dateToday, formats::dateShort),
+        QStringLiteral("Date:") + tab + dateOf(entry.dateToday, formats::DateForm::Short),
         QStringLiteral("Start:") + tab + timeOf(entry.start),
         QStringLiteral("End:") + tab + timeOf(entry.end),
         QStringLiteral("Hours:") + tab + shown(entry.hours, formats::hours),

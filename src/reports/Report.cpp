@@ -57,7 +57,7 @@ class DetailFormats {
 public:
     explicit DetailFormats(const QLocale &locale)
         : m_locale(locale)
-        , m_datePattern(formats::shortDatePattern(kDateWidth, locale))
+        , m_datePattern(formats::datePattern(formats::DateForm::Short, locale))
     {
     }
 

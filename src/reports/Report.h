@@ -50,7 +50,8 @@ inline const QString kRangeLead = QStringLiteral("Task Hours: ");
 inline const QString kReportMarker = QStringLiteral("#");
 
 // Builds the report of the rows (as reportRows gives them) for the request,
-// printed at `moment`. Dates in the detail lines are the locale's short date.
+// printed at `moment`. Dates in the detail lines are in the shown form of `locale`
+// (formats::datePattern), which always leaves a blank before the start time.
 // A subtotal names its client as the Clients table holds it, or, where the
 // client is gone, as the client's first row does.
 // Nothing is cut from a name or a number: an over-long client or employee

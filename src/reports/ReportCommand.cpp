@@ -76,8 +76,9 @@ QDate typedDate(const QString &option, const QString &text, const QDate &today)
 {
     const auto date = answerDay(text, today);
     if (!date)
-        usageError(QStringLiteral("--%1: '%2' is not a date (month/day or month/day/year)")
-                       .arg(option, text));
+        usageError(QStringLiteral("--%1: '%2' is not a date (%3 or %4)")
+                       .arg(option, text, formats::shownFieldNames(false),
+                           formats::shownFieldNames(true)));
     return *date;
 }
 
@@ -329,7 +330,8 @@ QString reportCommandHelp()
         "  --range NAME       today, yesterday, first-half (1st to 15th),\n"
         "                     second-half (16th to the month's end), month,\n"
         "                     previous-month\n"
-        "  --from DATE        first day, typed as month/day or month/day/year (7/4, 7/4/26)\n"
+        "  --from DATE        first day, typed as month/day or month/day/year (7/4, 7/4/26),\n"
+        "                     day first where the locale writes dates so, or 2026-07-04\n"
         "  --to DATE          last day, included\n"
         "  --client NAME      one client only, in any case (default: all)\n"
         "  --billable         billable entries only\n"

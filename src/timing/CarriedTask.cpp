@@ -38,12 +38,12 @@ CarriedTask CarriedTask::read(const SettingsStore &settings)
 
 std::optional<QDateTime> CarriedTask::start(const QDate &today) const
 {
-    return formats::parseDateTime(startTime, today);
+    return formats::parseDateTime(startTime, today, QLocale::c());
 }
 
 std::optional<QDate> CarriedTask::date(const QDate &today) const
 {
-    return formats::parseDate(startDate, today);
+    return formats::parseDate(startDate, today, formats::TwoDigitYear::Nearest, QLocale::c());
 }
 
 bool CarriedTask::isBillable() const

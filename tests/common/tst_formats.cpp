@@ -10,6 +10,17 @@ namespace formats = tempolog::formats;
 // A fixed "today" for every date that is typed without its year or century.
 static const QDate kToday(2026, 12, 18);
 
+static const QLocale kUnitedStates(QLocale::English, QLocale::UnitedStates);
+static const QLocale kUnitedKingdom(QLocale::English, QLocale::UnitedKingdom);
+static const QLocale kGermany(QLocale::German, QLocale::Germany);
+
+// The default locale for one scope; the test's own (C) after it.
+class DefaultLocale {
+public:
+    explicit DefaultLocale(const QLocale &locale) { QLocale::setDefault(locale); }
+    ~DefaultLocale() { QLocale::setDefault(QLocale::c()); }
+};
+
 class FormatsTest : public QObject {
     Q_OBJECT
 
@@ -25,8 +36,7 @@ private Q_SLOTS:
         // The clock changes below are New York's, whoever runs the test.
         qputenv("TZ", "America/New_York");
         tzset();
-        // The names must be English whatever the desktop's language.
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QLocale::setDefault(QLocale::c());
     }
 
     void cleanupTestCase() { QLocale::setDefault(QLocale::c()); }
@@ -52,47 +62,125 @@ private Q_SLOTS:
         QCOMPARE((QStringList { formats::timeAmPm(time), formats::timeCompactAp(time) }), texts);
     }
 
-    // "m/d/yy", "mm/dd/yy", "mmmm d", "mmmm d, yyyy", "d-mmmm-yy", "dddd"
+    // "m/d/yy", "mmmm d", "mmmm d, yyyy", "d-mmmm-yy", "dddd": the names in
+    // English whatever the desktop's language.
     void dateFormats_data()
     {
         QTest::addColumn<QDate>("date");
         QTest::addColumn<QStringList>("texts");
-        QTest::newRow("independence day") << QDate(2026, 7, 4)
-                                          << QStringList { "7/4/26", "07/04/26", "July 4",
-                                                 "July 4, 2026", "4-July-26", "Saturday" };
+        QTest::newRow("independence day") << QDate(2026, 7,
+            4) << QStringList { "7/4/26", "July 4", "July 4, 2026", "4-July-26", "Saturday" };
         QTest::newRow("two-digit month and day")
             << QDate(2026, 12, 18)
-            << QStringList { "12/18/26", "12/18/26", "December 18", "December 18, 2026",
-                   "18-December-26", "Friday" };
-        QTest::newRow("year 2000") << QDate(2000, 1, 2)
-                                   << QStringList { "1/2/00", "01/02/00", "January 2",
-                                          "January 2, 2000", "2-January-00", "Sunday" };
-        QTest::newRow("last century") << QDate(1996, 3, 1)
-                                      << QStringList { "3/1/96", "03/01/96", "March 1",
-                                             "March 1, 1996", "1-March-96", "Friday" };
+            << QStringList { "12/18/26", "December 18", "December 18, 2026", "18-December-26",
+                   "Friday" };
+        QTest::newRow("year 2000")
+            << QDate(2000, 1, 2)
+            << QStringList { "1/2/00", "January 2", "January 2, 2000", "2-January-00", "Sunday" };
+        QTest::newRow("last century") << QDate(1996, 3,
+            1) << QStringList { "3/1/96", "March 1", "March 1, 1996", "1-March-96", "Friday" };
         QTest::newRow("leap day") << QDate(2028, 2, 29)
-                                  << QStringList { "2/29/28", "02/29/28", "February 29",
-                                         "February 29, 2028", "29-February-28", "Tuesday" };
-        QTest::newRow("May, Monday") << QDate(2026, 5, 11)
-                                     << QStringList { "5/11/26", "05/11/26", "May 11",
-                                            "May 11, 2026", "11-May-26", "Monday" };
+                                  << QStringList { "2/29/28", "February 29", "February 29, 2028",
+                                         "29-February-28", "Tuesday" };
+        QTest::newRow("May, Monday") << QDate(2026, 5,
+            11) << QStringList { "5/11/26", "May 11", "May 11, 2026", "11-May-26", "Monday" };
         QTest::newRow("Wednesday") << QDate(2026, 9, 30)
-                                   << QStringList { "9/30/26", "09/30/26", "September 30",
-                                          "September 30, 2026", "30-September-26", "Wednesday" };
+                                   << QStringList { "9/30/26", "September 30", "September 30, 2026",
+                                          "30-September-26", "Wednesday" };
     }
 
     void dateFormats()
     {
         QFETCH(QDate, date);
         QFETCH(QStringList, texts);
-        QCOMPARE((QStringList { formats::dateShort(date), formats::datePadded(date),
-                     formats::monthDay(date), formats::monthDayYear(date),
-                     formats::dayMonthYear(date), formats::dayName(date) }),
+        const DefaultLocale german(kGermany);
+        QCOMPARE(
+            (QStringList { formats::dateShort(date), formats::monthDay(date),
+                formats::monthDayYear(date), formats::dayMonthYear(date), formats::dayName(date) }),
             texts);
+    }
+
+    // The one rule for dates shown: the system's own forms under C and POSIX,
+    // the locale's short form elsewhere, never wider than the report's column
+    // leaves room for. Columns: short, padded, with the century, day and month.
+    void shownDates_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QStringList>("texts");
+        const QDate july4(2026, 7, 4);
+        const QDate december30(2026, 12, 30);
+        QTest::newRow("C") << QLocale::c() << july4
+                           << QStringList { "7/4/26", "07/04/26", "7/4/2026", "7/4" };
+        QTest::newRow("C, December")
+            << QLocale::c() << december30
+            << QStringList { "12/30/26", "12/30/26", "12/30/2026", "12/30" };
+        QTest::newRow("POSIX") << QLocale(QStringLiteral("POSIX")) << july4
+                               << QStringList { "7/4/26", "07/04/26", "7/4/2026", "7/4" };
+        QTest::newRow("United States")
+            << kUnitedStates << july4 << QStringList { "7/4/26", "07/04/26", "7/4/2026", "7/4" };
+        // 30/12/2026 is ten wide: the report's column would run into the start.
+        QTest::newRow("United Kingdom")
+            << kUnitedKingdom << december30
+            << QStringList { "30/12/26", "30/12/26", "30/12/2026", "30/12" };
+        QTest::newRow("United Kingdom, July")
+            << kUnitedKingdom << july4
+            << QStringList { "04/07/26", "04/07/26", "04/07/2026", "4/7" };
+        QTest::newRow("Germany") << kGermany << july4
+                                 << QStringList { "04.07.26", "04.07.26", "04.07.2026", "4.7" };
+    }
+
+    void shownDates()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QDate, date);
+        QFETCH(QStringList, texts);
+        using formats::DateForm;
+        const QStringList shown = { formats::shownDate(date, DateForm::Short, locale),
+            formats::shownDate(date, DateForm::Padded, locale),
+            formats::shownDate(date, DateForm::FullYear, locale),
+            formats::shownDayMonth(date, locale) };
+        QCOMPARE(shown, texts);
+        // What is shown reads back as the same day.
+        for (const QString &text : shown.mid(0, 3))
+            QCOMPARE(formats::parseDate(text, kToday, formats::TwoDigitYear::Nearest, locale),
+                std::optional<QDate>(date));
+    }
+
+    // Every locale's short form, for every day of a year, fits the report's column with a blank to
+    // spare.
+    void shownDatesFitTheColumn()
+    {
+        for (const QLocale &locale : QLocale::matchingLocales(
+                 QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+            const QString pattern = formats::datePattern(formats::DateForm::Short, locale);
+            for (QDate day(2026, 1, 1); day.year() == 2026; day = day.addDays(1))
+                if (locale.toString(day, pattern).toUcs4().size() > formats::kShownDateWidth)
+                    QFAIL(qPrintable(
+                        locale.name() + QStringLiteral(": ") + locale.toString(day, pattern)));
+        }
+    }
+
+    void shownFieldNames_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("C") << QLocale::c() << QStringList { "month/day", "month/day/year" };
+        QTest::newRow("United Kingdom")
+            << kUnitedKingdom << QStringList { "day/month", "day/month/year" };
+    }
+
+    void shownFieldNames()
+    {
+        QFETCH(QLocale, locale);
+        QTEST((QStringList { formats::shownFieldNames(false, locale),
+                  formats::shownFieldNames(true, locale) }),
+            "names");
     }
 
     void monthNames()
     {
+        const DefaultLocale german(kGermany);
         const QStringList expected = { "January", "February", "March", "April", "May", "June",
             "July", "August", "September", "October", "November", "December" };
         for (int month = 1; month <= 12; ++month)
@@ -237,33 +325,46 @@ private Q_SLOTS:
         QTest::newRow("abbreviation with a point") << "Sept. 9, 2021" << QDate(2021, 9, 9);
         QTest::newRow("day first, month name") << "15 Jan 2020" << QDate(2020, 1, 15);
         QTest::newRow("as d-mmmm-yy shows it") << "4-July-26" << QDate(2026, 7, 4);
-        QTest::newRow("the locale's month name") << "15. März 2020" << QDate(2020, 3, 15);
         QTest::newRow("no month of that name") << "Smarch 15, 2020" << QDate();
         QTest::newRow("month name, no such day") << "Feb 30, 2020" << QDate();
-        // The locale (German here) writes dd.MM.yy.
-        QTest::newRow("the locale's short form") << "19.12.26" << QDate(2026, 12, 19);
-        QTest::newRow("the locale's form, four digits") << "5.1.2020" << QDate(2020, 1, 5);
+        QTest::newRow("points") << "7.4.26" << QDate(2026, 7, 4);
     }
 
-    // A locale that writes the day first with slashes: where both readings
-    // give a date, month first wins; where only the locale's does, it is taken.
-    void parseDateDayFirstLocale_data()
+    // Numbers are read in the order the locale's shown form has them: what a
+    // window shows is what it takes back.
+    void parseDateInLocale_data()
     {
+        QTest::addColumn<QLocale>("locale");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QDate>("date");
-        QTest::newRow("ambiguous: month first") << "3/4/20" << QDate(2020, 3, 4);
-        QTest::newRow("only day first fits") << "15/01/2020" << QDate(2020, 1, 15);
-        QTest::newRow("neither fits") << "15/13/2020" << QDate();
+        QTest::newRow("United States: month first")
+            << kUnitedStates << "3/4/20" << QDate(2020, 3, 4);
+        QTest::newRow("United Kingdom: day first")
+            << kUnitedKingdom << "3/4/20" << QDate(2020, 4, 3);
+        QTest::newRow("United Kingdom: day and month")
+            << kUnitedKingdom << "4/7" << QDate(2026, 7, 4);
+        QTest::newRow("United Kingdom: its own long year")
+            << kUnitedKingdom << "15/01/2020" << QDate(2020, 1, 15);
+        QTest::newRow("United Kingdom: month first is no date")
+            << kUnitedKingdom << "12/19/26" << QDate();
+        QTest::newRow("United Kingdom: ISO")
+            << kUnitedKingdom << "2020-01-15" << QDate(2020, 1, 15);
+        QTest::newRow("United Kingdom: month name")
+            << kUnitedKingdom << "Jan 15, 2020" << QDate(2020, 1, 15);
+        QTest::newRow("Germany: the locale's short form")
+            << kGermany << "19.12.26" << QDate(2026, 12, 19);
+        QTest::newRow("Germany: four digits") << kGermany << "5.1.2020" << QDate(2020, 1, 5);
+        QTest::newRow("Germany: the locale's month name")
+            << kGermany << "15. März 2020" << QDate(2020, 3, 15);
     }
 
-    void parseDateDayFirstLocale()
+    void parseDateInLocale()
     {
+        QFETCH(QLocale, locale);
         QFETCH(QString, text);
         QFETCH(QDate, date);
-        const QLocale pinned;
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-        const std::optional<QDate> parsed = formats::parseDate(text, kToday);
-        QLocale::setDefault(pinned);
+        const std::optional<QDate> parsed
+            = formats::parseDate(text, kToday, formats::TwoDigitYear::Nearest, locale);
         QCOMPARE(parsed.has_value(), date.isValid());
         if (parsed)
             QCOMPARE(*parsed, date);
@@ -304,7 +405,7 @@ private Q_SLOTS:
             { "no year, to come", "12/25", QDate(2025, 12, 25), QDate(2026, 12, 25) },
             { "four digits as typed", "1/1/2060", QDate(2060, 1, 1), QDate(2060, 1, 1) },
             { "month name", "Mar 4, 60", QDate(1960, 3, 4), QDate(1960, 3, 4) },
-            { "the locale's form", "04.03.60", QDate(1960, 3, 4), QDate(1960, 3, 4) },
+            { "dashes", "03-04-60", QDate(1960, 3, 4), QDate(1960, 3, 4) },
         };
         for (const auto &row : rows) {
             QTest::addRow("birth: %s", row.name) << false << row.text << row.birth;

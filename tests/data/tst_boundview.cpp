@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QSqlRecord>
 #include <QTest>
 #include <QToolButton>
@@ -713,12 +714,19 @@ void TestBoundView::dateAndNumberFields_data()
     QTest::addColumn<QString>("shownDate");
     QTest::addColumn<QString>("typedNumber");
     QTest::addColumn<QVariant>("storedNumber");
+    // Dates show, and are typed, in the locale's shown form with the century.
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("shownFirst"); // January 31, 2020
     QTest::newRow("month day year") << "7/4/2026" << QVariant("2026-07-04") << "7/4/2026"
-                                    << "12.5" << QVariant(12.5);
+                                    << "12.5" << QVariant(12.5) << QLocale::c() << "1/31/2020";
     QTest::newRow("two-digit year") << "12/18/26" << QVariant("2026-12-18") << "12/18/2026"
-                                    << "8" << QVariant(8.0);
+                                    << "8" << QVariant(8.0) << QLocale::c() << "1/31/2020";
     QTest::newRow("emptied") << "" << QVariant() << ""
-                             << "" << QVariant();
+                             << "" << QVariant() << QLocale::c() << "1/31/2020";
+    QTest::newRow("United Kingdom: day first")
+        << "4/7/2026" << QVariant("2026-07-04") << "04/07/2026"
+        << "8" << QVariant(8.0) << QLocale(QLocale::English, QLocale::UnitedKingdom)
+        << "31/01/2020";
 }
 
 void TestBoundView::dateAndNumberFields()
@@ -727,6 +735,9 @@ void TestBoundView::dateAndNumberFields()
     QFETCH(QVariant, storedDate);
     QFETCH(QString, typedNumber);
     QFETCH(QVariant, storedNumber);
+    QFETCH(QLocale, locale);
+    QLocale::setDefault(locale);
+    const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
     ViewFixture f;
     f.db().run(QStringLiteral("INSERT INTO Employees (LastName, HireDate, PayRate) VALUES "
                               "('A', '2020-01-31', 10)"));
@@ -735,7 +746,7 @@ void TestBoundView::dateAndNumberFields()
     f.view.bind(&hired, QStringLiteral("HireDate"), FieldFormat::date());
     f.view.bind(&pay, QStringLiteral("PayRate"), FieldFormat::number());
     f.view.refresh();
-    QCOMPARE(hired.text(), QStringLiteral("1/31/2020"));
+    QTEST(hired.text(), "shownFirst");
     QCOMPARE(pay.text(), QStringLiteral("10"));
     ViewFixture::type(&hired, typedDate);
     ViewFixture::type(&pay, typedNumber);

@@ -16,6 +16,7 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
@@ -122,6 +123,42 @@ private Q_SLOTS:
         });
         QCOMPARE(f.lines(), QStringList { QStringLiteral("01/09/96    2.00\t Acme") });
         QCOMPARE(f.form->windowTitle(), QStringLiteral("Hours"));
+    }
+
+    // The lines and the details show dates in the one form of every window:
+    // the system's own under C, the locale's short form elsewhere, every line
+    // as wide as the next.
+    void datesByLocale_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("detailDate");
+        QTest::newRow("C") << QLocale::c()
+                           << QStringList { "01/09/96    2.00\t Acme", "01/31/96    1.00\t Beta" }
+                           << "1/9/96";
+        QTest::newRow("United States")
+            << QLocale(QLocale::English, QLocale::UnitedStates)
+            << QStringList { "01/09/96    2.00\t Acme", "01/31/96    1.00\t Beta" } << "1/9/96";
+        QTest::newRow("United Kingdom")
+            << QLocale(QLocale::English, QLocale::UnitedKingdom)
+            << QStringList { "09/01/96    2.00\t Acme", "31/01/96    1.00\t Beta" } << "09/01/96";
+    }
+    void datesByLocale()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, detailDate);
+        QLocale::setDefault(locale);
+        const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
+        HoursFixture f([](const Database &db) {
+            addDayEntry(db, kDay, 2, QStringLiteral("Acme"));
+            addDayEntry(db, QDate(1996, 1, 31), 1, QStringLiteral("Beta"));
+        });
+        QTEST(f.lines(), "lines");
+        f.env.dialogs.answer(Answer::Ok);
+        QTest::mouseClick(f.list->viewport(), Qt::LeftButton, Qt::NoModifier, f.lineCentre(0));
+        QTest::mouseDClick(f.list->viewport(), Qt::LeftButton, Qt::NoModifier, f.lineCentre(0));
+        QVERIFY2(f.env.dialogs.lastMessage().text.contains("\rDate:\t   " + detailDate + "\r"),
+            qPrintable(f.env.dialogs.lastMessage().text));
     }
 
     // The client names start under the "Client" heading.

@@ -295,22 +295,26 @@ void TestReportBuilder::dateColumnNeverCut_data()
     QTest::addColumn<QString>("column");
     const QDate march13(2024, 3, 13);
     QTest::newRow("United States") << kUnitedStates << march13 << "3/13/24   ";
-    QTest::newRow("C: 13 Mar 2024 does not fit") << QLocale::c() << march13 << "13/3/24   ";
-    // 1 Mar 2024 would fit, but one column holds one form of date.
-    QTest::newRow("C: a short day alike") << QLocale::c() << QDate(2024, 3, 1) << "1/3/24    ";
+    // The C locale takes the system's own form, as every window does.
+    QTest::newRow("C") << QLocale::c() << march13 << "3/13/24   ";
+    QTest::newRow("C: the widest") << QLocale::c() << QDate(2026, 12, 30) << "12/30/26  ";
     QTest::newRow("Germany") << QLocale(QLocale::German, QLocale::Germany) << march13
                              << "13.03.24  ";
+    // Its own 13/03/2024 would fill the column and touch the start time.
     QTest::newRow("United Kingdom")
-        << QLocale(QLocale::English, QLocale::UnitedKingdom) << march13 << "13/03/2024";
+        << QLocale(QLocale::English, QLocale::UnitedKingdom) << march13 << "13/03/24  ";
 }
 
 void TestReportBuilder::dateColumnNeverCut()
 {
     QFETCH(QLocale, locale);
     QFETCH(QDate, date);
+    // A start of six characters fills its column from its first place.
     const Report report = buildReport(monthOfDecember(), kMoment,
-        { row("Acme", "Audit", "Ledger", date, QTime(8, 0), QTime(9, 0), 1.0) }, locale);
-    QTEST(report.lines.at(6).text.mid(35, 10), "column");
+        { row("Acme", "Audit", "Ledger", date, QTime(11, 16), QTime(12, 16), 1.0) }, locale);
+    const QString line = report.lines.at(6).text;
+    QTEST(line.mid(35, 10), "column");
+    QCOMPARE(line.mid(45, 6), QStringLiteral("11:16a"));
 }
 
 QTEST_GUILESS_MAIN(TestReportBuilder)

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -126,6 +127,8 @@ private Q_SLOTS:
     void selectionOptions();
     void csvOneLinePerEntry_data() { testing::addStoreColumn(); }
     void csvOneLinePerEntry();
+    void datesByLocale_data();
+    void datesByLocale();
     void rtfFile();
     void pdfFile();
     void badCommandLines_data();
@@ -160,9 +163,9 @@ void TestReportCommand::textAsTheViewerShowsIt()
     QCOMPARE(lines.at(0), QStringLiteral("Tempolog 96"));
     QCOMPARE(lines.at(2), QStringLiteral("Task Hours: December 1 to December 31, 2026"));
     QCOMPARE(lines.at(3), QStringLiteral("18-December-26"));
-    // The C locale's short date does not fit the column: its numeric form.
+    // The C locale takes the system's own form.
     QCOMPARE(lines.at(6),
-        QStringLiteral("Acme        Audit, ph Say \"hi\"     14/12/26   9:05a    12:30p     3.50"));
+        QStringLiteral("Acme        Audit, ph Say \"hi\"     12/14/26   9:05a    12:30p     3.50"));
     for (const QString &line : lines)
         QVERIFY2(!line.startsWith(QLatin1Char('#')), qPrintable(line));
 
@@ -231,6 +234,51 @@ void TestReportCommand::csvOneLinePerEntry()
             "Client,Project,Task,Date,Start,End,Hours,RoundedHours\r\n"
             "Acme,\"Audit, phase 2\",\"Say \"\"hi\"\"\",2026-12-14,09:05,12:30,3.42,3.50\r\n"
             "Acme,Audit,Review,2026-12-18,13:00,14:00,1,1.00\r\n"));
+}
+
+// One rule for the dates of the text and the RTF and for --from and --to: the
+// system's own form under C, the locale's short form elsewhere, never
+// touching the start time. The CSV keeps ISO dates, which every spreadsheet
+// reads alike.
+void TestReportCommand::datesByLocale_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("typed"); // December 30 as --from and --to take it
+    QTest::addColumn<QString>("column");
+    QTest::newRow("C") << QLocale::c() << "12/30"
+                       << "12/30/26  ";
+    QTest::newRow("United States") << QLocale(QLocale::English, QLocale::UnitedStates) << "12/30"
+                                   << "12/30/26  ";
+    QTest::newRow("United Kingdom") << QLocale(QLocale::English, QLocale::UnitedKingdom) << "30/12"
+                                    << "30/12/26  ";
+}
+
+void TestReportCommand::datesByLocale()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, typed);
+    QFETCH(QString, column);
+    CommandFixture f;
+    addEntry(f.env.context().db(),
+        { "Acme", QDate(2026, 12, 30), QTime(11, 16), QTime(12, 16), 1.0, "Audit", "Close" });
+    QLocale::setDefault(locale);
+    const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
+    const QStringList day = { "--from", typed, "--to", typed };
+
+    QCOMPARE(f.run(day), kExitOk);
+    const QString detail = f.output().section(QLatin1Char('\n'), 6, 6);
+    QCOMPARE(detail.mid(35, 10), column);
+    QCOMPARE(detail.mid(45, 6), QStringLiteral("11:16a"));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("day.rtf"));
+    QCOMPARE(f.run(day + QStringList { "--format", "rtf", "--output", path }), kExitOk);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(testing::RtfReader(file.readAll()).paragraphs().at(6).text(), detail);
+
+    QCOMPARE(f.run(day + QStringList { "--format", "csv" }), kExitOk);
+    QVERIFY2(f.output().contains(QStringLiteral(",2026-12-30,")), qPrintable(f.output()));
 }
 
 void TestReportCommand::rtfFile()
@@ -565,7 +613,7 @@ void TestReportCommand::textShowsControlCharactersAsVisibleOnes()
     const QStringList lines = text.split(QLatin1Char('\n'));
     const QString ac = QStringLiteral("Ac\uFFFD[2Jme");
     QVERIFY(
-        lines.contains(ac + "    Two  line Ring\uFFFD Tab    16/12/26   9:00a    10:00a     1.00"));
+        lines.contains(ac + "    Two  line Ring\uFFFD Tab    12/16/26   9:00a    10:00a     1.00"));
     QVERIFY(lines.contains(QString(61 - ac.size(), QLatin1Char(' ')) + ac + ":    1.00"));
     QCOMPARE(lines.size(), 19); // the lines of the report without the new client: 15
 

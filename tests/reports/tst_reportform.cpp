@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTextFragment>
@@ -95,6 +96,14 @@ public:
     std::unique_ptr<ReportForm> window;
 };
 
+// What the window says after a Save.
+platform::MessageRequest savedAs(const QString &path)
+{
+    return { "The report has been saved as\r" + QDir::toNativeSeparators(path),
+        QStringLiteral("Tempolog"), platform::Icon::Information, platform::Buttons::Ok,
+        Answer::Ok };
+}
+
 QString family(platform::FontFace face)
 {
     return platform::designFont(face, 10).family();
@@ -138,6 +147,7 @@ private Q_SLOTS:
     void readOnlyButSelectable();
     void loadFailureShownAndReportEmpty();
     void saveCreatesTheFolderOnceAndKeepsTheName();
+    void reportsFolderBesideTheData();
     void saveCancelledWritesNothing();
     void saveReplacesAnExistingFile();
     void saveFailureReported_data();
@@ -291,8 +301,9 @@ void TestReportForm::saveCreatesTheFolderOnceAndKeepsTheName()
     ReportFixture f;
     QVERIFY(!QFileInfo::exists(f.reportsFolder()));
     f.env.dialogs.answerText(QStringLiteral("june")); // the name the dialog gives back
+    f.env.dialogs.answer(Answer::Ok);
     f.window->findChild<QPushButton *>("SSCommand1_1")->click();
-    const auto request = f.env.dialogs.calls().last();
+    const auto request = f.env.dialogs.calls().at(0);
     QCOMPARE(request.kind, testing::FakeDialogs::Kind::SaveFile);
     QCOMPARE(request.file.title, QStringLiteral("Save Report"));
     QCOMPARE(request.file.filter, QStringLiteral("Rich Text Format (*.rtf)"));
@@ -303,11 +314,34 @@ void TestReportForm::saveCreatesTheFolderOnceAndKeepsTheName()
     QCOMPARE(QDir::currentPath(), QDir(f.env.dataDirectory()).canonicalPath());
     testing::compareRtfWithReport(
         contentsOf(QDir(f.reportsFolder()).filePath("june")), f.expectedReport());
+    // The window says where the file went (a bare name lands in the Reports folder).
+    testing::compareMessage(
+        f.env.dialogs.lastMessage(), savedAs(QDir(f.reportsFolder()).filePath("june")));
+    QCOMPARE(f.env.dialogs.lastMessage().owner, f.window.get());
     // The second Save finds the folder.
     f.env.dialogs.answerText(QDir(f.reportsFolder()).filePath("july.rtf"));
+    f.env.dialogs.answer(Answer::Ok);
     f.window->findChild<QAction *>("SaveMenuItem")->trigger();
     QCOMPARE(QDir(f.reportsFolder()).entryList(QDir::Files), QStringList({ "july.rtf", "june" }));
-    QVERIFY(f.env.dialogs.messages().isEmpty());
+    testing::compareMessage(
+        f.env.dialogs.lastMessage(), savedAs(QDir(f.reportsFolder()).filePath("july.rtf")));
+    QVERIFY(f.env.dialogs.scriptUsedUp());
+}
+
+// Reports stay with the data when Tempolog starts elsewhere or the data location moves.
+void TestReportForm::reportsFolderBesideTheData()
+{
+    ReportFixture f;
+    const QTemporaryDir elsewhere;
+    f.env.context().state.startupDirectory = elsewhere.path();
+    QDir::setCurrent(elsewhere.path());
+    f.env.dialogs.answerText(QStringLiteral("june.rtf"));
+    f.env.dialogs.answer(Answer::Ok);
+    f.window->saveReport();
+    QCOMPARE(f.env.dialogs.calls().at(0).file.directory, f.reportsFolder());
+    QVERIFY(QFileInfo::exists(QDir(f.reportsFolder()).filePath("june.rtf")));
+    QVERIFY(!QFileInfo::exists(QDir(elsewhere.path()).filePath("Reports")));
+    QCOMPARE(QDir::currentPath(), QDir(elsewhere.path()).canonicalPath());
 }
 
 void TestReportForm::saveCancelledWritesNothing()
@@ -330,8 +364,10 @@ void TestReportForm::saveReplacesAnExistingFile()
     old.write(QByteArray(100000, 'x'));
     old.close();
     f.env.dialogs.answerText(path);
+    f.env.dialogs.answer(Answer::Ok);
     f.window->saveReport();
     testing::compareRtfWithReport(contentsOf(path), f.expectedReport());
+    testing::compareMessage(f.env.dialogs.lastMessage(), savedAs(path));
 }
 
 void TestReportForm::saveFailureReported_data()
@@ -409,7 +445,7 @@ void TestReportForm::printWholeReport()
         QSKIP("pdftotext is not installed: the printed text is not read back");
     const QString words = text.simplified(); // the PDF keeps no exact blanks
     QVERIFY2(words.startsWith("Tempolog 96 ___"), qPrintable(text));
-    QVERIFY(words.contains("Acme Audit #2 Ledger 14/12/26 9:05a 12:30p 3.50 Acme: 3.50"));
+    QVERIFY(words.contains("Acme Audit #2 Ledger 12/14/26 9:05a 12:30p 3.50 Acme: 3.50"));
     QVERIFY(words.contains("Baker: 0.00 Total: 3.50"));
 }
 
@@ -518,17 +554,22 @@ void TestReportForm::printFailureOffersPdf()
         f.window->setPrinterSource([] { return std::unique_ptr<QPrinter>(); });
     f.env.dialogs.answer(answer);
     const QString pdf = QDir(f.env.dataDirectory()).filePath("instead.pdf");
-    if (answer == Answer::Yes)
+    if (answer == Answer::Yes) {
         f.env.dialogs.answerText(pdf);
+        f.env.dialogs.answer(Answer::Ok);
+    }
     f.window->printReport();
     platform::MessageRequest expected = kPrintFailedNoPrinter;
     expected.text.replace("No printer is set up.", reason);
     testing::compareMessage(f.env.dialogs.messages().at(0), expected);
-    QCOMPARE(f.env.dialogs.messages().size(), 1);
+    QCOMPARE(f.env.dialogs.messages().size(), answer == Answer::Yes ? 2 : 1);
+    if (answer == Answer::Yes)
+        testing::compareMessage(f.env.dialogs.lastMessage(), savedAs(pdf));
     QVERIFY(f.env.dialogs.scriptUsedUp());
     QCOMPARE(QFileInfo::exists(pdf), answer == Answer::Yes);
     if (answer == Answer::Yes) {
-        const auto request = f.env.dialogs.calls().last().file;
+        // The file dialog comes before the box that says where the file went.
+        const auto request = f.env.dialogs.calls().at(f.env.dialogs.calls().size() - 2).file;
         QCOMPARE(request.title, QStringLiteral("Save Report as PDF"));
         QCOMPARE(request.filter, QStringLiteral("PDF (*.pdf)"));
         QCOMPARE(request.defaultSuffix, QStringLiteral("pdf"));

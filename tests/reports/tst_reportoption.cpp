@@ -14,6 +14,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTextEdit>
 #include <memory>
@@ -216,10 +217,10 @@ private Q_SLOTS:
             << QList<std::optional<QString>> { std::nullopt };
         QTest::newRow("cancelled at the second box")
             << QList<std::optional<QString>> { QStringLiteral("7/4"), std::nullopt };
-        QTest::newRow("no date at the first box")
-            << QList<std::optional<QString>> { QStringLiteral("soon") };
-        QTest::newRow("no date at the second box")
-            << QList<std::optional<QString>> { QStringLiteral("7/4"), QStringLiteral("2/30") };
+        QTest::newRow("nothing typed at the first box")
+            << QList<std::optional<QString>> { QStringLiteral(" ") };
+        QTest::newRow("nothing typed at the second box")
+            << QList<std::optional<QString>> { QStringLiteral("7/4"), QString() };
     }
     void otherCancelledOrNoDate()
     {
@@ -239,6 +240,97 @@ private Q_SLOTS:
         QCOMPARE(f.closeCaption(), QStringLiteral("&Cancel"));
         QCOMPARE(f.env.dialogs.calls().size(), answers.size());
         QVERIFY(f.env.dialogs.messages().isEmpty());
+    }
+
+    // A text that is no date is said so, and asked for again with what was typed.
+    void otherNotADate_data()
+    {
+        QTest::addColumn<QList<std::optional<QString>>>("answers");
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<QStringList>("lines"); // the hours list, if it opened
+        QTest::newRow("at the first box, then cancelled")
+            << QList<std::optional<QString>> { QStringLiteral("soon"), std::nullopt } << "soon"
+            << QStringList();
+        QTest::newRow("at the second box, then corrected") << QList<std::optional<QString>> {
+            QStringLiteral("7/4"), QStringLiteral("2/30"), QStringLiteral("7/10")
+        } << "2/30" << QStringList { "07/04/96    4.00\t Zeta", "07/10/96    5.00\t Zeta" };
+    }
+    void otherNotADate()
+    {
+        QFETCH(QList<std::optional<QString>>, answers);
+        QFETCH(QString, refused);
+        QFETCH(QStringList, lines);
+        OptionsFixture f;
+        for (const auto &answer : answers) {
+            f.env.dialogs.answerText(answer);
+            if (answer == refused)
+                f.env.dialogs.answer(Answer::Ok);
+        }
+        std::optional<QStringList> listed;
+        testing::onModal<HoursForm>(f.form.get(), [&](HoursForm *hours) {
+            listed = testing::viewLines(hours->findChild<QListView *>(QStringLiteral("TimeList")));
+            hours->close();
+        });
+        f.option(7)->click();
+        QTest::qWait(30);
+        QCOMPARE(listed.value_or(QStringList()), lines);
+        QCOMPARE(f.env.dialogs.messages().size(), 1);
+        compareMessage(f.env.dialogs.lastMessage(),
+            { "\"" + refused
+                    + "\" is not a date.\rType it as month/day (7/4), or with the year as "
+                      "month/day/year (7/4/96).",
+                "Tempolog", Icon::Exclamation, Buttons::Ok, Answer::Ok });
+        QCOMPARE(f.env.dialogs.lastMessage().owner, f.form.get());
+        // Asked again with the text to correct.
+        const auto calls = f.env.dialogs.calls();
+        const auto message = std::find_if(calls.begin(), calls.end(),
+            [](const auto &call) { return call.kind == testing::FakeDialogs::Kind::Message; });
+        QVERIFY(message + 1 < calls.end());
+        QCOMPARE((message + 1)->input.defaultText, refused);
+        QVERIFY(f.env.dialogs.scriptUsedUp());
+    }
+
+    // The Other boxes show and take dates in the one form of every window:
+    // the system's own under C, the locale's short form elsewhere.
+    void otherByLocale_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("example"); // July 4 in the prompts
+        QTest::addColumn<QString>("proposed"); // today, at the second box
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("C") << QLocale::c() << "7/4"
+                           << "9/18/96"
+                           << "7/10"
+                           << QStringList { "07/10/96    5.00\t Zeta", "07/11/96    6.00\t Zeta" };
+        QTest::newRow("United States")
+            << QLocale(QLocale::English, QLocale::UnitedStates) << "7/4"
+            << "9/18/96"
+            << "7/10" << QStringList { "07/10/96    5.00\t Zeta", "07/11/96    6.00\t Zeta" };
+        QTest::newRow("United Kingdom")
+            << QLocale(QLocale::English, QLocale::UnitedKingdom) << "4/7"
+            << "18/09/96"
+            << "10/7" << QStringList { "10/07/96    5.00\t Zeta", "11/07/96    6.00\t Zeta" };
+    }
+    void otherByLocale()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, example);
+        QFETCH(QString, proposed);
+        QFETCH(QString, first);
+        QLocale::setDefault(locale);
+        const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
+        OptionsFixture f;
+        f.child<QComboBox>(QStringLiteral("Combo1"))->setCurrentText(QStringLiteral("Zeta"));
+        f.env.dialogs.answerText(first);
+        f.env.dialogs.answerText(proposed); // the proposed end, taken as shown
+        QTEST(f.pick(7), "lines");
+        const auto calls = f.env.dialogs.calls();
+        QCOMPARE(calls[0].input.prompt,
+            "Enter the starting date of the report. (e.g., " + example + ")");
+        QCOMPARE(
+            calls[1].input.prompt, "Enter the ending date of the report. (e.g., " + example + ")");
+        QCOMPARE(calls[1].input.defaultText, proposed);
     }
 
     void reportFromTheHoursList()

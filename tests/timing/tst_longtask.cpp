@@ -173,7 +173,9 @@ void LongTaskTest::stopAtATypedTime()
     t.f.env.dialogs.answerText(QStringLiteral("6:30 PM"));
     t.answer(LongTaskWatch::StopAt);
     const platform::InputRequest asked = t.f.env.dialogs.calls().last().input;
-    QCOMPARE(asked.prompt, LongTaskWatch::kEndPrompt);
+    QCOMPARE(asked.prompt,
+        QStringLiteral("When did the task end?  Type a time (5:30 PM) or a date and a time "
+                       "(12/18/26 5:30 PM)."));
     QCOMPARE(asked.title, QStringLiteral("Stop At"));
     QVERIFY(!t.form.isRunning());
     QCOMPARE(t.f.rows().size(), 1);

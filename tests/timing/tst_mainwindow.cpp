@@ -26,6 +26,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -168,6 +169,30 @@ private Q_SLOTS:
         QVERIFY(!f.form->isRunning());
         QCOMPARE(ui(*f.form).statusBar->panelText(2), QStringLiteral("Alarm: Off"));
         QCOMPARE(f.hint(), QString());
+    }
+
+    // One form of date in the main window's box and its status bar: the
+    // system's own under C, the locale's short form elsewhere.
+    void datesByLocale_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QStringList>("shown"); // DateToday (the 17th), the date panel (today)
+        QTest::newRow("C") << QLocale::c() << QStringList { "12/17/26", "12/18/26" };
+        QTest::newRow("United States") << QLocale(QLocale::English, QLocale::UnitedStates)
+                                       << QStringList { "12/17/26", "12/18/26" };
+        QTest::newRow("United Kingdom") << QLocale(QLocale::English, QLocale::UnitedKingdom)
+                                        << QStringList { "17/12/26", "18/12/26" };
+    }
+
+    void datesByLocale()
+    {
+        QFETCH(QLocale, locale);
+        QLocale::setDefault(locale);
+        const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
+        MainWindowFixture f;
+        ui(*f.form).statusBar->refreshClock();
+        QTEST((QStringList { ui(*f.form).dateToday->text(), ui(*f.form).statusBar->panelText(4) }),
+            "shown");
     }
 
     void unusualLatestRowsAreShown_data()

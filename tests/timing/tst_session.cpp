@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -97,12 +98,20 @@ void TestSession::carriedOverTheEndAndResumed_data()
     QTest::addColumn<Ending>("ending");
     QTest::addColumn<QStringList>("questions");
     QTest::addColumn<int>("endingSignals");
+    // The settings keep the system's own m/d/yy whatever the locale shows.
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("shownDate");
 
     QTest::newRow("session ends, answered Yes")
-        << Ending::SessionAnsweredYes << QStringList { sessionQuestion() } << 0;
+        << Ending::SessionAnsweredYes << QStringList { sessionQuestion() } << 0 << QLocale::c()
+        << "12/18/26";
     QTest::newRow("session ends, no one to ask")
-        << Ending::SessionWithoutInteraction << QStringList() << 0;
-    QTest::newRow("termination signal") << Ending::TerminationSignal << QStringList() << 1;
+        << Ending::SessionWithoutInteraction << QStringList() << 0 << QLocale::c() << "12/18/26";
+    QTest::newRow("termination signal")
+        << Ending::TerminationSignal << QStringList() << 1 << QLocale::c() << "12/18/26";
+    QTest::newRow("termination signal, United Kingdom")
+        << Ending::TerminationSignal << QStringList() << 1
+        << QLocale(QLocale::English, QLocale::UnitedKingdom) << "18/12/26";
 }
 
 void TestSession::carriedOverTheEndAndResumed()
@@ -110,6 +119,10 @@ void TestSession::carriedOverTheEndAndResumed()
     QFETCH(Ending, ending);
     QFETCH(QStringList, questions);
     QFETCH(int, endingSignals);
+    QFETCH(QLocale, locale);
+    QFETCH(QString, shownDate);
+    QLocale::setDefault(locale);
+    const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
 
     RunningTask t;
     QSignalSpy programEnding(&t.form(), &TimerForm::programEnding);
@@ -148,7 +161,7 @@ void TestSession::carriedOverTheEndAndResumed()
     QCOMPARE(ui(form).project->text(), QStringLiteral("Year-end audit"));
     QCOMPARE(ui(form).task->text(), QStringLiteral("Inventory count"));
     QCOMPARE(ui(form).startTime->text(), QStringLiteral("4:50 PM"));
-    QCOMPARE(ui(form).dateToday->text(), QStringLiteral("12/18/26"));
+    QCOMPARE(ui(form).dateToday->text(), shownDate);
     QCOMPARE(ui(form).endTime->text(), QString());
     QVERIFY(ui(form).billable->isChecked());
 

@@ -1,5 +1,6 @@
 #include "platform/ui/PanelStatusBar.h"
 
+#include "common/Formats.h"
 #include "platform/Clock.h"
 #include "platform/ui/Window.h"
 
@@ -192,7 +193,7 @@ void PanelStatusBar::refreshClock()
         if (panel.kind == Kind::Time)
             shown = locale.toString(now.time(), QLocale::ShortFormat);
         else if (panel.kind == Kind::Date)
-            shown = locale.toString(now.date(), QLocale::ShortFormat);
+            shown = tempolog::formats::shownDate(now.date());
         if (shown != panel.text) {
             panel.text = shown;
             update();

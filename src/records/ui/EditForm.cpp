@@ -297,10 +297,10 @@ void EditForm::showStart()
 {
     if (!m_start) {
         if (const auto day = stored::toDate(m_view->value(kDateField)))
-            m_startDateBox->setText(formats::dateShort(*day));
+            m_startDateBox->setText(formats::shownDate(*day));
         return;
     }
-    m_startDateBox->setText(formats::dateShort(m_start->date()));
+    m_startDateBox->setText(formats::shownDate(m_start->date()));
     m_startTimeBox->setText(formats::timeAmPm(m_start->time()));
 }
 
@@ -308,7 +308,7 @@ void EditForm::showEnd()
 {
     if (!m_end)
         return;
-    m_endDateBox->setText(formats::dateShort(m_end->date()));
+    m_endDateBox->setText(formats::shownDate(m_end->date()));
     m_endTimeBox->setText(formats::timeAmPm(m_end->time()));
 }
 

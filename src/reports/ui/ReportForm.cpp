@@ -188,11 +188,13 @@ void ReportForm::applyStyles()
 
 // ---- Save ---------------------------------------------------------------
 
+// Reports stay with the data: a new data location takes them along, and a
+// start from the menu (in the data directory) finds the reports saved before.
 QString ReportForm::reportsFolder() const
 {
-    const QDir startup(m_context.state.startupDirectory);
-    const QString folder = startup.filePath(kReportsFolder);
-    if (!QFileInfo(folder).isDir() && !startup.mkdir(kReportsFolder)) // a file of that name too
+    const QDir data(m_context.state.dataDirectory);
+    const QString folder = data.filePath(kReportsFolder);
+    if (!QFileInfo(folder).isDir() && !data.mkdir(kReportsFolder)) // a file of that name too
         throw AppError(ErrorCode::CannotWriteFile,
             QStringLiteral("The folder '%1' could not be created.").arg(folder));
     return folder;
@@ -205,8 +207,10 @@ void ReportForm::saveReport()
         const CurrentDirectory inFolder(folder, m_context.state.startupDirectory);
         const auto fileName = m_boxes.saveFile(
             { kSaveTitle, folder, kSaveFilter, QString(), nullptr, QStringLiteral("rtf") });
-        if (fileName)
+        if (fileName) {
             writeRtf(*fileName);
+            tellSaved(*fileName);
+        }
     } catch (const AppError &error) {
         platform::showErrorMessage(m_boxes, error);
     }
@@ -215,6 +219,14 @@ void ReportForm::saveReport()
 void ReportForm::writeRtf(const QString &fileName) const
 {
     writeReportFile(fileName, toRtf(styleReport(m_report)));
+}
+
+void ReportForm::tellSaved(const QString &fileName)
+{
+    m_boxes.message(
+        { kSavedMessage.arg(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath())),
+            platform::kProgramTitle, platform::Icon::Information, platform::Buttons::Ok,
+            platform::Answer::Ok });
 }
 
 // ---- Print --------------------------------------------------------------
@@ -264,8 +276,10 @@ void ReportForm::offerPdf(const QTextDocument &document, const AppError &failure
         const CurrentDirectory inFolder(folder, m_context.state.startupDirectory);
         const auto fileName = m_boxes.saveFile(
             { kPdfTitle, folder, kPdfFilter, QString(), nullptr, QStringLiteral("pdf") });
-        if (fileName)
+        if (fileName) {
             writePdf(document, *fileName);
+            tellSaved(*fileName);
+        }
     } catch (const AppError &error) {
         platform::showErrorMessage(m_boxes, error);
     }

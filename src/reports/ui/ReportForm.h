@@ -21,7 +21,8 @@ namespace tempolog {
 struct AppContext;
 
 // "Tempolog Report": the hours report, styled as rich text at the window's
-// first activation, to read, save as RTF into the Reports folder, or print.
+// first activation, to read, save as RTF into the Reports folder of the data
+// directory, or print.
 // Open it modally: ReportForm(context, request, parent).exec().
 class ReportForm : public QDialog {
     Q_OBJECT
@@ -48,6 +49,7 @@ public:
     static inline const QString kPrintFailedMessage = QStringLiteral(
         "The report could not be printed.  %1\rDo you want to save it as a PDF file instead?");
     static inline const QString kNoPrinter = QStringLiteral("No printer is set up.");
+    static inline const QString kSavedMessage = QStringLiteral("The report has been saved as\r%1");
 
 protected:
     bool event(QEvent *event) override;
@@ -61,6 +63,8 @@ private:
 
     QString reportsFolder() const;
     void writeRtf(const QString &fileName) const;
+    // Where the file went, since the dialog may have led elsewhere than Reports.
+    void tellSaved(const QString &fileName);
     // The selection alone when asked for and there is one, else the whole report.
     std::unique_ptr<QTextDocument> documentToPrint(bool selectionOnly) const;
     void offerPdf(const QTextDocument &document, const AppError &failure);

@@ -204,19 +204,30 @@ std::optional<ReportRange> ReportOption::askRange(RangeOption option)
     const std::optional<QDate> first = askDay(kStartPrompt, QString());
     if (!first)
         return std::nullopt;
-    const std::optional<QDate> last = askDay(kEndPrompt, formats::dateShort(now.date()));
+    const std::optional<QDate> last = askDay(kEndPrompt, formats::shownDate(now.date()));
     if (!last)
         return std::nullopt;
     // Days typed the wrong way round still mean the days between them.
     return otherRange(std::min(*first, *last), std::max(*first, *last));
 }
 
-std::optional<QDate> ReportOption::askDay(const QString &prompt, const QString &proposed)
+std::optional<QDate> ReportOption::askDay(const QString &prompt, QString proposed)
 {
-    const std::optional<QString> answer = m_boxes.input({ prompt, kOtherTitle, proposed });
-    if (!answer)
-        return std::nullopt;
-    return answerDay(*answer, m_context.services.clock.today());
+    const QDate july4(m_context.services.clock.today().year(), 7, 4);
+    const QString shownPrompt = prompt.arg(formats::shownDayMonth(july4));
+    for (;;) {
+        const std::optional<QString> answer = m_boxes.input({ shownPrompt, kOtherTitle, proposed });
+        if (!answer || answer->trimmed().isEmpty())
+            return std::nullopt; // cancelled, or nothing typed
+        if (const auto day = answerDay(*answer, m_context.services.clock.today()))
+            return day;
+        m_boxes.message({ kNotADate.arg(answer->trimmed(), formats::shownFieldNames(false),
+                              formats::shownDayMonth(july4), formats::shownFieldNames(true),
+                              formats::shownDate(july4)),
+            platform::kProgramTitle, platform::Icon::Exclamation, platform::Buttons::Ok,
+            platform::Answer::Ok });
+        proposed = *answer;
+    }
 }
 
 void ReportOption::openHours()

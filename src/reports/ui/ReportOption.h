@@ -30,10 +30,14 @@ public:
     ~ReportOption() override;
 
     static inline const QString kOtherTitle = QStringLiteral("Report Start Date");
+    // %1: July 4 as the shown form writes day and month (7/4).
     static inline const QString kStartPrompt
-        = QStringLiteral("Enter the starting date of the report. (e.g., 7/4)");
+        = QStringLiteral("Enter the starting date of the report. (e.g., %1)");
     static inline const QString kEndPrompt
-        = QStringLiteral("Enter the ending date of the report. (e.g., 7/4)");
+        = QStringLiteral("Enter the ending date of the report. (e.g., %1)");
+    // %1: what was typed; %2, %3: the forms by name and by example.
+    static inline const QString kNotADate
+        = QStringLiteral("\"%1\" is not a date.\rType it as %2 (%3), or with the year as %4 (%5).");
     static inline const QString kNoEmployeeChosen
         = QStringLiteral("Choose the employee, or untick Individual Employee.");
 
@@ -59,7 +63,8 @@ private:
     void fillEmployees();
     // The range of the option; asks for Other's days. No value: no range.
     std::optional<ReportRange> askRange(RangeOption option);
-    std::optional<QDate> askDay(const QString &prompt, const QString &proposed);
+    // Asks again, with what was typed, after a text that is no date.
+    std::optional<QDate> askDay(const QString &prompt, QString proposed);
     void openHours();
     void clearRange();
     void showError(const AppError &error);

@@ -16,7 +16,7 @@ QString noticeText(const WatchedTask &task, int limitHours)
         = task.client.isEmpty() ? task.project : task.client + QStringLiteral(" - ") + task.project;
     return QObject::tr("Still timing after %1 hours:").arg(limitHours) + cr + task.employee + cr
         + work + cr + task.task + cr + QObject::tr("started ")
-        + formats::dateShort(task.start.date()) + QLatin1Char(' ')
+        + formats::shownDate(task.start.date()) + QLatin1Char(' ')
         + formats::timeAmPm(task.start.time());
 }
 
@@ -89,7 +89,8 @@ void LongTaskWatch::stopAtTypedEnd()
     const std::optional<WatchedTask> task = m_running();
     if (!task)
         return;
-    const std::optional<QString> typed = m_boxes.input({ kEndPrompt, kEndTitle, QString() });
+    const std::optional<QString> typed = m_boxes.input(
+        { kEndPrompt.arg(formats::shownDate(task->start.date())), kEndTitle, QString() });
     if (!typed)
         return; // the question stays open
     const std::optional<QDateTime> end

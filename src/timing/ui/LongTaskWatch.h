@@ -34,8 +34,9 @@ class LongTaskWatch : public QObject {
     Q_OBJECT
 public:
     static constexpr int kCheckMs = 60000;
+    // %1: the task's start date, as every window shows dates.
     static inline const QString kEndPrompt = QStringLiteral(
-        "When did the task end?  Type a time (5:30 PM) or a date and a time (12/18/26 5:30 PM).");
+        "When did the task end?  Type a time (5:30 PM) or a date and a time (%1 5:30 PM).");
     static inline const QString kEndTitle = QStringLiteral("Stop At");
     static inline const QString kEndRefused
         = QStringLiteral("The end must lie between the start of the task and now.");

@@ -22,6 +22,7 @@
 #include "shell/ui/HelpMenu.h"
 #include "timing/DataStartup.h"
 #include "timing/ui/LongTaskWatch.h"
+#include "timing/ui/TimeAwayWatch.h"
 
 #include <QAction>
 #include <QApplication>
@@ -135,6 +136,10 @@ TimerForm::TimerForm(AppContext &context, QWidget *parent)
     , m_longTasks(new LongTaskWatch(
           context, m_boxes, this, [this] { return runningTask(); },
           [this](const QDateTime &end) { return stopTaskAt(end); }))
+    , m_timeAway(new TimeAwayWatch(
+          context, this, [this] { return runningTask(); },
+          [this](const QDateTime &end) { return stopTaskAt(end); },
+          [this] { runCommand([this](platform::BusyWindowPointer &) { startTask(); }); }))
     , m_records(RunningTaskRecords::directoryBeside(context.settings))
     , m_session(context, m_records)
     , m_startIcon(QStringLiteral(":/icons/start.svg"))
@@ -381,7 +386,7 @@ void TimerForm::showSession()
     m_startTime->setText(time(m_session.start()));
     m_endTime->setText(time(m_session.end()));
     m_hours->setText(m_session.hours() ? formats::hours(*m_session.hours()) : QString());
-    m_dateToday->setText(m_session.date() ? formats::dateShort(*m_session.date()) : QString());
+    m_dateToday->setText(m_session.date() ? formats::shownDate(*m_session.date()) : QString());
     m_startStopButton->setIcon(m_session.isRunning() ? m_stopIcon : m_startIcon);
     Q_EMIT sessionShown();
 }
@@ -525,6 +530,7 @@ bool TimerForm::stopTaskAt(const QDateTime &end)
         return false;
     }
     m_longTasks->taskStopped();
+    m_timeAway->taskStopped();
     showSession();
     return true;
 }

@@ -31,6 +31,7 @@ struct AppContext;
 class AlarmPopup;
 class AlarmSwitch;
 class LongTaskWatch;
+class TimeAwayWatch;
 struct WatchedTask;
 class AppError;
 
@@ -99,6 +100,7 @@ public:
     const TimingSession &session() const { return m_session; }
     void actOnTimer(const std::function<void(TimingSession &)> &act);
     LongTaskWatch &longTaskWatch() const { return *m_longTasks; }
+    TimeAwayWatch &timeAwayWatch() const { return *m_timeAway; }
 
 Q_SIGNALS:
     // The program ends now (Exit with a cancelled task, or a termination signal).
@@ -163,6 +165,7 @@ private:
     bool m_loaded = false; // load() has returned
     AlarmSwitch *m_alarms; // alarm monitoring, the editor and the popup host
     LongTaskWatch *m_longTasks; // the question about a task left running
+    TimeAwayWatch *m_timeAway; // the question about time away from the desktop
     RunningTaskRecords m_records;
     TimingSession m_session; // the task, the choices and the carry; the boxes show it
     const QIcon m_startIcon; // built once: each build would fill the pixmap cache anew
