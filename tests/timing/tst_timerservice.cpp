@@ -265,6 +265,25 @@ private Q_SLOTS:
         QVERIFY(o.f.env.dialogs.calls().isEmpty());
     }
 
+    // While a question of the window is open, its answer would act on a
+    // task a script changed under it: the script is refused.
+    void refusedWhileTheWindowAsks()
+    {
+        Office o;
+        QVERIFY(o.service->publish(program()));
+        o.f.clickStartStopAt(at(9, 0));
+        QDBusMessage reply;
+        o.f.env.dialogs.whileShown
+            = [&](const platform::MessageRequest &) { reply = call("Stop"); };
+        o.f.env.dialogs.answer(platform::Answer::No); // the cancel question: keep timing
+        o.f.form->exitProgram();
+        QCOMPARE(reply.errorName(), kRefused);
+        QCOMPARE(reply.errorMessage(),
+            QStringLiteral("Tempolog is waiting for an answer in its window.  Answer it first."));
+        QVERIFY(o.f.form->isRunning());
+        QCOMPARE(o.f.rows().size(), 2);
+    }
+
     // Changed tells every start and stop, the window's own clicks too, and nothing else.
     void changedTellsStartsAndStops()
     {

@@ -1,6 +1,7 @@
 #include "timing/ui/TimerForm.h"
 
 #include "alarms/ui/AlarmSwitch.h"
+#include "common/Command.h"
 #include "common/Formats.h"
 #include "data/ClientKey.h"
 #include "data/ClientsTable.h"
@@ -72,6 +73,8 @@ const QString kClientNotFound
 const QString kStartUnreadable
     = QStringLiteral("its start \"%1\" could not be read, so it was restarted from now");
 const QString kTimerCaption = QStringLiteral("Tempolog 96");
+const QString kAnswerFirst
+    = QStringLiteral("Tempolog is waiting for an answer in its window.  Answer it first.");
 
 // The surface's layout is in twips; the status bar sits below it.
 constexpr int kWindowWidthTwips = 4875;
@@ -393,6 +396,9 @@ void TimerForm::showSession()
 
 void TimerForm::actOnTimer(const std::function<void(TimingSession &)> &act)
 {
+    // The answer to an open question would act on a task changed under it.
+    if (m_boxes.isBoxOpen())
+        throw CommandFailure { kExitDataError, kAnswerFirst };
     const bool wasRunning = isRunning();
     // Shown also when the act failed half-way, as a click's.
     const auto shown = qScopeGuard([this, wasRunning] {
