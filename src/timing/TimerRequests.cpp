@@ -20,7 +20,7 @@ const QString kUnknownClient
     = QStringLiteral("There is no client \"%1\".  Add it in the Clients window first.");
 const QString kBadEnd = QStringLiteral("\"%1\" is no time between the start of the task (%2) and "
                                        "now.  Type a time (5:30 PM) or a date and a time "
-                                       "(12/18/26 5:30 PM).");
+                                       "(%3 5:30 PM).");
 
 [[noreturn]] void refuse(const QString &message)
 {
@@ -31,7 +31,7 @@ QString startText(const QDateTime &start, const QDate &today)
 {
     const QString time = formats::timeAmPm(start.time());
     return start.date() == today ? time
-                                 : formats::dateShort(start.date()) + QLatin1Char(' ') + time;
+                                 : formats::shownDate(start.date()) + QLatin1Char(' ') + time;
 }
 
 RecordedTask runningTaskOf(const TimingSession &session)
@@ -113,7 +113,8 @@ void TimerRequests::stopAt(const QString &typedEnd)
     if (!typedEnd.trimmed().isEmpty())
         end = longtask::typedEnd(typedEnd.trimmed(), start, now);
     if (!end)
-        refuse(kBadEnd.arg(visibleLine(typedEnd), startText(start, now.date())));
+        refuse(kBadEnd.arg(
+            visibleLine(typedEnd), startText(start, now.date()), formats::shownDate(start.date())));
     if (!m_session.stopAt(*end))
         refuse(kChooseEmployeeToStop);
 }
