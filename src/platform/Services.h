@@ -20,6 +20,13 @@ struct Services {
     Notifications *notifications = nullptr;
     // None where nothing tells the desktop's idle time: time away is not watched.
     IdleSource *idle = nullptr;
+
+    // The same services with a window's own boxes (its activation filter)
+    // in place of the program's.
+    Services withDialogs(Dialogs &windowDialogs) const
+    {
+        return { clock, windowDialogs, sound, processes, notifications, idle };
+    }
 };
 
 } // namespace platform

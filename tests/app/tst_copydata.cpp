@@ -197,6 +197,8 @@ private Q_SLOTS:
     void refusedBeforeAnythingIsWritten_data();
     void refusedBeforeAnythingIsWritten();
     void aServerOfAnotherLayoutIsRefused();
+    void helpCopiesNothing_data();
+    void helpCopiesNothing();
     void theProgramRunsTheCommand();
 };
 
@@ -347,6 +349,36 @@ void TestCopyData::aServerOfAnotherLayoutIsRefused()
 }
 
 // The command from the program's own command line, into a new file.
+void TestCopyData::helpCopiesNothing_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // NEW: a new file
+    QTest::newRow("--help") << QStringList { "--help" };
+    QTest::newRow("-h") << QStringList { "-h" };
+    QTest::newRow("with a target") << QStringList { "--to", "NEW", "--help" };
+}
+
+// The help says how to call the command, its options and exit statuses, and
+// asking for it copies nothing, even beside a target.
+void TestCopyData::helpCopiesNothing()
+{
+    QFETCH(QStringList, arguments);
+    CopyFixture f;
+    {
+        testing::OfficeFile office(f.dataFile);
+        fillOffice(office.db(), 3);
+    }
+    const QString newFile = QDir(f.env.dataDirectory()).filePath(QStringLiteral("new.mdb"));
+    arguments.replaceInStrings(QStringLiteral("NEW"), newFile);
+    const Run run = f.run(arguments);
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.err, QString());
+    QVERIFY(run.out.startsWith(
+        QStringLiteral("Usage: tempolog copy-data --to STORE [--from STORE]\n")));
+    for (const char *named : { "--to STORE", "--from STORE", "--help", "Exit status: 0 done" })
+        QVERIFY2(run.out.contains(QLatin1String(named)), named);
+    QVERIFY(!QFileInfo::exists(newFile));
+}
+
 void TestCopyData::theProgramRunsTheCommand()
 {
     CopyFixture f;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ActivationFilter.h"
+#include "platform/ui/ActivationStep.h"
 #include "shell/ui/MainWindowLink.h"
 #include "timing/RunningTaskRecord.h"
 #include "timing/TimingSession.h"
@@ -111,7 +112,6 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -151,7 +151,6 @@ private:
 
     void showPopupForPress(int panel);
 
-    void showError(const AppError &error);
     void setHint(const QString &hint);
     // True when the question was asked and the program is ending or the task was resumed.
     bool offerCarriedTask();
@@ -161,6 +160,7 @@ private:
 
     AppContext &m_context;
     platform::ActivationFilter m_boxes; // every box of this window passes through it
+    platform::ActivationStep m_activation; // onActivated() after each activation
     QWidget *m_surface = nullptr; // the window's own background, where the controls sit
     bool m_closing = false; // closing steps done; no more questions
     bool m_loaded = false; // load() has returned
