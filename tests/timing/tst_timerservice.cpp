@@ -265,6 +265,38 @@ private Q_SLOTS:
         QVERIFY(o.f.env.dialogs.calls().isEmpty());
     }
 
+    // A save the database refuses: the caller hears why, the task runs on,
+    // and the window tells as after a click, once the caller has its answer.
+    void failedSaveKeepsTheTaskRunning()
+    {
+        Office o;
+        QVERIFY(o.service->publish(program()));
+        QVERIFY(!status(call("Start", { "", "", "" })).isEmpty());
+        o.f.context.db().run(QStringLiteral("PRAGMA busy_timeout = 200")); // a short wait here
+        testing::OtherCopyHoldingTheFile otherCopy(
+            o.f.env.databasePath(), std::chrono::seconds(60));
+        QVERIFY(otherCopy.holding());
+        o.f.env.dialogs.answer(platform::Answer::Ok);
+        const QDBusMessage reply = call("Stop");
+        QCOMPARE(reply.errorName(), QStringLiteral("org.tempolog.Tempolog.Error.Failed"));
+        QCOMPARE(reply.errorMessage(),
+            QStringLiteral(
+                "error 3260: The database is in use by another program.  Try again in a moment."));
+        QVERIFY(o.f.form->isRunning());
+        QVERIFY(ui(*o.f.form).endTime->text().isEmpty());
+        QVERIFY(QTest::qWaitFor([&] { return !o.f.env.dialogs.messages().isEmpty(); }, 5000));
+        QCOMPARE(testing::describe(o.f.env.dialogs.messages().first()),
+            testing::describe({ QStringLiteral("Error 3260 has occurred.  The database is in use "
+                                               "by another program.  Try again in a "
+                                               "moment.\rContact Arbelon for assistance."),
+                QStringLiteral("Arbelon"), platform::Icon::Critical, platform::Buttons::Ok,
+                platform::Answer::Ok }));
+        otherCopy.release();
+        o.f.env.clock.set(at(9, 30));
+        QVERIFY(!status(call("Stop")).isEmpty());
+        QCOMPARE(o.f.rows().size(), 4); // the seed, the other copy's row, ours
+    }
+
     // While a question of the window is open, its answer would act on a
     // task a script changed under it: the script is refused.
     void refusedWhileTheWindowAsks()
