@@ -76,12 +76,17 @@ void fillOffice(const Database &db, int entriesEach)
                               "Notes = ? WHERE EmployeeID = ?")
                    .arg(i + 1)
                    .arg(20.25 + i),
-            { i % 2 ? QVariant(QString()) : QVariant(QStringLiteral("line\none")), id });
+            { i % 2 ? QVariant(QString())
+                    : QVariant(QStringLiteral("line\none\tcol\r\\ \\N \\t end")),
+                id });
         addManyEntries(
             db, id, clients[i], QDateTime(QDate(2020, 1, 1 + i), QTime(8, 0)), entriesEach);
         addAlarm(db, id, QStringLiteral("Call %1").arg(people[i].first),
             i % 2 ? QVariant() : QVariant(QStringLiteral("/sounds/ring.wav")));
     }
+    // Texts holding what COPY's text form marks: tab, line ends, backslash.
+    testing::addEntry(db, std::nullopt, QStringLiteral("Initech"), QStringLiteral("a\tb\\N"),
+        QStringLiteral("\\\\x\n"), QDateTime(QDate(2021, 5, 2), QTime(9, 0)));
     testing::addEntry(db, std::nullopt, QStringLiteral("Initech"), QString(), QString(),
         QDateTime(QDate(2021, 5, 1), QTime(9, 0)));
     // The first employee's tasks were timed with their keys, the others' before them.
@@ -212,7 +217,7 @@ void TestCopyData::toAServerAndBackGivesTheSameRows()
         fillOffice(office.db(), kEntriesEach);
     }
     const QStringList original = dumpOf(*Database::openReadOnly(f.dataFile));
-    const qint64 entries = 4 * kEntriesEach + 2;
+    const qint64 entries = 4 * kEntriesEach + 3;
     const QString server = testing::TestServer::instance().createDatabase();
     const QString copy = QDir(f.env.dataDirectory()).filePath(QStringLiteral("back/copy.mdb"));
     QVERIFY(QDir().mkpath(QFileInfo(copy).path()));

@@ -143,8 +143,8 @@ void ReportForm::load(const ReportRequest &request)
 {
     platform::BusyPointer busy;
     try {
-        m_report = buildReport(
-            request, m_context.services.clock.now(), reportRows(m_context.db(), request.selection));
+        m_report = buildReport(request, m_context.services.clock.now(),
+            reportRows(m_context.reportDb(), request.selection));
     } catch (const AppError &error) {
         m_loadError = error; // the window opens all the same, its report empty
     }
