@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <cstring>
 #include <memory>
 #include <unistd.h>
@@ -88,6 +89,10 @@ int runTimer(int argc, char *argv[])
 {
     qInstallMessageHandler(dropQtNotes);
     const QCoreApplication app(argc, argv);
+    // Qt's logging is set up here, before the bus's thread starts: its first
+    // note, made up there while this thread reads the running-task records,
+    // would set it up in both at once and corrupt the heap.
+    QLoggingCategory::defaultCategory();
     QFile out;
     QFile err;
     if (!openStandardStreams(out, err))
