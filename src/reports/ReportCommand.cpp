@@ -174,38 +174,6 @@ void deliver(const Invocation &call, const QByteArray &bytes, QIODevice &out)
         writeReportFile(call.output, bytes);
 }
 
-bool isLineBreakOrTab(QChar c)
-{
-    switch (c.unicode()) {
-    case '\t':
-    case '\n':
-    case '\v':
-    case '\f':
-    case '\r':
-    case 0x85: // next line
-    case 0x2028: // line separator
-    case 0x2029: // paragraph separator
-        return true;
-    default:
-        return false;
-    }
-}
-
-// A terminal obeys a value's control characters (ESC starts its commands,
-// BEL rings) and starts a new row at a line break inside one. In the text
-// each becomes one visible character, so the columns stay where they are: a
-// line break or a tab a space, any other control character U+FFFD.
-QString visibleLine(QString line)
-{
-    for (QChar &c : line) {
-        if (isLineBreakOrTab(c))
-            c = QLatin1Char(' ');
-        else if (c.category() == QChar::Other_Control)
-            c = QChar::ReplacementCharacter;
-    }
-    return line;
-}
-
 QByteArray textOf(const Report &report, const QString &lineEnd)
 {
     QString text;
@@ -314,8 +282,10 @@ int runReportCommand(const QStringList &arguments, ReportCommandEnvironment &env
 
 QString programUsage()
 {
-    return QStringLiteral("Usage: tempolog [--data-home] [--database CONNECTION]\n"
-                          "       tempolog report ... | copy-data ... | --help | --version\n");
+    return QStringLiteral(
+        "Usage: tempolog [--data-home] [--database CONNECTION]\n"
+        "       tempolog report ... | copy-data ... | start ... | stop ... | status\n"
+        "       tempolog --help | --version\n");
 }
 
 QString programHelp()
@@ -324,6 +294,9 @@ QString programHelp()
         "Usage: tempolog [options]      start the program (needs a desktop)\n"
         "       tempolog report ...     print the hours report without a window\n"
         "       tempolog copy-data ...  copy every table between a database file and a server\n"
+        "       tempolog start ...      start a task in the running program (a desktop shortcut)\n"
+        "       tempolog stop ...       stop and save it\n"
+        "       tempolog status         print the running task and its elapsed time\n"
         "       tempolog --help         this text\n"
         "       tempolog --version      the version\n"
         "\n"
@@ -334,7 +307,9 @@ QString programHelp()
         "                          connection string, no password), whatever the\n"
         "                          Database setting says; also for report and copy-data\n"
         "\n"
-        "Run \"tempolog report --help\" or \"tempolog copy-data --help\" for their options.\n"
+        "Run \"tempolog report --help\", \"tempolog copy-data --help\" or \"tempolog start "
+        "--help\"\n"
+        "for their options.\n"
         "Exit status 2: an unknown command or a bad option.\n");
 }
 
