@@ -60,6 +60,11 @@ Subject openSubject(const QString &label, qint64 tableRows, bool wholeTable, boo
     s.tableRows = tableRows;
     s.data = std::make_unique<bench::DataDirectoryCopy>(
         bench::cachedDatabase(cacheDirectory, bench::benchDatabase(tableRows), log));
+    // Every client but the last bills by the hour, so a report with amounts
+    // has amounts to work out and a note to write.
+    tempolog::Database::open(tempolog::Database::filePathIn(s.data->path()))
+        ->run(QStringLiteral("UPDATE Clients SET HourlyRate = 60 + (rowid % 7) * 12.5 "
+                             "WHERE rowid < (SELECT MAX(rowid) FROM Clients)"));
     s.db = tempolog::Database::openReadOnly(tempolog::Database::filePathIn(s.data->path()));
     const QDate last = storedDate(*s.db, "MAX");
     const QDate first = wholeTable ? storedDate(*s.db, "MIN") : QDate(last.year(), last.month(), 1);
@@ -75,10 +80,41 @@ Subject openSubject(const QString &label, qint64 tableRows, bool wholeTable, boo
     return s;
 }
 
+QString textReport(const Subject &s, const tempolog::ReportRequest &request)
+{
+    const auto rows = tempolog::reportRows(*s.db, request.selection);
+    return tempolog::buildReport(request, printedAt(), rows).shownText(QStringLiteral("\n"));
+}
+
 QString textReport(const Subject &s)
 {
-    const auto rows = tempolog::reportRows(*s.db, s.request.selection);
-    return tempolog::buildReport(s.request, printedAt(), rows).shownText(QStringLiteral("\n"));
+    return textReport(s, s.request);
+}
+
+// The plain text report and the one with amounts and project subtotals,
+// one after the other in every round, so both meet the same machine.
+struct SideBySide {
+    QVector<double> plain;
+    QVector<double> billed;
+};
+
+SideBySide timeAmountsBesidePlain(const Subject &s, int runs, QVector<qsizetype> &sink)
+{
+    tempolog::ReportRequest billed = s.request;
+    billed.withAmounts = true;
+    billed.byProject = true;
+    SideBySide times;
+    for (int round = -kWarmUpRounds; round < runs; ++round) {
+        const double plainMs
+            = bench::millisecondsOf([&] { sink.append(textReport(s, s.request).size()); });
+        const double billedMs
+            = bench::millisecondsOf([&] { sink.append(textReport(s, billed).size()); });
+        if (round >= 0) {
+            times.plain.append(plainMs);
+            times.billed.append(billedMs);
+        }
+    }
+    return times;
 }
 
 // The same rows, queried and sorted by SQLite alone.
@@ -196,6 +232,7 @@ void timeReports(const bench::BenchCommandLine &options, QTextStream &out)
     const auto textTimes
         = time([&](Subject &s) { sink.append(s.report.shownText(QStringLiteral("\n")).size()); });
     const auto wholeTextTimes = time([&](Subject &s) { sink.append(textReport(s).size()); });
+    const SideBySide amounts = timeAmountsBesidePlain(subjects.front(), runs, sink);
     const auto rtfTimes = time(
         [&](Subject &s) { sink.append(tempolog::toRtf(tempolog::styleReport(s.report)).size()); });
     QTemporaryDir pdfDir;
@@ -241,6 +278,12 @@ void timeReports(const bench::BenchCommandLine &options, QTextStream &out)
             << ratio(wholeTextTimes[k], stepTimes[k]) << ", tempolog report command "
             << ratio(commandTimes[k], sqliteTimes[k]) << "\n";
     }
+    out << "\n"
+        << subjects.front().label
+        << ", the text report (rows, build, text) side by side, median ms: plain "
+        << bench::milliseconds(median(amounts.plain)) << ", with amounts and project subtotals "
+        << bench::milliseconds(median(amounts.billed)) << ", ratio "
+        << ratio(amounts.billed, amounts.plain) << "\n";
     out << "\nPeak memory of the report command:\n";
     for (const Subject &s : subjects)
         out << "  " << s.label << ": " << commandPeak(program, commandArguments(s)) << "\n";

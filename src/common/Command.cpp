@@ -5,6 +5,26 @@
 #include <QIODevice>
 
 namespace tempolog {
+namespace {
+
+bool isLineBreakOrTab(QChar c)
+{
+    switch (c.unicode()) {
+    case '\t':
+    case '\n':
+    case '\v':
+    case '\f':
+    case '\r':
+    case 0x85: // next line
+    case 0x2028: // line separator
+    case 0x2029: // paragraph separator
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
 
 QString programVersion()
 {
@@ -26,6 +46,17 @@ int runCommand(const QString &command, QIODevice &err, const std::function<int()
                       .toUtf8());
         return kExitDataError;
     }
+}
+
+QString visibleLine(QString line)
+{
+    for (QChar &c : line) {
+        if (isLineBreakOrTab(c))
+            c = QLatin1Char(' ');
+        else if (c.category() == QChar::Other_Control)
+            c = QChar::ReplacementCharacter;
+    }
+    return line;
 }
 
 } // namespace tempolog

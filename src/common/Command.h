@@ -22,6 +22,12 @@ struct CommandFailure {
 // The program's version, as the build names it ("0.1.0").
 QString programVersion();
 
+// A terminal obeys a value's control characters (ESC starts its commands,
+// BEL rings) and starts a new row at a line break inside one. Each becomes
+// one visible character, so a line's columns stay where they are: a line
+// break or a tab a space, any other control character U+FFFD.
+QString visibleLine(QString line);
+
 // Runs a command's work, which returns the exit status: a CommandFailure, or
 // an AppError (a data error, told by its number and description), becomes one
 // line on `err` after the command's name.

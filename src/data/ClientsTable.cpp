@@ -1,8 +1,11 @@
 #include "data/ClientsTable.h"
 
+#include "data/ClientKey.h"
 #include "data/Database.h"
+#include "data/HourlyRate.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace tempolog {
 namespace {
@@ -21,6 +24,23 @@ QStringList ClientsTable::names() const
 {
     return firstColumn(
         m_db, m_db.run(QStringLiteral("SELECT ClientName FROM Clients ORDER BY rowid")));
+}
+
+QHash<QString, qint64> ClientsTable::hourlyRates() const
+{
+    QHash<QString, qint64> rates;
+    // A store of an older version, read as it is, lacks the field: no client has a rate.
+    if (m_db.run(QStringLiteral("SELECT * FROM Clients LIMIT 0"))
+            .record()
+            .indexOf(QStringLiteral("HourlyRate"))
+        < 0)
+        return rates;
+    QSqlQuery q = m_db.run(
+        QStringLiteral("SELECT ClientName, HourlyRate FROM Clients WHERE HourlyRate IS NOT NULL"));
+    while (m_db.nextRow(q))
+        if (const std::optional<qint64> cents = rateCents(q.value(1)))
+            rates.insert(clientKey(q.value(0).toString()), *cents);
+    return rates;
 }
 
 void ClientsTable::add(const QString &name) const

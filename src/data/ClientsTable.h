@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QStringList>
 #include <optional>
 
@@ -22,6 +23,9 @@ public:
     // The client of this name in any case (see ClientKey.h), as the table
     // spells it; no value when there is none.
     std::optional<QString> listedName(const QString &name) const;
+    // The hourly rate of every client that has one, in cents, by its name's
+    // key (see ClientKey.h). A store of an older version, read as it is, has none.
+    QHash<QString, qint64> hourlyRates() const;
     // Adds a client under the name exactly as given.
     void add(const QString &name) const;
     // Deletes the client of exactly this name (another in another case stays).

@@ -21,7 +21,7 @@ namespace tempolog {
 class Database {
 public:
     static inline const QString kFileName = QStringLiteral("TEMPODAT.MDB");
-    static constexpr int kSchemaVersion = 3;
+    static constexpr int kSchemaVersion = 4;
     static constexpr int kBusyTimeoutMs = 5000;
 
     // The database file in a directory: an existing file whose name differs

@@ -2,6 +2,7 @@
 
 #include "common/Errors.h"
 #include "common/Formats.h"
+#include "data/HourlyRate.h"
 #include "data/StoredForms.h"
 
 #include <QLocale>
@@ -26,6 +27,16 @@ QVariant storedNumber(const QString &text)
     if (!ok)
         throw AppError(ErrorCode::InvalidValue, QStringLiteral("'%1' is not a number.").arg(text));
     return number;
+}
+
+// Kept to the cent, so what the box shows again is what amounts are worked out with.
+QVariant storedMoney(const QString &text)
+{
+    const std::optional<qint64> cents = typedRateCents(text);
+    if (!cents)
+        throw AppError(
+            ErrorCode::InvalidValue, QStringLiteral("'%1' is no hourly rate.").arg(text));
+    return double(*cents) / 100.0;
 }
 
 } // namespace
@@ -60,6 +71,10 @@ QString FieldFormat::shownText(const QVariant &stored) const
         const double number = stored.toDouble(&ok);
         return ok ? QString::number(number, 'g', 15) : stored.toString();
     }
+    if (m_kind == Kind::Money) {
+        const std::optional<qint64> cents = rateCents(stored);
+        return cents ? moneyText(*cents) : stored.toString();
+    }
     return stored.toString();
 }
 
@@ -91,6 +106,8 @@ QVariant FieldFormat::stored(const QVariant &shown, const QDate &today) const
         return storedDate(text.trimmed(), today, m_years);
     case Kind::Number:
         return storedNumber(text.trimmed());
+    case Kind::Money:
+        return storedMoney(text.trimmed());
     default:
         return text;
     }

@@ -12,17 +12,19 @@ namespace tempolog {
 // How a bound box shows one field of a row and how what it shows goes back
 // into the row. Text boxes show text; dates show in the shown form with a four-digit year,
 // are typed in any form the shared date reader takes, and are stored as dates; numbers are stored
-// as numbers; flags are check boxes; masked fields keep their mask; plain values (a list's bound
-// column) pass through unchanged.
+// as numbers; money (a client's hourly rate) shows in the locale's currency form and is stored as
+// a number kept to the cent; flags are check boxes; masked fields keep their mask; plain values (a
+// list's bound column) pass through unchanged.
 class FieldFormat {
 public:
-    enum class Kind { Text, Date, Number, Flag, Masked, Value };
+    enum class Kind { Text, Date, Number, Money, Flag, Masked, Value };
 
     FieldFormat() = default; // text
     static FieldFormat text() { return FieldFormat(Kind::Text); }
     // `years` gives a date typed with a two-digit year (or none) its century.
     static FieldFormat date(formats::TwoDigitYear years = formats::TwoDigitYear::Nearest);
     static FieldFormat number() { return FieldFormat(Kind::Number); }
+    static FieldFormat money() { return FieldFormat(Kind::Money); }
     static FieldFormat flag() { return FieldFormat(Kind::Flag); }
     static FieldFormat value() { return FieldFormat(Kind::Value); }
     static FieldFormat masked(const QString &pattern);

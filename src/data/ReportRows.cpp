@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QSqlQuery>
 #include <algorithm>
 #include <climits>
 #include <tuple>
@@ -180,17 +181,37 @@ QVector<ReportRow> reportRows(const Database &db, const TimesSelection &selectio
     std::stable_sort(
         order.begin(), order.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     const QHash<QString, QString> listed = clientsAsListed(db, clients);
+    const QHash<QString, qint64> rates = ClientsTable(db).hourlyRates();
     QVector<ReportRow> sorted;
     sorted.reserve(rows.size());
     for (const auto &[key, i] : order) {
         // A client's rows follow one another: most share the row before's spelling.
-        if (sorted.isEmpty() || rows[i].client != sorted.constLast().client)
+        if (sorted.isEmpty() || rows[i].client != sorted.constLast().client) {
             rows[i].clientAsListed = listed.value(rows[i].client);
-        else
+            const auto rate = rates.constFind(clientKey(rows[i].client));
+            if (rate != rates.constEnd())
+                rows[i].rateCents = *rate;
+        } else {
             rows[i].clientAsListed = sorted.constLast().clientAsListed;
+            rows[i].rateCents = sorted.constLast().rateCents;
+        }
         sorted.append(std::move(rows[i]));
     }
     return sorted;
+}
+
+std::optional<EntryDays> entryDays(const Database &db)
+{
+    // Both ends through the index on DateToday. A stored day may carry a time after it.
+    QSqlQuery q = db.run(QStringLiteral(
+        "SELECT MIN(DateToday), MAX(DateToday) FROM Times WHERE DateToday IS NOT NULL"));
+    if (!db.nextRow(q) || q.value(0).isNull())
+        return std::nullopt;
+    const std::optional<QDate> first = stored::toDate(q.value(0));
+    const std::optional<QDate> last = stored::toDate(q.value(1));
+    if (!first || !last)
+        return std::nullopt;
+    return EntryDays { *first, *last };
 }
 
 } // namespace tempolog

@@ -27,11 +27,20 @@ struct ReportRow {
     // The client's name as the Clients table holds it, whatever the row's
     // case; empty where the client is gone.
     QString clientAsListed {};
+    // That client's hourly rate in cents; none where it has none or is gone.
+    std::optional<qint64> rateCents {};
 };
 
 // The entries of the selection, ordered by client (compared as the client
 // store compares names: without regard to case), then date, then start.
 // Only the rows of the range are read, through the index on DateToday.
 QVector<ReportRow> reportRows(const Database &db, const TimesSelection &selection);
+
+// The first and the last day of every dated entry; none when no entry has a day.
+struct EntryDays {
+    QDate first;
+    QDate last;
+};
+std::optional<EntryDays> entryDays(const Database &db);
 
 } // namespace tempolog

@@ -37,7 +37,8 @@ const QStringList kCreate = {
     QStringLiteral("CREATE TABLE Clients ("
                    "ClientName TEXT NOT NULL UNIQUE COLLATE NOCASE, Street TEXT, Suite TEXT, "
                    "City TEXT, State TEXT, ZIP TEXT, [Contact First] TEXT, [Contact Last] TEXT, "
-                   "Voice TEXT, Extension TEXT, FAX TEXT, Beeper TEXT, Car TEXT, [e-Mail] TEXT)"),
+                   "Voice TEXT, Extension TEXT, FAX TEXT, Beeper TEXT, Car TEXT, [e-Mail] TEXT, "
+                   "HourlyRate REAL)"),
     QStringLiteral("CREATE TABLE ALARMS ("
                    "AlarmID INTEGER PRIMARY KEY AUTOINCREMENT, EmployeeID INTEGER, "
                    "AlarmDescription TEXT, AlarmTime TEXT, AlarmSound TEXT, SoundName TEXT, "
@@ -123,6 +124,13 @@ void addTaskKeys(const Database &db)
     db.run(kTaskKeyIndex);
 }
 
+// Version 3 gains the clients' hourly rates; every client starts without one.
+void addHourlyRates(const Database &db)
+{
+    if (!hasColumn(db, QStringLiteral("Clients"), QStringLiteral("HourlyRate")))
+        db.run(QStringLiteral("ALTER TABLE Clients ADD COLUMN HourlyRate REAL"));
+}
+
 } // namespace
 
 void create(const Database &db)
@@ -162,7 +170,9 @@ void upgrade(const Database &db)
         const int version = db.scalar(QStringLiteral("PRAGMA user_version")).toInt();
         if (version < 2)
             addClientKeys(db);
-        addTaskKeys(db);
+        if (version < 3)
+            addTaskKeys(db);
+        addHourlyRates(db);
         db.run(QStringLiteral("PRAGMA user_version = %1").arg(Database::kSchemaVersion));
     });
 }

@@ -60,6 +60,8 @@ public:
     // A window that stands aside the others, as the help viewer does: going
     // over to it and back is no activation of the window it was left from.
     static void standAside(QObject *window);
+    // One of the window's boxes is open (its answer still to come).
+    bool isBoxOpen() const { return m_openBoxes > 0; }
 
     Answer message(const MessageRequest &request) override;
     std::optional<QString> input(const InputRequest &request) override;

@@ -18,4 +18,13 @@ inline double quartersToHours(qint64 quarters)
     return double(quarters) / 4.0;
 }
 
+// The amount of rounded hours at an hourly rate, both counted in whole units
+// (quarters, cents), so nothing is lost to binary fractions: a quarter of the
+// rate per quarter hour, half a cent and more rounded up.
+inline qint64 amountCents(qint64 quarters, qint64 rateCents)
+{
+    const qint64 quarterCents = quarters * rateCents;
+    return quarterCents >= 0 ? (quarterCents + 2) / 4 : -((-quarterCents + 2) / 4);
+}
+
 } // namespace tempolog

@@ -18,8 +18,10 @@ enum class ReportLineKind {
     PrintDate,
     Heading,
     Detail,
+    ProjectSubtotal, // within a client, after each of its projects
     Subtotal,
     Total,
+    Note, // after the total: the clients a report with amounts has no rate for
     Empty
 };
 
@@ -48,6 +50,8 @@ struct Report {
 inline const QString kReportTitle = QStringLiteral("Tempolog 96");
 inline const QString kRangeLead = QStringLiteral("Task Hours: ");
 inline const QString kReportMarker = QStringLiteral("#");
+inline const QString kNoRateNote
+    = QStringLiteral("No amount for these clients, who have no hourly rate:");
 
 // Builds the report of the rows (as reportRows gives them) for the request,
 // printed at `moment`. Dates in the detail lines are in the shown form of `locale`
@@ -56,6 +60,15 @@ inline const QString kReportMarker = QStringLiteral("#");
 // client is gone, as the client's first row does.
 // Nothing is cut from a name or a number: an over-long client or employee
 // name, or 100 hours and more, makes its line longer than the others.
+// With amounts, each line gains the columns Rate and Amount (an entry's
+// amount is its rounded hours times its client's rate, to the cent; a sum's
+// is the sum of its entries'), and the clients without a rate are named in
+// a note after the total. By project, a client's entries come project by
+// project (in any case one project), each followed by its subtotal.
+// The rows' indexes in the order the report lists them: as reportRows gives
+// them, or by project within each client.
+QVector<qsizetype> reportOrder(const QVector<ReportRow> &rows, bool byProject);
+
 Report buildReport(const ReportRequest &request, const QDateTime &moment,
     const QVector<ReportRow> &rows, const QLocale &locale = QLocale());
 

@@ -37,6 +37,11 @@ const std::map<QString, RangeOption> kRanges = {
     { QStringLiteral("second-half"), RangeOption::SixteenthToEnd },
     { QStringLiteral("month"), RangeOption::CurrentMonth },
     { QStringLiteral("previous-month"), RangeOption::PreviousMonth },
+    { QStringLiteral("last-month"), RangeOption::PreviousMonth },
+    { QStringLiteral("year"), RangeOption::CurrentYear },
+    { QStringLiteral("previous-year"), RangeOption::PreviousYear },
+    { QStringLiteral("last-year"), RangeOption::PreviousYear },
+    { QStringLiteral("all"), RangeOption::AllEntries },
 };
 
 enum class Format { Text, Rtf, Csv, Pdf };
@@ -51,6 +56,8 @@ struct Options {
     QCommandLineOption range { QStringLiteral("range"), QString(), QStringLiteral("name") };
     QCommandLineOption client { QStringLiteral("client"), QString(), QStringLiteral("name") };
     QCommandLineOption billable { QStringLiteral("billable") };
+    QCommandLineOption amounts { QStringLiteral("amounts") };
+    QCommandLineOption byProject { QStringLiteral("by-project") };
     QCommandLineOption employee { QStringLiteral("employee"), QString(), QStringLiteral("name") };
     QCommandLineOption dataDir { QStringLiteral("data-dir"), QString(), QStringLiteral("dir") };
     QCommandLineOption format { QStringLiteral("format"), QString(), QStringLiteral("format"),
@@ -69,6 +76,7 @@ struct Invocation {
     Format format = Format::Text;
     QString output;
     bool crlf = false;
+    bool allEntries = false; // the range is the entries' own first and last day
 };
 
 // Read as the Other range's boxes read their answers.
@@ -96,9 +104,10 @@ Value choice(const std::map<QString, Value> &choices, const QString &option, con
     return found->second;
 }
 
-void readRange(const QCommandLineParser &parser, const Options &o, const QDateTime &now,
-    ReportRequest &request)
+void readRange(
+    const QCommandLineParser &parser, const Options &o, const QDateTime &now, Invocation &call)
 {
+    ReportRequest &request = call.request;
     const bool typed = parser.isSet(o.from) || parser.isSet(o.to);
     if (typed == parser.isSet(o.range))
         usageError(QStringLiteral("give either --range or both --from and --to"));
@@ -111,6 +120,9 @@ void readRange(const QCommandLineParser &parser, const Options &o, const QDateTi
         range = otherRange(std::min(first, last), std::max(first, last));
     } else {
         const RangeOption option = choice(kRanges, QStringLiteral("range"), parser.value(o.range));
+        call.allEntries = option == RangeOption::AllEntries;
+        if (call.allEntries)
+            return; // its days are read with the entries
         range = *rangeFor(option, now);
         request.singleDay = isSingleDay(option);
     }
@@ -122,9 +134,11 @@ Invocation parse(QCommandLineParser &parser, const Options &o, const QDateTime &
     const SettingsStore &settings)
 {
     Invocation call;
-    readRange(parser, o, now, call.request);
+    readRange(parser, o, now, call);
     call.request.selection.client = parser.value(o.client);
     call.request.selection.billableOnly = parser.isSet(o.billable);
+    call.request.withAmounts = parser.isSet(o.amounts);
+    call.request.byProject = parser.isSet(o.byProject);
     call.employee = parser.value(o.employee);
     if (parser.isSet(o.employee) && call.employee.isEmpty())
         usageError(QStringLiteral("--employee: give the name as \"Last, First\""));
@@ -160,38 +174,6 @@ void deliver(const Invocation &call, const QByteArray &bytes, QIODevice &out)
         writeReportFile(call.output, bytes);
 }
 
-bool isLineBreakOrTab(QChar c)
-{
-    switch (c.unicode()) {
-    case '\t':
-    case '\n':
-    case '\v':
-    case '\f':
-    case '\r':
-    case 0x85: // next line
-    case 0x2028: // line separator
-    case 0x2029: // paragraph separator
-        return true;
-    default:
-        return false;
-    }
-}
-
-// A terminal obeys a value's control characters (ESC starts its commands,
-// BEL rings) and starts a new row at a line break inside one. In the text
-// each becomes one visible character, so the columns stay where they are: a
-// line break or a tab a space, any other control character U+FFFD.
-QString visibleLine(QString line)
-{
-    for (QChar &c : line) {
-        if (isLineBreakOrTab(c))
-            c = QLatin1Char(' ');
-        else if (c.category() == QChar::Other_Control)
-            c = QChar::ReplacementCharacter;
-    }
-    return line;
-}
-
 QByteArray textOf(const Report &report, const QString &lineEnd)
 {
     QString text;
@@ -209,12 +191,23 @@ bool isKnownClient(const Database &db, const QString &client)
         names.begin(), names.end(), [&](const QString &name) { return sameClient(name, client); });
 }
 
+// Every entry: from the first entry's day to the last's; today alone when no entry has a day.
+void setEntriesRange(const Database &db, const QDate &today, ReportRequest &request)
+{
+    const std::optional<EntryDays> days = entryDays(db);
+    const ReportRange range = days ? otherRange(days->first, days->last) : otherRange(today, today);
+    request.selection.start = range.start;
+    request.selection.end = range.end;
+}
+
 void produce(const Invocation &call, ReportCommandEnvironment &env)
 {
     const std::unique_ptr<Database> db = ServerConnection::isServer(call.server)
         ? Database::openServerReadOnly(call.server)
         : Database::openReadOnly(Database::filePathIn(call.dataDirectory));
     ReportRequest request = call.request;
+    if (call.allEntries)
+        setEntriesRange(*db, env.clock.now().date(), request);
     if (!call.employee.isEmpty()) {
         request.selection.employeeId = EmployeesTable(*db).idForName(call.employee);
         if (!request.selection.employeeId)
@@ -227,7 +220,7 @@ void produce(const Invocation &call, ReportCommandEnvironment &env)
         usageError(
             QStringLiteral("--client: no client is named '%1'").arg(request.selection.client));
     if (call.format == Format::Csv)
-        return deliver(call, reportCsv(rows, EmployeesTable(*db).names()), env.out);
+        return deliver(call, reportCsv(rows, EmployeesTable(*db).names(), request), env.out);
     const Report report = buildReport(request, env.clock.now(), rows);
     switch (call.format) {
     case Format::Text:
@@ -252,8 +245,8 @@ void say(QIODevice &device, const QString &text)
 
 void addOptions(QCommandLineParser &parser, const Options &o)
 {
-    parser.addOptions({ o.from, o.to, o.range, o.client, o.billable, o.employee, o.dataDir,
-        o.format, o.output, o.crlf, o.help });
+    parser.addOptions({ o.from, o.to, o.range, o.client, o.billable, o.amounts, o.byProject,
+        o.employee, o.dataDir, o.format, o.output, o.crlf, o.help });
 }
 
 } // namespace
@@ -291,7 +284,8 @@ QString programUsage()
 {
     return QStringLiteral(
         "Usage: tempolog [--data-home] [--database CONNECTION]\n"
-        "       tempolog report ... | copy-data ... | add ... | --help | --version\n");
+        "       tempolog report ... | copy-data ... | add ... | start ... | stop ... | status\n"
+        "       tempolog --help | --version\n");
 }
 
 QString programHelp()
@@ -301,6 +295,9 @@ QString programHelp()
         "       tempolog report ...     print the hours report without a window\n"
         "       tempolog copy-data ...  copy every table between a database file and a server\n"
         "       tempolog add ...        save hours that were not timed\n"
+        "       tempolog start ...      start a task in the running program (a desktop shortcut)\n"
+        "       tempolog stop ...       stop and save it\n"
+        "       tempolog status         print the running task and its elapsed time\n"
         "       tempolog --help         this text\n"
         "       tempolog --version      the version\n"
         "\n"
@@ -311,8 +308,8 @@ QString programHelp()
         "                          connection string, no password), whatever the\n"
         "                          Database setting says; also for report, copy-data, add\n"
         "\n"
-        "Run \"tempolog report --help\", \"tempolog copy-data --help\" or\n"
-        "\"tempolog add --help\" for their options.\n"
+        "Run \"tempolog report --help\", \"tempolog copy-data --help\", \"tempolog add --help\"\n"
+        "or \"tempolog start --help\" for their options.\n"
         "Exit status 2: an unknown command or a bad option.\n");
 }
 
@@ -326,12 +323,16 @@ QString reportCommandHelp()
         "\n"
         "  --range NAME       today, yesterday, first-half (1st to 15th),\n"
         "                     second-half (16th to the month's end), month,\n"
-        "                     previous-month\n"
+        "                     previous-month (or last-month), year, previous-year\n"
+        "                     (or last-year), all (the first entry's day to the last's)\n"
         "  --from DATE        first day, typed as month/day or month/day/year (7/4, 7/4/26),\n"
         "                     day first where the locale writes dates so, or 2026-07-04\n"
         "  --to DATE          last day, included\n"
         "  --client NAME      one client only, in any case (default: all)\n"
         "  --billable         billable entries only\n"
+        "  --amounts          with each client's hourly rate and the amounts to bill\n"
+        "                     (rounded hours times the rate, to the cent)\n"
+        "  --by-project       a subtotal after each project within its client\n"
         "  --employee NAME    one employee only, as \"Last, First\"\n"
         "  --data-dir DIR     the data directory (default: the one Tempolog uses)\n"
         "  --database CONNECTION  a PostgreSQL server instead (a URI or a connection\n"

@@ -2,6 +2,7 @@
 
 #include "common/Formats.h"
 #include "reports/QuarterHours.h"
+#include "reports/Report.h"
 
 #include <QHash>
 #include <QStringList>
@@ -26,17 +27,35 @@ template <typename T> QString optionalText(const std::optional<T> &value, const 
     return value ? value->toString(format) : QString();
 }
 
+// Cents as a plain number with two decimals, for programs: 1234.50.
+QString plainMoney(qint64 cents)
+{
+    return QStringLiteral("%1.%2").arg(cents / 100).arg(cents % 100, 2, 10, QLatin1Char('0'));
+}
+
+// With amounts, an entry's Rate and Amount; both empty where its client has no rate.
+QStringList amountFields(const ReportRow &row)
+{
+    if (!row.rateCents)
+        return { QString(), QString() };
+    return { plainMoney(*row.rateCents),
+        plainMoney(amountCents(roundedQuarters(row.hours), *row.rateCents)) };
+}
+
 } // namespace
 
-QByteArray reportCsv(const QVector<ReportRow> &rows, const QVector<EmployeeName> &employees)
+QByteArray reportCsv(const QVector<ReportRow> &rows, const QVector<EmployeeName> &employees,
+    const ReportRequest &request)
 {
     QHash<qint64, QString> names;
     for (const EmployeeName &employee : employees)
         names.insert(employee.id, employee.name);
-    QString text = QStringLiteral(
-        "Client,Project,Task,Date,Start,End,Hours,RoundedHours,Employee,Billable\r\n");
-    for (const ReportRow &row : rows) {
-        const QStringList fields = {
+    QString text
+        = QStringLiteral("Client,Project,Task,Date,Start,End,Hours,RoundedHours,Employee,Billable");
+    text += request.withAmounts ? QStringLiteral(",Rate,Amount\r\n") : QStringLiteral("\r\n");
+    for (const qsizetype i : reportOrder(rows, request.byProject)) {
+        const ReportRow &row = rows[i];
+        QStringList fields = {
             csvField(row.client),
             csvField(row.project),
             csvField(row.task),
@@ -48,6 +67,8 @@ QByteArray reportCsv(const QVector<ReportRow> &rows, const QVector<EmployeeName>
             csvField(names.value(row.employeeId)),
             row.billable ? QStringLiteral("Yes") : QStringLiteral("No"),
         };
+        if (request.withAmounts)
+            fields += amountFields(row);
         text += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     }
     return text.toUtf8();

@@ -2,6 +2,7 @@
 
 #include "data/EmployeesTable.h"
 #include "data/ReportRows.h"
+#include "reports/ReportRequest.h"
 
 #include <QByteArray>
 #include <QVector>
@@ -12,8 +13,11 @@ namespace tempolog {
 // the report's order under a line of column names: Client, Project, Task,
 // Date (yyyy-mm-dd), Start and End (hh:mm, 24 hours), Hours and RoundedHours
 // (to the quarter hour; both "0.00"), Employee ("Last, First", as the lists
-// name the entry's employee; empty for none) and Billable ("Yes" or "No").
+// name the entry's employee; empty for none) and Billable ("Yes" or "No");
+// with amounts, Rate and Amount as plain numbers (1234.50), both empty where
+// the client has no rate. By project, the entries come project by project.
 // `employees` holds the names of every employee the rows may name.
-QByteArray reportCsv(const QVector<ReportRow> &rows, const QVector<EmployeeName> &employees);
+QByteArray reportCsv(const QVector<ReportRow> &rows, const QVector<EmployeeName> &employees,
+    const ReportRequest &request);
 
 } // namespace tempolog

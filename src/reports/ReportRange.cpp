@@ -41,8 +41,13 @@ std::optional<ReportRange> rangeFor(RangeOption option, const QDateTime &now)
         return days(first, lastOfMonth);
     case RangeOption::PreviousMonth:
         return days(first.addMonths(-1), first.addDays(-1));
+    case RangeOption::CurrentYear:
+        return days(QDate(today.year(), 1, 1), QDate(today.year(), 12, 31));
+    case RangeOption::PreviousYear:
+        return days(QDate(today.year() - 1, 1, 1), QDate(today.year() - 1, 12, 31));
     case RangeOption::None:
     case RangeOption::Other:
+    case RangeOption::AllEntries:
         break;
     }
     return std::nullopt;

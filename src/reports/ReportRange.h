@@ -8,7 +8,8 @@
 namespace tempolog {
 
 // The range options of the report options window, by the index of their
-// option button; None stands for no range chosen.
+// option button; None stands for no range chosen. The command line has three
+// more: this year, the year before, and every entry.
 enum class RangeOption {
     None = 0,
     Today = 1,
@@ -18,6 +19,9 @@ enum class RangeOption {
     CurrentMonth = 5,
     PreviousMonth = 6,
     Other = 7,
+    CurrentYear = 8,
+    PreviousYear = 9,
+    AllEntries = 10,
 };
 
 // A report range: both moments included.
@@ -27,8 +31,9 @@ struct ReportRange {
     bool operator==(const ReportRange &) const = default;
 };
 
-// The range an option gives at `now`. No value for None and for Other,
-// whose days are asked for (otherRange).
+// The range an option gives at `now`. No value for None, for Other, whose
+// days are asked for (otherRange), and for AllEntries, whose days are the
+// entries' own (otherRange of the first and the last).
 std::optional<ReportRange> rangeFor(RangeOption option, const QDateTime &now);
 
 // A typed answer of the Other boxes read as a day: "7/4" (this year),

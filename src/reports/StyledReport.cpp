@@ -11,9 +11,9 @@ TextStyle serif(double points, bool italic = false)
     return TextStyle { Face::Serif, points, true, italic, 0 };
 }
 
-TextStyle monospace(bool bold)
+TextStyle monospace(bool bold, bool italic = false)
 {
-    return TextStyle { Face::Monospace, 10, bold, false, 0 };
+    return TextStyle { Face::Monospace, 10, bold, italic, 0 };
 }
 
 StyledParagraph paragraphOf(const ReportLine &line)
@@ -39,7 +39,11 @@ StyledParagraph paragraphOf(const ReportLine &line)
     case Kind::Total:
         p.runs = { { line.text, monospace(true) } };
         break;
+    case Kind::ProjectSubtotal: // a sum one level in
+        p.runs = { { line.text, monospace(true, true) } };
+        break;
     case Kind::Detail:
+    case Kind::Note:
         p.runs = { { line.text, monospace(false) } };
         break;
     case Kind::Empty:

@@ -36,8 +36,9 @@ inline constexpr quint32 kTitleBlue = 0x0000FF;
 // The styles of the finished report, line kind by line kind: the title
 // centred in blue 16 pt bold, the rules and the range in 12 pt bold with
 // "Task Hours: " in 14 pt, the print date bold and italic (all Times New
-// Roman); the heading, subtotals and total bold, the entries regular (all
-// Courier New 10 pt). The markers are gone.
+// Roman); the heading, subtotals and total bold, a project's subtotal bold
+// and italic, the entries and the note regular (all Courier New 10 pt). The
+// markers are gone.
 QVector<StyledParagraph> styleReport(const Report &report);
 
 } // namespace tempolog

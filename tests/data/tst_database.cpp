@@ -158,7 +158,8 @@ private Q_SLOTS:
         QTest::newRow("Clients") << "Clients"
                                  << QStringList { "ClientName", "Street", "Suite", "City", "State",
                                         "ZIP", "Contact First", "Contact Last", "Voice",
-                                        "Extension", "FAX", "Beeper", "Car", "e-Mail" };
+                                        "Extension", "FAX", "Beeper", "Car", "e-Mail",
+                                        "HourlyRate" };
         QTest::newRow("ALARMS") << "ALARMS"
                                 << QStringList { "AlarmID", "EmployeeID", "AlarmDescription",
                                        "AlarmTime", "AlarmSound", "SoundName", "Recurrence",
@@ -654,6 +655,53 @@ private Q_SLOTS:
         QVERIFY(TimesTable(*db).insert(task) > 0);
         QCOMPARE(TimesTable(*db).insert(task), 0);
         QCOMPARE(countOf(*db, QStringLiteral("SELECT COUNT(*) FROM Times")), 2);
+    }
+
+    // Every older version gains the clients' hourly rates, none of them set,
+    // with what the versions between brought (the task key of version 3).
+    void upgradeGivesEveryClientAnEmptyRate_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::newRow("version 1") << 1;
+        QTest::newRow("version 2") << 2;
+        QTest::newRow("version 3") << 3;
+    }
+
+    void upgradeGivesEveryClientAnEmptyRate()
+    {
+        QFETCH(int, version);
+        QTemporaryDir dir;
+        const QString path = pathIn(dir);
+        if (version == 1) {
+            writeFirstVersionFile(path);
+        } else {
+            const auto older = Database::create(path);
+            older->run(QStringLiteral("ALTER TABLE Clients DROP COLUMN HourlyRate"));
+            if (version == 2) {
+                older->run(QStringLiteral("DROP INDEX TimesByTaskKey"));
+                older->run(QStringLiteral("ALTER TABLE Times DROP COLUMN TaskKey"));
+            }
+            older->run(QStringLiteral("PRAGMA user_version = %1").arg(version));
+        }
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(
+                QStringLiteral("QSQLITE"), QStringLiteral("older file"));
+            other.setDatabaseName(path);
+            QVERIFY(other.open());
+            QSqlQuery q(other);
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO Clients (ClientName) VALUES ('Acme')")));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("older file"));
+
+        const auto db = Database::open(path);
+        QCOMPARE(
+            db->scalar(QStringLiteral("PRAGMA user_version")).toInt(), Database::kSchemaVersion);
+        QVERIFY(fieldsOf(*db, QStringLiteral("Times")).contains(QStringLiteral("TaskKey")));
+        QVERIFY(db->scalar(QStringLiteral("SELECT HourlyRate FROM Clients")).isNull());
+        QVERIFY(ClientsTable(*db).hourlyRates().isEmpty());
+        db->run(QStringLiteral("UPDATE Clients SET HourlyRate = 85.5"));
+        QCOMPARE(ClientsTable(*db).hourlyRates(), (QHash<QString, qint64> { { "acme", 8550 } }));
     }
 
     void latestWorkOfAnEmployee_data() { testing::addStoreColumn(); }

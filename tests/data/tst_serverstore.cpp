@@ -1,3 +1,4 @@
+#include "data/ClientsTable.h"
 #include "data/Database.h"
 #include "data/RowReader.h"
 #include "data/ServerConnection.h"
@@ -201,6 +202,27 @@ private Q_SLOTS:
         QVERIFY(TimesTable(*db).insert(task) > 0);
         QCOMPARE(TimesTable(*db).insert(task), 0);
         QCOMPARE(countOf(*db, QStringLiteral("SELECT COUNT(*) FROM Times")), 2);
+    }
+
+    // A server of the version before the rates: a reader finds no rates (so a
+    // report with amounts names every client in its note); the program's
+    // connection adds the field, no client with a rate.
+    void anOlderServerGainsTheRates()
+    {
+        requireServer();
+        const QString connection = testing::TestServer::instance().createDatabase();
+        Database::openServer(connection);
+        runOnServer(connection,
+            { QStringLiteral("ALTER TABLE Clients DROP COLUMN HourlyRate"),
+                QStringLiteral("UPDATE TempologSchema SET Version = 3"),
+                QStringLiteral("INSERT INTO Clients (ClientName) VALUES ('Acme')") });
+        QVERIFY(ClientsTable(*Database::openServerReadOnly(connection)).hourlyRates().isEmpty());
+        const auto db = Database::openServer(connection);
+        QCOMPARE(countOf(*db, QStringLiteral("SELECT max(Version) FROM TempologSchema")),
+            Database::kSchemaVersion);
+        QVERIFY(ClientsTable(*db).hourlyRates().isEmpty());
+        db->run(QStringLiteral("UPDATE Clients SET HourlyRate = 120"));
+        QCOMPARE(ClientsTable(*db).hourlyRates(), (QHash<QString, qint64> { { "acme", 12000 } }));
     }
 
     // The report and copy-data only read: an empty database is refused as

@@ -79,7 +79,7 @@ void TestImportInterrupted::killedInTheTimesAppendLeavesItWhole()
     // Clients and Employees were done before the kill; Times is as it was.
     QCOMPARE(tableContents(*after, QStringLiteral("Clients")),
         (QStringList {
-            QStringLiteral("Acme|||||||||||||"), QStringLiteral("Initech|||||||||||||") }));
+            QStringLiteral("Acme||||||||||||||"), QStringLiteral("Initech||||||||||||||") }));
     QCOMPARE(tableContents(*after, QStringLiteral("Employees")).size(), 2);
     QCOMPARE(tableContents(*after, QStringLiteral("Times")), timesBefore);
     QCOMPARE(testing::fileContents(theirs), theirBytes);

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTest>
 #include <QToolButton>
@@ -87,6 +88,10 @@ private Q_SLOTS:
     void captionCountsInNameOrder();
     void boxesShowTheirFields();
     void editsAreWrittenBackOnClose();
+    void hourlyRateInTheLocalesMoney_data();
+    void hourlyRateInTheLocalesMoney();
+    void hourlyRateThatIsNoneIsRefused_data();
+    void hourlyRateThatIsNoneIsRefused();
     void renameOfTheChosenClientFollows_data();
     void renameOfTheChosenClientFollows();
     void renameWrittenByAFindFollows_data();
@@ -115,7 +120,7 @@ void TestClientData::windowAndControls()
     QVERIFY(w.isModal());
     QCOMPARE(testing::control<QLabel>(w, QStringLiteral("ContactHeading"))->font(),
         platform::designFont(platform::FontFace::SansSerif, 9.75, true));
-    for (int i = 0; i < 9; ++i)
+    for (int i = 0; i < 10; ++i)
         QCOMPARE(testing::textBox(w, i)->objectName(), QStringLiteral("Text1_%1").arg(i));
     const QStringList masks(
         { "#####-####", "(###) ###-####", "(###) ###-####", "(###) ###-####", "(###) ###-####" });
@@ -251,6 +256,86 @@ void TestClientData::editsAreWrittenBackOnClose()
     QVERIFY(row.next());
     QCOMPARE(row.value(0).toString(), QStringLiteral("o'neil@adams.example"));
     QCOMPARE(row.value(1).toString(), QStringLiteral("(217) 555-0199"));
+}
+
+// The rate shows as the user's locale writes money and is typed so, with or
+// without the currency's sign; it is kept to the cent, and an emptied box is no rate.
+void TestClientData::hourlyRateInTheLocalesMoney_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("shown"); // the stored 85.5
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QVariant>("stored");
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const QLocale germany(QLocale::German, QLocale::Germany);
+    QTest::newRow("dollars, with the sign") << us << "$85.50"
+                                            << "$1,200.00" << QVariant(1200.0);
+    QTest::newRow("dollars, a bare number") << us << "$85.50"
+                                            << "95" << QVariant(95.0);
+    QTest::newRow("to the cent") << us << "$85.50"
+                                 << "95.125" << QVariant(95.13);
+    QTest::newRow("emptied: no rate") << us << "$85.50"
+                                      << "" << QVariant();
+    QTest::newRow("euros") << germany << QStringLiteral("85,50\u00A0€")
+                           << QStringLiteral("1.234,50 EUR") << QVariant(1234.5);
+}
+
+void TestClientData::hourlyRateInTheLocalesMoney()
+{
+    QFETCH(QLocale, locale);
+    const QLocale before;
+    QLocale::setDefault(locale);
+    const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
+    DetailFixture f({});
+    f.context.db().run(
+        QStringLiteral("INSERT INTO Clients (ClientName, HourlyRate) VALUES ('Acme', 85.5)"));
+    ClientData &w = f.open();
+    QLineEdit *rate = testing::textBox(w, 9);
+    QCOMPARE(testing::control<QLabel>(w, "Text1Label", 9)->text(), QStringLiteral("Hourly Rate"));
+    QTEST(rate->text(), "shown");
+    rate->setFocus();
+    rate->selectAll();
+    QTest::keyClick(rate, Qt::Key_Backspace);
+    QFETCH(QString, typed);
+    QTest::keyClicks(rate, typed);
+    testing::button(w, 1)->click();
+    QVERIFY(!w.isVisible());
+    QFETCH(QVariant, stored);
+    const QVariant written
+        = f.context.db().scalar(QStringLiteral("SELECT HourlyRate FROM Clients"));
+    QCOMPARE(written.isNull(), stored.isNull());
+    QCOMPARE(written.toDouble(), stored.toDouble());
+}
+
+void TestClientData::hourlyRateThatIsNoneIsRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("words") << "a lot";
+    QTest::newRow("below zero") << "-5";
+    QTest::newRow("beyond the highest rate") << "10000000";
+}
+
+// Refused as any value that does not fit its field: nothing written, the window stays.
+void TestClientData::hourlyRateThatIsNoneIsRefused()
+{
+    QFETCH(QString, typed);
+    DetailFixture f({ "Acme" });
+    ClientData &w = f.open();
+    QLineEdit *rate = testing::textBox(w, 9);
+    rate->setFocus();
+    QTest::keyClicks(rate, typed);
+    f.env.dialogs.answer(Answer::Ok);
+    testing::button(w, 1)->click();
+    QVERIFY(w.isVisible());
+    QCOMPARE(f.env.dialogs.lastMessage().text,
+        QStringLiteral("Error 3421 has occurred.  The value does not fit the field. '%1' is no "
+                       "hourly rate.\rContact Arbelon for assistance.")
+            .arg(typed));
+    QVERIFY(f.context.db().scalar(QStringLiteral("SELECT HourlyRate FROM Clients")).isNull());
+    rate->selectAll();
+    QTest::keyClick(rate, Qt::Key_Backspace);
+    testing::button(w, 1)->click();
+    QVERIFY(!w.isVisible());
 }
 
 void TestClientData::renameOfTheChosenClientFollows_data()

@@ -10,16 +10,21 @@
 
 namespace testing {
 
-// A report of two clients over December 2026, printed on December 18.
-inline tempolog::Report sampleReport(const QString &firstClient = QStringLiteral("Acme"))
+// A report of two clients over December 2026, printed on December 18; with
+// amounts by project, the first bills $85.55 an hour and the second is named in the note.
+inline tempolog::Report sampleReport(
+    const QString &firstClient = QStringLiteral("Acme"), bool amountsByProject = false)
 {
     using tempolog::ReportRow;
     tempolog::ReportRequest request;
+    request.withAmounts = amountsByProject;
+    request.byProject = amountsByProject;
     request.selection.start = QDateTime(QDate(2026, 12, 1), QTime(0, 0));
     request.selection.end = QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59));
     const QDate day(2026, 12, 14);
     return tempolog::buildReport(request, QDateTime(QDate(2026, 12, 18), QTime(9, 0)),
-        { ReportRow { firstClient, "Audit #2", "Ledger", day, QTime(9, 5), QTime(12, 30), 3.42 },
+        { ReportRow { firstClient, "Audit #2", "Ledger", day, QTime(9, 5), QTime(12, 30), 3.42, 0,
+              false, {}, 8555 },
             ReportRow { "Baker", "Taxes", "Forms", day, QTime(13, 0), QTime(13, 7), 0.12 } },
         QLocale(QLocale::English, QLocale::UnitedStates));
 }
@@ -62,7 +67,11 @@ inline QVector<QVector<ExpectedPiece>> sampleStyles(const tempolog::Report &repo
         case K::Total:
             lines.append({ { line.text, kCourier, 10, true, false, 0 } });
             break;
+        case K::ProjectSubtotal:
+            lines.append({ { line.text, kCourier, 10, true, true, 0 } });
+            break;
         case K::Detail:
+        case K::Note:
             lines.append({ { line.text, kCourier, 10, false, false, 0 } });
             break;
         case K::Empty:

@@ -30,6 +30,12 @@ ReportRow listedAs(ReportRow row, const QString &clientAsListed)
     return row;
 }
 
+ReportRow rated(ReportRow row, qint64 rateCents)
+{
+    row.rateCents = rateCents;
+    return row;
+}
+
 ReportRequest monthOfDecember()
 {
     ReportRequest r;
@@ -46,6 +52,16 @@ QStringList head(const QString &rangeLine)
 }
 
 const QString kDecemberHeading = QStringLiteral("Task Hours: December 1 to December 31, 2026");
+
+// With amounts, the rules run over the two columns more.
+QStringList headWithAmounts()
+{
+    const QString rule(95, QLatin1Char('_'));
+    return { QStringLiteral("Tempolog 96"), rule, kDecemberHeading,
+        QStringLiteral("18-December-26"), rule,
+        QStringLiteral("Client      Project   Task          Date      Start      End     Hours"
+                       "        Rate       Amount") };
+}
 
 QString crlfLines(const QStringList &lines)
 {
@@ -137,6 +153,75 @@ void TestReportBuilder::wholeText_data()
                   "#                                               Northwind Ltd.:    1.00", "",
                   "#                                                        Total:    1.00", ""
               };
+
+    // Acme's project "web" is its "Web" in another case; Audit comes first.
+    ReportRequest byProject = monthOfDecember();
+    byProject.byProject = true;
+    const QVector<ReportRow> projects { row("Acme", "Web", "Pages", d14, QTime(9, 0), QTime(10, 0),
+                                            1.0),
+        row("Acme", "Audit", "Ledger", d14, QTime(10, 0), QTime(11, 30), 1.5),
+        row("Acme", "web", "Images", d14.addDays(1), QTime(9, 0), QTime(9, 20), 0.33),
+        row("Baker", "", "Forms", d14, QTime(8, 0), QTime(9, 0), 1.0) };
+    QTest::newRow("by project: a subtotal after each of a client's projects")
+        << byProject << projects
+        << head(kDecemberHeading)
+            + QStringList {
+                  "Acme        Audit     Ledger       12/14/26  10:00a    11:30a     1.50",
+                  "#                                                        Audit:    1.50",
+                  "Acme        Web       Pages        12/14/26   9:00a    10:00a     1.00",
+                  "Acme        web       Images       12/15/26   9:00a     9:20a     0.25",
+                  "#                                                          Web:    1.25",
+                  "#                                                         Acme:    2.75", "",
+                  "Baker                 Forms        12/14/26   8:00a     9:00a     1.00",
+                  "#                                                             :    1.00",
+                  "#                                                        Baker:    1.00", "",
+                  "#                                                        Total:    3.75", ""
+              };
+
+    // Acme at $85.55: 3.50 hours make $299.425, to the cent $299.43; Baker
+    // has no rate, shows no amount, and is named after the total.
+    ReportRequest withAmounts = monthOfDecember();
+    withAmounts.withAmounts = true;
+    const QVector<ReportRow> billed {
+        rated(row("Acme", "Audit", "Ledger", d14, QTime(9, 5), QTime(12, 30), 3.42), 8555),
+        rated(row("Acme", "Web", "Pages", d14, QTime(13, 0), QTime(14, 0), 1.0), 8555),
+        row("Baker", "Taxes", "Forms", d14, QTime(8, 0), QTime(8, 7), 0.13)
+    };
+    QTest::newRow("with amounts: rates, amounts to the cent, sums, the note")
+        << withAmounts << billed
+        << headWithAmounts()
+            + QStringList { "Acme        Audit     Ledger       12/14/26   9:05a    12:30p     3.50"
+                            "      $85.55      $299.43",
+                  "Acme        Web       Pages        12/14/26   1:00p     2:00p     1.00"
+                  "      $85.55       $85.55",
+                  "#                                                         Acme:    4.50"
+                  "                  $384.98",
+                  "", "Baker       Taxes     Forms        12/14/26   8:00a     8:07a     0.25",
+                  "#                                                        Baker:    0.25", "",
+                  "#                                                        Total:    4.75"
+                  "                  $384.98",
+                  "", "No amount for these clients, who have no hourly rate:", "  Baker", "" };
+
+    ReportRequest both = withAmounts;
+    both.byProject = true;
+    QTest::newRow("with amounts by project") << both << billed
+                                             << headWithAmounts()
+            + QStringList { "Acme        Audit     Ledger       12/14/26   9:05a    12:30p     3.50"
+                            "      $85.55      $299.43",
+                  "#                                                        Audit:    3.50"
+                  "                  $299.43",
+                  "Acme        Web       Pages        12/14/26   1:00p     2:00p     1.00"
+                  "      $85.55       $85.55",
+                  "#                                                          Web:    1.00"
+                  "                   $85.55",
+                  "#                                                         Acme:    4.50"
+                  "                  $384.98",
+                  "", "Baker       Taxes     Forms        12/14/26   8:00a     8:07a     0.25",
+                  "#                                                        Taxes:    0.25",
+                  "#                                                        Baker:    0.25", "",
+                  "#                                                        Total:    4.75"
+                  "                  $384.98",
+                  "", "No amount for these clients, who have no hourly rate:", "  Baker", "" };
 
     QTest::newRow("nothing matched") << monthOfDecember() << QVector<ReportRow> {}
                                      << head(kDecemberHeading)

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -126,6 +127,10 @@ private Q_SLOTS:
     void textAsTheViewerShowsIt();
     void selectionOptions_data();
     void selectionOptions();
+    void amountsInEveryFormat_data();
+    void amountsInEveryFormat();
+    void everyEntryOverTheYears_data();
+    void everyEntryOverTheYears();
     void csvOneLinePerEntry_data() { testing::addStoreColumn(); }
     void csvOneLinePerEntry();
     void reportsReadTheReportDatabase_data();
@@ -209,6 +214,20 @@ void TestReportCommand::selectionOptions_data()
     QTest::newRow("billable only") << QStringList { "--range", "month", "--billable" }
                                    << "Task Hours: December 1 to December 31, 2026"
                                    << QStringList { "Acme: 4.50", "Total: 4.50" };
+    QTest::newRow("this year") << QStringList { "--range", "year" }
+                               << "Task Hours: January 1 to December 31, 2026"
+                               << QStringList { "Acme: 5.50", "Baker: 0.00", "Total: 5.50" };
+    QTest::newRow("last year") << QStringList { "--range", "last-year" }
+                               << "Task Hours: January 1 to December 31, 2025"
+                               << QStringList { ": 0.00", "Total: 0.00" };
+    QTest::newRow("every entry: the first entry's day to the last's")
+        << QStringList { "--range", "all" } << "Task Hours: November 20 to December 18, 2026"
+        << QStringList { "Acme: 5.50", "Baker: 0.00", "Total: 5.50" };
+    QTest::newRow("by project, one subtotal for each")
+        << QStringList { "--range", "month", "--by-project" }
+        << "Task Hours: December 1 to December 31, 2026"
+        << QStringList { "Audit: 1.00", "Audit, phase 2: 3.50", "Acme: 4.50", "Taxes: 0.00",
+               "Baker: 0.00", "Total: 4.50" };
     QTest::newRow("one employee, named on the total line")
         << QStringList { "--range", "month", "--employee", "Jones, Bob" }
         << "Task Hours: December 1 to December 31, 2026"
@@ -223,6 +242,92 @@ void TestReportCommand::selectionOptions()
     QCOMPARE(f.errors(), QString());
     QTEST(f.output().section(QLatin1Char('\n'), 2, 2), "heading");
     QTEST(sumLines(f.output()), "sums");
+}
+
+// ACME (Acme in another case) bills $85.55 an hour: 3.50 hours make 299.425,
+// to the cent 299.43; Baker has no rate and is named after the total.
+void TestReportCommand::amountsInEveryFormat_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QStringList>("lines"); // each found in the output, blanks collapsed
+    const QStringList report {
+        "Client Project Task Date Start End Hours Rate Amount",
+        "Acme Audit, ph Say \"hi\" 12/14/26 9:05a 12:30p 3.50 85.55 299.43",
+        "Acme Audit Review 12/18/26 1:00p 2:00p 1.00 85.55 85.55",
+        "ACME: 4.50 384.98", // named as the Clients table holds it
+        "Baker Taxes Forms 12/15/26 8:00a 8:07a 0.00",
+        "Baker: 0.00",
+        "Total: 4.50 384.98",
+        "No amount for these clients, who have no hourly rate:",
+        "Baker",
+    };
+    QTest::newRow("text") << "text" << report;
+    QTest::newRow("RTF") << "rtf" << report;
+    QTest::newRow("PDF") << "pdf" << report;
+    QTest::newRow("CSV")
+        << "csv"
+        << QStringList {
+               "Client,Project,Task,Date,Start,End,Hours,RoundedHours,Employee,"
+               "Billable,Rate,Amount",
+               "Acme,\"Audit, phase 2\",\"Say \"\"hi\"\"\",2026-12-14,09:05,12:30,"
+               "3.42,3.50,\"Smith, Ann\",Yes,85.55,299.43",
+               "Acme,Audit,Review,2026-12-18,13:00,14:00,1.00,1.00,\"Smith, Ann\",Yes,"
+               "85.55,85.55",
+               "Baker,Taxes,Forms,2026-12-15,08:00,08:07,0.12,0.00,\"Jones, Bob\",No,,",
+           };
+}
+
+void TestReportCommand::amountsInEveryFormat()
+{
+    QFETCH(QString, format);
+    CommandFixture f;
+    f.env.context().db().run(QStringLiteral(
+        "INSERT INTO Clients (ClientName, HourlyRate) VALUES ('ACME', 85.55), ('Baker', NULL)"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("december.") + format);
+    QCOMPARE(
+        f.run({ "--range", "month", "--amounts", "--format", format, "--output", path }), kExitOk);
+    QCOMPARE(f.errors(), QString());
+    QString text;
+    if (format == QLatin1String("rtf")) {
+        const testing::RtfReader reader(contentsOf(path));
+        QVERIFY(reader.wellFormed());
+        for (const testing::RtfParagraph &p : reader.paragraphs())
+            text += p.text() + QLatin1Char('\n');
+    } else if (format == QLatin1String("pdf")) {
+        text = testing::pdfText(path);
+        if (text.isEmpty())
+            QSKIP("pdftotext is not installed: the PDF's text is not read back");
+    } else {
+        text = QString::fromUtf8(contentsOf(path));
+    }
+    QStringList shown;
+    for (const QString &line : text.split(QRegularExpression(QStringLiteral("[\r\n]+"))))
+        shown.append(line.simplified());
+    QFETCH(QStringList, lines);
+    for (const QString &line : lines)
+        QVERIFY2(shown.contains(line), qPrintable(line + QStringLiteral(" is not in:\n") + text));
+}
+
+// Every entry, whatever its years: the heading names both; with no entry, today.
+void TestReportCommand::everyEntryOverTheYears_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("an entry of the year before")
+        << "UPDATE Times SET DateToday = '2025-12-31' WHERE DateToday = '2026-11-20'"
+        << "Task Hours: December 31, 2025 to December 18, 2026";
+    QTest::newRow("no entry at all") << "DELETE FROM Times"
+                                     << "Task Hours: December 18 to December 18, 2026";
+}
+
+void TestReportCommand::everyEntryOverTheYears()
+{
+    QFETCH(QString, change);
+    CommandFixture f;
+    f.env.context().db().run(change);
+    QCOMPARE(f.run({ "--range", "all" }), kExitOk);
+    QTEST(f.output().section(QLatin1Char('\n'), 2, 2), "heading");
 }
 
 // Every entry with its employee and whether it is billable; all hours in one
@@ -381,7 +486,8 @@ void TestReportCommand::badCommandLines_data()
         "tomorrow" } << "--to: 'tomorrow' is not a date (month/day or month/day/year)";
     QTest::newRow("unknown range") << QStringList { "--range", "week" }
                                    << "--range: 'week' is not one of "
-                                      "first-half|month|previous-month|second-half|today|yesterday";
+                                      "all|first-half|last-month|last-year|month|previous-month|"
+                                      "previous-year|second-half|today|year|yesterday";
     QTest::newRow("unknown format") << QStringList { "--range", "month", "--format", "doc" }
                                     << "--format: 'doc' is not one of csv|pdf|rtf|text";
     QTest::newRow("pdf needs a file") << QStringList { "--range", "month", "--format", "pdf" }

@@ -371,6 +371,26 @@ private Q_SLOTS:
         QVERIFY(f.env.dialogs.messages().isEmpty());
     }
 
+    // Both start unticked, reach the report as they are ticked and stay so
+    // from one range to the next.
+    void amountsAndProjectSubtotalsReachTheReport()
+    {
+        OptionsFixture f;
+        auto *amounts = f.child<QCheckBox>(QStringLiteral("AmountsCheck"));
+        auto *byProject = f.child<QCheckBox>(QStringLiteral("ByProjectCheck"));
+        QCOMPARE(amounts->text(), QStringLiteral("With &amounts"));
+        QCOMPARE(byProject->text(), QStringLiteral("&Subtotal by project"));
+        QVERIFY(!f.form->reportRequest().withAmounts);
+        QVERIFY(!f.form->reportRequest().byProject);
+        amounts->click();
+        QVERIFY(f.form->reportRequest().withAmounts);
+        QVERIFY(!f.form->reportRequest().byProject);
+        byProject->click();
+        f.pick(1);
+        QVERIFY(f.form->reportRequest().withAmounts);
+        QVERIFY(f.form->reportRequest().byProject);
+    }
+
     // The window has no menu bar, so F1 alone opens its page of the manual.
     void f1OpensTheReportsPage()
     {

@@ -26,7 +26,8 @@ private Q_SLOTS:
         const int today = int(RangeOption::Today), yesterday = int(RangeOption::Yesterday),
                   first = int(RangeOption::FirstToFifteenth),
                   second = int(RangeOption::SixteenthToEnd), month = int(RangeOption::CurrentMonth),
-                  previous = int(RangeOption::PreviousMonth);
+                  previous = int(RangeOption::PreviousMonth), year = int(RangeOption::CurrentYear),
+                  previousYear = int(RangeOption::PreviousYear);
         QTest::newRow("previous month across the year end")
             << previous << at(1997, 1, 31, 10) << at(1996, 12, 1) << at(1996, 12, 31, 23, 59, 59);
         QTest::newRow("previous month of March in a leap year")
@@ -47,6 +48,16 @@ private Q_SLOTS:
             << yesterday << at(1997, 1, 1, 9) << at(1996, 12, 31) << at(1996, 12, 31, 23, 59, 59);
         QTest::newRow("yesterday on 1 March 1996")
             << yesterday << at(1996, 3, 1, 9) << at(1996, 2, 29) << at(1996, 2, 29, 23, 59, 59);
+        QTest::newRow("this year on its last second")
+            << year << at(1996, 12, 31, 23, 59, 59) << at(1996, 1, 1)
+            << at(1996, 12, 31, 23, 59, 59);
+        QTest::newRow("this year on New Year's Day")
+            << year << at(1997, 1, 1) << at(1997, 1, 1) << at(1997, 12, 31, 23, 59, 59);
+        QTest::newRow("the year before, on New Year's Day")
+            << previousYear << at(1997, 1, 1) << at(1996, 1, 1) << at(1996, 12, 31, 23, 59, 59);
+        QTest::newRow("the year before, on New Year's Eve")
+            << previousYear << at(1996, 12, 31, 23, 59, 59) << at(1995, 1, 1)
+            << at(1995, 12, 31, 23, 59, 59);
     }
     void rangeOfOption()
     {
@@ -62,6 +73,7 @@ private Q_SLOTS:
     {
         QVERIFY(!rangeFor(RangeOption::None, at(1996, 7, 4)));
         QVERIFY(!rangeFor(RangeOption::Other, at(1996, 7, 4)));
+        QVERIFY(!rangeFor(RangeOption::AllEntries, at(1996, 7, 4)));
     }
 
     void answersOfOther_data()

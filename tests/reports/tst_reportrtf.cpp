@@ -13,15 +13,24 @@ using namespace tempolog;
 class TestReportRtf : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void stylesLineByLine_data();
     void stylesLineByLine();
     void charactersEscaped_data();
     void charactersEscaped();
     void libreOfficeOpensIt();
 };
 
+void TestReportRtf::stylesLineByLine_data()
+{
+    QTest::addColumn<bool>("amountsByProject");
+    QTest::newRow("plain") << false;
+    QTest::newRow("with amounts by project: project subtotals, the note") << true;
+}
+
 void TestReportRtf::stylesLineByLine()
 {
-    const Report report = testing::sampleReport();
+    QFETCH(bool, amountsByProject);
+    const Report report = testing::sampleReport(QStringLiteral("Acme"), amountsByProject);
     testing::compareRtfWithReport(toRtf(styleReport(report)), report);
 }
 

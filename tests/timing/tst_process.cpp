@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -67,9 +68,12 @@ private:
 // One start of a program in the home, read line by line.
 class Run {
 public:
-    Run(const Home &home, const QString &program, const QString &display = QString())
+    Run(const Home &home, const QString &program, const QString &display = QString(),
+        const QString &sessionBus = QString())
     {
         QProcessEnvironment env = home.environment();
+        if (!sessionBus.isEmpty())
+            env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), sessionBus);
         if (!display.isEmpty()) {
             env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
             env.insert(QStringLiteral("DISPLAY"), display);
@@ -301,6 +305,66 @@ private Q_SLOTS:
         QCOMPARE(program.process().exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.process().exitCode(), 0);
         QVERIFY(!QFile::exists(home.databasePath())); // nothing created
+    }
+
+    // The commands with the program running on a session bus of the test's
+    // own, and once it has gone: a kill leaves its task to the record.
+    void commandsReachTheRunningProgram()
+    {
+        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        if (daemon.isEmpty())
+            QSKIP("no dbus-daemon to run a session bus of the test's own");
+        QProcess bus;
+        bus.start(daemon, { "--session", "--nofork", "--print-address=1" });
+        QVERIFY(bus.waitForReadyRead(kWaitMs));
+        const QString address = QString::fromLatin1(bus.readLine().trimmed());
+        const auto stopBus = qScopeGuard([&] {
+            bus.kill();
+            bus.waitForFinished(kWaitMs);
+        });
+        Home home;
+        QProcessEnvironment env = home.environment();
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
+        // One command line: its exit status, and what it printed on stdout or stderr.
+        const auto command = [&](const QStringList &arguments) {
+            QProcess p;
+            p.setProcessEnvironment(env);
+            p.start(QStringLiteral(TEMPOLOG_PROGRAM), arguments);
+            p.waitForFinished(kWaitMs);
+            return QStringLiteral("%1 %2%3")
+                .arg(p.exitCode())
+                .arg(QString::fromUtf8(p.readAllStandardOutput()),
+                    QString::fromUtf8(p.readAllStandardError()))
+                .trimmed();
+        };
+        QCOMPARE(
+            command({ "start" }), QStringLiteral("1 tempolog start: Tempolog is not running."));
+        QCOMPARE(command({ "status" }), QStringLiteral("0 No task is running."));
+        {
+            Run program(home, QStringLiteral(TEMPOLOG_HARNESS), QString(), address);
+            QVERIFY(program.started());
+            program.send(QStringLiteral("choose EmployeeList Lee, Ann"));
+            QCOMPARE(program.waitFor(QStringLiteral("state:")), QStringLiteral("state: idle"));
+            QCOMPARE(command({ "status" }), QStringLiteral("0 No task is running."));
+            const QString started
+                = command({ "start", "--client", "acme", "--project", "Web", "--task", "Layout" });
+            QVERIFY2(started.startsWith("0 Lee, Ann / Acme / Web / Layout, since "),
+                qPrintable(started));
+            QVERIFY(command({ "status" }).startsWith("0 Lee, Ann / Acme / Web / Layout, since "));
+            QCOMPARE(command({ "stop" }), QStringLiteral("0 No task is running."));
+            QCOMPARE(testing::storedRows(home.databasePath()).size(), 1);
+            QCOMPARE(
+                testing::storedRows(home.databasePath()).first().task, QStringLiteral("Layout"));
+            QVERIFY(command({ "start" }).startsWith("0 Lee, Ann / Acme / Web / Layout"));
+            program.process().kill();
+            QVERIFY(program.process().waitForFinished(kWaitMs));
+        }
+        QCOMPARE(command({ "stop" }), QStringLiteral("1 tempolog stop: Tempolog is not running."));
+        const QString left = command({ "status" });
+        QVERIFY2(left.startsWith("0 Lee, Ann / Acme / Web / Layout, since ")
+                && left.endsWith("(its copy of Tempolog has ended: the next start offers to "
+                                 "resume the task)"),
+            qPrintable(left));
     }
 };
 

@@ -7,9 +7,12 @@
 #include "reports/ReportCommand.h"
 #include "reports/ui/ReportPrinting.h"
 #include "settings/SettingsStore.h"
+#include "timing/TimerCommand.h"
+#include "timing/ui/TimerService.h"
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <cstring>
 #include <memory>
 #include <unistd.h>
@@ -95,6 +98,28 @@ int runAdd(int argc, char *argv[])
     return runAddCommand(QCoreApplication::arguments().mid(2), environment);
 }
 
+// A core application and the session bus only: a desktop shortcut's start
+// and stop should be as quick as the key.
+int runTimer(int argc, char *argv[])
+{
+    qInstallMessageHandler(dropQtNotes);
+    const QCoreApplication app(argc, argv);
+    // Qt's logging is set up here, before the bus's thread starts: its first
+    // note, made up there while this thread reads the running-task records,
+    // would set it up in both at once and corrupt the heap.
+    QLoggingCategory::defaultCategory();
+    QFile out;
+    QFile err;
+    if (!openStandardStreams(out, err))
+        return kExitDataError;
+    platform::SystemClock clock;
+    const SettingsStore settings;
+    TimerServiceLink link;
+    TimerCommandEnvironment environment { out, err, clock, settings, link };
+    return runTimerCommand(
+        QString::fromLocal8Bit(argv[1]), QCoreApplication::arguments().mid(2), environment);
+}
+
 // One line saying what was refused, then the usage line.
 int refuseArgument(const QString &what, const char *argument)
 {
@@ -123,6 +148,8 @@ int runCommandLine(int argc, char *argv[])
         return runCopyData(argc, argv);
     if (isArgument(argc, argv, "add"))
         return runAdd(argc, argv);
+    if (isTimerCommand(QString::fromLocal8Bit(argv[1])))
+        return runTimer(argc, argv);
     if (isArgument(argc, argv, "--help") || isArgument(argc, argv, "-h")) {
         std::fputs(programHelp().toLocal8Bit().constData(), stdout);
         return kExitOk;

@@ -12,6 +12,7 @@
 #include "shell/AppContext.h"
 #include "shell/ui/AboutForm.h"
 #include "timing/ui/TimerForm.h"
+#include "timing/ui/TimerService.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -78,6 +79,9 @@ int runMainWindow(QApplication &app, AppContext &context)
         return 0; // a signal came during the load; no event loop was left to end
     mainWindow.show();
     splash.reset();
+    // Scripts reach the timer once it is loaded; without a session bus, or
+    // with another copy on it, they do not reach this one.
+    (new TimerService(context, mainWindow))->publish(QDBusConnection::sessionBus());
     return app.exec();
 }
 

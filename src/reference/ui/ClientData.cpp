@@ -35,6 +35,7 @@ namespace {
 
 const QString kRecordSource = QStringLiteral("SELECT * FROM Clients ORDER BY ClientName");
 const QString kNameField = QStringLiteral("ClientName");
+const QString kRateField = QStringLiteral("HourlyRate");
 constexpr int kWindowWidthTwips = 6270;
 constexpr int kWindowHeightTwips = 5775;
 constexpr int kSurfaceHeightTwips = 5130;
@@ -68,7 +69,8 @@ const Box kBoxes[] = {
     { "MaskEdBox1_2", "MaskEdBox1Label_2", "FAX", "Fax", 3600, 2820, 2550, &kTelephoneMask },
     { "MaskEdBox1_3", "MaskEdBox1Label_3", "Beeper", "Beeper", 120, 3420, 2955, &kTelephoneMask },
     { "MaskEdBox1_4", "MaskEdBox1Label_4", "Car", "Mobile", 3195, 3420, 2955, &kTelephoneMask },
-    { "Text1_8", "Text1Label_8", "e-Mail", "E-mail", 120, 4020, 6030, nullptr },
+    { "Text1_8", "Text1Label_8", "e-Mail", "E-mail", 120, 4020, 3960, nullptr },
+    { "Text1_9", "Text1Label_9", "HourlyRate", "Hourly Rate", 4200, 4020, 1950, nullptr },
 };
 
 // A square picture button on the bottom row, named for what it does.
@@ -135,6 +137,11 @@ void ClientData::buildControls(QWidget *surface)
             masked->setStepsPastOpeningLiteral(place.mask == &kTelephoneMask);
             m_view->bind(masked, field);
             box = masked;
+        } else if (field == kRateField) {
+            // Money in the user's locale: "$85.00", "85,00 €"; empty for no rate.
+            box = new QLineEdit(surface);
+            box->setAlignment(Qt::AlignRight);
+            m_view->bind(box, field, FieldFormat::money());
         } else {
             box = new QLineEdit(surface);
             m_view->bind(box, field);

@@ -74,6 +74,7 @@ ReportForm::ReportForm(AppContext &context, const ReportRequest &request, QWidge
           context.services.dialogs, platform::ActivationFilter::Returns::FromProgramWindows, this)
     , m_activation(m_boxes, *this, [this] { activate(); })
     , m_printerSource(defaultPrinter)
+    , m_request(request)
 {
     setObjectName(QStringLiteral("ReportForm"));
     setWindowTitle(tr("Tempolog Report"));
@@ -150,6 +151,9 @@ void ReportForm::load(const ReportRequest &request)
     } catch (const AppError &error) {
         m_loadError = error; // the window opens all the same, its report empty
     }
+    // Its columns with amounts run wider than the window: scrolled across, never wrapped.
+    if (request.withAmounts)
+        m_report1->setLineWrapMode(QTextEdit::NoWrap);
     // The box stays empty until the styled report replaces its document whole.
 }
 
@@ -239,7 +243,8 @@ void ReportForm::writeReport(const QString &fileName, const QString &chosenType)
         writeReportPdf(styleReport(m_report), fileName);
         break;
     case Type::Csv:
-        writeReportFile(fileName, reportCsv(m_rows, EmployeesTable(m_context.db()).names()));
+        writeReportFile(
+            fileName, reportCsv(m_rows, EmployeesTable(m_context.db()).names(), m_request));
         break;
     }
 }
@@ -276,6 +281,7 @@ void ReportForm::printReport()
             throw AppError(ErrorCode::PrinterError, kNoPrinter);
         if (hasSelection)
             printer->setPrintRange(QPrinter::Selection);
+        orientToFit(*document, *printer); // the dialog offers it so; the user may turn it back
         if (!m_boxes.choosePrinter(*printer, { kPrintTitle, hasSelection }))
             return;
         if (hasSelection && printer->printRange() != QPrinter::Selection)

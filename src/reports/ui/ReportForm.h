@@ -76,6 +76,7 @@ private:
     platform::ActivationFilter m_boxes; // every box of this window passes through it
     platform::ActivationStep m_activation; // activate() after each activation
     PrinterSource m_printerSource;
+    ReportRequest m_request;
     QVector<ReportRow> m_rows; // the entries the report was built from, for the CSV
     Report m_report;
     std::optional<AppError> m_loadError; // shown at the first activation

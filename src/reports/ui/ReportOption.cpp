@@ -28,7 +28,9 @@ using platform::placeTwips;
 namespace {
 
 constexpr int kWindowWidthTwips = 3285;
-constexpr int kWindowHeightTwips = 5715;
+// Two check boxes under the ranges (amounts, project subtotals) make room below them.
+constexpr int kWindowHeightTwips = 6315;
+constexpr int kBelowRangesTwips = 600;
 const QString kAllClients = QStringLiteral("All");
 
 struct OptionPlace {
@@ -125,10 +127,17 @@ void ReportOption::buildControls()
     }
     m_rangeOptions[0]->hide(); // selected, it clears the others
 
+    m_amountsCheck = new QCheckBox(tr("With &amounts"), surface);
+    m_amountsCheck->setObjectName(QStringLiteral("AmountsCheck"));
+    placeTwips(m_amountsCheck, 360, 5040, 2535, 255);
+    m_byProjectCheck = new QCheckBox(tr("&Subtotal by project"), surface);
+    m_byProjectCheck->setObjectName(QStringLiteral("ByProjectCheck"));
+    placeTwips(m_byProjectCheck, 360, 5340, 2535, 255);
+
     m_closeButton = new QPushButton(tr("&Cancel"), surface);
     m_closeButton->setObjectName(QStringLiteral("Command1"));
     m_closeButton->setAutoDefault(false);
-    placeTwips(m_closeButton, 1920, 5160, 975, 375);
+    placeTwips(m_closeButton, 1920, 5160 + kBelowRangesTwips, 975, 375);
     connect(m_closeButton, &QPushButton::clicked, this, &ReportOption::reject);
 }
 
@@ -164,7 +173,8 @@ TimesSelection ReportOption::selection() const
 
 ReportRequest ReportOption::reportRequest() const
 {
-    ReportRequest request { selection(), singleDayRange(), QString() };
+    ReportRequest request { selection(), singleDayRange(), QString(), m_amountsCheck->isChecked(),
+        m_byProjectCheck->isChecked() };
     if (request.selection.employeeId)
         request.employeeName = m_employeeCombo->currentText();
     return request;

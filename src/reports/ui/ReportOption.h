@@ -46,8 +46,8 @@ public:
 
     // What the hours list and the report read while a range is in use.
     TimesSelection selection() const;
-    // The same choices as the report takes them: the range's kind and the
-    // chosen employee's name besides.
+    // The same choices as the report takes them: the range's kind, the
+    // chosen employee's name, and whether with amounts and by project besides.
     ReportRequest reportRequest() const;
     // Today or Yesterday: the report's heading names one day.
     bool singleDayRange() const { return isSingleDay(m_option); }
@@ -80,6 +80,8 @@ private:
     QCheckBox *m_employeeCheck = nullptr;
     QComboBox *m_employeeCombo = nullptr;
     QRadioButton *m_rangeOptions[8] = {};
+    QCheckBox *m_amountsCheck = nullptr;
+    QCheckBox *m_byProjectCheck = nullptr;
     QPushButton *m_closeButton = nullptr;
 };
 

@@ -25,6 +25,12 @@ platform::FontFace faceOf(TextStyle::Face face)
                                           : platform::FontFace::Monospace;
 }
 
+void setReportMargins(QPagedPaintDevice &device)
+{
+    device.setPageMargins(
+        QMarginsF(kMarginPoints, kMarginPoints, kMarginPoints, kMarginPoints), QPageLayout::Point);
+}
+
 [[noreturn]] void printerError(const QString &detail)
 {
     throw AppError(ErrorCode::PrinterError, detail);
@@ -62,11 +68,21 @@ void fillDocument(QTextDocument &document, const QVector<StyledParagraph> &parag
     }
 }
 
+void orientToFit(const QTextDocument &document, QPagedPaintDevice &device)
+{
+    setReportMargins(device);
+    std::unique_ptr<QTextDocument> copy(document.clone());
+    copy->documentLayout()->setPaintDevice(&device);
+    const qreal across = device.pageLayout().paintRectPixels(device.logicalDpiX()).width();
+    copy->markContentsDirty(0, copy->characterCount()); // measured again, in the device's units
+    if (copy->idealWidth() > across)
+        device.setPageOrientation(QPageLayout::Landscape);
+}
+
 void printDocument(
     const QTextDocument &document, QPagedPaintDevice &device, const PagesToPrint &pages)
 {
-    device.setPageMargins(
-        QMarginsF(kMarginPoints, kMarginPoints, kMarginPoints, kMarginPoints), QPageLayout::Point);
+    setReportMargins(device);
     QPainter painter;
     if (!painter.begin(&device))
         printerError(QStringLiteral("The printer could not start the document."));
@@ -132,6 +148,7 @@ void writePdf(const QTextDocument &document, const QString &filePath)
         pdf.setCreator(QStringLiteral("Tempolog"));
         pdf.setTitle(kReportTitle);
         pdf.setPageSize(QPageSize(QPageSize::Letter));
+        orientToFit(document, pdf);
         printDocument(document, pdf);
     }
     file.commit();

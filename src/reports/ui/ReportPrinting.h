@@ -34,6 +34,10 @@ struct PagesToPrint {
 void printDocument(
     const QTextDocument &document, QPagedPaintDevice &device, const PagesToPrint &pages = {});
 
+// Turns the paper sideways when the report's widest line (a report with
+// amounts) does not fit across it upright.
+void orientToFit(const QTextDocument &document, QPagedPaintDevice &device);
+
 // The pages and copies chosen in the print dialog; the copies the printer
 // makes itself are not painted again.
 PagesToPrint pagesChosen(const QPrinter &printer);
@@ -41,8 +45,8 @@ PagesToPrint pagesChosen(const QPrinter &printer);
 // The system's default printer; none when no printer is set up.
 std::unique_ptr<QPrinter> defaultPrinter();
 
-// The document as a PDF file on Letter pages: written whole, or not at all.
-// Throws AppError.
+// The document as a PDF file on Letter pages, sideways where it is too wide: written whole, or not
+// at all. Throws AppError.
 void writePdf(const QTextDocument &document, const QString &filePath);
 void writeReportPdf(const QVector<StyledParagraph> &paragraphs, const QString &filePath);
 

@@ -1,6 +1,7 @@
 #include "timing/ui/TimerForm.h"
 
 #include "alarms/ui/AlarmSwitch.h"
+#include "common/Command.h"
 #include "common/Formats.h"
 #include "data/ClientKey.h"
 #include "data/ClientsTable.h"
@@ -71,6 +72,8 @@ const QString kClientNotFound
 const QString kStartUnreadable
     = QStringLiteral("its start \"%1\" could not be read, so it was restarted from now");
 const QString kTimerCaption = QStringLiteral("Tempolog 96");
+const QString kAnswerFirst
+    = QStringLiteral("Tempolog is waiting for an answer in its window.  Answer it first.");
 
 // The surface's layout is in twips; the status bar sits below it.
 constexpr int kWindowWidthTwips = 4875;
@@ -382,6 +385,30 @@ void TimerForm::showSession()
     m_hours->setText(m_session.hours() ? formats::hours(*m_session.hours()) : QString());
     m_dateToday->setText(m_session.date() ? formats::shownDate(*m_session.date()) : QString());
     m_startStopButton->setIcon(m_session.isRunning() ? m_stopIcon : m_startIcon);
+    Q_EMIT sessionShown();
+}
+
+void TimerForm::actOnTimer(const std::function<void(TimingSession &)> &act)
+{
+    // The answer to an open question would act on a task changed under it.
+    if (m_boxes.isBoxOpen())
+        throw CommandFailure { kExitDataError, kAnswerFirst };
+    const bool wasRunning = isRunning();
+    // Shown also when the act failed half-way, as a click's.
+    const auto shown = qScopeGuard([this, wasRunning] {
+        showSession();
+        if (wasRunning && !isRunning())
+            m_longTasks->taskStopped();
+        else if (!wasRunning && isRunning())
+            QTimer::singleShot(0, this, &TimerForm::noteUnkeptRecord);
+    });
+    try {
+        act(m_session);
+    } catch (const AppError &error) {
+        // From the event loop: the box waits for the user, the caller must not.
+        QTimer::singleShot(0, this, [this, error] { platform::showStandardError(m_boxes, error); });
+        throw;
+    }
 }
 
 // ---- Lists ---------------------------------------------------------------

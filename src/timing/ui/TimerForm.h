@@ -93,12 +93,22 @@ public:
     QPoint alarmPopupPosition() const;
     AlarmPopup *alarmPopup() const;
     AlarmSwitch &alarmSwitch() const { return *m_alarms; }
+
+    // The timer for requests from outside the window (scripts, over the
+    // session bus): `act` changes the session as a click would, and the
+    // window shows it after, as after a click. A failure of the database is
+    // reported as a click's is, once the caller has had it. Refused
+    // (CommandFailure) while one of the window's boxes waits for an answer.
+    const TimingSession &session() const { return m_session; }
+    void actOnTimer(const std::function<void(TimingSession &)> &act);
     LongTaskWatch &longTaskWatch() const { return *m_longTasks; }
     TimeAwayWatch &timeAwayWatch() const { return *m_timeAway; }
 
 Q_SIGNALS:
     // The program ends now (Exit with a cancelled task, or a termination signal).
     void programEnding();
+    // The boxes show the session anew (it may have changed).
+    void sessionShown();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -1,0 +1,191 @@
+// "tempolog start", "stop" and "status" from start to exit, as a desktop
+// shortcut runs them, beside Timewarrior's "timew start", "timew stop" and
+// "timew" (its status) where it is installed. The program runs offscreen on
+// a session bus of the benchmark's own, in a home of its own.
+#include "data/Database.h"
+#include "data/StoredForms.h"
+#include "lib/BenchProgram.h"
+#include "lib/Measurements.h"
+#include "settings/SettingsStore.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kWarmUpRounds = 3;
+
+// A home with one employee, one client and one entry, so the program's load chooses them.
+class Home {
+public:
+    Home()
+    {
+        const QDir home(m_dir.path());
+        home.mkpath(QStringLiteral("data"));
+        home.mkpath(QStringLiteral("timew"));
+        const auto db = tempolog::Database::create(
+            home.filePath(QStringLiteral("data/") + tempolog::Database::kFileName));
+        db->run(
+            QStringLiteral("INSERT INTO Employees (LastName, FirstName) VALUES ('Lee', 'Ann')"));
+        db->run(QStringLiteral("INSERT INTO Clients (ClientName) VALUES ('Acme')"));
+        const QDateTime start(QDate(2027, 1, 1), QTime(9, 0));
+        db->run(QStringLiteral("INSERT INTO Times (EmployeeID, Client, Project, Task, DateToday, "
+                               "[Start Time], [End Time], Hours, Billable) "
+                               "VALUES (1, 'Acme', 'Web', 'Layout', ?, ?, ?, 1.0, 0)"),
+            { tempolog::stored::fromDate(start.date()), tempolog::stored::fromDateTime(start),
+                tempolog::stored::fromDateTime(start.addSecs(3600)) });
+        tempolog::SettingsStore settings(
+            home.filePath(QStringLiteral("config/Tempolog/Tempolog.conf")));
+        settings.createSettingsKey(tempolog::SettingsStore::kKeyPath);
+        settings.write(QStringLiteral("DataDir"), home.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("HOME"), m_dir.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("TIMEWARRIORDB"), home.filePath(QStringLiteral("timew")));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    }
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// A command run to its end with its output thrown away; fails on an exit
+// status above `highestStatus`.
+double timeCommand(const QProcessEnvironment &env, const QString &program,
+    const QStringList &arguments, int highestStatus = 0)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    const double ms = bench::millisecondsOf([&] {
+        p.start(program, arguments);
+        p.waitForFinished(-1);
+    });
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() > highestStatus)
+        throw std::runtime_error(
+            qPrintable(program + QLatin1Char(' ') + arguments.join(QLatin1Char(' '))
+                + QStringLiteral(" failed: ") + QString::fromUtf8(p.readAllStandardError())));
+    return ms;
+}
+
+// The program has taken its name on the bus once "tempolog stop" is refused
+// by it (nothing runs) rather than for want of it.
+void waitUntilOnTheBus(const QProcessEnvironment &env, const QString &tempolog)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        QProcess probe;
+        probe.setProcessEnvironment(env);
+        probe.start(tempolog, { QStringLiteral("stop") });
+        probe.waitForFinished(-1);
+        if (QString::fromUtf8(probe.readAllStandardError()).contains(QLatin1String("No task")))
+            return;
+        if (waited.elapsed() > 20000)
+            throw std::runtime_error("the program did not come up on the session bus");
+        QThread::msleep(100);
+    }
+}
+
+// What one row of the table runs, one round at a time.
+struct Subject {
+    QString label;
+    QString program;
+    QList<QStringList> commands; // run one after the other, timed together
+    int highestStatus = 0; // "timew" with nothing tracked ends with 1
+};
+
+QStringList row(const Subject &s, const QVector<double> &times)
+{
+    const bench::Summary summary = bench::summarize(times);
+    return { s.label, QString::number(summary.runs), bench::milliseconds(summary.medianMs),
+        bench::milliseconds(summary.minMs) };
+}
+
+void timeCommands(const bench::BenchCommandLine &options, QTextStream &out)
+{
+    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+    if (daemon.isEmpty())
+        throw std::runtime_error("no dbus-daemon to run a session bus");
+    QProcess bus;
+    bus.start(daemon, { "--session", "--nofork", "--print-address=1" });
+    if (!bus.waitForReadyRead(10000))
+        throw std::runtime_error("the session bus did not start");
+    Home home;
+    home.env.insert(
+        QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromLatin1(bus.readLine().trimmed()));
+    const QString tempolog = QStringLiteral(TEMPOLOG_PROGRAM);
+
+    std::vector<Subject> subjects;
+    subjects.push_back({ QStringLiteral("tempolog status, no program running"), tempolog,
+        { { QStringLiteral("status") } } });
+    QProcess program;
+    program.setProcessEnvironment(home.env);
+    program.start(tempolog, {});
+    waitUntilOnTheBus(home.env, tempolog);
+    // The program's own floor: its libraries loaded, nothing asked.
+    subjects.push_back(
+        { QStringLiteral("tempolog --version"), tempolog, { { QStringLiteral("--version") } } });
+    subjects.push_back(
+        { QStringLiteral("tempolog status"), tempolog, { { QStringLiteral("status") } } });
+    subjects.push_back({ QStringLiteral("tempolog start + tempolog stop"), tempolog,
+        { { QStringLiteral("start") }, { QStringLiteral("stop") } } });
+    const QString timew = QStandardPaths::findExecutable(QStringLiteral("timew"));
+    if (!timew.isEmpty()) {
+        // Its first run asks whether to make its database; ":yes" answers.
+        QProcess first;
+        first.setProcessEnvironment(home.env);
+        first.start(timew, { QStringLiteral(":yes") });
+        first.waitForFinished(-1);
+        subjects.push_back({ QStringLiteral("timew (its status)"), timew, { {} }, 1 });
+        // Its intervals are whole seconds: a stop in the second of its start is
+        // refused, so each start lies a second back (":adjust" lets it meet the last stop).
+        subjects.push_back({ QStringLiteral("timew start + timew stop"), timew,
+            { { QStringLiteral("start"), QStringLiteral("1s"), QStringLiteral("ago"),
+                  QStringLiteral("Layout"), QStringLiteral(":adjust") },
+                { QStringLiteral("stop") } } });
+    }
+    // "tempolog status, no program running" ran before the program: it is timed on its own.
+    std::vector<Subject> first(subjects.begin(), subjects.begin() + 1);
+    std::vector<Subject> rest(subjects.begin() + 1, subjects.end());
+    const auto run = [&](Subject &s, int) {
+        double ms = 0;
+        for (const QStringList &arguments : s.commands)
+            ms += timeCommand(home.env, s.program, arguments, s.highestStatus);
+        return ms;
+    };
+    const QVector<QVector<double>> timesRest
+        = bench::timeRounds(rest, kWarmUpRounds, options.runs, run);
+    program.kill();
+    program.waitForFinished(-1);
+    const QVector<QVector<double>> timesFirst
+        = bench::timeRounds(first, kWarmUpRounds, options.runs, run);
+    bus.kill();
+    bus.waitForFinished(-1);
+
+    QList<QStringList> table { row(first.front(), timesFirst.front()) };
+    for (std::size_t i = 0; i < rest.size(); ++i)
+        table.append(row(rest[i], timesRest[qsizetype(i)]));
+    out << "\nThe timer from the command line, from start to exit\n\n";
+    bench::printTable(out,
+        { QStringLiteral("command"), QStringLiteral("runs"), QStringLiteral("median ms"),
+            QStringLiteral("min ms") },
+        table);
+    if (timew.isEmpty())
+        out << "\nTimewarrior (timew) is not installed: nothing to time beside.\n";
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    return bench::runWindowBenchmark(argc, argv,
+        QStringLiteral("tempolog start, stop and status beside timew start, stop and status."), 30,
+        timeCommands);
+}
