@@ -10,17 +10,22 @@
 #include "reports/ReportFile.h"
 #include "reports/RtfWriter.h"
 #include "reports/StyledReport.h"
+#include "reports/ui/HoursChartDrawing.h"
 #include "reports/ui/ReportPrinting.h"
 #include "shell/AppContext.h"
 #include "shell/ui/HelpMenu.h"
 
 #include <QApplication>
+#include <QBoxLayout>
+#include <QChartView>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -78,9 +83,10 @@ ReportForm::ReportForm(AppContext &context, const ReportRequest &request, QWidge
     setModal(true);
     buildControls();
     QMenuBar *bar = buildMenus();
-    // The controls' surface has the window's designed size, the menu bar above it.
+    // The controls' surface has the window's designed size, the menu bar and
+    // the pages' tabs above it.
     resize(platform::twipsSize(kWindowWidthTwips, kWindowHeightTwips)
-        + QSize(0, bar->sizeHint().height()));
+        + QSize(0, bar->sizeHint().height() + m_pages->tabBar()->sizeHint().height()));
     load(request);
     platform::centerForm(this);
     platform::makeAccessible(this);
@@ -120,6 +126,35 @@ void ReportForm::buildControls()
         connect(button, &QPushButton::clicked, this, places[i].command);
         this->*places[i].member = button;
     }
+    buildPages(surface);
+}
+
+void ReportForm::buildPages(QWidget *reportPage)
+{
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("ReportPages"));
+    m_pages->setDocumentMode(true); // no frame: the report's page keeps its designed place
+    layout()->replaceWidget(reportPage, m_pages);
+    m_pages->addTab(reportPage, tr("&Report"));
+
+    auto *chartPage = new QWidget;
+    chartPage->setObjectName(QStringLiteral("ChartPage"));
+    auto *column = new QVBoxLayout(chartPage);
+    m_chartView = new QChartView(chartPage);
+    m_chartView->setObjectName(QStringLiteral("ChartView"));
+    m_chartView->setAccessibleName(tr("Chart"));
+    m_chartView->setRenderHint(QPainter::Antialiasing);
+    column->addWidget(m_chartView, 1);
+    auto *save = new QPushButton(tr("&Save Chart..."), chartPage);
+    save->setObjectName(QStringLiteral("ChartSaveButton"));
+    save->setAutoDefault(false);
+    connect(save, &QPushButton::clicked, this, &ReportForm::saveChart);
+    column->addWidget(save, 0, Qt::AlignRight);
+    m_pages->addTab(chartPage, tr("&Chart"));
+    connect(m_pages, &QTabWidget::currentChanged, this, [this, chartPage] {
+        if (m_pages->currentWidget() == chartPage)
+            showChart();
+    });
 }
 
 QMenuBar *ReportForm::buildMenus()
@@ -143,8 +178,9 @@ void ReportForm::load(const ReportRequest &request)
 {
     platform::BusyPointer busy;
     try {
-        m_report = buildReport(
-            request, m_context.services.clock.now(), reportRows(m_context.db(), request.selection));
+        const QVector<ReportRow> rows = reportRows(m_context.db(), request.selection);
+        m_report = buildReport(request, m_context.services.clock.now(), rows);
+        m_chart = hoursChart(request, m_report, rows);
     } catch (const AppError &error) {
         m_loadError = error; // the window opens all the same, its report empty
     }
@@ -214,12 +250,37 @@ void ReportForm::writeRtf(const QString &fileName) const
     writeReportFile(fileName, toRtf(styleReport(m_report)));
 }
 
-void ReportForm::tellSaved(const QString &fileName)
+void ReportForm::tellSaved(const QString &fileName, const QString &message)
 {
-    m_boxes.message(
-        { kSavedMessage.arg(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath())),
-            platform::kProgramTitle, platform::Icon::Information, platform::Buttons::Ok,
-            platform::Answer::Ok });
+    m_boxes.message({ message.arg(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath())),
+        platform::kProgramTitle, platform::Icon::Information, platform::Buttons::Ok,
+        platform::Answer::Ok });
+}
+
+// ---- Chart --------------------------------------------------------------
+
+void ReportForm::showChart()
+{
+    if (m_chartView->chart()->series().isEmpty()) // the view's own blank chart
+        m_chartView->setChart(newHoursChart(m_chart)); // the view owns it now
+}
+
+// Saved as the report is, into Reports; a name typed without an extension
+// is a PNG picture.
+void ReportForm::saveChart()
+{
+    try {
+        const QString folder = reportsFolder();
+        const CurrentDirectory inFolder(folder, m_context.state.startupDirectory);
+        const auto fileName = m_boxes.saveFile({ kChartSaveTitle, folder, kChartSaveFilter,
+            QString(), nullptr, QStringLiteral("png") });
+        if (fileName) {
+            writeReportFile(*fileName, hoursChartFile(m_chart, *fileName));
+            tellSaved(*fileName, kChartSavedMessage);
+        }
+    } catch (const AppError &error) {
+        platform::showErrorMessage(m_boxes, error);
+    }
 }
 
 // ---- Print --------------------------------------------------------------
