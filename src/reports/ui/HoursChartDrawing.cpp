@@ -21,9 +21,12 @@ namespace {
 // Past this many bars a label would not fit beside the next: they stand upright.
 constexpr qsizetype kMostLevelLabels = 16;
 
-QString barLabel(const QDate &day)
+// Every bar's label differs from the others' (the axis keeps one bar per
+// label): weeks over more than a year name the years too.
+QString barLabel(const HoursChart &chart, const QDate &day)
 {
-    return day.toString(QStringLiteral("M/d"));
+    const bool withYear = chart.byWeek && chart.bars.first().year() != chart.bars.last().year();
+    return day.toString(withYear ? QStringLiteral("M/d/yy") : QStringLiteral("M/d"));
 }
 
 qint64 tallestBar(const HoursChart &chart)
@@ -88,10 +91,14 @@ QChart *newHoursChart(const HoursChart &chart)
     auto *days = new QBarCategoryAxis;
     QStringList labels;
     for (const QDate &day : chart.bars)
-        labels.append(barLabel(day));
+        labels.append(barLabel(chart, day));
     days->append(labels);
-    if (chart.bars.size() > kMostLevelLabels)
+    if (chart.bars.size() > kMostLevelLabels) {
         days->setLabelsAngle(-90);
+        days->setTruncateLabels(false); // the axis would cut them to the bar's width
+        // The axis leaves room for level labels only: the upright ones' length below.
+        drawn->setMargins(drawn->margins() + QMargins(0, 0, 0, 36));
+    }
     drawn->addAxis(days, Qt::AlignBottom);
     series->attachAxis(days);
 

@@ -151,6 +151,14 @@ void ReportForm::buildPages(QWidget *reportPage)
     connect(save, &QPushButton::clicked, this, &ReportForm::saveChart);
     column->addWidget(save, 0, Qt::AlignRight);
     m_pages->addTab(chartPage, tr("&Chart"));
+    // The tabs stand above the report: Tab reaches them first.
+    QWidget *previous = m_pages->tabBar();
+    for (QWidget *next : { static_cast<QWidget *>(m_report1), static_cast<QWidget *>(m_cover),
+             static_cast<QWidget *>(m_printButton), static_cast<QWidget *>(m_saveButton),
+             static_cast<QWidget *>(m_closeButton) }) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
     connect(m_pages, &QTabWidget::currentChanged, this, [this, chartPage] {
         if (m_pages->currentWidget() == chartPage)
             showChart();
