@@ -186,7 +186,7 @@ void ReportForm::load(const ReportRequest &request)
 {
     platform::BusyPointer busy;
     try {
-        const QVector<ReportRow> rows = reportRows(m_context.db(), request.selection);
+        const QVector<ReportRow> rows = reportRows(m_context.reportDb(), request.selection);
         m_report = buildReport(request, m_context.services.clock.now(), rows);
         m_chart = hoursChart(request, m_report, rows);
     } catch (const AppError &error) {
