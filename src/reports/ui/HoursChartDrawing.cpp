@@ -111,6 +111,7 @@ QChart *newHoursChart(const HoursChart &chart)
     series->attachAxis(hours);
 
     drawn->legend()->setAlignment(Qt::AlignRight);
+    drawn->legend()->setShowToolTips(true); // a label cut to the window's room shows whole
     return drawn;
 }
 
