@@ -136,7 +136,7 @@ void ReportForm::buildPages(QWidget *reportPage)
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("ReportPages"));
     m_pages->setDocumentMode(true); // no frame: the report's page keeps its designed place
-    layout()->replaceWidget(reportPage, m_pages);
+    delete layout()->replaceWidget(reportPage, m_pages); // the surface's item, now empty
     m_pages->addTab(reportPage, tr("&Report"));
 
     auto *chartPage = new QWidget;
@@ -299,8 +299,11 @@ void ReportForm::tellSaved(const QString &fileName, const QString &message)
 
 void ReportForm::showChart()
 {
-    if (m_chartView->chart()->series().isEmpty()) // the view's own blank chart
-        m_chartView->setChart(newHoursChart(m_chart)); // the view owns it now
+    QChart *blank = m_chartView->chart(); // the view's own, until the picture is made
+    if (!blank->series().isEmpty())
+        return;
+    m_chartView->setChart(newHoursChart(m_chart)); // the view owns it now, not the blank one
+    delete blank;
 }
 
 // Saved as the report is, into Reports; a name typed without an extension
