@@ -34,9 +34,10 @@ TrayIcon::TrayIcon(AppContext &context, const TimingSession &session, TimerForm 
     m_icon.setIcon(m_idleIcon);
     m_icon.setContextMenu(&m_menu);
     // The menu is read again as it opens: another window may have changed the entries.
+    createMenu();
     connect(&m_menu, &QMenu::aboutToShow, this, [this] {
         refreshRecent();
-        buildMenu();
+        showEntries();
     });
     connect(
         &m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
@@ -56,7 +57,7 @@ void TrayIcon::showState()
 {
     m_icon.setIcon(m_session.isRunning() ? m_runningIcon : m_idleIcon);
     refreshRecent();
-    buildMenu();
+    showEntries();
     tick();
 }
 
@@ -90,41 +91,66 @@ void TrayIcon::refreshRecent()
     }
 }
 
-void TrayIcon::buildMenu()
+void TrayIcon::createMenu()
 {
-    m_menu.clear();
-    const QVector<tray::MenuEntry> entries = tray::menuEntries(m_session, m_recent, windowWaits());
-    for (int index = 0; index < entries.size(); ++index) {
-        const tray::MenuEntry &entry = entries[index];
-        if (entry.act == tray::MenuEntry::Act::Separator) {
-            m_menu.addSeparator();
+    // Made once and updated in place: a host showing the menu keeps its entries.
+    using Act = tray::MenuEntry::Act;
+    const auto add = [this](Act act, int recent = -1) {
+        QAction *action = m_menu.addAction(QString());
+        connect(action, &QAction::triggered, this, [this, act, recent] { run(act, recent); });
+        return action;
+    };
+    m_startStopItem = add(Act::StartStop);
+    m_recentSeparator = m_menu.addSeparator();
+    for (int index = 0; index < tray::kRecentTasks; ++index)
+        m_recentItems.append(add(Act::StartAgain, index));
+    m_menu.addSeparator();
+    m_showItem = add(Act::Show);
+    m_exitItem = add(Act::Exit);
+}
+
+void TrayIcon::showEntries()
+{
+    using Act = tray::MenuEntry::Act;
+    for (QAction *item : std::as_const(m_recentItems))
+        item->setVisible(false);
+    m_recentSeparator->setVisible(!m_recent.isEmpty());
+    for (const tray::MenuEntry &entry : tray::menuEntries(m_session, m_recent, windowWaits())) {
+        QAction *item = entry.act == Act::StartStop ? m_startStopItem
+            : entry.act == Act::StartAgain          ? m_recentItems.value(entry.recent)
+            : entry.act == Act::Show                ? m_showItem
+            : entry.act == Act::Exit                ? m_exitItem
+                                                    : nullptr;
+        if (!item)
             continue;
-        }
-        QAction *action = m_menu.addAction(entry.text);
-        action->setEnabled(entry.enabled);
-        connect(action, &QAction::triggered, this, [this, entry] {
-            // The entries may be older than the state: each act asks again.
-            if (windowWaits()) {
-                showWindow();
-                return;
-            }
-            switch (entry.act) {
-            case tray::MenuEntry::Act::StartStop:
-                m_window.startStop();
-                break;
-            case tray::MenuEntry::Act::StartAgain:
-                startAgain(entry.recent);
-                break;
-            case tray::MenuEntry::Act::Show:
-                showWindow();
-                break;
-            case tray::MenuEntry::Act::Exit:
-                exitProgram();
-                break;
-            case tray::MenuEntry::Act::Separator:
-                break;
-            }
-        });
+        item->setText(entry.text);
+        item->setEnabled(entry.enabled);
+        item->setVisible(true);
+    }
+}
+
+void TrayIcon::run(tray::MenuEntry::Act act, int recent)
+{
+    // The entries may be older than the state: each act asks again.
+    if (windowWaits()) {
+        showWindow();
+        return;
+    }
+    switch (act) {
+    case tray::MenuEntry::Act::StartStop:
+        m_window.startStop();
+        break;
+    case tray::MenuEntry::Act::StartAgain:
+        startAgain(recent);
+        break;
+    case tray::MenuEntry::Act::Show:
+        showWindow();
+        break;
+    case tray::MenuEntry::Act::Exit:
+        exitProgram();
+        break;
+    case tray::MenuEntry::Act::Separator:
+        break;
     }
 }
 

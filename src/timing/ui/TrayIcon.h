@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/TimesTable.h"
+#include "timing/TrayMenu.h"
 
 #include <QIcon>
 #include <QMenu>
@@ -43,8 +44,9 @@ public:
 
 private:
     void refreshRecent();
-    void buildMenu();
-    void act(int entry);
+    void createMenu();
+    void showEntries();
+    void run(tray::MenuEntry::Act act, int recent);
     void startAgain(int recent);
     void exitProgram();
     void showWindow();
@@ -56,6 +58,11 @@ private:
     const QIcon m_idleIcon; // built once: each build would fill the pixmap cache anew
     const QIcon m_runningIcon;
     QMenu m_menu;
+    QAction *m_startStopItem = nullptr;
+    QAction *m_recentSeparator = nullptr;
+    QVector<QAction *> m_recentItems;
+    QAction *m_showItem = nullptr;
+    QAction *m_exitItem = nullptr;
     QSystemTrayIcon m_icon;
     QTimer m_minute;
     QVector<RecentTask> m_recent; // as the menu shows them
