@@ -11,11 +11,13 @@
 #include "maintenance/ImportMerge.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -38,9 +40,72 @@ void onServer(const QString &server, const QString &statement)
     QSqlDatabase::removeDatabase(name);
 }
 
-struct Times {
-    QVector<double> there, thereAgain, back, backAgain;
+// One kind of copy: its times, and the most memory the process held during one.
+struct Measured {
+    QVector<double> ms;
+    double peakMb = 0;
 };
+
+struct Times {
+    Measured there, psqlCopy, thereAgain, back, backAgain;
+};
+
+template <class Work> void measure(Measured &into, Work &&work)
+{
+    bench::resetPeakMegabytes();
+    into.ms.append(bench::millisecondsOf(work));
+    into.peakMb = std::max(into.peakMb, bench::peakMegabytes());
+}
+
+// The Times fields psql's \copy fills: every one but the counter.
+const QString kTimesFields = QStringLiteral(
+    "employeeid, client, project, task, datetoday, \"Start Time\", \"End Time\", hours, "
+    "billable, clientkey");
+
+void runTool(const QString &program, const QStringList &arguments, const QString &output = {})
+{
+    QProcess tool;
+    if (!output.isEmpty())
+        tool.setStandardOutputFile(output);
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(-1) || tool.exitStatus() != QProcess::NormalExit
+        || tool.exitCode() != 0)
+        throw std::runtime_error((program + QStringLiteral(" failed: ")
+            + QString::fromLocal8Bit(tool.readAllStandardError()))
+                                     .toStdString());
+}
+
+// The file's Times rows as CSV, the way an administrator would hand them to psql.
+QString timesCsv(const QString &file, const QTemporaryDir &dir)
+{
+    const QString csv = dir.filePath(QStringLiteral("times.csv"));
+    runTool(QStringLiteral("sqlite3"),
+        { QStringLiteral("-csv"), QStringLiteral("-readonly"), file,
+            QStringLiteral("SELECT EmployeeID, Client, Project, Task, DateToday, \"Start Time\", "
+                           "\"End Time\", Hours, Billable, ClientKey FROM Times ORDER BY rowid") },
+        csv);
+    return csv;
+}
+
+// psql's \copy of the same rows into the same tables (the program's schema,
+// indexes and trigger) of an empty database.
+double psqlCopyMs(const QString &server, const QString &csv)
+{
+    const QString database = kDatabase + QStringLiteral("_psql");
+    onServer(server, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(database));
+    onServer(server, QStringLiteral("CREATE DATABASE %1").arg(database));
+    const QString target = server + QStringLiteral(" dbname=") + database;
+    tempolog::Database::openServer(target); // the schema
+    const double ms = bench::millisecondsOf([&] {
+        runTool(QStringLiteral("psql"),
+            { QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"),
+                QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-d"), target,
+                QStringLiteral("-c"),
+                QStringLiteral("\\copy Times (%1) FROM '%2' CSV").arg(kTimesFields, csv) });
+    });
+    onServer(server, QStringLiteral("DROP DATABASE %1").arg(database));
+    return ms;
+}
 
 tempolog::ImportSummary checked(
     const tempolog::ImportSummary &summary, qint64 added, qint64 present)
@@ -56,7 +121,8 @@ tempolog::ImportSummary checked(
     return summary;
 }
 
-void copyRound(const QString &file, qint64 rows, const QString &server, Times &times)
+void copyRound(
+    const QString &file, const QString &csv, qint64 rows, const QString &server, Times &times)
 {
     const auto ignore = [](const QString &, qint64, qint64) {};
     onServer(server, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(kDatabase));
@@ -64,17 +130,18 @@ void copyRound(const QString &file, qint64 rows, const QString &server, Times &t
     const QString copy = server + QStringLiteral(" dbname=") + kDatabase;
     {
         const auto target = tempolog::Database::openServer(copy);
-        times.there.append(bench::millisecondsOf(
-            [&] { checked(tempolog::copyDatabase(*target, file, ignore), rows, 0); }));
-        times.thereAgain.append(bench::millisecondsOf(
-            [&] { checked(tempolog::copyDatabase(*target, file, ignore), 0, rows); }));
+        measure(
+            times.there, [&] { checked(tempolog::copyDatabase(*target, file, ignore), rows, 0); });
+        times.psqlCopy.ms.append(psqlCopyMs(server, csv));
+        measure(times.thereAgain,
+            [&] { checked(tempolog::copyDatabase(*target, file, ignore), 0, rows); });
         QTemporaryDir dir;
         const auto back
             = tempolog::Database::create(QDir(dir.path()).filePath(tempolog::Database::kFileName));
-        times.back.append(bench::millisecondsOf(
-            [&] { checked(tempolog::copyDatabase(*back, *target, ignore), rows, 0); }));
-        times.backAgain.append(bench::millisecondsOf(
-            [&] { checked(tempolog::copyDatabase(*back, *target, ignore), 0, rows); }));
+        measure(
+            times.back, [&] { checked(tempolog::copyDatabase(*back, *target, ignore), rows, 0); });
+        measure(times.backAgain,
+            [&] { checked(tempolog::copyDatabase(*back, *target, ignore), 0, rows); });
     }
     onServer(server, QStringLiteral("DROP DATABASE %1").arg(kDatabase));
 }
@@ -92,23 +159,29 @@ void timeCopies(const bench::BenchCommandLine &options, QTextStream &out)
         const qint64 entries = tempolog::Database::openReadOnly(file)
                                    ->scalar(QStringLiteral("SELECT count(*) FROM Times"))
                                    .toLongLong();
+        const QTemporaryDir csvDir;
+        const QString csv = timesCsv(file, csvDir);
         Times times;
         for (int run = 0; run < options.runs; ++run)
-            copyRound(file, entries, server, times);
-        const QList<std::pair<QString, QVector<double>>> kinds = {
-            { QStringLiteral("file -> empty server"), times.there },
-            { QStringLiteral("file -> server again (all present)"), times.thereAgain },
-            { QStringLiteral("server -> new file"), times.back },
-            { QStringLiteral("server -> file again (all present)"), times.backAgain },
+            copyRound(file, csv, entries, server, times);
+        const QList<std::pair<QString, const Measured *>> kinds = {
+            { QStringLiteral("file -> empty server"), &times.there },
+            { QStringLiteral("psql \\copy of its Times rows, same tables"), &times.psqlCopy },
+            { QStringLiteral("file -> server again (all present)"), &times.thereAgain },
+            { QStringLiteral("server -> new file"), &times.back },
+            { QStringLiteral("server -> file again (all present)"), &times.backAgain },
         };
-        for (const auto &[what, ms] : kinds) {
-            const bench::Summary s = bench::summarize(ms);
+        for (const auto &[what, measured] : kinds) {
+            const bench::Summary s = bench::summarize(measured->ms);
             table.append({ what, QString::number(entries), QString::number(s.runs),
-                bench::milliseconds(s.medianMs), bench::milliseconds(s.minMs) });
+                bench::milliseconds(s.medianMs), bench::milliseconds(s.minMs),
+                measured == &times.psqlCopy ? QStringLiteral("-")
+                                            : QString::number(measured->peakMb, 'f', 0) });
         }
     }
     out << "\ncopy-data of every table (50 employees, 60 clients)\n\n";
-    bench::printTable(out, { "what", "Times rows", "runs", "median ms", "min ms" }, table);
+    bench::printTable(
+        out, { "what", "Times rows", "runs", "median ms", "min ms", "peak MB" }, table);
 }
 
 } // namespace

@@ -15,6 +15,11 @@ QString errorDescription(ErrorCode code)
         return QStringLiteral("The database cannot be changed: it is read-only.");
     case ErrorCode::Locked:
         return QStringLiteral("The database is in use by another program.  Try again in a moment.");
+    case ErrorCode::ServerFull:
+        return QStringLiteral(
+            "The database server takes no more connections.  Try again in a moment.");
+    case ErrorCode::ServerRestarting:
+        return QStringLiteral("The database server is restarting.  Try again in a moment.");
     case ErrorCode::DiskFull:
         return QStringLiteral("There is not enough disk space to save the change.");
     case ErrorCode::DuplicateValue:

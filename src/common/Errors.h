@@ -13,6 +13,8 @@ enum class ErrorCode : int {
     CannotOpen = 3051, // the file exists but cannot be opened (permissions)
     ReadOnly = 3027, // the database cannot be written
     Locked = 3260, // another program holds the database
+    ServerFull = 3250, // the database server takes no more connections
+    ServerRestarting = 3251, // the database server is stopping or starting
     DiskFull = 3035, // no space left for the write
     DuplicateValue = 3022, // a value that must be unique already exists
     NoCurrentRecord = 3021, // an action needs a row and there is none

@@ -2,8 +2,7 @@
 
 #include "data/Database.h"
 #include "data/FindPattern.h"
-#include "platform/ErrorReport.h"
-#include "platform/Services.h"
+#include "platform/Clock.h"
 
 #include <algorithm>
 
@@ -17,10 +16,12 @@ QString keyOf(const QString &field)
 
 } // namespace
 
-DataView::DataView(const Database &db, platform::Services &services, QObject *parent)
+DataView::DataView(
+    const Database &db, platform::Clock &clock, ErrorReport reportError, QObject *parent)
     : QObject(parent)
     , m_db(db)
-    , m_services(services)
+    , m_clock(clock)
+    , m_reportError(std::move(reportError))
 {
 }
 
@@ -130,7 +131,7 @@ bool DataView::prepare(DataAction action)
 
 QVariantMap DataView::storedEdits() const
 {
-    const QDate today = m_services.clock.today();
+    const QDate today = m_clock.today();
     QVariantMap values;
     for (auto it = m_edits.constBegin(); it != m_edits.constEnd(); ++it)
         values.insert(it.key(), fieldFormat(it.key()).stored(it.value(), today));
@@ -307,14 +308,9 @@ bool DataView::attempt(const std::function<bool()> &step) const
     try {
         return step();
     } catch (const AppError &error) {
-        report(error);
+        m_reportError(error);
         return false;
     }
-}
-
-void DataView::report(const AppError &error) const
-{
-    platform::showStandardError(m_services.dialogs, error);
 }
 
 } // namespace tempolog

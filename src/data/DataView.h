@@ -10,7 +10,7 @@
 #include <memory>
 
 namespace platform {
-struct Services;
+class Clock;
 }
 
 namespace tempolog {
@@ -49,13 +49,19 @@ struct ValidateEvent {
 // a row, repositioned(); once typed values are in the table, written(). Typed
 // values are written back when the view leaves the record (a move, a find, a
 // new record), on update() and on close(). A
-// write the database refuses is reported here with the standard error report
-// and refuses the action, keeping every typed value. The moves and commands
+// write the database refuses is handed to the window's error report and
+// refuses the action, keeping every typed value. The moves and commands
 // report their own errors and return false when they did not happen.
 class DataView : public QObject {
     Q_OBJECT
 public:
-    DataView(const Database &db, platform::Services &services, QObject *parent = nullptr);
+    // Shows the user an error that ended a move or a command.
+    using ErrorReport = std::function<void(const AppError &)>;
+
+    // `clock` completes the dates typed without a year; `reportError` is the
+    // window's, which shows the box.
+    DataView(const Database &db, platform::Clock &clock, ErrorReport reportError,
+        QObject *parent = nullptr);
     ~DataView() override;
 
     // A table name or a query on one table, with the values of its "?" marks.
@@ -146,10 +152,10 @@ private:
     void clearRow();
     // Runs a step of a command; an error is reported and the command fails.
     bool attempt(const std::function<bool()> &step) const;
-    void report(const AppError &error) const;
 
     const Database &m_db;
-    platform::Services &m_services;
+    platform::Clock &m_clock;
+    ErrorReport m_reportError;
     std::unique_ptr<RecordSource> m_source;
     Current m_current = Current::None;
     Current m_beforeNew = Current::None;

@@ -4,6 +4,7 @@
 #include "data/Schema.h"
 #include "data/ServerConnection.h"
 #include "data/ServerSchema.h"
+#include "data/ServerStatement.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QUrl>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 #include <utility>
 
@@ -281,42 +283,49 @@ std::unique_ptr<Database> Database::create(const QString &filePath)
 
 std::unique_ptr<Database> Database::openServer(const QString &connection)
 {
-    std::unique_ptr<Database> database
-        = connectServer(connection, ServerConnection::Session::ReadWrite);
+    std::unique_ptr<Database> database = connectServer(connection, Access::ReadWrite);
     serverschema::openOrCreate(*database);
     return database;
 }
 
 std::unique_ptr<Database> Database::openServerReadOnly(const QString &connection)
 {
-    std::unique_ptr<Database> database
-        = connectServer(connection, ServerConnection::Session::ReadOnly);
+    std::unique_ptr<Database> database = connectServer(connection, Access::ReadOnly);
     serverschema::openExisting(*database);
     return database;
 }
 
-std::unique_ptr<Database> Database::connectServer(
-    const QString &connection, ServerConnection::Session session)
+// The server's refusal of a connection, naming the server where it is the
+// one that cannot be found.
+AppError Database::refusedConnection(const QSqlDatabase &db) const
+{
+    const AppError error = m_engine->toAppError(db.lastError());
+    if (error.code() != ErrorCode::FileNotFound)
+        return error;
+    return AppError(ErrorCode::FileNotFound,
+        QStringLiteral("%1 %2").arg(quoted(m_filePath), db.lastError().text().trimmed()));
+}
+
+std::unique_ptr<Database> Database::connectServer(const QString &connection, Access access)
 {
     const ServerConnection server(connection);
     const QString name = nextConnectionName();
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(postgresEngine().driverName(), name);
-        server.applyTo(db, session);
+        server.applyTo(db);
     }
-    std::unique_ptr<Database> database(
-        new Database(name, server.text(), Access::ReadWrite, postgresEngine()));
+    std::unique_ptr<Database> database(new Database(name, server.text(), access, postgresEngine()));
     QSqlDatabase db = database->connection();
     if (!db.open())
-        throw AppError(ErrorCode::FileNotFound,
-            QStringLiteral("%1 %2").arg(quoted(server.text()), db.lastError().text().trimmed()));
+        throw database->refusedConnection(db);
     return database;
 }
 
 void Database::fail(const QSqlError &error) const
 {
-    if (m_engine->lostConnection(error))
+    if (m_engine->lostConnection(connection()))
         m_lost = true;
+    m_sessionEnded = m_lost || m_engine->endedSession(error);
     throw m_engine->toAppError(error);
 }
 
@@ -324,34 +333,50 @@ void Database::reconnectIfLost() const
 {
     if (!m_lost)
         return;
+    // The transaction went with the session: nothing more of it is written
+    // until it is rolled back.
+    if (m_inTransaction)
+        throw AppError(ErrorCode::FileNotFound, quoted(m_filePath));
     QSqlDatabase db = connection();
     db.close();
     if (!db.open())
-        throw m_engine->toAppError(db.lastError());
+        throw refusedConnection(db);
     m_lost = false;
 }
 
-QSqlQuery Database::run(const QString &sql, const QVariantList &values) const
+namespace {
+
+bool isRead(const QString &sql)
+{
+    return QStringView(sql).trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+QSqlQuery Database::run(const QString &sql, const QVariantList &values, Resend resend) const
 {
     reconnectIfLost();
+    m_sessionEnded = false;
     try {
         return execute(sql, values);
     } catch (const AppError &error) {
-        if (error.code() != ErrorCode::ReadOnly || !reconnectForWrite())
+        const bool sendAgain
+            = m_sessionEnded && !m_inTransaction && (resend == Resend::WhenLost || isRead(sql));
+        if (sendAgain) {
+            reconnectIfLost();
+        } else if (error.code() != ErrorCode::ReadOnly || !reconnectForWrite()) {
             throw;
+        }
     }
     return execute(sql, values);
 }
 
 QSqlQuery Database::execute(const QString &sql, const QVariantList &values) const
 {
+    if (!m_engine->isFile())
+        return executeOnServer(sql, values);
     QSqlQuery query(connection());
     query.setForwardOnly(true);
-    if (values.isEmpty() && m_engine->runsPlainStatements()) {
-        if (!query.exec(sql))
-            fail(query.lastError());
-        return query;
-    }
     if (!query.prepare(sql))
         fail(query.lastError());
     for (const QVariant &value : values)
@@ -361,9 +386,40 @@ QSqlQuery Database::execute(const QString &sql, const QVariantList &values) cons
     return query;
 }
 
-qint64 Database::insert(const QString &sql, const QVariantList &values, const QString &key) const
+// A reader's statement runs in a transaction of its own that the server
+// keeps from writing: a session setting would be lost, or left to the next
+// client, behind a pooler that hands each transaction another session.
+QSqlQuery Database::executeOnServer(const QString &sql, const QVariantList &values) const
 {
-    QSqlQuery query = run(m_engine->insertReturning(sql, key), values);
+    QVariantList bound;
+    bound.reserve(values.size());
+    for (const QVariant &value : values)
+        bound.append(m_engine->bound(value));
+    if (m_access == Access::ReadWrite || m_inTransaction)
+        return sendOnServer(sql, bound);
+    sendOnServer(kReadOnlyBegin, {});
+    try {
+        QSqlQuery query = sendOnServer(sql, bound);
+        sendOnServer(QStringLiteral("COMMIT"), {});
+        return query;
+    } catch (const AppError &) {
+        rollback();
+        throw;
+    }
+}
+
+QSqlQuery Database::sendOnServer(const QString &sql, const QVariantList &bound) const
+{
+    QSqlQuery query = server::execute(connection().driver(), sql, bound);
+    if (!query.isActive())
+        fail(query.lastError());
+    return query;
+}
+
+qint64 Database::insert(
+    const QString &sql, const QVariantList &values, const QString &key, Resend resend) const
+{
+    QSqlQuery query = run(m_engine->insertReturning(sql, key), values, resend);
     if (nextRow(query))
         return query.value(0).toLongLong();
     if (query.numRowsAffected() == 0)
@@ -380,7 +436,8 @@ QVariant Database::scalar(const QString &sql, const QVariantList &values) const
 void Database::transaction() const
 {
     reconnectIfLost();
-    run(m_engine->beginWrite());
+    // Nothing is done before it: sent again on a new connection when the old one is found gone.
+    run(m_engine->beginWrite(), {}, Resend::WhenLost);
     m_inTransaction = true;
 }
 
@@ -393,7 +450,10 @@ void Database::commit() const
 void Database::rollback() const
 {
     m_inTransaction = false;
-    QSqlQuery(connection()).exec(QStringLiteral("ROLLBACK"));
+    if (m_engine->isFile())
+        QSqlQuery(connection()).exec(QStringLiteral("ROLLBACK"));
+    else
+        server::execute(connection().driver(), QStringLiteral("ROLLBACK"), {});
 }
 
 bool Database::nextRow(QSqlQuery &query) const
@@ -403,6 +463,22 @@ bool Database::nextRow(QSqlQuery &query) const
     if (query.lastError().isValid())
         fail(query.lastError());
     return false;
+}
+
+const QString Database::kNeedsOwnSession = QStringLiteral(
+    "Import and copy-data need a session of their own on the server: connect to the server "
+    "itself, not through a connection pooler.");
+
+// A pooler answers the start of a session with a process number of its own.
+bool Database::throughPooler() const
+{
+    if (m_engine->isFile())
+        return false;
+    const QVariant handle = driverHandle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "pg_conn*") != 0)
+        return false;
+    const int announced = PQbackendPID(*static_cast<PGconn *const *>(handle.constData()));
+    return scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt() != announced;
 }
 
 QVariant Database::driverHandle() const

@@ -55,19 +55,41 @@ public:
     QSqlDatabase connection() const;
     const Engine &engine() const { return *m_engine; }
 
+    // Whether a statement is sent once more (on a new connection where it is
+    // needed) when the server session it was sent on is found ended: a read always is; a
+    // write only where it takes effect once however often it is sent (its row
+    // found by a key of its own). Never inside a transaction, which went with
+    // the connection.
+    enum class Resend { Never, WhenLost };
+
     // Prepares, binds the values in order, executes; throws AppError on failure.
     // A write refused because the file was read-only when it was opened is
     // tried once more on a new connection: the file may be writable by now.
-    QSqlQuery run(const QString &sql, const QVariantList &values = {}) const;
+    // On a server, each statement is one unnamed statement through libpq.
+    QSqlQuery run(
+        const QString &sql, const QVariantList &values = {}, Resend resend = Resend::Never) const;
     // The first column of the first row, or an invalid value when there is none.
     QVariant scalar(const QString &sql, const QVariantList &values = {}) const;
     // Runs an INSERT and returns the new row's key, the column `key`; 0 when
     // the store added no row (an INSERT that leaves out a conflicting row).
-    qint64 insert(const QString &sql, const QVariantList &values, const QString &key) const;
+    qint64 insert(const QString &sql, const QVariantList &values, const QString &key,
+        Resend resend = Resend::Never) const;
     // Moves a query of run() to its next row: false after the last one;
     // throws AppError when the store fails to read it (a damaged page, a lost
     // file, a server gone or refusing in the middle of the rows).
     bool nextRow(QSqlQuery &query) const;
+
+    // Whether the store was opened to be read only. A server reader's
+    // statements each run in a transaction begun so (kReadOnlyBegin).
+    bool readsOnly() const { return m_access == Access::ReadOnly; }
+    static inline const QString kReadOnlyBegin = QStringLiteral("BEGIN READ ONLY");
+
+    // Whether a server connection reaches the server through a pooler
+    // (PgBouncer): the session libpq was told of at the start is not the one
+    // that runs the statements, so temporary tables and other session state
+    // may be another client's, or gone, by the next transaction.
+    bool throughPooler() const;
+    static const QString kNeedsOwnSession;
 
     // The driver's own handle of the connection (a sqlite3* or a PGconn*),
     // for a reader of its own on it; a lost server is connected to again first.
@@ -76,6 +98,9 @@ public:
     // reader, as run() would; a lost connection is made again before the
     // next statement.
     [[noreturn]] void fail(const QSqlError &error) const;
+    // Whether the last failure ended the server session that ran it: a read
+    // may then be sent again.
+    bool lastFailureEndedSession() const { return m_sessionEnded; }
 
     // A write transaction from its first statement (BEGIN IMMEDIATE): it
     // waits for another copy's write like a single statement does, instead
@@ -107,10 +132,12 @@ private:
     static std::unique_ptr<Database> openChecked(const QString &filePath, Access access);
     static QString addConnection(
         const QString &filePath, Access access, IfMissing ifMissing = IfMissing::Fail);
-    static std::unique_ptr<Database> connectServer(
-        const QString &connection, ServerConnection::Session session);
+    static std::unique_ptr<Database> connectServer(const QString &connection, Access access);
+    AppError refusedConnection(const QSqlDatabase &db) const;
     static void removeConnection(const QString &connectionName);
     QSqlQuery execute(const QString &sql, const QVariantList &values) const;
+    QSqlQuery executeOnServer(const QString &sql, const QVariantList &values) const;
+    QSqlQuery sendOnServer(const QString &sql, const QVariantList &bound) const;
     bool reconnectForWrite() const;
     bool reconnect() const;
     template <typename Work> auto transactionOnce(Work &work) const
@@ -138,6 +165,9 @@ private:
     const Engine *m_engine;
     mutable bool m_inTransaction = false;
     mutable bool m_lost = false;
+    // The last failure ended the session that ran it (m_lost, or a pooler's
+    // server session).
+    mutable bool m_sessionEnded = false;
 };
 
 // SQLite's URI for a database file, opened in `mode` ("ro", "rw": only a file

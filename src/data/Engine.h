@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 
+class QSqlDatabase;
 class QSqlError;
 
 namespace tempolog {
@@ -24,12 +25,13 @@ public:
     virtual QString driverName() const = 0;
     // The catalogue error for a refusal of the driver.
     virtual AppError toAppError(const QSqlError &error) const = 0;
-    // Whether the error says the connection itself is gone, so that the next
-    // statement must connect again.
-    virtual bool lostConnection(const QSqlError &error) const = 0;
-    // Whether a statement without values is run as it is, not prepared (a
-    // server prepares queries only, never a CREATE).
-    virtual bool runsPlainStatements() const = 0;
+    // Whether the connection is gone (asked of the connection itself after a
+    // failure, whatever the error's words), so that it must be made again.
+    virtual bool lostConnection(const QSqlDatabase &connection) const = 0;
+    // Whether the error says the server ended the session that ran the
+    // statement, though the connection may still stand (a pooler's, which
+    // goes on with another session).
+    virtual bool endedSession(const QSqlError &error) const = 0;
 
     // A value as it is bound (a yes/no field is a number on both stores).
     virtual QVariant bound(const QVariant &value) const = 0;

@@ -1,7 +1,10 @@
 #include "data/ImportSource.h"
 
 #include "data/Database.h"
+#include "data/DirectReader.h"
+#include "data/RowReader.h"
 #include "data/Schema.h"
+#include "data/ServerStatement.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -102,52 +105,352 @@ bool isTaskKey(const QString &column)
     return isField(column, "TaskKey");
 }
 
-} // namespace
+// Whether a table, as the statement names it, has the task key.
+bool hasTaskKey(const Database &db, const QString &table)
+{
+    const QSqlRecord record
+        = db.run(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table)).record();
+    for (int i = 0; i < record.count(); ++i)
+        if (isTaskKey(record.fieldName(i)))
+            return true;
+    return false;
+}
 
-ImportSource::ImportSource(const Database &db, const QString &filePath, TimesRows rows)
-    : m_db(db)
-    , m_timesRows(rows)
+// Ours and the attached file's fields of a table: every one of ours must be
+// there (the client key, which ours computes, aside).
+void checkAttachedTable(const Database &reader, const QString &table)
+{
+    const QVector<Column> theirs = columnsOf(reader, kAttached, table);
+    if (theirs.isEmpty())
+        throw AppError(
+            ErrorCode::NotADatabase, QStringLiteral("The table %1 is missing.").arg(table));
+    for (const Column &ours : columnsOf(reader, QStringLiteral("main"), table)) {
+        if (isDerived(ours.name) || isTaskKey(ours.name))
+            continue; // a file of an older version has none
+        const bool found = std::any_of(theirs.begin(), theirs.end(),
+            [&](const Column &c) { return c.name.compare(ours.name, Qt::CaseInsensitive) == 0; });
+        if (!found)
+            throw AppError(ErrorCode::NotADatabase,
+                QStringLiteral("The table %1 has no field %2.").arg(table, ours.name));
+    }
+}
+
+// Attaches the file read-only to the reader's connection; reading its list of
+// tables tells a database from any other file. Nothing stays attached when it
+// throws.
+void attachFile(const Database &reader, const QString &filePath)
 {
     if (!QFileInfo(filePath).isFile())
         throw AppError(ErrorCode::FileNotFound, QStringLiteral("'%1'").arg(filePath));
-    // A file store reads the file in place, attached to its own connection;
-    // a server cannot, so the file gets a connection of its own.
-    if (!db.engine().isFile()) {
-        m_ownReader = Database::create(QStringLiteral(":memory:"));
-        m_staged = true;
-    }
-    m_reader = m_ownReader ? m_ownReader.get() : &m_db;
-    m_readerPrefix = kAttached + QLatin1Char('.');
     // Read-only: SQLite then refuses every write to the file, and a hot
     // journal beside it is not rolled back into it either.
-    m_reader->run(QStringLiteral("ATTACH DATABASE ? AS %1").arg(kAttached),
+    reader.run(QStringLiteral("ATTACH DATABASE ? AS %1").arg(kAttached),
         { sqliteUri(filePath, QStringLiteral("ro")) });
     try {
-        // Reading the list of tables tells a database from any other file.
-        m_reader->scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(kAttached));
-        prepare();
+        reader.scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(kAttached));
     } catch (const AppError &) {
-        release();
+        try {
+            reader.run(QStringLiteral("DETACH DATABASE %1").arg(kAttached));
+        } catch (const AppError &) {
+        }
         throw;
     }
 }
 
-ImportSource::ImportSource(const Database &db, const Database &source)
-    : m_db(db)
-    , m_reader(&source)
-    , m_staged(true)
+// A file attached to a file store's own connection: the copies read its
+// tables in place, in steps by its rowid.
+class AttachedFile final : public ImportSource {
+public:
+    AttachedFile(const Database &db, const QString &filePath, TimesRows rows)
+        : ImportSource(db, rows)
+    {
+        attachFile(db, filePath);
+        try {
+            prepare();
+        } catch (const AppError &) {
+            detach();
+            throw;
+        }
+    }
+    ~AttachedFile() override { detach(); }
+    AttachedFile(const AttachedFile &) = delete;
+    AttachedFile &operator=(const AttachedFile &) = delete;
+
+    void checkTable(const QString &table) const override { checkAttachedTable(ours(), table); }
+    qint64 rowCount(const QString &table) const override
+    {
+        return ours()
+            .scalar(QStringLiteral("SELECT count(*) FROM %1").arg(sourceTable(table)))
+            .toLongLong();
+    }
+    CopyBatch appendRows(
+        const QString &table, qint64 afterKey, qint64 limit, qint64 presentUpTo) const override
+    {
+        QSqlQuery q = ours().run(QStringLiteral("SELECT count(*), max(rowid) FROM "
+                                                "(SELECT rowid FROM %1 WHERE rowid > ? "
+                                                "ORDER BY rowid LIMIT ?)")
+                                     .arg(sourceTable(table)),
+            { afterKey, limit });
+        ours().nextRow(q);
+        CopyBatch batch;
+        batch.rows = q.value(0).toLongLong();
+        batch.lastKey = q.value(1).toLongLong();
+        if (batch.rows > 0)
+            batch.added = ours()
+                              .run(appendStatement(table), { afterKey, batch.lastKey, presentUpTo })
+                              .numRowsAffected();
+        return batch;
+    }
+
+protected:
+    QString sourceTable(const QString &table) const override
+    {
+        return kAttached + QLatin1Char('.') + table;
+    }
+    QString sourceKey() const override { return QStringLiteral("rowid"); }
+    bool sourceHasTaskKey(const QString &table) const override
+    {
+        return hasTaskKey(ours(), sourceTable(table));
+    }
+    void readWhole(const QString &) const override { }
+
+private:
+    void detach() const noexcept
+    {
+        runEach(ours(), { QStringLiteral("DETACH DATABASE %1").arg(kAttached) });
+    }
+};
+
+// Rows read through a connection other than ours (a file's own, or another
+// store's) and staged in temporary tables of ours, a step at a time: into a
+// server with COPY, into a file as one JSON value a step. Temporary tables
+// live in the session, so ours must have one of its own.
+class StagedRows final : public ImportSource {
+public:
+    StagedRows(const Database &db, const QString &filePath, TimesRows rows)
+        : ImportSource(db, rows)
+        , m_fileReader(Database::create(QStringLiteral(":memory:")))
+        , m_filePath(filePath)
+        , m_source(m_fileReader.get())
+        , m_sourcePrefix(kAttached + QLatin1Char('.'))
+    {
+        attachFile(*m_fileReader, filePath);
+        start();
+    }
+    StagedRows(const Database &db, const Database &source)
+        : ImportSource(db, TimesRows::Every)
+        , m_source(&source)
+    {
+        start();
+    }
+    ~StagedRows() override { dropStaged(); }
+    StagedRows(const StagedRows &) = delete;
+    StagedRows &operator=(const StagedRows &) = delete;
+
+    void checkTable(const QString &table) const override
+    {
+        if (m_fileReader)
+            checkAttachedTable(*m_fileReader, table);
+        // a server's layout was checked when it was connected to
+    }
+    qint64 rowCount(const QString &table) const override
+    {
+        return m_source
+            ->scalar(QStringLiteral("SELECT count(*) FROM %1%2").arg(m_sourcePrefix, table))
+            .toLongLong();
+    }
+    // Staged rows are appended all at once after the last step: the rows
+    // already there are then looked up in one pass, which a server does by
+    // hashing, not by index, and would otherwise repeat for every step.
+    CopyBatch appendRows(
+        const QString &table, qint64 afterKey, qint64 limit, qint64 presentUpTo) const override
+    {
+        CopyBatch batch = stage(table, afterKey, limit);
+        if (batch.rows == 0)
+            batch.added
+                = ours()
+                      .run(appendStatement(table), { kBeforeFirstRow, afterKey, presentUpTo })
+                      .numRowsAffected();
+        return batch;
+    }
+
+protected:
+    QString sourceTable(const QString &table) const override { return stagedTable(table); }
+    QString sourceKey() const override { return kStagedKey; }
+    // A staged table has every field of ours.
+    bool sourceHasTaskKey(const QString &) const override { return true; }
+    void readWhole(const QString &table) const override
+    {
+        stage(table, kBeforeFirstRow, kEveryRow);
+    }
+
+private:
+    void start()
+    {
+        try {
+            if (!ours().engine().isFile() && ours().throughPooler())
+                throw AppError(ErrorCode::QueryFailed, Database::kNeedsOwnSession);
+            prepare();
+            // Each staged table takes our fields' types from our table.
+            for (const QString &table : kTables)
+                ours().run(
+                    QStringLiteral("CREATE TEMPORARY TABLE %1 AS SELECT CAST(0 AS BIGINT) "
+                                   "AS %2, %3 FROM %4 WHERE 1 = 0")
+                        .arg(stagedTable(table), kStagedKey, quotedCopiedFields(table), table));
+        } catch (const AppError &) {
+            dropStaged();
+            throw;
+        }
+    }
+    void dropStaged() const noexcept
+    {
+        QStringList drops;
+        for (const QString &table : kTables)
+            drops.append(QStringLiteral("DROP TABLE %1").arg(stagedTable(table)));
+        runEach(ours(), drops);
+    }
+
+    // The next rows of the source's table, their key first, then our copied
+    // fields, as the source names them. A file is read by a connection of
+    // its own that hands out SQLite's values as they are.
+    std::unique_ptr<RowReader> readStep(const QString &table, qint64 afterKey, qint64 limit) const
+    {
+        const Engine &theirs = m_source->engine();
+        QStringList read { theirs.rowKey(table) };
+        const bool taskKeys = hasTaskKey(*m_source, m_sourcePrefix + table);
+        for (const QString &field : copiedFields(table)) {
+            if (isTaskKey(field) && !taskKeys) {
+                read.append(QStringLiteral("NULL"));
+                continue;
+            }
+            const QString name = theirs.quotedField(field);
+            // SQLite writes a number as text with 15 digits, which may not
+            // read back as the same number; 17 always do.
+            read.append(m_fileReader
+                    ? QStringLiteral("CASE WHEN typeof(%1) = 'real' THEN printf('%.17g', %1) "
+                                     "ELSE %1 END")
+                          .arg(name)
+                    : name);
+        }
+        const auto query = [&](const QString &after, const QString &count) {
+            return QStringLiteral("SELECT %1 FROM %2 WHERE %3 > %4 ORDER BY %3 LIMIT %5")
+                .arg(read.join(QStringLiteral(", ")), table, read.first(), after, count);
+        };
+        if (m_fileReader) {
+            auto reader = std::make_unique<DirectReader>(m_filePath);
+            reader->run(query(QStringLiteral("?"), QStringLiteral("?")), { afterKey, limit });
+            return reader;
+        }
+        // COPY binds nothing: the two numbers of ours are written into its query.
+        const auto number = [](qint64 n) { return QStringLiteral("CAST(%1 AS BIGINT)").arg(n); };
+        auto reader = std::make_unique<server::CopyOut>(*m_source);
+        reader->run(query(number(afterKey), number(limit)), {});
+        return reader;
+    }
+
+    CopyBatch stage(const QString &table, qint64 afterKey, qint64 limit) const
+    {
+        const std::unique_ptr<RowReader> rows = readStep(table, afterKey, limit);
+        const int columns = int(copiedFields(table).size()) + 1;
+        return ours().engine().isFile() ? stageAsJson(table, *rows, columns)
+                                        : stageByCopy(table, *rows, columns);
+    }
+
+    CopyBatch stageByCopy(const QString &table, RowReader &rows, int columns) const
+    {
+        QStringList fields { kStagedKey };
+        for (const QString &field : copiedFields(table))
+            fields.append(ours().engine().quotedField(field));
+        server::CopyIn copy(ours(), stagedTable(table), fields);
+        CopyBatch batch;
+        while (rows.next()) {
+            batch.lastKey = rows.integer(0);
+            ++batch.rows;
+            for (int i = 0; i < columns; ++i) {
+                if (rows.isNull(i))
+                    copy.addNull();
+                else
+                    copy.add(rows.text(i));
+            }
+            copy.endRow();
+        }
+        copy.finish();
+        return batch;
+    }
+
+    // The values as texts: the staged table's fields take our table's
+    // types, into which SQLite turns them.
+    CopyBatch stageAsJson(const QString &table, RowReader &rows, int columns) const
+    {
+        const QString staged = stagedTable(table);
+        const QStringList names = QStringList { kStagedKey } + copiedFields(table);
+        CopyBatch batch;
+        QJsonArray json;
+        while (rows.next()) {
+            batch.lastKey = rows.integer(0);
+            ++batch.rows;
+            QJsonObject row;
+            for (int i = 0; i < columns; ++i) {
+                const QByteArrayView text = rows.text(i);
+                row.insert(names.at(i),
+                    rows.isNull(i) ? QJsonValue()
+                                   : QJsonValue(QString::fromUtf8(text.data(), text.size())));
+            }
+            json.append(row);
+        }
+        if (batch.rows > 0)
+            ours().run(ours().engine().rowsFromJson(staged, names),
+                { QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact)) });
+        return batch;
+    }
+
+    std::unique_ptr<Database> m_fileReader; // the file's connection, with the file attached
+    QString m_filePath;
+    const Database *m_source = nullptr; // where the counts are read
+    QString m_sourcePrefix; // "ImportFile." for a file, else empty
+};
+
+} // namespace
+
+std::unique_ptr<ImportSource> ImportSource::ofFile(
+    const Database &db, const QString &filePath, TimesRows rows)
 {
-    try {
-        prepare();
-    } catch (const AppError &) {
-        release();
-        throw;
-    }
+    if (db.engine().isFile())
+        return std::make_unique<AttachedFile>(db, filePath, rows);
+    return std::make_unique<StagedRows>(db, filePath, rows);
 }
 
+std::unique_ptr<ImportSource> ImportSource::ofStore(const Database &db, const Database &source)
+{
+    return std::make_unique<StagedRows>(db, source);
+}
+
+ImportSource::ImportSource(const Database &db, TimesRows rows)
+    : m_db(db)
+    , m_timesRows(rows)
+{
+}
+
+// Each step on its own: one failing (a table never made) must not keep the
+// rest from being dropped. (A server's notices about tables not there would
+// reach the terminal: the steps are plain.)
 ImportSource::~ImportSource()
 {
-    release();
+    QStringList steps = { QStringLiteral("DROP TABLE %1").arg(kClientMap),
+        QStringLiteral("DROP TABLE %1").arg(kEmployeeMap) };
+    if (m_db.engine().isFile())
+        steps.append(QStringLiteral("PRAGMA main.cache_size = %1").arg(m_cacheSize));
+    runEach(m_db, steps);
+}
+
+void ImportSource::runEach(const Database &db, const QStringList &statements) noexcept
+{
+    for (const QString &statement : statements) {
+        try {
+            db.run(statement);
+        } catch (const AppError &) {
+        }
+    }
 }
 
 void ImportSource::prepare()
@@ -164,66 +467,6 @@ void ImportSource::prepare()
                  .arg(kEmployeeMap));
     for (const QString &table : kTables)
         m_copiedFields.insert(table, readCopiedFields(table));
-    if (!m_staged)
-        return;
-    // Each staged table takes our fields' types from our table.
-    for (const QString &table : kTables)
-        m_db.run(QStringLiteral("CREATE TEMPORARY TABLE %1 AS SELECT CAST(0 AS BIGINT) AS %2, %3 "
-                                "FROM %4 WHERE 1 = 0")
-                     .arg(stagedTable(table), kStagedKey, quotedCopiedFields(table), table));
-}
-
-void ImportSource::release() const noexcept
-{
-    // Each step on its own: one failing (a table never made) must not keep
-    // the file attached. (A server's notices about tables not there would
-    // reach the terminal: the steps are plain.)
-    QList<std::pair<const Database *, QString>> steps = {
-        { &m_db, QStringLiteral("DROP TABLE %1").arg(kClientMap) },
-        { &m_db, QStringLiteral("DROP TABLE %1").arg(kEmployeeMap) },
-    };
-    if (m_staged)
-        for (const QString &table : kTables)
-            steps.append({ &m_db, QStringLiteral("DROP TABLE %1").arg(stagedTable(table)) });
-    if (m_db.engine().isFile())
-        steps.append({ &m_db, QStringLiteral("PRAGMA main.cache_size = %1").arg(m_cacheSize) });
-    if (m_reader && !m_readerPrefix.isEmpty())
-        steps.append({ m_reader, QStringLiteral("DETACH DATABASE %1").arg(kAttached) });
-    for (const auto &[db, step] : steps) {
-        try {
-            db->run(step);
-        } catch (const AppError &) {
-        }
-    }
-}
-
-QString ImportSource::sourceTable(const QString &table) const
-{
-    return m_staged ? stagedTable(table) : m_readerPrefix + table;
-}
-
-QString ImportSource::sourceKey() const
-{
-    return m_staged ? kStagedKey : QStringLiteral("rowid");
-}
-
-void ImportSource::checkTable(const QString &table) const
-{
-    if (m_readerPrefix.isEmpty())
-        return; // a server's layout was checked when it was connected to
-    const QVector<Column> theirs = columnsOf(*m_reader, kAttached, table);
-    if (theirs.isEmpty())
-        throw AppError(
-            ErrorCode::NotADatabase, QStringLiteral("The table %1 is missing.").arg(table));
-    for (const Column &ours : columnsOf(*m_reader, QStringLiteral("main"), table)) {
-        if (isDerived(ours.name) || isTaskKey(ours.name))
-            continue; // a file of an older version has none
-        const bool found = std::any_of(theirs.begin(), theirs.end(),
-            [&](const Column &c) { return c.name.compare(ours.name, Qt::CaseInsensitive) == 0; });
-        if (!found)
-            throw AppError(ErrorCode::NotADatabase,
-                QStringLiteral("The table %1 has no field %2.").arg(table, ours.name));
-    }
 }
 
 QStringList ImportSource::copiedFields(const QString &table) const
@@ -259,46 +502,9 @@ QStringList ImportSource::readCopiedFields(const QString &table) const
     return fields;
 }
 
-CopyBatch ImportSource::stage(const QString &table, qint64 afterKey, qint64 limit) const
-{
-    const QString staged = stagedTable(table);
-    // The staged table's fields as our store names them: the key, then ours.
-    const QSqlRecord record
-        = m_db.run(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(staged)).record();
-    QStringList names;
-    for (int i = 0; i < record.count(); ++i)
-        names.append(record.fieldName(i));
-    QStringList read { m_reader->engine().rowKey(table) };
-    const bool hasTaskKey = sourceHasTaskKey(table);
-    for (const QString &field : copiedFields(table))
-        read.append(isTaskKey(field) && !hasTaskKey ? QStringLiteral("NULL")
-                                                    : m_reader->engine().quotedField(field));
-    QSqlQuery rows = m_reader->run(
-        QStringLiteral("SELECT %1 FROM %2%3 WHERE %4 > ? ORDER BY %4 LIMIT ?")
-            .arg(read.join(QStringLiteral(", ")), m_readerPrefix, table, read.first()),
-        { afterKey, limit });
-    CopyBatch batch;
-    QJsonArray json;
-    while (m_reader->nextRow(rows)) {
-        batch.lastKey = rows.value(0).toLongLong();
-        ++batch.rows;
-        QJsonObject row;
-        for (int i = 0; i < names.size(); ++i) {
-            const QVariant value = rows.value(i);
-            row.insert(names.at(i), value.isNull() ? QJsonValue() : QJsonValue::fromVariant(value));
-        }
-        json.append(row);
-    }
-    if (batch.rows > 0)
-        m_db.run(m_db.engine().rowsFromJson(staged, names),
-            { QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact)) });
-    return batch;
-}
-
 QVector<SourceClient> ImportSource::clients() const
 {
-    if (m_staged)
-        stage(kClients, kBeforeFirstRow, kEveryRow);
+    readWhole(kClients);
     QSqlQuery q
         = m_db.run(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
                        .arg(sourceKey(), m_db.engine().quotedField(QStringLiteral("ClientName")),
@@ -323,8 +529,7 @@ void ImportSource::mapClientsToOurs() const
 
 QVector<EmployeeFullName> ImportSource::employees() const
 {
-    if (m_staged)
-        stage(kEmployees, kBeforeFirstRow, kEveryRow);
+    readWhole(kEmployees);
     const Engine &ours = m_db.engine();
     QSqlQuery q
         = m_db.run(QStringLiteral("SELECT %1, %2, %3 FROM %4 ORDER BY %1")
@@ -345,12 +550,6 @@ void ImportSource::mapEmployee(qint64 sourceId, qint64 ourId) const
 {
     m_db.run(QStringLiteral("INSERT INTO %1 (Source, Target) VALUES (?, ?)").arg(kEmployeeMap),
         { sourceId, ourId });
-}
-
-qint64 ImportSource::rowCount(const QString &table) const
-{
-    return m_reader->scalar(QStringLiteral("SELECT count(*) FROM %1%2").arg(m_readerPrefix, table))
-        .toLongLong();
 }
 
 bool ImportSource::takesEntriesOnly(const QString &table) const
@@ -376,31 +575,6 @@ qint64 ImportSource::lastCounter(const QString &table) const
         .toLongLong();
 }
 
-bool ImportSource::sourceHasTaskKey(const QString &table) const
-{
-    const QSqlRecord record
-        = m_reader->run(QStringLiteral("SELECT * FROM %1%2 WHERE 1 = 0").arg(m_readerPrefix, table))
-              .record();
-    for (int i = 0; i < record.count(); ++i)
-        if (isTaskKey(record.fieldName(i)))
-            return true;
-    return false;
-}
-
-CopyBatch ImportSource::attachedBatch(const QString &table, qint64 afterKey, qint64 limit) const
-{
-    QSqlQuery q = m_db.run(QStringLiteral("SELECT count(*), max(rowid) FROM "
-                                          "(SELECT rowid FROM %1 WHERE rowid > ? "
-                                          "ORDER BY rowid LIMIT ?)")
-                               .arg(sourceTable(table)),
-        { afterKey, limit });
-    m_db.nextRow(q);
-    CopyBatch batch;
-    batch.rows = q.value(0).toLongLong();
-    batch.lastKey = q.value(1).toLongLong();
-    return batch;
-}
-
 // One text for both stores and both forms of the source. A row of an
 // employee the source does not list arrives without one rather than under
 // whichever of ours shares the number, and a Times row names its client as
@@ -415,8 +589,7 @@ QString ImportSource::appendStatement(const QString &table) const
     const QString client = QStringLiteral("COALESCE(c.Target, s.%1)")
                                .arg(ours.quotedField(QStringLiteral("Client")));
     const QString clientKey = QStringLiteral("client_key(%1)").arg(client);
-    // A staged table has every field of ours; an attached file may lack the task key.
-    const bool hasTaskKey = m_staged || sourceHasTaskKey(table);
+    const bool hasTaskKey = sourceHasTaskKey(table);
     auto valueOf = [&](const QString &field) {
         if (isTaskKey(field) && !hasTaskKey)
             return QStringLiteral("NULL");
@@ -463,26 +636,6 @@ QString ImportSource::appendStatement(const QString &table) const
     return sql
         + QStringLiteral("AND (COALESCE(%1, '') <> '' OR %2) ON CONFLICT DO NOTHING")
               .arg(valueOf(QStringLiteral("TaskKey")), samePresent);
-}
-
-CopyBatch ImportSource::appendRows(
-    const QString &table, qint64 afterKey, qint64 limit, qint64 presentUpTo) const
-{
-    if (!m_staged) {
-        CopyBatch batch = attachedBatch(table, afterKey, limit);
-        if (batch.rows > 0)
-            batch.added = m_db.run(appendStatement(table), { afterKey, batch.lastKey, presentUpTo })
-                              .numRowsAffected();
-        return batch;
-    }
-    // Staged rows are appended all at once after the last step: the rows
-    // already there are then looked up in one pass, which a server does by
-    // hashing, not by index, and would otherwise repeat for every step.
-    CopyBatch batch = stage(table, afterKey, limit);
-    if (batch.rows == 0)
-        batch.added = m_db.run(appendStatement(table), { kBeforeFirstRow, afterKey, presentUpTo })
-                          .numRowsAffected();
-    return batch;
 }
 
 } // namespace tempolog

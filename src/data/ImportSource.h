@@ -28,12 +28,12 @@ struct CopyBatch {
 };
 
 // Another store of our layout, read for the length of an import; it is never
-// written, whatever the import does. A database file is attached read-only
-// to a file store's own connection, so the copies read it in place; into a
-// server, and from a server, rows are read through the other store's own
-// connection and staged in temporary tables of ours, from which the same
-// statements copy them. The merge rules (who matches whom) belong to the
-// caller; this class reads rows, copies the ones it is told to, and remaps
+// written, whatever the import does. Two kinds: a database file attached
+// read-only to a file store's own connection, whose rows the copies read in
+// place; and rows read through another connection (the file's own, or
+// another store's) and staged in temporary tables of ours, from which the
+// same statements copy them. The merge rules (who matches whom) belong to
+// the caller; a source reads rows, copies the ones it is told to, and remaps
 // the rows that follow an employee and a client through the mappings it is
 // given.
 class ImportSource {
@@ -42,19 +42,21 @@ public:
     // no entry (the blank first row of every file); a copy of every table
     // takes them all.
     enum class TimesRows { Entries, Every };
-    // Another database file; throws AppError when it is missing or cannot be
-    // read as a database.
-    ImportSource(const Database &db, const QString &filePath, TimesRows rows);
+    // Another database file: attached to a file store, staged into a server.
+    // Throws AppError when it is missing or cannot be read as a database.
+    static std::unique_ptr<ImportSource> ofFile(
+        const Database &db, const QString &filePath, TimesRows rows);
     // Another store, read through its own connection (its layout checked when
-    // it was opened), every table copied.
-    ImportSource(const Database &db, const Database &source);
-    // Drops the mappings and the staged rows, detaches the file.
-    ~ImportSource();
+    // it was opened) and staged, every table copied.
+    static std::unique_ptr<ImportSource> ofStore(const Database &db, const Database &source);
+
+    // Drops the mappings.
+    virtual ~ImportSource();
     ImportSource(const ImportSource &) = delete;
     ImportSource &operator=(const ImportSource &) = delete;
 
     // Throws AppError when the file lacks the table or one of our columns of it.
-    void checkTable(const QString &table) const;
+    virtual void checkTable(const QString &table) const = 0;
 
     QVector<SourceClient> clients() const;
     // Appends the client row to our Clients table, every field as it is.
@@ -73,7 +75,7 @@ public:
     static constexpr qint64 kBeforeFirstRow = std::numeric_limits<qint64>::min();
 
     // The rows of a table that follows its employee: Times, ALARMS.
-    qint64 rowCount(const QString &table) const;
+    virtual qint64 rowCount(const QString &table) const = 0;
     // The source's rows that appendRows leaves out whatever ours hold: for
     // an import, the Times rows that hold no entry.
     qint64 rowsLeftOut(const QString &table) const;
@@ -88,40 +90,41 @@ public:
     // rowsLeftOut counts. Staged rows are only read by each step, and
     // appended by the last one, which finds no more rows (the batch's
     // `added` counts them all).
-    CopyBatch appendRows(
-        const QString &table, qint64 afterKey, qint64 limit, qint64 presentUpTo) const;
+    virtual CopyBatch appendRows(
+        const QString &table, qint64 afterKey, qint64 limit, qint64 presentUpTo) const = 0;
 
-private:
+protected:
+    ImportSource(const Database &db, TimesRows rows);
+    // Makes the mappings and reads our copied fields; called by each kind's
+    // constructor once its source can be read.
     void prepare();
-    // A table of the source as the copies read it, and its key column there.
-    QString sourceTable(const QString &table) const;
-    QString sourceKey() const;
+    const Database &ours() const { return m_db; }
     // Our fields of a table that are copied: its counter and the client key
     // (computed from the client) left out. Read once, when the import starts.
-    QStringList readCopiedFields(const QString &table) const;
     QStringList copiedFields(const QString &table) const;
     QString quotedCopiedFields(const QString &table) const;
-    // Copies the source row of that key into our table, every copied field as it is.
-    QString copyRowStatement(const QString &table) const;
-    // Staging: the next rows of the reader's table in our temporary table.
-    CopyBatch stage(const QString &table, qint64 afterKey, qint64 limit) const;
-    CopyBatch attachedBatch(const QString &table, qint64 afterKey, qint64 limit) const;
+    // The statement that appends a table's rows between two keys of the source.
     QString appendStatement(const QString &table) const;
-    // Whether the source's table has the task key (a file of an older version has not).
-    bool sourceHasTaskKey(const QString &table) const;
-    // Drops what the import made, gives the cache back and detaches the
-    // file; never throws.
-    void release() const noexcept;
+    // Runs each statement on its own, ignoring failures (a table never made).
+    static void runEach(const Database &db, const QStringList &statements) noexcept;
+
+    // A table of the source as the copies read it, and its key column there.
+    virtual QString sourceTable(const QString &table) const = 0;
+    virtual QString sourceKey() const = 0;
+    // Whether sourceTable() has the task key (a file of an older version has not).
+    virtual bool sourceHasTaskKey(const QString &table) const = 0;
+    // Before a whole small table (Clients, Employees) is read from sourceTable().
+    virtual void readWhole(const QString &table) const = 0;
+
+private:
+    QStringList readCopiedFields(const QString &table) const;
+    QString copyRowStatement(const QString &table) const;
     bool takesEntriesOnly(const QString &table) const;
 
     const Database &m_db;
-    std::unique_ptr<Database> m_ownReader; // the file's connection, when it is not ours
-    const Database *m_reader = nullptr; // where the source's rows are read
-    QString m_readerPrefix; // "ImportFile." for a file, else empty
-    bool m_staged = false;
-    TimesRows m_timesRows = TimesRows::Every;
+    TimesRows m_timesRows;
     QHash<QString, QStringList> m_copiedFields; // by table
-    qint64 m_cacheSize = -2000; // our connection's own (SQLite's default until read)
+    qint64 m_cacheSize = -2000; // our file's own (SQLite's default until read)
 };
 
 } // namespace tempolog

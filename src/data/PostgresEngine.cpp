@@ -2,7 +2,10 @@
 #include "data/Schema.h"
 
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <libpq-fe.h>
 
 namespace tempolog {
 namespace {
@@ -19,14 +22,37 @@ AppError errorOf(const QString &state, const QString &detail)
         return AppError(ErrorCode::Locked);
     if (state == QLatin1String("25006") || state == QLatin1String("42501"))
         return AppError(ErrorCode::ReadOnly);
+    if (state == QLatin1String("53300"))
+        return AppError(ErrorCode::ServerFull, detail);
     if (state.startsWith(QLatin1String("53")))
         return AppError(ErrorCode::DiskFull);
+    if (state == QLatin1String("57P03"))
+        return AppError(ErrorCode::ServerRestarting, detail);
     if (state == QLatin1String("22P02") || state == QLatin1String("22003")
         || state == QLatin1String("22007") || state == QLatin1String("22008"))
         return AppError(ErrorCode::InvalidValue, detail);
     if (state.startsWith(QLatin1String("28")))
         return AppError(ErrorCode::CannotOpen, detail);
     return AppError(ErrorCode::QueryFailed, detail);
+}
+
+// A connection the server refused before any statement: libpq tells no
+// SQLSTATE then, only the server's words (which the server writes in
+// English before a session has a language of its own).
+AppError connectionRefusal(const QString &detail)
+{
+    static const QRegularExpression full(
+        QStringLiteral("too many clients already|remaining connection slots are reserved|"
+                       "too many connections for|no more connections allowed"));
+    static const QRegularExpression restarting(
+        QStringLiteral("the database system is (starting up|shutting down|in recovery mode|"
+                       "not yet accepting connections|not accepting connections)"));
+    if (full.match(detail).hasMatch())
+        return AppError(ErrorCode::ServerFull, detail);
+    if (restarting.match(detail).hasMatch())
+        return AppError(ErrorCode::ServerRestarting, detail);
+    // A server that is gone reads as the file that cannot be found does.
+    return AppError(ErrorCode::FileNotFound, detail);
 }
 
 class PostgresEngine final : public Engine {
@@ -36,22 +62,31 @@ public:
 
     AppError toAppError(const QSqlError &error) const override
     {
-        const QString detail = error.databaseText().trimmed();
-        // A server that is gone reads as the file that cannot be found does.
-        if (lostConnection(error))
-            return AppError(ErrorCode::FileNotFound, detail);
-        return errorOf(error.nativeErrorCode(), detail);
-    }
-
-    bool lostConnection(const QSqlError &error) const override
-    {
         const QString state = error.nativeErrorCode();
-        return error.type() == QSqlError::ConnectionError || state.startsWith(QLatin1String("08"))
-            || state.startsWith(QLatin1String("57P0"))
-            || (state.isEmpty() && error.type() != QSqlError::NoError);
+        const QString detail = error.databaseText().trimmed();
+        if (state.isEmpty() || state.startsWith(QLatin1String("08")))
+            return connectionRefusal(detail.isEmpty() ? error.driverText().trimmed() : detail);
+        if (state.startsWith(QLatin1String("57P0")) && state != QLatin1String("57P03"))
+            return AppError(ErrorCode::FileNotFound, detail); // the session was ended
+        return errorOf(state, detail);
     }
 
-    bool runsPlainStatements() const override { return true; }
+    bool endedSession(const QSqlError &error) const override
+    {
+        // 57P01 to 57P03: an administrator's end of the session, a shutdown,
+        // a server that cannot take it now; 08: the connection failed.
+        const QString state = error.nativeErrorCode();
+        return state.startsWith(QLatin1String("57P0")) || state.startsWith(QLatin1String("08"));
+    }
+
+    bool lostConnection(const QSqlDatabase &connection) const override
+    {
+        const QVariant handle = connection.isOpen() ? connection.driver()->handle() : QVariant();
+        if (!handle.isValid() || qstrcmp(handle.typeName(), "pg_conn*") != 0)
+            return true;
+        return PQstatus(*static_cast<PGconn *const *>(handle.constData())) == CONNECTION_BAD;
+    }
+
     QVariant bound(const QVariant &value) const override
     {
         // The driver would send TRUE, which an INTEGER field refuses.

@@ -6,7 +6,9 @@
 #include <QSqlDatabase>
 #include <QStringList>
 #include <QUrl>
+#include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace tempolog {
 namespace {
@@ -58,37 +60,49 @@ QString withoutPassword(QString text)
         QStringLiteral("'%1' %2").arg(withoutPassword(text), ServerConnection::kPasswordRefused));
 }
 
-// postgresql://[user[:password]@][host][:port][,...][/dbname][?key=value&...]
-QString optionsOfUri(const QString &uri)
+// The text after the first `mark`, cut off `rest` with the mark; empty when there is none.
+QString cutAfter(QString &rest, QChar mark)
 {
-    QString rest = uri.mid(uri.indexOf(QLatin1String("://")) + 3);
+    const qsizetype at = rest.indexOf(mark);
+    if (at < 0)
+        return {};
+    const QString part = rest.mid(at + 1);
+    rest.truncate(at);
+    return part;
+}
+
+// The text before the last `mark`, cut off `rest` with the mark.
+std::optional<QString> cutBefore(QString &rest, QChar mark)
+{
+    const qsizetype at = rest.lastIndexOf(mark);
+    if (at < 0)
+        return std::nullopt;
+    const QString part = rest.left(at);
+    rest = rest.mid(at + 1);
+    return part;
+}
+
+// key=value&...: every parameter as libpq's keyword, a password refused.
+QStringList parametersOf(const QString &query, const QString &uri)
+{
     QStringList options;
-    if (const qsizetype query = rest.indexOf(QLatin1Char('?')); query >= 0) {
-        for (const QString &item :
-            rest.mid(query + 1).split(QLatin1Char('&'), Qt::SkipEmptyParts)) {
-            const qsizetype equals = item.indexOf(QLatin1Char('='));
-            const QString key = decoded(item.left(equals));
-            if (key.compare(QLatin1String("password"), Qt::CaseInsensitive) == 0)
-                refusePassword(uri);
-            options.append(keyword(key, equals < 0 ? QString() : decoded(item.mid(equals + 1))));
-        }
-        rest.truncate(query);
-    }
-    if (const qsizetype slash = rest.indexOf(QLatin1Char('/')); slash >= 0) {
-        if (slash + 1 < rest.size())
-            options.prepend(keyword(QStringLiteral("dbname"), decoded(rest.mid(slash + 1))));
-        rest.truncate(slash);
-    }
-    if (const qsizetype at = rest.lastIndexOf(QLatin1Char('@')); at >= 0) {
-        const QString user = rest.left(at);
-        if (user.contains(QLatin1Char(':')))
+    for (const QString &item : query.split(QLatin1Char('&'), Qt::SkipEmptyParts)) {
+        const qsizetype equals = item.indexOf(QLatin1Char('='));
+        const QString key = decoded(item.left(equals));
+        if (key.compare(QLatin1String("password"), Qt::CaseInsensitive) == 0)
             refusePassword(uri);
-        options.prepend(keyword(QStringLiteral("user"), decoded(user)));
-        rest = rest.mid(at + 1);
+        options.append(keyword(key, equals < 0 ? QString() : decoded(item.mid(equals + 1))));
     }
+    return options;
+}
+
+// host[:port],...: the hosts and the ports, each list in its order (a port
+// left out is empty); an IPv6 address stands in brackets.
+std::pair<QString, QString> hostsAndPortsOf(const QString &hostList)
+{
     QStringList hosts;
     QStringList ports;
-    for (const QString &hostPort : rest.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    for (const QString &hostPort : hostList.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const qsizetype colon = hostPort.lastIndexOf(QLatin1Char(':'));
         const bool hasPort = colon >= 0 && colon > hostPort.lastIndexOf(QLatin1Char(']'));
         QString host = decoded(hasPort ? hostPort.left(colon) : hostPort);
@@ -97,11 +111,34 @@ QString optionsOfUri(const QString &uri)
         hosts.append(host);
         ports.append(hasPort ? hostPort.mid(colon + 1) : QString());
     }
-    if (!hosts.isEmpty())
-        options.prepend(keyword(QStringLiteral("host"), hosts.join(QLatin1Char(','))));
-    if (std::any_of(ports.begin(), ports.end(), [](const QString &p) { return !p.isEmpty(); }))
-        options.prepend(keyword(QStringLiteral("port"), ports.join(QLatin1Char(','))));
-    return options.join(QLatin1Char(' '));
+    const bool anyPort
+        = std::any_of(ports.begin(), ports.end(), [](const QString &p) { return !p.isEmpty(); });
+    return { hosts.join(QLatin1Char(',')), anyPort ? ports.join(QLatin1Char(',')) : QString() };
+}
+
+// postgresql://[user[:password]@][host][:port][,...][/dbname][?key=value&...]
+// Each part is cut off the rest from its end; the parts, in the order libpq
+// is given them, are then one table of keyword and value.
+QString optionsOfUri(const QString &uri)
+{
+    QString rest = uri.mid(uri.indexOf(QLatin1String("://")) + 3);
+    const QString query = cutAfter(rest, QLatin1Char('?'));
+    const QString database = decoded(cutAfter(rest, QLatin1Char('/')));
+    const std::optional<QString> user = cutBefore(rest, QLatin1Char('@'));
+    if (user && user->contains(QLatin1Char(':')))
+        refusePassword(uri);
+    const auto [hosts, ports] = hostsAndPortsOf(rest);
+    const std::pair<const char *, QString> parts[] = {
+        { "port", ports },
+        { "host", hosts },
+        { "user", user ? decoded(*user) : QString() },
+        { "dbname", database },
+    };
+    QStringList options;
+    for (const auto &[key, value] : parts)
+        if (!value.isEmpty())
+            options.append(keyword(QLatin1String(key), value));
+    return (options + parametersOf(query, uri)).join(QLatin1Char(' '));
 }
 
 // key = value pairs; a value may be quoted, with backslash escapes inside.
@@ -138,7 +175,10 @@ bool ServerConnection::isConnectionText(const QString &text)
 
 void ServerConnection::chooseForThisRun(const QString &text)
 {
-    choiceForThisRun() = text;
+    if (text.trimmed().isEmpty())
+        choiceForThisRun().reset(); // no choice: the settings say
+    else
+        choiceForThisRun() = text;
 }
 
 QString ServerConnection::chosen(const QString &setting)
@@ -146,16 +186,18 @@ QString ServerConnection::chosen(const QString &setting)
     return choiceForThisRun().value_or(setting);
 }
 
-void ServerConnection::applyTo(QSqlDatabase &connection, Session session) const
+QString ServerConnection::forReports(const QString &reportSetting)
+{
+    if (choiceForThisRun() || !isServer(reportSetting))
+        return {};
+    return reportSetting.trimmed();
+}
+
+void ServerConnection::applyTo(QSqlDatabase &connection) const
 {
     // A server that does not answer is reported in seconds, not when the
     // system gives up; the text's own timeout comes later and wins.
-    QString options = QStringLiteral("connect_timeout=10 ");
-    if (session == Session::ReadOnly)
-        options += keyword(QStringLiteral("options"),
-                       QStringLiteral("-c default_transaction_read_only=on"))
-            + QLatin1Char(' ');
-    connection.setConnectOptions(options + m_options);
+    connection.setConnectOptions(QStringLiteral("connect_timeout=10 ") + m_options);
 }
 
 } // namespace tempolog

@@ -26,17 +26,23 @@ public:
     // a URI, or a connection string (it starts with "keyword=").
     static bool isConnectionText(const QString &text);
     // The store of this run: the one given on the command line (--database)
-    // when there was one, else the setting's.
+    // when there was one, else the setting's. An empty text takes the choice back.
     static void chooseForThisRun(const QString &text);
     static QString chosen(const QString &setting);
+    // The setting beside "Database" that names a server for the reports
+    // alone (a standby of the office's server, say).
+    static inline const QString kReportSetting = QStringLiteral("ReportDatabase");
+    // The server the reports read instead of the store: the "ReportDatabase"
+    // setting, unless a store was given for this run (which reports read
+    // too); empty when the reports read the store itself.
+    static QString forReports(const QString &reportSetting);
 
     const QString &text() const { return m_text; }
     // The libpq keywords and values, as one connection string.
     const QString &options() const { return m_options; }
-    // Sets the connection's options; a reading session is refused every write
-    // by the server itself, also after a reconnection.
-    enum class Session { ReadWrite, ReadOnly };
-    void applyTo(QSqlDatabase &connection, Session session = Session::ReadWrite) const;
+    // Sets the connection's options. No startup parameter beyond the text's
+    // own: a pooler refuses those it does not know.
+    void applyTo(QSqlDatabase &connection) const;
 
 private:
     QString m_text;

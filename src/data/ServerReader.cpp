@@ -1,56 +1,31 @@
 #include "data/ServerReader.h"
 
 #include "data/Database.h"
+#include "data/ServerStatement.h"
 
 #include <QSqlError>
 #include <charconv>
 #include <libpq-fe.h>
-#include <vector>
+#include <utility>
 
 namespace tempolog {
+
 namespace {
 
-// The SQL module's placeholders (?) as the server numbers them ($1, $2, ...);
-// a ? inside quotes is text or a name, not a placeholder.
-QByteArray numberedPlaceholders(const QString &sql)
+pg_conn *connectionOf(const Database &db)
 {
-    const QByteArray utf8 = sql.toUtf8();
-    QByteArray numbered;
-    numbered.reserve(utf8.size() + 16);
-    char quote = 0;
-    int placeholders = 0;
-    for (const char c : utf8) {
-        if (quote != 0) {
-            if (c == quote)
-                quote = 0; // a doubled quote leaves and enters again
-        } else if (c == '\'' || c == '"') {
-            quote = c;
-        } else if (c == '?') {
-            numbered += '$' + QByteArray::number(++placeholders);
-            continue;
-        }
-        numbered += c;
-    }
-    return numbered;
-}
-
-// A bound value as the server reads a parameter's text.
-QByteArray parameterText(const QVariant &value)
-{
-    if (value.typeId() == QMetaType::Double)
-        return QByteArray::number(value.toDouble(), 'g', 17);
-    return value.toString().toUtf8();
+    const QVariant handle = db.driverHandle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "pg_conn*") != 0)
+        throw AppError(ErrorCode::QueryFailed, QStringLiteral("No PostgreSQL handle."));
+    return *static_cast<pg_conn *const *>(handle.constData());
 }
 
 } // namespace
 
 ServerReader::ServerReader(const Database &db)
     : m_db(db)
+    , m_connection(connectionOf(db))
 {
-    const QVariant handle = db.driverHandle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "pg_conn*") != 0)
-        throw AppError(ErrorCode::QueryFailed, QStringLiteral("No PostgreSQL handle."));
-    m_connection = *static_cast<pg_conn *const *>(handle.constData());
 }
 
 // A walk left before its end still reads the rest, so that the connection
@@ -66,35 +41,68 @@ void ServerReader::drain()
     while (PGresult *result = PQgetResult(m_connection))
         PQclear(result);
     m_running = false;
+    endReadOnlyTransaction();
+}
+
+// A reader's query runs in a transaction the server keeps from writing (as
+// Database's statements do), ended once its rows are read.
+void ServerReader::endReadOnlyTransaction()
+{
+    if (!std::exchange(m_readOnlyTransaction, false))
+        return;
+    PQclear(PQexec(m_connection, "ROLLBACK"));
 }
 
 void ServerReader::fail(pg_result *result)
 {
-    const QString state
-        = result ? QString::fromLatin1(PQresultErrorField(result, PG_DIAG_SQLSTATE)) : QString();
-    const QString message
-        = QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(m_connection));
+    const QSqlError error = server::errorOf(m_connection, result);
     PQclear(result);
     drain();
-    const bool gone = PQstatus(m_connection) == CONNECTION_BAD;
-    m_db.fail(QSqlError(
-        QString(), message, gone ? QSqlError::ConnectionError : QSqlError::StatementError, state));
+    m_db.fail(error);
+}
+
+void ServerReader::resendAfter(pg_result *result)
+{
+    try {
+        fail(result);
+    } catch (const AppError &) {
+        // Asked once the rest is read: libpq finds the end of the session after its last words.
+        if (m_rowsHanded || m_resent || !m_db.lastFailureEndedSession())
+            throw;
+    }
+    m_resent = true;
+    m_connection = connectionOf(m_db); // connects again
+    send();
 }
 
 void ServerReader::run(const QString &sql, const QVariantList &values)
 {
-    std::vector<QByteArray> texts;
-    texts.reserve(std::size_t(values.size()));
-    std::vector<const char *> parameters;
-    for (const QVariant &value : values) {
-        const QVariant bound = m_db.engine().bound(value);
-        texts.push_back(bound.isNull() ? QByteArray() : parameterText(bound));
-        parameters.push_back(bound.isNull() ? nullptr : texts.back().constData());
+    m_sql = sql;
+    m_values.clear();
+    m_values.reserve(values.size());
+    for (const QVariant &value : values)
+        m_values.append(m_db.engine().bound(value));
+    send();
+}
+
+void ServerReader::send()
+{
+    if (m_db.readsOnly()) {
+        PGresult *begun = PQexec(m_connection, Database::kReadOnlyBegin.toUtf8().constData());
+        if (PQresultStatus(begun) != PGRES_COMMAND_OK) {
+            resendAfter(begun);
+            return;
+        }
+        PQclear(begun);
+        m_readOnlyTransaction = true;
     }
-    const QByteArray text = numberedPlaceholders(sql);
-    if (!PQsendQueryParams(m_connection, text.constData(), int(parameters.size()), nullptr,
-            parameters.data(), nullptr, nullptr, 0))
-        fail(nullptr);
+    const server::Parameters parameters(m_values);
+    const QByteArray text = server::numberedPlaceholders(m_sql);
+    if (!PQsendQueryParams(m_connection, text.constData(), parameters.count(), nullptr,
+            parameters.values(), nullptr, nullptr, 0)) {
+        resendAfter(nullptr);
+        return;
+    }
     m_running = true;
     if (!PQsetSingleRowMode(m_connection))
         fail(nullptr);
@@ -110,13 +118,15 @@ bool ServerReader::next()
     switch (result ? PQresultStatus(result) : PGRES_TUPLES_OK) {
     case PGRES_SINGLE_TUPLE:
         m_row = result;
+        m_rowsHanded = true;
         return true;
     case PGRES_TUPLES_OK: // the end: a result without rows
         PQclear(result);
         drain();
         return false;
     default:
-        fail(result);
+        resendAfter(result);
+        return next();
     }
 }
 

@@ -27,12 +27,22 @@ public:
     qint64 integer(int column) const override;
 
 private:
+    void send();
     [[noreturn]] void fail(pg_result *result);
+    // A failure before the first row on a connection found gone: the query is
+    // sent once more on a new connection.
+    void resendAfter(pg_result *result);
     void drain();
+    void endReadOnlyTransaction();
     const Database &m_db;
     pg_conn *m_connection = nullptr;
     pg_result *m_row = nullptr;
+    QString m_sql;
+    QVariantList m_values;
     bool m_running = false;
+    bool m_readOnlyTransaction = false;
+    bool m_rowsHanded = false;
+    bool m_resent = false;
 };
 
 } // namespace tempolog

@@ -54,8 +54,8 @@ public:
     bool isFile() const override { return true; }
     QString driverName() const override { return QStringLiteral("QSQLITE"); }
     AppError toAppError(const QSqlError &error) const override { return errorOf(error); }
-    bool lostConnection(const QSqlError &) const override { return false; }
-    bool runsPlainStatements() const override { return false; }
+    bool lostConnection(const QSqlDatabase &) const override { return false; }
+    bool endedSession(const QSqlError &) const override { return false; }
     QVariant bound(const QVariant &value) const override { return value; }
     // Takes the write lock at once: waits for another copy's write like a
     // single statement does, instead of failing when a read inside it

@@ -91,7 +91,9 @@ qint64 TimesTable::insert(const TimeEntry &e) const
             stored::fromDateTime(e.start), stored::fromDateTime(e.end), optionalValue(e.hours),
             e.billable ? 1 : 0, clientKey(e.client),
             e.taskKey.isEmpty() ? QVariant() : QVariant(e.taskKey) },
-        QStringLiteral("ID"));
+        QStringLiteral("ID"),
+        // A row of its key is saved once, however often it is sent.
+        e.taskKey.isEmpty() ? Database::Resend::Never : Database::Resend::WhenLost);
 }
 
 bool TimesTable::hasTask(const QString &taskKey) const

@@ -55,7 +55,9 @@ public:
     // False when no row has that ID (another copy of the program deleted it).
     bool remove(qint64 id) const;
     // Saves a new row; returns its ID. A row whose task key is saved already
-    // is left out (0 is returned): saving a task again is safe.
+    // is left out (0 is returned): saving a task again is safe, so a row with
+    // a key is sent again on a new connection when the server's session was
+    // found gone.
     qint64 insert(const TimeEntry &entry) const;
     // Whether the task of that key is saved (served by TimesByTaskKey).
     bool hasTask(const QString &taskKey) const;

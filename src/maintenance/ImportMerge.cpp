@@ -132,19 +132,21 @@ ImportSummary merge(
 ImportSummary mergeDatabase(
     const Database &db, const QString &filePath, const ImportProgress &progress)
 {
-    return merge(db, ImportSource(db, filePath, ImportSource::TimesRows::Entries), progress, false);
+    return merge(
+        db, *ImportSource::ofFile(db, filePath, ImportSource::TimesRows::Entries), progress, false);
 }
 
 ImportSummary copyDatabase(
     const Database &db, const QString &filePath, const ImportProgress &progress)
 {
-    return merge(db, ImportSource(db, filePath, ImportSource::TimesRows::Every), progress, true);
+    return merge(
+        db, *ImportSource::ofFile(db, filePath, ImportSource::TimesRows::Every), progress, true);
 }
 
 ImportSummary copyDatabase(
     const Database &db, const Database &source, const ImportProgress &progress)
 {
-    return merge(db, ImportSource(db, source), progress, true);
+    return merge(db, *ImportSource::ofStore(db, source), progress, true);
 }
 
 QStringList importSummaryLines(const ImportSummary &summary, bool withAlarms)

@@ -19,4 +19,15 @@ void showErrorMessage(Dialogs &dialogs, const tempolog::AppError &error)
     dialogs.message({ error.description(), kProgramTitle, Icon::None, Buttons::Ok, Answer::Ok });
 }
 
+bool reportingErrors(Dialogs &dialogs, const std::function<void()> &command)
+{
+    try {
+        command();
+        return true;
+    } catch (const tempolog::AppError &error) {
+        showStandardError(dialogs, error);
+        return false;
+    }
+}
+
 } // namespace platform

@@ -133,8 +133,13 @@ Invocation parse(QCommandLineParser &parser, const Options &o, const QDateTime &
     if (call.output.isEmpty() && (call.format == Format::Rtf || call.format == Format::Pdf))
         usageError(QStringLiteral("--format %1 needs --output FILE").arg(parser.value(o.format)));
     call.crlf = parser.isSet(o.crlf);
-    if (!parser.isSet(o.dataDir))
-        call.server = ServerConnection::chosen(settings.read(ServerConnection::kSetting).text());
+    if (!parser.isSet(o.dataDir)) {
+        call.server
+            = ServerConnection::forReports(settings.read(ServerConnection::kReportSetting).text());
+        if (call.server.isEmpty())
+            call.server
+                = ServerConnection::chosen(settings.read(ServerConnection::kSetting).text());
+    }
     if (ServerConnection::isServer(call.server))
         return call;
     call.dataDirectory = parser.isSet(o.dataDir) ? parser.value(o.dataDir)

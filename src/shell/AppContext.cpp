@@ -28,4 +28,15 @@ const Database &AppContext::db()
     return *database;
 }
 
+const Database &AppContext::reportDb()
+{
+    const QString reports
+        = ServerConnection::forReports(settings.read(ServerConnection::kReportSetting).text());
+    if (reports.isEmpty())
+        return db();
+    if (!reportDatabase || reportDatabase->filePath() != reports)
+        reportDatabase = Database::openServerReadOnly(reports);
+    return *reportDatabase;
+}
+
 } // namespace tempolog

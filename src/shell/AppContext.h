@@ -28,12 +28,19 @@ struct AppContext {
     SettingsStore &settings;
     std::unique_ptr<Database> database;
     AppState state;
+    // The reports' own reader, when "ReportDatabase" names one; opened at
+    // the first report and kept.
+    std::unique_ptr<Database> reportDatabase = nullptr;
 
     // The open database. After a failed load it tries the file again: one
     // that opens now is kept for the rest of the run; otherwise it throws what
     // stands in the way now (the settings file; the database file missing,
     // damaged or locked).
     const Database &db();
+    // Where the report window reads its rows: the "ReportDatabase" server
+    // (read only) when the setting names one, else db(). Everything else,
+    // the hours list and every write, stays on db().
+    const Database &reportDb();
 };
 
 } // namespace tempolog

@@ -76,12 +76,17 @@ void fillOffice(const Database &db, int entriesEach)
                               "Notes = ? WHERE EmployeeID = ?")
                    .arg(i + 1)
                    .arg(20.25 + i),
-            { i % 2 ? QVariant(QString()) : QVariant(QStringLiteral("line\none")), id });
+            { i % 2 ? QVariant(QString())
+                    : QVariant(QStringLiteral("line\none\tcol\r\\ \\N \\t end")),
+                id });
         addManyEntries(
             db, id, clients[i], QDateTime(QDate(2020, 1, 1 + i), QTime(8, 0)), entriesEach);
         addAlarm(db, id, QStringLiteral("Call %1").arg(people[i].first),
             i % 2 ? QVariant() : QVariant(QStringLiteral("/sounds/ring.wav")));
     }
+    // Texts holding what COPY's text form marks: tab, line ends, backslash.
+    testing::addEntry(db, std::nullopt, QStringLiteral("Initech"), QStringLiteral("a\tb\\N"),
+        QStringLiteral("\\\\x\n"), QDateTime(QDate(2021, 5, 2), QTime(9, 0)));
     testing::addEntry(db, std::nullopt, QStringLiteral("Initech"), QString(), QString(),
         QDateTime(QDate(2021, 5, 1), QTime(9, 0)));
     // The first employee's tasks were timed with their keys, the others' before them.
@@ -197,6 +202,8 @@ private Q_SLOTS:
     void refusedBeforeAnythingIsWritten_data();
     void refusedBeforeAnythingIsWritten();
     void aServerOfAnotherLayoutIsRefused();
+    void helpCopiesNothing_data();
+    void helpCopiesNothing();
     void theProgramRunsTheCommand();
 };
 
@@ -210,7 +217,7 @@ void TestCopyData::toAServerAndBackGivesTheSameRows()
         fillOffice(office.db(), kEntriesEach);
     }
     const QStringList original = dumpOf(*Database::openReadOnly(f.dataFile));
-    const qint64 entries = 4 * kEntriesEach + 2;
+    const qint64 entries = 4 * kEntriesEach + 3;
     const QString server = testing::TestServer::instance().createDatabase();
     const QString copy = QDir(f.env.dataDirectory()).filePath(QStringLiteral("back/copy.mdb"));
     QVERIFY(QDir().mkpath(QFileInfo(copy).path()));
@@ -347,6 +354,36 @@ void TestCopyData::aServerOfAnotherLayoutIsRefused()
 }
 
 // The command from the program's own command line, into a new file.
+void TestCopyData::helpCopiesNothing_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // NEW: a new file
+    QTest::newRow("--help") << QStringList { "--help" };
+    QTest::newRow("-h") << QStringList { "-h" };
+    QTest::newRow("with a target") << QStringList { "--to", "NEW", "--help" };
+}
+
+// The help says how to call the command, its options and exit statuses, and
+// asking for it copies nothing, even beside a target.
+void TestCopyData::helpCopiesNothing()
+{
+    QFETCH(QStringList, arguments);
+    CopyFixture f;
+    {
+        testing::OfficeFile office(f.dataFile);
+        fillOffice(office.db(), 3);
+    }
+    const QString newFile = QDir(f.env.dataDirectory()).filePath(QStringLiteral("new.mdb"));
+    arguments.replaceInStrings(QStringLiteral("NEW"), newFile);
+    const Run run = f.run(arguments);
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.err, QString());
+    QVERIFY(run.out.startsWith(
+        QStringLiteral("Usage: tempolog copy-data --to STORE [--from STORE]\n")));
+    for (const char *named : { "--to STORE", "--from STORE", "--help", "Exit status: 0 done" })
+        QVERIFY2(run.out.contains(QLatin1String(named)), named);
+    QVERIFY(!QFileInfo::exists(newFile));
+}
+
 void TestCopyData::theProgramRunsTheCommand()
 {
     CopyFixture f;

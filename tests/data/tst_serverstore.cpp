@@ -255,32 +255,26 @@ private Q_SLOTS:
         QCOMPARE(tablesIn(connection), int(statements.size()));
     }
 
-    // A refusal met in the middle of the rows, by a query of the SQL module or
-    // by the store's own reader, is read as the server's refusals are; a
-    // connection lost there is made again before the next statement.
+    // A refusal met in the middle of the rows the store's own reader hands
+    // out is read as the server's refusals are; a connection lost there is
+    // made again before the next statement. (A query of run() has its rows
+    // whole, or its refusal, when run() returns.)
     void refusalsInTheMiddleOfTheRows_data()
     {
-        QTest::addColumn<bool>("ownReader");
         QTest::addColumn<QString>("sql");
         QTest::addColumn<bool>("terminateBackend");
         QTest::addColumn<ErrorCode>("code");
-        for (const bool ownReader : { false, true }) {
-            const QByteArray walk = ownReader ? "own reader: " : "query: ";
-            QTest::newRow(walk + "a value out of range")
-                << ownReader
-                << QStringLiteral(
-                       "SELECT (g * 1000000000)::integer FROM generate_series(1, 5) AS g")
-                << false << ErrorCode::InvalidValue;
-            QTest::newRow(walk + "the backend terminated")
-                << ownReader << QStringLiteral("SELECT generate_series(1, 100000000)") << true
-                << ErrorCode::FileNotFound;
-        }
+        QTest::newRow("a value out of range")
+            << QStringLiteral("SELECT (g * 1000000000)::integer FROM generate_series(1, 5) AS g")
+            << false << ErrorCode::InvalidValue;
+        QTest::newRow("the backend terminated")
+            << QStringLiteral("SELECT generate_series(1, 100000000)") << true
+            << ErrorCode::FileNotFound;
     }
 
     void refusalsInTheMiddleOfTheRows()
     {
         requireServer();
-        QFETCH(bool, ownReader);
         QFETCH(QString, sql);
         QFETCH(bool, terminateBackend);
         QFETCH(ErrorCode, code);
@@ -289,13 +283,8 @@ private Q_SLOTS:
         const QString backend = db->scalar(QStringLiteral("SELECT pg_backend_pid()")).toString();
         int rows = 0;
         try {
-            QSqlQuery query;
-            std::unique_ptr<RowReader> reader;
-            if (ownReader)
-                reader = readRows(*db, sql, {});
-            else
-                query = db->run(sql);
-            while (ownReader ? reader->next() : db->nextRow(query))
+            const std::unique_ptr<RowReader> reader = readRows(*db, sql, {});
+            while (reader->next())
                 if (++rows == 1 && terminateBackend)
                     runOnServer(connection,
                         { QStringLiteral("SELECT pg_terminate_backend(%1)").arg(backend) });
@@ -308,11 +297,162 @@ private Q_SLOTS:
         QCOMPARE(db->scalar(QStringLiteral("SELECT 1")).toInt(), 1);
     }
 
-    // Two copies stopping tasks at the same moment both get every row.
-    void twoCopiesStoppingAtOnceLoseNothing()
+    // A session the server ended between two statements (another session
+    // terminating it, or a fast restart) is connected to again: a read, on
+    // either path, and a write that may be sent twice, are sent again at
+    // once; any other write fails with the server's words and the next
+    // statement connects again.
+    void aSessionEndedBetweenStatementsIsConnectedToAgain_data()
+    {
+        QTest::addColumn<QString>("store");
+        QTest::addColumn<bool>("restart");
+        QTest::addColumn<QString>("statement");
+        for (const bool restart : { false, true }) {
+            const QByteArray how = restart ? "fast restart: " : "terminated: ";
+            for (const char *statement :
+                { "read", "own reader", "write sent again", "write", "Stop" })
+                QTest::newRow(how + statement)
+                    << testing::kPostgres << restart << QString::fromLatin1(statement);
+            // Behind the pooler the copy's own connection stays; the server's
+            // session it was given ended.
+            for (const char *statement : { "read", "own reader", "Stop" })
+                QTest::newRow("through PgBouncer, " + how + statement)
+                    << testing::kPgBouncer << restart << QString::fromLatin1(statement);
+        }
+    }
+
+    void aSessionEndedBetweenStatementsIsConnectedToAgain()
+    {
+        QFETCH(QString, store);
+        QFETCH(bool, restart);
+        QFETCH(QString, statement);
+        if (const QString why = testing::unavailable(store); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        testing::TestServer &server = testing::TestServer::instance();
+        const QString connection = testing::newServerDatabase(store);
+        const auto db = Database::openServer(connection);
+        const QString backend = db->scalar(QStringLiteral("SELECT pg_backend_pid()")).toString();
+        if (restart) {
+            QVERIFY(server.stop());
+            QVERIFY(server.start());
+        } else {
+            runOnServer(server.connectionTo(QStringLiteral("postgres")),
+                { QStringLiteral("SELECT pg_terminate_backend(%1)").arg(backend) });
+        }
+        const QString insert = QStringLiteral(
+            "INSERT INTO Clients (ClientName) VALUES ('Acme') ON CONFLICT DO NOTHING");
+        if (statement == QLatin1String("read")) {
+            QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM Clients")).toInt(), 0);
+        } else if (statement == QLatin1String("own reader")) {
+            const auto reader = readRows(*db, QStringLiteral("SELECT count(*) FROM Clients"), {});
+            QVERIFY(reader->next());
+            QCOMPARE(reader->integer(0), 0);
+        } else if (statement == QLatin1String("write sent again")) {
+            db->run(insert, {}, Database::Resend::WhenLost);
+        } else if (statement == QLatin1String("Stop")) {
+            TimeEntry task = stoppedTask(1);
+            task.taskKey = QStringLiteral("a task's key");
+            QVERIFY(TimesTable(*db).insert(task) > 0);
+            QCOMPARE(countOf(*db, QStringLiteral("SELECT count(*) FROM Times")), 1);
+        } else {
+            try {
+                db->run(insert);
+                QFAIL("a write was sent again on a new connection");
+            } catch (const AppError &error) {
+                QCOMPARE(error.code(), ErrorCode::FileNotFound);
+                QVERIFY(!error.description().isEmpty());
+            }
+            db->run(insert);
+        }
+        QVERIFY(db->scalar(QStringLiteral("SELECT pg_backend_pid()")).toString() != backend);
+        if (statement.startsWith(QLatin1String("write")))
+            QCOMPARE(countOf(*db, QStringLiteral("SELECT count(*) FROM Clients")), 1);
+    }
+
+    // A transaction whose session ends in its middle writes nothing of it,
+    // not even on the new connection, and the next one is whole again.
+    void aTransactionWhoseSessionEndsWritesNothing()
     {
         requireServer();
         const QString connection = testing::TestServer::instance().createDatabase();
+        const auto db = Database::openServer(connection);
+        const QString backend = db->scalar(QStringLiteral("SELECT pg_backend_pid()")).toString();
+        const QString insert = QStringLiteral("INSERT INTO Clients (ClientName) VALUES (?)");
+        try {
+            db->inTransaction([&] {
+                db->run(insert, { QStringLiteral("Acme") });
+                runOnServer(
+                    connection, { QStringLiteral("SELECT pg_terminate_backend(%1)").arg(backend) });
+                try {
+                    db->run(insert, { QStringLiteral("Baker") });
+                } catch (const AppError &) {
+                }
+                db->run(insert, { QStringLiteral("Carson") }); // the rest of the work
+            });
+            QFAIL("a transaction went on after its session ended");
+        } catch (const AppError &error) {
+            QCOMPARE(error.code(), ErrorCode::FileNotFound);
+        }
+        QCOMPARE(countOf(*db, QStringLiteral("SELECT count(*) FROM Clients")), 0);
+        db->inTransaction([&] { db->run(insert, { QStringLiteral("Dunn") }); });
+        QCOMPARE(countOf(*db, QStringLiteral("SELECT count(*) FROM Clients")), 1);
+    }
+
+    // A server that takes no more sessions, or is on its way down, says so
+    // in its own words instead of reading as a store that is not there.
+    void aFullOrStoppingServerSaysSo()
+    {
+        requireServer();
+        testing::TestServer &server = testing::TestServer::instance();
+        const QString connection = server.createDatabase();
+        Database::openServer(connection);
+        runOnServer(connection,
+            { QStringLiteral("CREATE ROLE clerk LOGIN CONNECTION LIMIT 1"),
+                QStringLiteral("GRANT ALL ON ALL TABLES IN SCHEMA public TO clerk") });
+        const QString asClerk = connection + QStringLiteral(" user=clerk");
+        const auto first = Database::openServerReadOnly(asClerk);
+        auto refusal = [](const QString &connection) {
+            try {
+                Database::openServerReadOnly(connection);
+            } catch (const AppError &error) {
+                return error;
+            }
+            return AppError(ErrorCode::QueryFailed, QStringLiteral("opened"));
+        };
+        const AppError full = refusal(asClerk);
+        QCOMPARE(full.code(), ErrorCode::ServerFull);
+        QVERIFY2(standardErrorText(full).startsWith(
+                     QLatin1String("Error 3250 has occurred.  The database server takes no more "
+                                   "connections.  Try again in a moment. ")),
+            qPrintable(standardErrorText(full)));
+
+        // A smart shutdown waits for the sessions it has; it takes no new one.
+        QVERIFY(server.beginSmartShutdown());
+        const AppError stopping = refusal(connection);
+        QCOMPARE(stopping.code(), ErrorCode::ServerRestarting);
+        QVERIFY2(standardErrorText(stopping).startsWith(
+                     QLatin1String("Error 3251 has occurred.  The database server is restarting.  "
+                                   "Try again in a moment. ")),
+            qPrintable(standardErrorText(stopping)));
+        QVERIFY(server.stop());
+        QVERIFY(server.start());
+    }
+
+    // Two copies stopping tasks at the same moment both get every row, also
+    // through a pooler that hands each statement whichever session is free.
+    void twoCopiesStoppingAtOnceLoseNothing_data()
+    {
+        QTest::addColumn<QString>("store");
+        QTest::newRow("server") << testing::kPostgres;
+        QTest::newRow("through PgBouncer") << testing::kPgBouncer;
+    }
+
+    void twoCopiesStoppingAtOnceLoseNothing()
+    {
+        QFETCH(QString, store);
+        if (const QString why = testing::unavailable(store); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        const QString connection = testing::newServerDatabase(store);
         Database::openServer(connection);
         constexpr int kTasks = 200;
         std::atomic<int> failures = 0;

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <csignal>
@@ -62,6 +63,7 @@ private Q_SLOTS:
         if (dataDirectory.isEmpty())
             return;
         const QString cluster = QFileInfo(dataDirectory).path();
+        QCOMPARE(QFileInfo(cluster).path(), m_temp.path());
         QVERIFY2(!processesIn(dataDirectory).isEmpty(), "the helper's server is not running");
         if (ending.isEmpty())
             ::kill(pid_t(test.processId()), SIGKILL);
@@ -85,9 +87,17 @@ private Q_SLOTS:
 
 private:
     // Starts the helper; its cluster's data directory, or empty when the
-    // test was skipped or failed.
+    // test was skipped or failed. The helpers keep their clusters in a
+    // temporary directory of this test's own: the servers of the tests
+    // running beside it would otherwise sweep a crashed helper's directory
+    // before this test has looked at it.
     QString startHelper(QProcess &helper)
     {
+        QFile::setPermissions(
+            m_temp.path(), QFile::permissions(m_temp.path()) | QFile::ExeGroup | QFile::ExeOther);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TMPDIR"), m_temp.path());
+        helper.setProcessEnvironment(environment);
         helper.start(QStringLiteral(SERVER_THEN_DIE));
         if (!helper.waitForReadyRead(120000))
             helper.waitForFinished(0);
@@ -102,6 +112,8 @@ private:
             QTest::qFail("the helper did not start its server", __FILE__, __LINE__);
         return dataDirectory;
     }
+
+    QTemporaryDir m_temp;
 };
 
 QTEST_GUILESS_MAIN(TestServerTest)

@@ -147,17 +147,32 @@ const QStringList kMerged = {
 class TestImport : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void collidingCountersMergeUnderTheRightPeople_data() { testing::addStoreColumn(); }
+    void collidingCountersMergeUnderTheRightPeople_data()
+    {
+        testing::addStoreColumn(testing::storesWithSessions());
+    }
     void collidingCountersMergeUnderTheRightPeople();
-    void fileOfTheFirstVersionImports_data() { testing::addStoreColumn(); }
+    void fileOfTheFirstVersionImports_data()
+    {
+        testing::addStoreColumn(testing::storesWithSessions());
+    }
     void fileOfTheFirstVersionImports();
-    void rowsHoldingNoEntryAreNeitherTakenInNorCounted_data() { testing::addStoreColumn(); }
+    void rowsHoldingNoEntryAreNeitherTakenInNorCounted_data()
+    {
+        testing::addStoreColumn(testing::storesWithSessions());
+    }
     void rowsHoldingNoEntryAreNeitherTakenInNorCounted();
-    void keyedEntriesAreKnownByTheirKey_data() { testing::addStoreColumn(); }
+    void keyedEntriesAreKnownByTheirKey_data()
+    {
+        testing::addStoreColumn(testing::storesWithSessions());
+    }
     void keyedEntriesAreKnownByTheirKey();
     void sameEntriesAgainAddNothing_data();
     void sameEntriesAgainAddNothing();
-    void equalRowsOfTheFileBothArriveAcrossSteps_data() { testing::addStoreColumn(); }
+    void equalRowsOfTheFileBothArriveAcrossSteps_data()
+    {
+        testing::addStoreColumn(testing::storesWithSessions());
+    }
     void equalRowsOfTheFileBothArriveAcrossSteps();
     void largeImportShowsItsProgressAndStaysResponsive();
     void failingFileKeepsTheTablesBefore_data();
@@ -165,6 +180,7 @@ private Q_SLOTS:
     void awkwardPathsImportAndTheFileStaysUnchanged_data();
     void awkwardPathsImportAndTheFileStaysUnchanged();
     void ownFileIsRefused();
+    void throughAPoolerTheImportIsRefused();
     void cancelledTwiceAppendsNothing();
     void pointerIsNormalAtEveryBox();
 };
@@ -280,7 +296,7 @@ void TestImport::sameEntriesAgainAddNothing_data()
 {
     QTest::addColumn<QString>("store");
     QTest::addColumn<bool>("copyOfOurs");
-    for (const QString &store : testing::stores())
+    for (const QString &store : testing::storesWithSessions())
         testing::storeRow(store, "the same file twice") << false;
     testing::storeRow(testing::kSqlite, "a copy of our own file") << true;
 }
@@ -397,7 +413,7 @@ void TestImport::failingFileKeepsTheTablesBefore_data()
         = QStringLiteral("The file is not a Tempolog database, or it is damaged.");
     const QStringList ours = { QStringLiteral("Acme"), QStringLiteral("MÜLLER GmbH") };
     const QStringList merged = ours + QStringList { QStringLiteral("Initech") };
-    for (const QString &store : testing::stores()) {
+    for (const QString &store : testing::storesWithSessions()) {
         testing::storeRow(store, "no Employees table")
             << QStringLiteral("DROP TABLE Employees")
             << notOurs + QStringLiteral(" The table Employees is missing.") << merged << 2;
@@ -438,11 +454,30 @@ void TestImport::failingFileKeepsTheTablesBefore()
     QCOMPARE(office.import(another.path()).icon, Icon::Information);
 }
 
+// Its staged rows live in the session's temporary tables, which a pooler in
+// transaction mode would hand to other clients between two steps.
+void TestImport::throughAPoolerTheImportIsRefused()
+{
+    if (const QString why = testing::unavailable(testing::kPgBouncer); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    Office office(testing::kPgBouncer);
+    Colleague colleague;
+    colleague.file.close();
+    const QStringList entries = testing::entriesByName(office.db);
+
+    testing::compareMessage(office.import(colleague.path()),
+        { QStringLiteral("The database refused the operation. ") + Database::kNeedsOwnSession,
+            QStringLiteral("Tempolog"), Icon::None, Buttons::Ok, Answer::Ok });
+    QCOMPARE(testing::entriesByName(office.db), entries);
+    QCOMPARE(office.clientNames(),
+        (QStringList { QStringLiteral("Acme"), QStringLiteral("MÜLLER GmbH") }));
+}
+
 void TestImport::awkwardPathsImportAndTheFileStaysUnchanged_data()
 {
     QTest::addColumn<QString>("store");
     QTest::addColumn<QString>("folder");
-    for (const QString &store : testing::stores()) {
+    for (const QString &store : testing::storesWithSessions()) {
         testing::storeRow(store, "quotes") << QStringLiteral("it's \"hers\"");
         testing::storeRow(store, "blanks") << QStringLiteral("  Office Files  ");
         testing::storeRow(store, "letters beyond ASCII") << QStringLiteral("Büro Ærø 東京");

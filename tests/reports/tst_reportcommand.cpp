@@ -1,4 +1,5 @@
 // "tempolog report": the hours report from a script, without a window.
+#include "data/ServerConnection.h"
 #include "reports/ReportChecks.h"
 #include "reports/ReportCommand.h"
 #include "reports/ReportFixture.h"
@@ -36,8 +37,8 @@ public:
     {
         env.clock.set(QDateTime(QDate(2026, 12, 18), QTime(16, 40)));
         const Database *store_ = &env.context().db();
-        if (store == testing::kPostgres) {
-            const QString connection = testing::TestServer::instance().createDatabase();
+        if (store != testing::kSqlite) {
+            const QString connection = testing::newServerDatabase(store);
             server = Database::openServer(connection);
             env.settings.write(QStringLiteral("Database"), connection);
             store_ = server.get();
@@ -127,6 +128,8 @@ private Q_SLOTS:
     void selectionOptions();
     void csvOneLinePerEntry_data() { testing::addStoreColumn(); }
     void csvOneLinePerEntry();
+    void reportsReadTheReportDatabase_data();
+    void reportsReadTheReportDatabase();
     void datesByLocale_data();
     void datesByLocale();
     void rtfFile();
@@ -234,6 +237,41 @@ void TestReportCommand::csvOneLinePerEntry()
             "Client,Project,Task,Date,Start,End,Hours,RoundedHours\r\n"
             "Acme,\"Audit, phase 2\",\"Say \"\"hi\"\"\",2026-12-14,09:05,12:30,3.42,3.50\r\n"
             "Acme,Audit,Review,2026-12-18,13:00,14:00,1,1.00\r\n"));
+}
+
+// "ReportDatabase" (a standby, say) is what the reports read, unless the
+// command names a store of its own.
+void TestReportCommand::reportsReadTheReportDatabase_data()
+{
+    QTest::addColumn<QStringList>("store"); // the command line's choice of store
+    QTest::addColumn<bool>("standby");
+    QTest::newRow("the settings") << QStringList() << true;
+    QTest::newRow("--database") << QStringList { "--database" } << false;
+    QTest::newRow("--data-dir") << QStringList { "--data-dir" } << false;
+}
+
+void TestReportCommand::reportsReadTheReportDatabase()
+{
+    QFETCH(QStringList, store);
+    QFETCH(bool, standby);
+    if (const QString why = testing::unavailable(testing::kPostgres); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    CommandFixture f(testing::kPostgres);
+    const QString standbyConnection = testing::newServerDatabase(testing::kPostgres);
+    addEntry(*Database::openServer(standbyConnection),
+        { "Standby", QDate(2026, 12, 16), QTime(9, 0), QTime(10, 0), 1.0 });
+    f.env.settings.write(QStringLiteral("ReportDatabase"), standbyConnection);
+    QStringList arguments { "--range", "month", "--format", "csv" };
+    if (store.value(0) == QLatin1String("--database")) // taken by main() for the run
+        ServerConnection::chooseForThisRun(f.env.settings.read(QStringLiteral("Database")).text());
+    if (store.value(0) == QLatin1String("--data-dir"))
+        arguments << "--data-dir" << f.dataDirectory();
+    const int status = f.run(arguments);
+    ServerConnection::chooseForThisRun(QString());
+    QCOMPARE(status, kExitOk);
+    QCOMPARE(f.errors(), QString());
+    QCOMPARE(f.output().contains(QLatin1String("\r\nStandby,")), standby);
+    QCOMPARE(f.output().contains(QLatin1String("\r\nAcme,")), store.value(0) == "--database");
 }
 
 // One rule for the dates of the text and the RTF and for --from and --to: the

@@ -8,6 +8,7 @@
 #include "support/FullDisk.h"
 #include "support/MessageChecks.h"
 #include "support/TestEnvironment.h"
+#include "support/TestServer.h"
 
 #include <QDir>
 #include <QPrinter>
@@ -146,6 +147,7 @@ private Q_SLOTS:
     void activationAgainChangesNothing();
     void readOnlyButSelectable();
     void loadFailureShownAndReportEmpty();
+    void readsTheReportDatabaseWhenSet();
     void saveCreatesTheFolderOnceAndKeepsTheName();
     void reportsFolderBesideTheData();
     void saveCancelledWritesNothing();
@@ -294,6 +296,29 @@ void TestReportForm::loadFailureShownAndReportEmpty()
             "Tempolog", platform::Icon::None, platform::Buttons::Ok, Answer::Ok });
     QCOMPARE(env.dialogs.lastMessage().owner, &window);
     QCOMPARE(window.findChild<QTextEdit *>("RichTextBox1")->toPlainText(), QString());
+}
+
+// The rows come from "ReportDatabase" (a standby, say); the store itself,
+// which the hours list reads and every write goes to, is left alone.
+void TestReportForm::readsTheReportDatabaseWhenSet()
+{
+    if (const QString why = testing::unavailable(testing::kPostgres); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    testing::TestEnvironment env;
+    env.clock.set(kNow);
+    addEntry(env.context().db(), { "Acme", QDate(2026, 12, 14), QTime(9, 0), QTime(10, 0) });
+    const QString standby = testing::newServerDatabase(testing::kPostgres);
+    addEntry(*Database::openServer(standby),
+        { "Standby", QDate(2026, 12, 15), QTime(9, 0), QTime(11, 0), 2.0 });
+    env.settings.write(QStringLiteral("ReportDatabase"), standby);
+    ReportForm window(env.context(), december());
+    window.show();
+    testing::waitForActivation(window, "report window");
+    const QString shown = window.findChild<QTextEdit *>("RichTextBox1")->toPlainText();
+    QVERIFY2(shown.contains(QLatin1String("Standby")), qPrintable(shown));
+    QVERIFY2(!shown.contains(QLatin1String("Acme")), qPrintable(shown));
+    QVERIFY(env.context().reportDb().readsOnly());
+    QVERIFY(!env.context().db().readsOnly());
 }
 
 void TestReportForm::saveCreatesTheFolderOnceAndKeepsTheName()

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/IdleSource.h"
 #include "platform/Notifications.h"
 #include "platform/Processes.h"
 #include "platform/Sound.h"
@@ -94,6 +95,15 @@ public:
         sent.append(summary + QLatin1Char('|') + body);
     }
     QStringList sent; // "summary|body"
+};
+
+// The desktop's idle time as the test sets it; sleeps as the test says.
+class FakeIdleSource final : public platform::IdleSource {
+public:
+    std::optional<qint64> idleMs() override { return idle; }
+    void sleep() { Q_EMIT sleeping(); }
+    void wake() { Q_EMIT woke(); }
+    std::optional<qint64> idle = 0; // none: the desktop does not tell
 };
 
 class FakeProcesses final : public platform::Processes {

@@ -146,6 +146,10 @@ TestServer::TestServer()
 
 TestServer::~TestServer()
 {
+    if (m_pooler) {
+        ::kill(pid_t(m_pooler->processId()), SIGTERM);
+        m_pooler->waitForFinished(kStopMs);
+    }
     if (!m_server)
         return;
     ::kill(pid_t(m_server->processId()), SIGQUIT);
@@ -192,24 +196,91 @@ bool TestServer::start()
         m_dir.filePath(QStringLiteral("server.log")), QIODevice::Append);
     m_server->setWorkingDirectory(m_dir.path());
     m_server->start();
-    if (m_server->waitForStarted() && waitUntilReady())
+    if (m_server->waitForStarted()
+        && waitUntilReady(*m_server, connectionTo(QStringLiteral("postgres"))))
         return true;
     m_server.reset();
     return false;
 }
 
-// Until the server takes connections, or has ended without.
-bool TestServer::waitUntilReady() const
+// Until the process takes connections, or has ended without.
+bool TestServer::waitUntilReady(QProcess &process, const QString &connection) const
 {
-    const QByteArray connection = connectionTo(QStringLiteral("postgres")).toUtf8();
+    const QByteArray text = connection.toUtf8();
     const QDeadlineTimer deadline(kReadyMs);
     while (!deadline.hasExpired()) {
-        if (PQping(connection.constData()) == PQPING_OK)
+        if (PQping(text.constData()) == PQPING_OK)
             return true;
-        if (m_server->waitForFinished(50))
+        if (process.waitForFinished(50))
             return false;
     }
     return false;
+}
+
+// The Debian package's program.
+const QString kPgBouncerProgram = QStringLiteral("/usr/sbin/pgbouncer");
+constexpr int kPoolerPort = 6432;
+
+bool TestServer::hasPooler()
+{
+    if (!m_pooler && m_whyNoPooler.isEmpty() && !startPooler())
+        m_pooler.reset();
+    return m_pooler != nullptr;
+}
+
+// Every database of the server, each session's transactions handed to
+// whichever server session is free; on the Unix socket of the test's
+// directory only.
+bool TestServer::startPooler()
+{
+    if (!isRunning()) {
+        m_whyNoPooler = m_whyNot;
+        return false;
+    }
+    if (!QFile::exists(kPgBouncerProgram)) {
+        m_whyNoPooler = QStringLiteral("PgBouncer is not installed (no %1)").arg(kPgBouncerProgram);
+        return false;
+    }
+    QFile users(m_dir.filePath(QStringLiteral("pooler-users.txt")));
+    QFile config(m_dir.filePath(QStringLiteral("pooler.ini")));
+    if (!users.open(QIODevice::WriteOnly) || !config.open(QIODevice::WriteOnly)) {
+        m_whyNoPooler = QStringLiteral("cannot write the pooler's configuration");
+        return false;
+    }
+    users.write("\"postgres\" \"\"\n\"clerk\" \"\"\n");
+    config.write(QStringLiteral("[databases]\n* = host=%1 user=postgres\n"
+                                "[pgbouncer]\nlisten_addr =\nlisten_port = %2\n"
+                                "unix_socket_dir = %1\nauth_type = trust\nauth_file = %3\n"
+                                "pool_mode = transaction\nmax_client_conn = 500\n"
+                                "default_pool_size = 20\n")
+                     .arg(m_dir.path())
+                     .arg(kPoolerPort)
+                     .arg(users.fileName())
+                     .toUtf8());
+    users.close();
+    config.close();
+    m_pooler = std::make_unique<QProcess>();
+    m_pooler->setProgram(kPgBouncerProgram);
+    m_pooler->setArguments({ config.fileName() });
+    m_pooler->setChildProcessModifier(childSetup(true));
+    m_pooler->setProcessChannelMode(QProcess::MergedChannels);
+    m_pooler->setStandardOutputFile(
+        m_dir.filePath(QStringLiteral("pooler.log")), QIODevice::Append);
+    m_pooler->setWorkingDirectory(m_dir.path());
+    m_pooler->start();
+    if (m_pooler->waitForStarted()
+        && waitUntilReady(*m_pooler, poolerConnectionTo(QStringLiteral("postgres"))))
+        return true;
+    m_whyNoPooler = QStringLiteral("PgBouncer would not start");
+    return false;
+}
+
+QString TestServer::poolerConnectionTo(const QString &database) const
+{
+    return QStringLiteral("host=%1 port=%2 user=postgres dbname=%3")
+        .arg(m_dir.path())
+        .arg(kPoolerPort)
+        .arg(database);
 }
 
 // A fast shutdown: the server ends every session and stops.
@@ -224,12 +295,28 @@ bool TestServer::stop()
     return true;
 }
 
+bool TestServer::beginSmartShutdown()
+{
+    if (!m_server)
+        return false;
+    ::kill(pid_t(m_server->processId()), SIGTERM);
+    // Until it refuses new sessions.
+    const QByteArray connection = connectionTo(QStringLiteral("postgres")).toUtf8();
+    const QDeadlineTimer deadline(kStopMs);
+    while (!deadline.hasExpired()) {
+        if (PQping(connection.constData()) == PQPING_REJECT)
+            return true;
+        QTest::qWait(20);
+    }
+    return false;
+}
+
 QString TestServer::connectionTo(const QString &database) const
 {
     return QStringLiteral("host=%1 user=postgres dbname=%2").arg(m_dir.path(), database);
 }
 
-QString TestServer::createDatabase()
+QString TestServer::createDatabase(Route route)
 {
     const QString name = QStringLiteral("store%1").arg(++m_databases);
     const QString connection = QStringLiteral("test server");
@@ -244,30 +331,40 @@ QString TestServer::createDatabase()
         db.close();
     }
     QSqlDatabase::removeDatabase(connection);
-    return connectionTo(name);
+    return route == Route::Pooler ? poolerConnectionTo(name) : connectionTo(name);
 }
 
 QString unavailable(const QString &store)
 {
-    if (store != kPostgres)
+    if (store == kSqlite)
         return {};
     TestServer &server = TestServer::instance();
-    return server.isRunning() ? QString() : QStringLiteral("No PostgreSQL: ") + server.whyNot();
+    if (!server.isRunning())
+        return QStringLiteral("No PostgreSQL: ") + server.whyNot();
+    if (store == kPgBouncer && !server.hasPooler())
+        return QStringLiteral("No PgBouncer: ") + server.whyNoPooler();
+    return {};
+}
+
+QString newServerDatabase(const QString &store)
+{
+    return TestServer::instance().createDatabase(
+        store == kPgBouncer ? TestServer::Route::Pooler : TestServer::Route::Direct);
 }
 
 NewStore::NewStore(const QString &store)
 {
-    if (store == kPostgres)
-        database = tempolog::Database::openServer(TestServer::instance().createDatabase());
-    else
+    if (store == kSqlite)
         database
             = tempolog::Database::create(QDir(dir.path()).filePath(tempolog::Database::kFileName));
+    else
+        database = tempolog::Database::openServer(newServerDatabase(store));
 }
 
 const tempolog::Database &useStore(tempolog::AppContext &context, const QString &store)
 {
-    if (store == kPostgres)
-        context.database = tempolog::Database::openServer(TestServer::instance().createDatabase());
+    if (store != kSqlite)
+        context.database = tempolog::Database::openServer(newServerDatabase(store));
     return context.db();
 }
 

@@ -29,34 +29,56 @@ public:
     // Why there is no server (PostgreSQL not installed, or it would not start).
     QString whyNot() const { return m_whyNot; }
 
-    // A new, empty database on the server; its connection string.
-    QString createDatabase();
+    // A new, empty database on the server; its connection string, to the
+    // server itself or through the pooler.
+    enum class Route { Direct, Pooler };
+    QString createDatabase(Route route = Route::Direct);
     QString connectionTo(const QString &database) const;
+    // PgBouncer in transaction mode before the server, a child of the test
+    // as the server is, started on first use; empty when it will not start.
+    bool hasPooler();
+    QString whyNoPooler() const { return m_whyNoPooler; }
+    QString poolerConnectionTo(const QString &database) const;
     // The cluster's directory, where the server and its backends work.
     QString dataDirectory() const;
     // A fast stop and a start again, the cluster kept.
     bool stop();
     bool start();
+    // Asks the server to stop once its sessions have ended (it takes no new
+    // ones meanwhile); stop() ends them.
+    bool beginSmartShutdown();
 
 private:
     TestServer();
     bool run(const QString &program, const QStringList &arguments, QString *output = nullptr) const;
-    bool waitUntilReady() const;
+    bool waitUntilReady(QProcess &process, const QString &connection) const;
+    bool startPooler();
     QString m_bin;
     QTemporaryDir m_dir;
     std::unique_ptr<QProcess> m_server;
+    std::unique_ptr<QProcess> m_pooler;
     QString m_whyNot;
+    QString m_whyNoPooler;
     int m_databases = 0;
 };
 
 inline const QString kSqlite = QStringLiteral("SQLite");
 inline const QString kPostgres = QStringLiteral("PostgreSQL");
+inline const QString kPgBouncer = QStringLiteral("PostgreSQL through PgBouncer");
 
 // The stores every data test runs on.
 inline QStringList stores()
 {
+    return { kSqlite, kPostgres, kPgBouncer };
+}
+// Those that give a session of its own (an import's temporary tables).
+inline QStringList storesWithSessions()
+{
     return { kSqlite, kPostgres };
 }
+
+// A new, empty database on the server for a server store; its connection.
+QString newServerDatabase(const QString &store);
 
 // Empty when the store can be used; else the line the test is skipped with.
 QString unavailable(const QString &store);
@@ -85,10 +107,10 @@ const tempolog::Database &useStore(tempolog::AppContext &context, const QString 
 
 namespace testing {
 // The "store" column of a test that runs once on each store.
-inline void addStoreColumn()
+inline void addStoreColumn(const QStringList &kinds = stores())
 {
     QTest::addColumn<QString>("store");
-    for (const QString &store : stores())
+    for (const QString &store : kinds)
         QTest::newRow(qPrintable(store)) << store;
 }
 // A row of a table of cases, on one store.

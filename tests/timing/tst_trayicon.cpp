@@ -197,8 +197,9 @@ struct TrayDesk {
         const qsizetype before = StandInWatcher().items().size();
         form = &f.open();
         form->show();
-        if (StandInWatcher::host)
-            QTest::qWaitFor([&] { return StandInWatcher().items().size() > before; }, 10000);
+        if (StandInWatcher::host
+            && !QTest::qWaitFor([&] { return StandInWatcher().items().size() > before; }, 10000))
+            qWarning("the icon did not register with the watcher");
     }
 };
 

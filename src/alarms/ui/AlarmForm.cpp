@@ -18,7 +18,6 @@
 #include "shell/ui/HelpMenu.h"
 #include "shell/ui/MainWindowLink.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -117,15 +116,15 @@ AlarmForm::AlarmForm(AppContext &context, MainWindowLink &mainWindow)
     , m_mainWindow(mainWindow)
     , m_boxes(
           context.services.dialogs, platform::ActivationFilter::Returns::FromProgramWindows, this)
-    , m_services { context.services.clock, m_boxes, context.services.sound,
-        context.services.processes, context.services.notifications }
+    , m_activation(m_boxes, *this, [this] { formActivate(); })
     , m_employeeId(context.state.currentEmployeeId)
 {
     setObjectName(QStringLiteral("AlarmForm"));
     setWindowTitle(tr("Alarms"));
     setAttribute(Qt::WA_QuitOnClose, false); // a hidden editor never keeps the program running
     setFont(platform::designFont(platform::FontFace::SansSerif, 8.25, true));
-    m_view = new DataView(context.db(), m_services, this);
+    m_view = new DataView(
+        context.db(), context.services.clock, platform::standardErrorReport(m_boxes), this);
     m_view->setRecordSource(
         AlarmsTable::recordSource(), AlarmsTable::recordSourceValues(m_employeeId));
     buildControls();
@@ -297,13 +296,6 @@ int AlarmForm::rowCount() const
     return m_alarmList->count();
 }
 
-bool AlarmForm::event(QEvent *event)
-{
-    if (m_boxes.isActivation(*event, QApplication::activeWindow()))
-        QTimer::singleShot(0, this, &AlarmForm::formActivate);
-    return QWidget::event(event);
-}
-
 void AlarmForm::formActivate()
 {
     if (m_unloaded)
@@ -425,7 +417,7 @@ void AlarmForm::showMonitoring(bool on)
 
 void AlarmForm::alarmRemoved(qint64 alarmId)
 {
-    attempt([&] {
+    platform::reportingErrors(m_boxes, [&] {
         if (m_view->hasStoredRow() && m_view->value(kAlarmId).toLongLong() == alarmId) {
             // Gone from the table already: the view lets go of it as of a
             // deleted row, and nothing is current until an alarm is chosen.
@@ -457,7 +449,7 @@ void AlarmForm::newAlarm()
         = m_boxes.input({ kDescriptionPrompt, kNewAlarmTitle, QString() });
     if (!description || description->isEmpty())
         return;
-    attempt([&] {
+    platform::reportingErrors(m_boxes, [&] {
         const QString sound = defaultSound();
         // Stored in one write with its time "in 10 minutes", which leaves
         // monitoring as it is.
@@ -546,7 +538,7 @@ void AlarmForm::selectSound()
     QDir::setCurrent(m_context.state.startupDirectory);
     if (!chosen || chosen->isEmpty())
         return;
-    attempt([&] {
+    platform::reportingErrors(m_boxes, [&] {
         m_view->edit(kSound, *chosen);
         m_view->edit(kSoundName, QFileInfo(*chosen).fileName());
         m_view->update();
@@ -567,7 +559,7 @@ void AlarmForm::deleteAlarm()
         platform::Icon::Question, platform::Buttons::YesNo, platform::Answer::No });
     if (answer != platform::Answer::Yes)
         return;
-    attempt([&] {
+    platform::reportingErrors(m_boxes, [&] {
         if (!m_view->deleteCurrent())
             return;
         fillList();
@@ -623,22 +615,6 @@ bool AlarmForm::eventFilter(QObject *watched, QEvent *event)
             m_statusBar->setPanelText(1, kDeleteHint);
     }
     return QWidget::eventFilter(watched, event);
-}
-
-// ---- Helpers ---------------------------------------------------------------
-
-void AlarmForm::attempt(const std::function<void()> &step)
-{
-    try {
-        step();
-    } catch (const AppError &error) {
-        showError(error);
-    }
-}
-
-void AlarmForm::showError(const AppError &error)
-{
-    platform::showStandardError(m_boxes, error);
 }
 
 } // namespace tempolog

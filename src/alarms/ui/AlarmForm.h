@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ActivationFilter.h"
-#include "platform/Services.h"
+#include "platform/ui/ActivationStep.h"
 
 #include <QWidget>
 
@@ -73,7 +73,6 @@ Q_SIGNALS:
     void closeRequested();
 
 protected:
-    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -108,14 +107,10 @@ private:
     void deleteAlarm();
     void lightButton();
 
-    void showError(const AppError &error);
-    // Runs a step; an error is shown with the standard error report.
-    void attempt(const std::function<void()> &step);
-
     AppContext &m_context;
     MainWindowLink &m_mainWindow;
     platform::ActivationFilter m_boxes; // every box of this window passes through it
-    platform::Services m_services; // the context's, with the boxes above
+    platform::ActivationStep m_activation; // formActivate() after each activation
     qint64 m_employeeId = 0; // fixed when the window loads
     bool m_fillingList = false;
     bool m_unloaded = false;

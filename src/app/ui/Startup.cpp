@@ -6,6 +6,7 @@
 #include "common/Command.h"
 #include "platform/SignalWatcher.h"
 #include "platform/ui/DBusNotifications.h"
+#include "platform/ui/DesktopIdle.h"
 #include "platform/ui/QtDialogs.h"
 #include "platform/ui/QtSound.h"
 #include "shell/AppContext.h"
@@ -39,8 +40,10 @@ int runProgram(int argc, char *argv[])
     platform::QtSound sound;
     platform::SystemProcesses processes;
     platform::DBusNotifications notifications;
+    platform::DesktopIdle idle;
     SettingsStore settings;
-    AppContext context { platform::Services { clock, dialogs, sound, processes, &notifications },
+    AppContext context { platform::Services {
+                             clock, dialogs, sound, processes, &notifications, &idle },
         settings, nullptr, {} };
     return runMainWindow(app, context);
 }

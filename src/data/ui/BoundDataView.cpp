@@ -3,6 +3,7 @@
 #include "data/ClientKey.h"
 #include "data/Database.h"
 #include "data/ui/MaskedEdit.h"
+#include "platform/ErrorReport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,7 +48,7 @@ std::function<void(bool)> enabledIf(QWidget *control)
 } // namespace
 
 BoundDataView::BoundDataView(const Database &db, platform::Services &services, QObject *parent)
-    : DataView(db, services, parent)
+    : DataView(db, services.clock, platform::standardErrorReport(services.dialogs), parent)
 {
     connect(this, &DataView::currentChanged, this, &BoundDataView::fill);
 }

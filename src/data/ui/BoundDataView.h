@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DataView.h"
+#include "platform/Services.h"
 
 #include <QPointer>
 #include <QVector>
@@ -34,6 +35,7 @@ struct ListSource {
 class BoundDataView : public DataView {
     Q_OBJECT
 public:
+    // An error is shown with the standard error report through the services' boxes.
     BoundDataView(const Database &db, platform::Services &services, QObject *parent = nullptr);
 
     void bind(

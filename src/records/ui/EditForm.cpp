@@ -94,8 +94,7 @@ EditForm::EditForm(AppContext &context, qint64 entryId, LineWritten lineWritten,
     , m_lineWritten(std::move(lineWritten))
     , m_boxes(
           context.services.dialogs, platform::ActivationFilter::Returns::FromProgramWindows, this)
-    , m_services { context.services.clock, m_boxes, context.services.sound,
-        context.services.processes }
+    , m_services(context.services.withDialogs(m_boxes))
 {
     setObjectName(QStringLiteral("EditForm"));
     setWindowTitle(tr("Edit Form"));
@@ -364,14 +363,13 @@ void EditForm::done(int result)
         m_view->edit(kHoursField, formats::hoursAsShown(*m_start, *m_end));
     if (!m_view->close())
         return; // the refusal is reported; the values stay for another try
-    try {
+    // An error here: written, but the line stays as it was.
+    platform::reportingErrors(m_boxes, [this] {
         const std::optional<TimeEntry> written = TimesTable(m_context.db()).byId(m_entryId);
         m_lineWritten(written ? std::optional<HoursEntry>(
                           { written->id, written->dateToday, written->hours, written->client })
                               : std::nullopt);
-    } catch (const AppError &error) {
-        platform::showStandardError(m_boxes, error); // written, but the line stays as it was
-    }
+    });
     QDialog::done(result);
 }
 

@@ -222,11 +222,8 @@ int HoursForm::clientColumnPixels() const
 
 void HoursForm::fillHoursList()
 {
-    try {
-        m_lines->setEntries(readHoursEntries(m_context.db(), m_selection));
-    } catch (const AppError &error) {
-        showError(error);
-    }
+    platform::reportingErrors(
+        m_boxes, [this] { m_lines->setEntries(readHoursEntries(m_context.db(), m_selection)); });
 }
 
 void HoursForm::refill()
@@ -270,23 +267,14 @@ void HoursForm::rewriteLine(int line, const std::optional<HoursEntry> &entry)
 
 // ---- Commands ----------------------------------------------------------------
 
-void HoursForm::reportingErrors(const std::function<void()> &command)
-{
-    try {
-        command();
-    } catch (const AppError &error) {
-        showError(error);
-    }
-}
-
 void HoursForm::position()
 {
-    reportingErrors([this] { currentEntry(); });
+    platform::reportingErrors(m_boxes, [this] { currentEntry(); });
 }
 
 void HoursForm::showDetails()
 {
-    reportingErrors([this] {
+    platform::reportingErrors(m_boxes, [this] {
         const std::optional<TimeEntry> entry = currentEntry();
         if (!entry)
             return;
@@ -319,7 +307,7 @@ void HoursForm::closeWindow()
 
 void HoursForm::deleteEntry()
 {
-    reportingErrors([this] {
+    platform::reportingErrors(m_boxes, [this] {
         if (m_lines->entries().isEmpty()) {
             information(kNoTasksToDelete);
             return;
@@ -340,7 +328,7 @@ void HoursForm::deleteEntry()
 
 void HoursForm::editEntry()
 {
-    reportingErrors([this] {
+    platform::reportingErrors(m_boxes, [this] {
         if (m_lines->entries().isEmpty()) {
             information(kNoTasksToEdit);
             return;
@@ -358,7 +346,7 @@ void HoursForm::editEntry()
 
 void HoursForm::openReport()
 {
-    reportingErrors([this] {
+    platform::reportingErrors(m_boxes, [this] {
         platform::BusyPointer busy;
         m_openReport(this);
     });
@@ -394,11 +382,6 @@ bool HoursForm::eventFilter(QObject *watched, QEvent *event)
 void HoursForm::information(const QString &text)
 {
     m_boxes.message({ text, platform::kProgramTitle, Icon::Information, Buttons::Ok, Answer::Ok });
-}
-
-void HoursForm::showError(const AppError &error)
-{
-    platform::showStandardError(m_boxes, error);
 }
 
 } // namespace tempolog

@@ -70,14 +70,11 @@ private:
     // so and shows the list afresh. No value then, or with no current line.
     std::optional<TimeEntry> currentEntry();
     int currentLine() const;
-    // Runs a command; an AppError it throws is reported.
-    void reportingErrors(const std::function<void()> &command);
     void position();
     void showDetails();
     // The editor's entry as written; none when it was gone.
     void rewriteLine(int line, const std::optional<HoursEntry> &entry);
     void entryGone();
-    void showError(const AppError &error);
     void information(const QString &text);
 
     AppContext &m_context;

@@ -13,13 +13,11 @@
 #include "shell/ui/HelpMenu.h"
 #include "shell/ui/MainWindowLink.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTimer>
 
 namespace tempolog {
 
@@ -67,6 +65,7 @@ Client::Client(AppContext &context, MainWindowLink &link, QWidget *parent)
     , m_link(link)
     , m_boxes(
           context.services.dialogs, platform::ActivationFilter::Returns::FromProgramWindows, this)
+    , m_activation(m_boxes, *this, [this] { onActivated(); })
 {
     setObjectName(QStringLiteral("Client"));
     setWindowTitle(tr("Clients"));
@@ -131,16 +130,9 @@ void Client::buildMenus()
 
 // ---- Showing the list ------------------------------------------------------
 
-bool Client::event(QEvent *event)
-{
-    if (m_boxes.isActivation(*event, QApplication::activeWindow()))
-        QTimer::singleShot(0, this, &Client::onActivated);
-    return QDialog::event(event);
-}
-
 void Client::onActivated()
 {
-    reportingErrors([this] { showNames(ClientsTable(m_context.db()).names()); });
+    platform::reportingErrors(m_boxes, [this] { showNames(ClientsTable(m_context.db()).names()); });
 }
 
 void Client::showNames(const QStringList &names)
@@ -205,18 +197,9 @@ void Client::stripQuotationMarks(const QString &edited)
 
 // ---- Commands --------------------------------------------------------------
 
-void Client::reportingErrors(const std::function<void()> &command)
-{
-    try {
-        command();
-    } catch (const AppError &error) {
-        showError(error);
-    }
-}
-
 void Client::addClient()
 {
-    reportingErrors([this] {
+    platform::reportingErrors(m_boxes, [this] {
         const QString name = m_nameBox->text();
         if (!name.isEmpty()) {
             ClientsStore(m_context.db()).add(name); // exactly as typed
@@ -229,7 +212,7 @@ void Client::addClient()
 
 void Client::editClient()
 {
-    reportingErrors([this] {
+    platform::reportingErrors(m_boxes, [this] {
         ClientData detail(m_context, currentEntry(), this);
         detail.exec();
     });
@@ -237,7 +220,7 @@ void Client::editClient()
 
 void Client::removeClients()
 {
-    reportingErrors([this] {
+    platform::reportingErrors(m_boxes, [this] {
         const QStringList names = selectedNames();
         const ClientsStore store(m_context.db());
         if (removalConfirmed(names, store)) {
@@ -282,7 +265,7 @@ void Client::done(int result)
     // Close, the close box and Esc alike: a main window left without its
     // client would save the running task under none.
     bool refilled = false;
-    reportingErrors([this, &refilled] {
+    platform::reportingErrors(m_boxes, [this, &refilled] {
         m_link.refillClients();
         refilled = true;
     });
@@ -290,11 +273,6 @@ void Client::done(int result)
     if (refilled)
         m_link.chooseClient(m_context.state.currentClientName);
     m_link.restoreOnTop();
-}
-
-void Client::showError(const AppError &error)
-{
-    platform::showStandardError(m_boxes, error);
 }
 
 } // namespace tempolog

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ActivationFilter.h"
+#include "platform/ui/ActivationStep.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -45,7 +46,6 @@ public:
     static QString removeQuestion(int clients, int entries);
 
 protected:
-    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     // Every way of closing ends here: the main window gets its list, its
     // client and On Top back.
@@ -55,8 +55,6 @@ private:
     void buildControls();
     void buildMenus();
 
-    // Runs a command; an AppError it throws is reported.
-    void reportingErrors(const std::function<void()> &command);
     void showNames(const QStringList &names);
     void refillBothLists();
     QStringList selectedNames() const;
@@ -64,7 +62,6 @@ private:
     bool removalConfirmed(const QStringList &names, const ClientsStore &store);
     void refuseQuotationMark();
     void stripQuotationMarks(const QString &edited);
-    void showError(const AppError &error);
 
     QLineEdit *m_nameBox = nullptr;
     QListWidget *m_clientList = nullptr;
@@ -73,6 +70,7 @@ private:
     AppContext &m_context;
     MainWindowLink &m_link;
     platform::ActivationFilter m_boxes; // every box of this window passes through it
+    platform::ActivationStep m_activation; // onActivated() after each activation
 };
 
 } // namespace tempolog

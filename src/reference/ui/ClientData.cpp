@@ -18,7 +18,6 @@
 #include "shell/AppContext.h"
 #include "shell/ui/HelpMenu.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QLayout>
@@ -26,7 +25,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSqlRecord>
-#include <QTimer>
 #include <utility>
 
 namespace tempolog {
@@ -95,8 +93,8 @@ ClientData::ClientData(AppContext &context, std::optional<QString> listEntry, QW
     , m_listEntry(std::move(listEntry))
     , m_boxes(
           context.services.dialogs, platform::ActivationFilter::Returns::FromProgramWindows, this)
-    , m_services { context.services.clock, m_boxes, context.services.sound,
-        context.services.processes }
+    , m_services(context.services.withDialogs(m_boxes))
+    , m_activation(m_boxes, *this, [this] { onActivated(); })
 {
     setObjectName(QStringLiteral("ClientData"));
     setWindowTitle(tr("Clients"));
@@ -213,25 +211,16 @@ void ClientData::load()
 
 // ---- Activation and the record ---------------------------------------------
 
-bool ClientData::event(QEvent *event)
-{
-    if (m_boxes.isActivation(*event, QApplication::activeWindow()))
-        QTimer::singleShot(0, this, &ClientData::onActivated);
-    return QDialog::event(event);
-}
-
 void ClientData::onActivated()
 {
     if (!m_loaded)
         return; // the load has reported why
-    try {
-        if (m_view->count() > 0 && !(m_view->moveLast() && m_view->moveFirst()))
-            return; // the view has reported it
-    } catch (const AppError &error) {
-        platform::showStandardError(m_boxes, error);
-        return;
-    }
-    moveToListEntry();
+    bool moved = false;
+    platform::reportingErrors(m_boxes, [this, &moved] {
+        moved = m_view->count() == 0 || (m_view->moveLast() && m_view->moveFirst());
+    });
+    if (moved) // a failed move has been reported
+        moveToListEntry();
 }
 
 void ClientData::moveToListEntry()
@@ -252,14 +241,14 @@ void ClientData::validateRecord(ValidateEvent &event)
     const QString stored = m_view->value(kNameField).toString();
     const QString typed = m_nameBox->text();
     if (event.fieldsChanged) {
-        try {
+        const bool allowed = platform::reportingErrors(m_boxes, [&] {
             const ClientsStore store(m_context.db());
             if (m_view->hasStoredRow())
                 store.checkRename(stored, typed);
             else
                 store.checkNewName(typed); // typed values become a new row
-        } catch (const AppError &error) {
-            platform::showStandardError(m_boxes, error);
+        });
+        if (!allowed) {
             event.cancelAction = true; // the record and the typed text stay
             return;
         }

@@ -2,6 +2,7 @@
 
 #include "platform/ActivationFilter.h"
 #include "platform/Services.h"
+#include "platform/ui/ActivationStep.h"
 
 #include <QDialog>
 #include <optional>
@@ -47,7 +48,6 @@ public:
         = QStringLiteral("No clients yet: add them in the Clients window.");
 
 protected:
-    bool event(QEvent *event) override;
     // Every way of closing ends here: the typed values are written back first.
     void done(int result) override;
 
@@ -74,6 +74,7 @@ private:
     std::optional<QString> m_listEntry;
     platform::ActivationFilter m_boxes; // every box of this window passes through it
     platform::Services m_services; // the context's, with the boxes above
+    platform::ActivationStep m_activation; // onActivated() after each activation
     BoundDataView *m_view = nullptr;
     QWidget *m_surface = nullptr;
     bool m_loaded = false;

@@ -24,7 +24,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
 
 namespace tempolog {
 
@@ -140,8 +139,8 @@ EmployeeForm::EmployeeForm(AppContext &context, MainWindowLink &link, QWidget *p
     , m_link(link)
     , m_boxes(
           context.services.dialogs, platform::ActivationFilter::Returns::FromProgramWindows, this)
-    , m_services { context.services.clock, m_boxes, context.services.sound,
-        context.services.processes }
+    , m_services(context.services.withDialogs(m_boxes))
+    , m_activation(m_boxes, *this, [this] { onActivated(); })
 {
     m_view = new BoundDataView(context.db(), m_services, this);
     m_view->setRecordSource(kRecordSource);
@@ -257,22 +256,13 @@ void EmployeeForm::showPosition()
     m_navigator->showPosition(*m_view);
 }
 
-bool EmployeeForm::event(QEvent *event)
-{
-    if (m_boxes.isActivation(*event, QApplication::activeWindow()))
-        QTimer::singleShot(0, this, &EmployeeForm::onActivated);
-    return QDialog::event(event);
-}
-
 void EmployeeForm::onActivated()
 {
-    try {
+    platform::reportingErrors(m_boxes, [this] {
         // Moving to the last row and back makes the number of rows known.
         if (m_view->count() > 0 && m_view->moveLast())
             m_view->moveFirst();
-    } catch (const AppError &error) {
-        showError(error);
-    }
+    });
     m_lastNameBox->setFocus();
 }
 
@@ -293,12 +283,10 @@ void EmployeeForm::deleteRecord()
     if (answer == platform::Answer::No)
         return;
     // The store deletes the employee's Times and ALARMS rows with the employee.
-    try {
+    platform::reportingErrors(m_boxes, [this] {
         if (m_view->deleteCurrent() && m_view->count() > 0)
             m_view->moveFirst();
-    } catch (const AppError &error) {
-        showError(error);
-    }
+    });
 }
 
 int EmployeeForm::focusedField() const
@@ -331,18 +319,10 @@ void EmployeeForm::done(int result)
         if (!m_view->close())
             return;
         m_unloaded = true;
-        try {
-            m_link.refillEmployeesKeepingChoice();
-        } catch (const AppError &error) {
-            showError(error); // the window closes all the same
-        }
+        // The window closes all the same.
+        platform::reportingErrors(m_boxes, [this] { m_link.refillEmployeesKeepingChoice(); });
     }
     QDialog::done(result);
-}
-
-void EmployeeForm::showError(const AppError &error)
-{
-    platform::showStandardError(m_boxes, error);
 }
 
 } // namespace tempolog

@@ -2,6 +2,7 @@
 
 #include "platform/ActivationFilter.h"
 #include "platform/Services.h"
+#include "platform/ui/ActivationStep.h"
 
 #include <QDialog>
 #include <QVector>
@@ -51,7 +52,6 @@ public:
     BoundDataView &view() const { return *m_view; }
 
 protected:
-    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     // Every way of closing ends here: write back, then refill the main window's list.
     void done(int result) override;
@@ -66,7 +66,6 @@ private:
     void showPosition();
     // The field whose box has the focus; the last name's when no box has it.
     int focusedField() const;
-    void showError(const AppError &error);
 
     // Each field's label and box, in the order of the window's field table.
     struct FieldControls {
@@ -84,6 +83,7 @@ private:
     MainWindowLink &m_link;
     platform::ActivationFilter m_boxes; // every box of this window passes through it
     platform::Services m_services; // the context's, with the boxes above
+    platform::ActivationStep m_activation; // onActivated() after each activation
     BoundDataView *m_view = nullptr;
     QWidget *m_surface = nullptr;
     bool m_unloaded = false;

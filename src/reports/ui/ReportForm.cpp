@@ -25,7 +25,6 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
-#include <QTimer>
 
 namespace tempolog {
 
@@ -71,6 +70,7 @@ ReportForm::ReportForm(AppContext &context, const ReportRequest &request, QWidge
     , m_context(context)
     , m_boxes(
           context.services.dialogs, platform::ActivationFilter::Returns::FromProgramWindows, this)
+    , m_activation(m_boxes, *this, [this] { activate(); })
     , m_printerSource(defaultPrinter)
 {
     setObjectName(QStringLiteral("ReportForm"));
@@ -143,19 +143,12 @@ void ReportForm::load(const ReportRequest &request)
 {
     platform::BusyPointer busy;
     try {
-        m_report = buildReport(
-            request, m_context.services.clock.now(), reportRows(m_context.db(), request.selection));
+        m_report = buildReport(request, m_context.services.clock.now(),
+            reportRows(m_context.reportDb(), request.selection));
     } catch (const AppError &error) {
         m_loadError = error; // the window opens all the same, its report empty
     }
     // The box stays empty until the styled report replaces its document whole.
-}
-
-bool ReportForm::event(QEvent *event)
-{
-    if (m_boxes.isActivation(*event, QApplication::activeWindow()))
-        QTimer::singleShot(0, this, &ReportForm::activate);
-    return QDialog::event(event);
 }
 
 void ReportForm::activate()

@@ -2,6 +2,7 @@
 
 #include "common/Errors.h"
 #include "platform/ActivationFilter.h"
+#include "platform/ui/ActivationStep.h"
 #include "reports/Report.h"
 #include "reports/ReportRequest.h"
 
@@ -51,9 +52,6 @@ public:
     static inline const QString kNoPrinter = QStringLiteral("No printer is set up.");
     static inline const QString kSavedMessage = QStringLiteral("The report has been saved as\r%1");
 
-protected:
-    bool event(QEvent *event) override;
-
 private:
     void buildControls();
     QMenuBar *buildMenus();
@@ -71,6 +69,7 @@ private:
 
     AppContext &m_context;
     platform::ActivationFilter m_boxes; // every box of this window passes through it
+    platform::ActivationStep m_activation; // activate() after each activation
     PrinterSource m_printerSource;
     Report m_report;
     std::optional<AppError> m_loadError; // shown at the first activation

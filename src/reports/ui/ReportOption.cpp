@@ -135,22 +135,17 @@ void ReportOption::buildControls()
 void ReportOption::fillClients()
 {
     m_clientCombo->addItem(kAllClients);
-    try {
-        m_clientCombo->addItems(ClientsTable(m_context.db()).namesByName());
-    } catch (const AppError &error) {
-        showError(error);
-    }
+    platform::reportingErrors(
+        m_boxes, [this] { m_clientCombo->addItems(ClientsTable(m_context.db()).namesByName()); });
     m_clientCombo->setCurrentIndex(0);
 }
 
 void ReportOption::fillEmployees()
 {
-    try {
+    platform::reportingErrors(m_boxes, [this] {
         for (const EmployeeName &employee : EmployeesTable(m_context.db()).names())
             m_employeeCombo->addItem(employee.name, employee.id);
-    } catch (const AppError &error) {
-        showError(error);
-    }
+    });
     m_employeeCombo->setCurrentIndex(-1); // nobody chosen yet
 }
 
@@ -181,7 +176,7 @@ void ReportOption::pickRange(RangeOption option)
 {
     if (option == RangeOption::None)
         return;
-    try {
+    platform::reportingErrors(m_boxes, [this, option] {
         if (m_employeeCheck->isChecked() && m_employeeCombo->currentIndex() < 0)
             throw AppError(ErrorCode::RequiredValue, kNoEmployeeChosen);
         const std::optional<ReportRange> range = askRange(option);
@@ -190,9 +185,7 @@ void ReportOption::pickRange(RangeOption option)
             m_range = *range;
             openHours();
         }
-    } catch (const AppError &error) {
-        showError(error);
-    }
+    });
     clearRange();
 }
 
@@ -252,11 +245,6 @@ void ReportOption::done(int result)
 {
     QDialog::done(result);
     m_link.restoreOnTop();
-}
-
-void ReportOption::showError(const AppError &error)
-{
-    platform::showStandardError(m_boxes, error);
 }
 
 } // namespace tempolog

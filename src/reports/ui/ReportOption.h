@@ -67,7 +67,6 @@ private:
     std::optional<QDate> askDay(const QString &prompt, QString proposed);
     void openHours();
     void clearRange();
-    void showError(const AppError &error);
 
     AppContext &m_context;
     MainWindowLink &m_link;

@@ -78,6 +78,16 @@ void AboutForm::hideOkButton()
     m_okButton->hide();
 }
 
+void AboutForm::addNote(const QString &text)
+{
+    constexpr int kNoteHeight = 255; // twips
+    auto *note = new QLabel(text, this);
+    note->setObjectName(QStringLiteral("Note"));
+    note->setTextFormat(Qt::PlainText);
+    placeTwips(note, 240, 2160, 4695, kNoteHeight);
+    setFixedSize(platform::twipsSize(5175, 2220 + kNoteHeight));
+}
+
 void AboutForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);

@@ -13,6 +13,8 @@ public:
     explicit AboutForm(QWidget *parent = nullptr);
     // The splash has no OK button.
     void hideOkButton();
+    // One more line below the others, such as what this desktop does not offer.
+    void addNote(const QString &text);
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -1,5 +1,6 @@
 #include "shell/ui/HelpMenu.h"
 
+#include "platform/ui/DesktopIdle.h"
 #include "platform/ui/Menus.h"
 #include "shell/ui/AboutForm.h"
 #include "shell/ui/HelpViewer.h"
@@ -36,6 +37,9 @@ void showHelp(QWidget *owner, const char *page)
 void showAbout(QWidget *owner)
 {
     AboutForm about(owner);
+    if (platform::DesktopIdle().sourceName().isEmpty())
+        about.addNote(
+            QObject::tr("Time away is not watched: the desktop does not tell its idle time."));
     about.exec();
 }
 

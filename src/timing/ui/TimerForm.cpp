@@ -22,10 +22,10 @@
 #include "shell/ui/HelpMenu.h"
 #include "timing/DataStartup.h"
 #include "timing/ui/LongTaskWatch.h"
+#include "timing/ui/TimeAwayWatch.h"
 #include "timing/ui/TrayIcon.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -133,10 +133,15 @@ TimerForm::TimerForm(AppContext &context, QWidget *parent)
             | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , m_context(context)
     , m_boxes(context.services.dialogs, platform::ActivationFilter::Returns::FromAnyWindow, this)
+    , m_activation(m_boxes, *this, [this] { onActivated(); })
     , m_alarms(new AlarmSwitch(context, *this, this, m_boxes))
     , m_longTasks(new LongTaskWatch(
           context, m_boxes, this, [this] { return runningTask(); },
           [this](const QDateTime &end) { return stopTaskAt(end); }))
+    , m_timeAway(new TimeAwayWatch(
+          context, this, [this] { return runningTask(); },
+          [this](const QDateTime &end) { return stopTaskAt(end); },
+          [this] { runCommand([this](platform::BusyWindowPointer &) { startTask(); }); }))
     , m_records(RunningTaskRecords::directoryBeside(context.settings))
     , m_session(context, m_records)
     , m_tray(new TrayIcon(context, m_session, *this))
@@ -330,16 +335,14 @@ void TimerForm::load(QWidget *reportOver)
     const auto loaded = qScopeGuard([this] { m_loaded = true; });
     m_context.state.startupDirectory = QDir::currentPath();
     platform::centerForm(this);
-    try {
+    // After an error the window shows whatever was filled so far.
+    platform::reportingErrors(m_boxes, [this] {
         openDataDirectory(m_context, m_context.state.startupDirectory);
         fillLists();
         addFirstTimesRow(m_context.db());
         showLatestRow();
         setOnTop(readOnTopSetting(m_context.settings));
-    } catch (const AppError &error) {
-        // The window shows whatever was filled so far.
-        showError(error);
-    }
+    });
 }
 
 void TimerForm::fillLists()
@@ -355,12 +358,8 @@ void TimerForm::fillLists()
 
 void TimerForm::showLatestRow()
 {
-    try {
-        m_session.showLatest();
-    } catch (const AppError &error) {
-        // What was chosen before the error stays chosen, and the load goes on.
-        showError(error);
-    }
+    // After an error what was chosen before stays chosen, and the load goes on.
+    platform::reportingErrors(m_boxes, [this] { m_session.showLatest(); });
     showSession();
 }
 
@@ -396,14 +395,12 @@ void TimerForm::employeeSelected(int index)
     // The employee window refills the list disabled: its selection is not a choice.
     if (!m_employeeList->isEnabled() || index < 0)
         return;
-    try {
+    platform::reportingErrors(m_boxes, [this, index] {
         if (m_context.state.alarmsOn)
             m_alarms->toggleAlarms();
         m_session.chooseEmployee(
             m_employeeList->itemData(index).toLongLong(), m_employeeList->itemText(index));
-    } catch (const AppError &error) {
-        showError(error);
-    }
+    });
     showSession();
 }
 
@@ -421,11 +418,8 @@ void TimerForm::clientSelected(int index)
 {
     if (index < 0)
         return;
-    try {
-        m_session.chooseClient(m_clientList->itemText(index));
-    } catch (const AppError &error) {
-        showError(error);
-    }
+    platform::reportingErrors(
+        m_boxes, [this, index] { m_session.chooseClient(m_clientList->itemText(index)); });
     showSession();
 }
 
@@ -504,10 +498,11 @@ bool TimerForm::stopTaskAt(const QDateTime &end)
     } catch (const AppError &error) {
         // The timed task must not be lost: it keeps running, and the next Stop saves it.
         showSession();
-        showError(error);
+        platform::showStandardError(m_boxes, error);
         return false;
     }
     m_longTasks->taskStopped();
+    m_timeAway->taskStopped();
     showSession();
     return true;
 }
@@ -535,11 +530,7 @@ void TimerForm::runCommand(const std::function<void(platform::BusyWindowPointer 
     // Over this window only: the windows and boxes the command opens keep the normal pointer.
     platform::BusyWindowPointer busy(this);
     QCoreApplication::processEvents();
-    try {
-        command(busy);
-    } catch (const AppError &error) {
-        showError(error);
-    }
+    platform::reportingErrors(m_boxes, [&command, &busy] { command(busy); });
 }
 
 void TimerForm::startStop()
@@ -781,24 +772,15 @@ void TimerForm::terminationRequested()
     endProgram();
 }
 
-bool TimerForm::event(QEvent *event)
-{
-    if (m_boxes.isActivation(*event, QApplication::activeWindow()))
-        QTimer::singleShot(0, this, &TimerForm::onActivated);
-    return QMainWindow::event(event);
-}
-
 void TimerForm::onActivated()
 {
     // A task is resumed only where it can be saved, and never over the one this copy times.
     if (!m_context.database || isRunning())
         return;
-    try {
+    platform::reportingErrors(m_boxes, [this] {
         if (!offerCarriedTask())
             offerLeftBehindTasks();
-    } catch (const AppError &error) {
-        showError(error);
-    }
+    });
 }
 
 bool TimerForm::askToResume()
@@ -862,11 +844,6 @@ void TimerForm::resume(const TaskToResume &task)
     if (problems.unreadableStart)
         parts.append(kStartUnreadable.arg(shortenedForDisplay(*problems.unreadableStart)));
     showNote(kResumedWithProblems.arg(parts.join(QStringLiteral("; "))));
-}
-
-void TimerForm::showError(const AppError &error)
-{
-    platform::showStandardError(m_boxes, error);
 }
 
 } // namespace tempolog

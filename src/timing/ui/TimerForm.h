@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ActivationFilter.h"
+#include "platform/ui/ActivationStep.h"
 #include "shell/ui/MainWindowLink.h"
 #include "timing/RunningTaskRecord.h"
 #include "timing/TimingSession.h"
@@ -31,6 +32,7 @@ struct AppContext;
 class AlarmPopup;
 class AlarmSwitch;
 class LongTaskWatch;
+class TimeAwayWatch;
 class TrayIcon;
 struct RecentTask;
 struct WatchedTask;
@@ -96,6 +98,7 @@ public:
     AlarmPopup *alarmPopup() const;
     AlarmSwitch &alarmSwitch() const { return *m_alarms; }
     LongTaskWatch &longTaskWatch() const { return *m_longTasks; }
+    TimeAwayWatch &timeAwayWatch() const { return *m_timeAway; }
     TrayIcon &trayIcon() const { return *m_tray; }
 
 Q_SIGNALS:
@@ -104,7 +107,6 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -144,7 +146,6 @@ private:
 
     void showPopupForPress(int panel);
 
-    void showError(const AppError &error);
     void setHint(const QString &hint);
     // True when the question was asked and the program is ending or the task was resumed.
     bool offerCarriedTask();
@@ -154,12 +155,14 @@ private:
 
     AppContext &m_context;
     platform::ActivationFilter m_boxes; // every box of this window passes through it
+    platform::ActivationStep m_activation; // onActivated() after each activation
     QWidget *m_surface = nullptr; // the window's own background, where the controls sit
     bool m_closing = false; // closing steps done; no more questions
     bool m_loaded = false; // load() has returned
     bool m_exitChosen = false; // Exit closes the window: the program ends, never into the tray
     AlarmSwitch *m_alarms; // alarm monitoring, the editor and the popup host
     LongTaskWatch *m_longTasks; // the question about a task left running
+    TimeAwayWatch *m_timeAway; // the question about time away from the desktop
     RunningTaskRecords m_records;
     TimingSession m_session; // the task, the choices and the carry; the boxes show it
     TrayIcon *m_tray; // the icon in the desktop's tray; it shows the session
