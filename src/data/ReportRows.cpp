@@ -113,7 +113,8 @@ QHash<QString, QString> clientsAsListed(const Database &db, const QSet<QString> 
 }
 
 const QString kReportColumns = QStringLiteral(
-    "SELECT Client, DateToday, \"Start Time\", Project, Task, \"End Time\", Hours FROM ");
+    "SELECT Client, DateToday, \"Start Time\", Project, Task, \"End Time\", Hours, EmployeeID, "
+    "Billable FROM ");
 
 QVector<ReportRow> rowsOf(RowReader &reader, QSet<QString> &clients)
 {
@@ -128,6 +129,8 @@ QVector<ReportRow> rowsOf(RowReader &reader, QSet<QString> &clients)
         row.task = shared(reader.text(4));
         row.end = timeOf(reader.text(5), reader.isNull(5));
         row.hours = reader.number(6);
+        row.employeeId = reader.integer(7);
+        row.billable = reader.integer(8) != 0;
         clients.insert(row.client);
         rows.append(std::move(row));
     }

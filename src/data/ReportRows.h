@@ -22,6 +22,8 @@ struct ReportRow {
     std::optional<QTime> start;
     std::optional<QTime> end;
     double hours = 0;
+    qint64 employeeId = 0; // 0: none
+    bool billable = false;
     // The client's name as the Clients table holds it, whatever the row's
     // case; empty where the client is gone.
     QString clientAsListed {};

@@ -40,24 +40,11 @@ std::optional<QString> &choiceForThisRun()
     return choice;
 }
 
-// The text with every password replaced by "***", to name it in a refusal.
-QString withoutPassword(QString text)
-{
-    static const QRegularExpression userPassword(
-        QStringLiteral(R"(^(\s*postgres(?:ql)?://[^:@/?]*):[^@]*@)"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression passwordValue(
-        QStringLiteral(R"((password\s*=\s*)('(?:[^'\\]|\\.)*'|[^\s&]*))"),
-        QRegularExpression::CaseInsensitiveOption);
-    text.replace(userPassword, QStringLiteral("\\1:***@"));
-    text.replace(passwordValue, QStringLiteral("\\1***"));
-    return text;
-}
-
 [[noreturn]] void refusePassword(const QString &text)
 {
     throw AppError(ErrorCode::CannotOpen,
-        QStringLiteral("'%1' %2").arg(withoutPassword(text), ServerConnection::kPasswordRefused));
+        QStringLiteral("'%1' %2").arg(
+            ServerConnection::withoutPasswords(text), ServerConnection::kPasswordRefused));
 }
 
 // The text after the first `mark`, cut off `rest` with the mark; empty when there is none.
@@ -151,6 +138,19 @@ void checkConnectionString(const QString &text)
 }
 
 } // namespace
+
+QString ServerConnection::withoutPasswords(QString text)
+{
+    static const QRegularExpression userPassword(
+        QStringLiteral(R"(^(\s*postgres(?:ql)?://[^:@/?]*):[^@]*@)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression passwordValue(
+        QStringLiteral(R"((password\s*=\s*)('(?:[^'\\]|\\.)*'|[^\s&]*))"),
+        QRegularExpression::CaseInsensitiveOption);
+    text.replace(userPassword, QStringLiteral("\\1:***@"));
+    text.replace(passwordValue, QStringLiteral("\\1***"));
+    return text;
+}
 
 const QString ServerConnection::kPasswordRefused = QStringLiteral(
     "holds a password. Keep the password in ~/.pgpass or the service file, never in the "

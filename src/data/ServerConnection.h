@@ -36,6 +36,8 @@ public:
     // setting, unless a store was given for this run (which reports read
     // too); empty when the reports read the store itself.
     static QString forReports(const QString &reportSetting);
+    // The text with every password in it as "***", to be shown.
+    static QString withoutPasswords(QString text);
 
     const QString &text() const { return m_text; }
     // The libpq keywords and values, as one connection string.

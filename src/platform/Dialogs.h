@@ -41,6 +41,10 @@ struct FileRequest {
     // A save dialog adds it ("rtf") to a name typed without an extension,
     // before it asks about replacing a file of the name.
     QString defaultSuffix = QString();
+    // A save dialog of several types ("RTF (*.rtf);;CSV (*.csv)"): the type
+    // it opens on, and then the one the user chose. The extension it adds
+    // is the chosen type's.
+    QString *selectedFilter = nullptr;
 };
 
 // The print dialog, over a printer already set to its defaults (the default

@@ -9,7 +9,7 @@
 #include "data/ReportRows.h"
 #include "data/ServerConnection.h"
 #include "platform/Clock.h"
-#include "reports/QuarterHours.h"
+#include "reports/ReportCsv.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportRange.h"
 #include "reports/RtfWriter.h"
@@ -150,42 +150,6 @@ Invocation parse(QCommandLineParser &parser, const Options &o, const QDateTime &
     return call;
 }
 
-// RFC 4180: a field holding a comma, a quotation mark or a line break is
-// quoted, its quotation marks doubled.
-QString csvField(const QString &value)
-{
-    if (!value.contains(QLatin1Char(',')) && !value.contains(QLatin1Char('"'))
-        && !value.contains(QLatin1Char('\n')) && !value.contains(QLatin1Char('\r')))
-        return value;
-    QString quoted = value;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
-template <typename T> QString optionalText(const std::optional<T> &value, const QString &format)
-{
-    return value ? value->toString(format) : QString();
-}
-
-QByteArray csvOf(const QVector<ReportRow> &rows)
-{
-    QString text = QStringLiteral("Client,Project,Task,Date,Start,End,Hours,RoundedHours\r\n");
-    for (const ReportRow &row : rows) {
-        const QStringList fields = {
-            csvField(row.client),
-            csvField(row.project),
-            csvField(row.task),
-            optionalText(row.date, QStringLiteral("yyyy-MM-dd")),
-            optionalText(row.start, QStringLiteral("HH:mm")),
-            optionalText(row.end, QStringLiteral("HH:mm")),
-            QString::number(row.hours, 'g', 15),
-            formats::hours(quartersToHours(roundedQuarters(row.hours))),
-        };
-        text += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
-    }
-    return text.toUtf8();
-}
-
 const QString kStandardOutput = QStringLiteral("standard output");
 
 void deliver(const Invocation &call, const QByteArray &bytes, QIODevice &out)
@@ -263,7 +227,7 @@ void produce(const Invocation &call, ReportCommandEnvironment &env)
         usageError(
             QStringLiteral("--client: no client is named '%1'").arg(request.selection.client));
     if (call.format == Format::Csv)
-        return deliver(call, csvOf(rows), env.out);
+        return deliver(call, reportCsv(rows, EmployeesTable(*db).names()), env.out);
     const Report report = buildReport(request, env.clock.now(), rows);
     switch (call.format) {
     case Format::Text:

@@ -15,6 +15,7 @@
 #include "reports/ReportRequest.h"
 #include "reports/ui/ReportForm.h"
 #include "reports/ui/ReportOption.h"
+#include "shell/DataInUse.h"
 #include "shell/ui/AboutForm.h"
 #include "shell/ui/HelpViewer.h"
 #include "support/AlarmsFixture.h"
@@ -126,6 +127,11 @@ inline void addEveryWindow()
         return s.longTask->notice();
     });
     QTest::newRow("about") << Opener([](Scene &s) { return s.own(std::make_unique<AboutForm>()); });
+    QTest::newRow("about, the data in use") << Opener([](Scene &s) {
+        auto about = std::make_unique<AboutForm>();
+        about->showDataInUse(dataInUse(s.context()));
+        return s.own(std::move(about));
+    });
     QTest::newRow("import progress") << Opener([](Scene &s) -> QWidget * {
         s.owned = std::make_unique<QWidget>();
         s.progress = std::make_unique<ImportProgressDialog>(s.owned.get());

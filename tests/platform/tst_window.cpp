@@ -3,6 +3,7 @@
 #include "platform/ui/Window.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
@@ -178,30 +179,47 @@ private Q_SLOTS:
         QCOMPARE(seen.topmost, ownerTopmost);
     }
 
-    // A name typed without an extension gains the one of the file type; one
-    // typed with an extension is kept as typed.
+    // A name typed without an extension gains the one of the file type (of
+    // the type chosen, where several are offered); one typed with an
+    // extension is kept as typed.
     void saveDialogAddsTheExtension_data()
     {
+        QTest::addColumn<bool>("severalTypes");
+        QTest::addColumn<int>("typeSteps"); // Down presses in the type list
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("saved");
-        QTest::newRow("no extension") << "december"
-                                      << "december.rtf";
-        QTest::newRow("the type's extension") << "december.rtf"
-                                              << "december.rtf";
-        QTest::newRow("another extension") << "december.txt"
-                                           << "december.txt";
+        QTest::addColumn<QString>("chosen");
+        const QString rtf = QStringLiteral("Rich Text Format (*.rtf)");
+        const QString csv = QStringLiteral("CSV (*.csv)");
+        QTest::newRow("no extension") << false << 0 << "december"
+                                      << "december.rtf" << QString();
+        QTest::newRow("the type's extension") << false << 0 << "december.rtf"
+                                              << "december.rtf" << QString();
+        QTest::newRow("another extension") << false << 0 << "december.txt"
+                                           << "december.txt" << QString();
+        QTest::newRow("the type opened on") << true << 0 << "december"
+                                            << "december.rtf" << rtf;
+        QTest::newRow("another type chosen") << true << 2 << "december"
+                                             << "december.csv" << csv;
+        QTest::newRow("another type, an extension typed") << true << 2 << "december.txt"
+                                                          << "december.txt" << csv;
     }
 
     void saveDialogAddsTheExtension()
     {
+        QFETCH(bool, severalTypes);
+        QFETCH(int, typeSteps);
         QFETCH(QString, typed);
         QFETCH(QString, saved);
         QTemporaryDir dir;
         const auto owner = shownWindow();
-        QTimer::singleShot(0, [&typed] {
+        QTimer::singleShot(0, [&typed, typeSteps] {
             auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
             if (!dialog)
                 return;
+            auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+            for (int step = 0; types && step < typeSteps; ++step)
+                QTest::keyClick(types, Qt::Key_Down); // as the user picks a type
             auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
             if (name) {
                 name->setText(typed);
@@ -211,10 +229,18 @@ private Q_SLOTS:
                 dialog->reject();
         });
         platform::QtDialogs dialogs;
-        const auto chosen = dialogs.saveFile(
-            { QStringLiteral("Save Report"), dir.path(), QStringLiteral("Rich Text Format (*.rtf)"),
-                QString(), owner.get(), QStringLiteral("rtf") });
+        QString type = QStringLiteral("Rich Text Format (*.rtf)");
+        platform::FileRequest request { QStringLiteral("Save Report"), dir.path(),
+            QStringLiteral("Rich Text Format (*.rtf)"), QString(), owner.get(),
+            QStringLiteral("rtf") };
+        if (severalTypes) {
+            request.filter = QStringLiteral("Rich Text Format (*.rtf);;PDF (*.pdf);;CSV (*.csv)");
+            request.selectedFilter = &type;
+        }
+        const auto chosen = dialogs.saveFile(request);
         QCOMPARE(chosen, std::optional<QString>(dir.filePath(saved)));
+        if (severalTypes)
+            QTEST(type, "chosen");
     }
 
     // A value holding markup is shown as typed: Qt would take it for rich text,

@@ -225,18 +225,27 @@ void TestReportCommand::selectionOptions()
     QTEST(sumLines(f.output()), "sums");
 }
 
+// Every entry with its employee and whether it is billable; all hours in one
+// form, two decimals.
 void TestReportCommand::csvOneLinePerEntry()
 {
     QFETCH(QString, store);
     if (const QString why = testing::unavailable(store); !why.isEmpty())
         QSKIP(qPrintable(why));
     CommandFixture f(store);
-    QCOMPARE(f.run({ "--range", "month", "--format", "csv", "--client", "Acme" }), kExitOk);
+    const Database &db = f.server ? *f.server : f.env.context().db();
+    addEntry(db,
+        { "Carter", QDate(2026, 12, 16), QTime(9, 0), QTime(11, 24), 2.4, "Books", "Close", false,
+            0 }); // imported without its employee
+    QCOMPARE(f.run({ "--range", "month", "--format", "csv" }), kExitOk);
     QCOMPARE(f.output(),
         QStringLiteral(
-            "Client,Project,Task,Date,Start,End,Hours,RoundedHours\r\n"
-            "Acme,\"Audit, phase 2\",\"Say \"\"hi\"\"\",2026-12-14,09:05,12:30,3.42,3.50\r\n"
-            "Acme,Audit,Review,2026-12-18,13:00,14:00,1,1.00\r\n"));
+            "Client,Project,Task,Date,Start,End,Hours,RoundedHours,Employee,Billable\r\n"
+            "Acme,\"Audit, phase 2\",\"Say \"\"hi\"\"\",2026-12-14,09:05,12:30,3.42,3.50,"
+            "\"Smith, Ann\",Yes\r\n"
+            "Acme,Audit,Review,2026-12-18,13:00,14:00,1.00,1.00,\"Smith, Ann\",Yes\r\n"
+            "Baker,Taxes,Forms,2026-12-15,08:00,08:07,0.12,0.00,\"Jones, Bob\",No\r\n"
+            "Carter,Books,Close,2026-12-16,09:00,11:24,2.40,2.50,,No\r\n"));
 }
 
 // "ReportDatabase" (a standby, say) is what the reports read, unless the

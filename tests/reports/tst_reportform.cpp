@@ -7,6 +7,7 @@
 #include "reports/ui/ReportForm.h"
 #include "support/FullDisk.h"
 #include "support/MessageChecks.h"
+#include "support/Seed.h"
 #include "support/TestEnvironment.h"
 #include "support/TestServer.h"
 
@@ -149,6 +150,8 @@ private Q_SLOTS:
     void loadFailureShownAndReportEmpty();
     void readsTheReportDatabaseWhenSet();
     void saveCreatesTheFolderOnceAndKeepsTheName();
+    void saveAsEachType_data();
+    void saveAsEachType();
     void reportsFolderBesideTheData();
     void saveCancelledWritesNothing();
     void saveReplacesAnExistingFile();
@@ -331,7 +334,9 @@ void TestReportForm::saveCreatesTheFolderOnceAndKeepsTheName()
     const auto request = f.env.dialogs.calls().at(0);
     QCOMPARE(request.kind, testing::FakeDialogs::Kind::SaveFile);
     QCOMPARE(request.file.title, QStringLiteral("Save Report"));
-    QCOMPARE(request.file.filter, QStringLiteral("Rich Text Format (*.rtf)"));
+    QCOMPARE(request.file.filter,
+        QStringLiteral("Rich Text Format (*.rtf);;PDF (*.pdf);;CSV, one line per entry (*.csv)"));
+    QCOMPARE(request.openedOnType, QStringLiteral("Rich Text Format (*.rtf)"));
     QCOMPARE(request.file.directory, f.reportsFolder());
     QCOMPARE(request.file.defaultName, QString());
     QCOMPARE(request.file.defaultSuffix, QStringLiteral("rtf")); // for a name typed without one
@@ -367,6 +372,56 @@ void TestReportForm::reportsFolderBesideTheData()
     QVERIFY(QFileInfo::exists(QDir(f.reportsFolder()).filePath("june.rtf")));
     QVERIFY(!QFileInfo::exists(QDir(elsewhere.path()).filePath("Reports")));
     QCOMPARE(QDir::currentPath(), QDir(elsewhere.path()).canonicalPath());
+}
+
+void TestReportForm::saveAsEachType_data()
+{
+    QTest::addColumn<QString>("type"); // chosen in the dialog; empty: the one it opened on
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("written"); // rtf, pdf or csv
+    const QString pdf = QStringLiteral("PDF (*.pdf)");
+    const QString csv = QStringLiteral("CSV, one line per entry (*.csv)");
+    QTest::newRow("RTF") << QString() << "june.rtf"
+                         << "rtf";
+    QTest::newRow("PDF") << pdf << "june.pdf"
+                         << "pdf";
+    QTest::newRow("CSV") << csv << "june.csv"
+                         << "csv";
+    QTest::newRow("CSV under another extension") << csv << "june.txt"
+                                                 << "csv";
+    QTest::newRow("the extension names another type") << csv << "june.RTF"
+                                                      << "rtf";
+    QTest::newRow("a CSV name, the type left at RTF") << QString() << "june.csv"
+                                                      << "csv";
+}
+
+// The chosen type is written, through the same whole-or-nothing file.
+void TestReportForm::saveAsEachType()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, name);
+    QFETCH(QString, written);
+    ReportFixture f;
+    testing::addEmployee(f.env.context().db(), "Lee", "Ann"); // the entries' employee
+    if (!type.isEmpty())
+        f.env.dialogs.answerType(type);
+    const QString path = QDir(f.reportsFolder()).filePath(name);
+    f.env.dialogs.answerText(path);
+    f.env.dialogs.answer(Answer::Ok);
+    f.window->saveReport();
+    QVERIFY(f.env.dialogs.scriptUsedUp());
+    testing::compareMessage(f.env.dialogs.lastMessage(), savedAs(path));
+    QCOMPARE(QDir(f.reportsFolder()).entryList(QDir::Files), QStringList { name });
+    const QByteArray file = contentsOf(path);
+    if (written == QLatin1String("rtf"))
+        testing::compareRtfWithReport(file, f.expectedReport());
+    else if (written == QLatin1String("pdf"))
+        QVERIFY(file.startsWith("%PDF") && file.trimmed().endsWith("%%EOF"));
+    else
+        QCOMPARE(file,
+            QByteArray("Client,Project,Task,Date,Start,End,Hours,RoundedHours,Employee,Billable\r\n"
+                       "Acme,Audit #2,Ledger,2026-12-14,09:05,12:30,3.42,3.50,\"Lee, Ann\",Yes\r\n"
+                       "Baker,Taxes,Forms,2026-12-14,13:00,13:07,0.12,0.00,\"Lee, Ann\",Yes\r\n"));
 }
 
 void TestReportForm::saveCancelledWritesNothing()

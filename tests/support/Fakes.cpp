@@ -41,6 +41,12 @@ std::optional<QString> FakeDialogs::openFile(const platform::FileRequest &reques
 std::optional<QString> FakeDialogs::saveFile(const platform::FileRequest &request)
 {
     m_calls.append({ Kind::SaveFile, {}, {}, request, {} });
+    m_calls.last().file.selectedFilter = nullptr; // it lives only while the dialog is up
+    if (request.selectedFilter) {
+        m_calls.last().openedOnType = *request.selectedFilter;
+        if (!m_types.isEmpty())
+            *request.selectedFilter = m_types.dequeue();
+    }
     return nextText();
 }
 

@@ -42,6 +42,7 @@ public:
         platform::InputRequest input; // for Input
         platform::FileRequest file; // for the file dialogs
         platform::PrintRequest print; // for Print
+        QString openedOnType = {}; // for SaveFile: the type it opened on, if it offers several
     };
     // The user at the print dialog: changes the printer's settings as they
     // like, and says whether they chose Print.
@@ -51,6 +52,9 @@ public:
     void answer(platform::Answer a) { m_answers.enqueue(a); }
     void answerText(std::optional<QString> text) { m_texts.enqueue(std::move(text)); }
     void answerPrint(PrintAnswer answer) { m_prints.enqueue(std::move(answer)); }
+    // The type the user chooses in the next save dialog that offers several;
+    // without one it stays at the type the dialog opened on.
+    void answerType(QString type) { m_types.enqueue(std::move(type)); }
 
     platform::Answer message(const platform::MessageRequest &request) override;
     std::optional<QString> input(const platform::InputRequest &request) override;
@@ -66,7 +70,7 @@ public:
     void clear() { m_calls.clear(); }
     bool scriptUsedUp() const
     {
-        return m_answers.isEmpty() && m_texts.isEmpty() && m_prints.isEmpty();
+        return m_answers.isEmpty() && m_texts.isEmpty() && m_prints.isEmpty() && m_types.isEmpty();
     }
     // Runs while a message box is up, before it is answered: what may happen
     // while a real box waits (a signal, another window).
@@ -78,6 +82,7 @@ private:
     QQueue<platform::Answer> m_answers;
     QQueue<std::optional<QString>> m_texts;
     QQueue<PrintAnswer> m_prints;
+    QQueue<QString> m_types;
 };
 
 class FakeSound final : public platform::Sound {

@@ -184,23 +184,47 @@ void LongTaskTest::stopAtATypedTime()
     QCOMPARE(ui(t.form).endTime->text(), QStringLiteral("6:30 PM"));
 }
 
+// The box opens over the notice; a time it cannot take is said so, and the
+// box comes back with the text as typed, to be corrected.
 void LongTaskTest::typedEndRefused()
 {
     LongTaskFixture t;
     t.checkAt(at(19, 0));
-    t.f.env.dialogs.answerText(QStringLiteral("8:00 AM"));
-    t.f.env.dialogs.answer(Answer::Ok);
+    AlarmMessageForm *notice = t.form.longTaskWatch().notice();
+    FakeDialogs &dialogs = t.f.env.dialogs;
+    dialogs.answerText(QStringLiteral("8:00 AM"));
+    dialogs.answer(Answer::Ok);
+    dialogs.answerText(std::nullopt); // cancelled: nothing changes
     t.answer(LongTaskWatch::StopAt);
-    compareMessage(t.f.env.dialogs.lastMessage(),
+    QCOMPARE(dialogs.calls().size(), 3);
+    const FakeDialogs::Call first = dialogs.calls().at(0);
+    QCOMPARE(first.kind, FakeDialogs::Kind::Input);
+    QCOMPARE(first.input.owner, notice);
+    QCOMPARE(first.input.defaultText, QString());
+    compareMessage(dialogs.calls().at(1).message,
         { QStringLiteral("The end must lie between the start of the task and now."),
             QStringLiteral("Tempolog"), platform::Icon::Exclamation, platform::Buttons::Ok,
             Answer::Ok });
+    QCOMPARE(dialogs.calls().at(1).message.owner, notice);
+    const FakeDialogs::Call again = dialogs.calls().at(2);
+    QCOMPARE(again.kind, FakeDialogs::Kind::Input);
+    QCOMPARE(again.input.owner, notice);
+    QCOMPARE(again.input.defaultText, QStringLiteral("8:00 AM"));
     QVERIFY(t.form.isRunning());
     QVERIFY(t.f.rows().isEmpty());
-    QVERIFY(t.form.longTaskWatch().notice()); // still waiting for an answer
-    t.f.env.dialogs.answerText(std::nullopt); // cancelled: nothing changes
+    QCOMPARE(t.form.longTaskWatch().notice(), notice); // still waiting for an answer
+
+    // Corrected in the box that came back: the task stops there.
+    dialogs.clear();
+    dialogs.answerText(QStringLiteral("8:00 AM"));
+    dialogs.answer(Answer::Ok);
+    dialogs.answerText(QStringLiteral("6:30 PM"));
     t.answer(LongTaskWatch::StopAt);
-    QVERIFY(t.form.isRunning() && t.form.longTaskWatch().notice());
+    QCOMPARE(dialogs.calls().size(), 3);
+    QVERIFY(!t.form.isRunning());
+    QVERIFY(!t.form.longTaskWatch().notice());
+    QCOMPARE(t.f.rows().size(), 1);
+    QCOMPARE(t.f.rows().first().end, QStringLiteral("2026-12-18 18:30:00"));
 }
 
 void LongTaskTest::limitZero()

@@ -1,4 +1,5 @@
 #include "data/Database.h"
+#include "data/ServerConnection.h"
 #include "data/TimesTable.h"
 #include "platform/ui/Window.h"
 #include "shell/ui/AboutForm.h"
@@ -7,6 +8,7 @@
 #include "support/MainWindowControls.h"
 #include "support/OrdinaryUser.h"
 #include "support/Seed.h"
+#include "support/TestServer.h"
 #include "timing/DataStartup.h"
 #include "timing/TimingFixture.h"
 #include "timing/ui/TimerForm.h"
@@ -17,11 +19,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace tempolog;
 using platform::Answer;
@@ -57,6 +61,26 @@ void settingsOfAnEarlierRun(TestEnvironment &env, const QString &dataDirectory)
 {
     env.settings.createSettingsKey(SettingsStore::kKeyPath);
     env.settings.write(kDataDir, dataDirectory);
+}
+
+// The About window's two lines on the data, as Help > About shows them.
+QStringList aboutLines(TimerForm &form)
+{
+    QStringList lines;
+    QTimer::singleShot(0, [&lines] {
+        auto *about = qobject_cast<AboutForm *>(QApplication::activeModalWidget());
+        if (!about)
+            return;
+        for (const char *name : { "DataDirectory", "DatabaseInUse" }) {
+            const auto *line = about->findChild<QLineEdit *>(QLatin1String(name));
+            const auto *caption = about->findChild<QLabel *>(QLatin1String(name) + "Label");
+            if (line && caption && caption->buddy() == line && line->isReadOnly())
+                lines.append(caption->text() + QLatin1Char(' ') + line->text());
+        }
+        about->accept();
+    });
+    form.findChild<QAction *>(QStringLiteral("AboutTimer"))->trigger();
+    return lines;
 }
 
 } // namespace
@@ -151,6 +175,58 @@ private Q_SLOTS:
         QVERIFY(!ui(form).billable->isChecked());
         QVERIFY(!ui(form).onTop->isChecked());
         QVERIFY(!form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    }
+
+    // A first start makes its database where the user never chose (the menu
+    // entry's hidden data home) without a word: About names both, and what
+    // a failed load could not open, never a password.
+    void aboutSaysWhereTheDataIs_data()
+    {
+        QTest::addColumn<QString>("store"); // "" the file; $server the test's server
+        QTest::addColumn<bool>("earlierRun");
+        QTest::addColumn<QString>("database"); // $dir the data directory
+        QTest::newRow("first start") << "" << false << "$dir/TEMPODAT.MDB";
+        QTest::newRow("file missing") << "" << true << "$dir/TEMPODAT.MDB (not open)";
+        QTest::newRow("server") << "$server" << true << "server $server";
+        QTest::newRow("server with a password")
+            << "postgresql://ann:secret@db.invalid/tempolog" << true
+            << "server postgresql://ann:***@db.invalid/tempolog (not open)";
+    }
+
+    void aboutSaysWhereTheDataIs()
+    {
+        QFETCH(QString, store);
+        QFETCH(bool, earlierRun);
+        QFETCH(QString, database);
+        QString server;
+        if (store == QLatin1String("$server")) {
+            testing::TestServer &testServer = testing::TestServer::instance();
+            if (!testServer.isRunning())
+                QSKIP(qPrintable(testServer.whyNot()));
+            server = testServer.createDatabase();
+        }
+        TestEnvironment env;
+        QTemporaryDir work;
+        const QString dataDirectory = earlierRun ? env.dataDirectory() : work.path();
+        if (earlierRun)
+            settingsOfAnEarlierRun(env, dataDirectory);
+        if (!store.isEmpty())
+            env.settings.write(
+                ServerConnection::kSetting, QString(store).replace("$server", server));
+        const bool fails = database.endsWith(QLatin1String("(not open)"));
+        if (fails)
+            env.dialogs.answer(Answer::Ok);
+        const auto context = testing::contextBeforeLoad(env);
+        TimerForm form(*context);
+
+        loadIn(form, dataDirectory);
+        const QString shownDirectory = earlierRun ? dataDirectory : QDir::currentPath();
+
+        QCOMPARE(env.dialogs.messages().size(), fails ? 1 : 0);
+        QCOMPARE(aboutLines(form),
+            (QStringList { QStringLiteral("Data directory: ") + shownDirectory,
+                QStringLiteral("Database: ")
+                    + database.replace("$dir", shownDirectory).replace("$server", server) }));
     }
 
     void firstRunOpensADatabaseAlreadyThere()

@@ -378,7 +378,7 @@ void TimeAwayTest::noIdleSource()
             about->accept();
         }
     });
-    showAbout(&t.form); // offscreen, without a session bus: no source answers
+    showAbout(&t.form, t.f.context); // offscreen, without a session bus: no source answers
     QCOMPARE(
         note, QStringLiteral("Time away is not watched: the desktop does not tell its idle time."));
 }

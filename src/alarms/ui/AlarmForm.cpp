@@ -258,7 +258,7 @@ void AlarmForm::buildMenus()
     platform::addMenuItem(m_editMenu, tr("&Sound"), "EditSound", QKeySequence(Qt::CTRL | Qt::Key_S),
         [this] { selectSound(); });
     m_editMenu->setEnabled(false);
-    addHelpMenu(bar, this, "alarms");
+    addHelpMenu(bar, this, m_context, "alarms");
 }
 
 void AlarmForm::buildStatusBar()

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 
 namespace platform {
 namespace {
@@ -90,6 +91,24 @@ void keepAboveOwner(QWidget *box, const QWidget *owner)
         box->setWindowFlag(Qt::WindowStaysOnTopHint);
 }
 
+// The first extension a type names: "pdf" for "PDF (*.pdf)".
+QString extensionOf(const QString &nameFilter)
+{
+    static const QRegularExpression pattern(QStringLiteral(R"(\*\.(\w+))"));
+    return pattern.match(nameFilter).captured(1);
+}
+
+// The dialog opens on the type asked for, and a name typed without an
+// extension gets the one of the type chosen when it is accepted.
+void followChosenType(QFileDialog &dialog, const QString &type)
+{
+    if (!type.isEmpty())
+        dialog.selectNameFilter(type);
+    dialog.setDefaultSuffix(extensionOf(dialog.selectedNameFilter()));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+        [&dialog](const QString &chosen) { dialog.setDefaultSuffix(extensionOf(chosen)); });
+}
+
 // A file dialog over its owner, as the static helpers would open it.
 std::optional<QString> runFileDialog(const FileRequest &request, QFileDialog::AcceptMode mode,
     QFileDialog::FileMode fileMode, const QString &start)
@@ -99,11 +118,15 @@ std::optional<QString> runFileDialog(const FileRequest &request, QFileDialog::Ac
     dialog.setAcceptMode(mode);
     dialog.setFileMode(fileMode);
     dialog.setDefaultSuffix(request.defaultSuffix);
+    if (request.selectedFilter)
+        followChosenType(dialog, *request.selectedFilter);
     if (fileMode == QFileDialog::Directory)
         dialog.setOption(QFileDialog::ShowDirsOnly);
     keepAboveOwner(&dialog, owner);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
+    if (request.selectedFilter)
+        *request.selectedFilter = dialog.selectedNameFilter();
     const QString chosen = dialog.selectedFiles().first();
     if (chosen.isEmpty())
         return std::nullopt;

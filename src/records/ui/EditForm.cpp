@@ -209,7 +209,7 @@ void EditForm::buildMenus()
     QMenu *fileMenu = nullptr;
     QAction *fileClose = nullptr;
     addFileMenu(bar, fileMenu, fileClose, [this] { reject(); });
-    addHelpMenu(bar, this, "editor");
+    addHelpMenu(bar, this, m_context, "editor");
 }
 
 void EditForm::bindFields()

@@ -209,7 +209,7 @@ void HoursForm::buildMenus()
         [this] { openReport(); });
     addMenuItem(view, tr("&Total"), "ViewMenuItem_1", QKeySequence(Qt::CTRL | Qt::Key_T),
         [this] { showTotal(); });
-    addHelpMenu(bar, this, "hours");
+    addHelpMenu(bar, this, m_context, "hours");
 }
 
 int HoursForm::clientColumnPixels() const

@@ -125,7 +125,7 @@ void Client::buildMenus()
             platform::addMenuItem(clientMenu, tr(command.caption), command.menuItem,
                 QKeySequence(Qt::CTRL | command.key),
                 [this, run = command.run] { (this->*run)(); });
-    addHelpMenu(bar, this, "clients");
+    addHelpMenu(bar, this, m_context, "clients");
 }
 
 // ---- Showing the list ------------------------------------------------------

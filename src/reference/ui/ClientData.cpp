@@ -172,7 +172,7 @@ void ClientData::buildMenus()
     QAction *findItem = nullptr;
     addEditMenu(
         bar, editMenu, deleteItem, findItem, [this] { deleteClient(); }, [this] { find(); });
-    addHelpMenu(bar, this, "clientdata");
+    addHelpMenu(bar, this, m_context, "clientdata");
 }
 
 void ClientData::buildStatusBar()

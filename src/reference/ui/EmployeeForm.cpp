@@ -211,7 +211,7 @@ void EmployeeForm::buildMenus()
     QAction *findItem = nullptr;
     addEditMenu(
         bar, editMenu, deleteItem, findItem, [this] { deleteRecord(); }, [this] { find(); });
-    addHelpMenu(bar, this, "employees");
+    addHelpMenu(bar, this, m_context, "employees");
 }
 
 void EmployeeForm::buildStatusBar()

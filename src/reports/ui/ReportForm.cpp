@@ -1,5 +1,6 @@
 #include "reports/ui/ReportForm.h"
 
+#include "data/EmployeesTable.h"
 #include "data/ReportRows.h"
 #include "platform/ErrorReport.h"
 #include "platform/ui/Accessibility.h"
@@ -7,6 +8,7 @@
 #include "platform/ui/DialogFrame.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Window.h"
+#include "reports/ReportCsv.h"
 #include "reports/ReportFile.h"
 #include "reports/RtfWriter.h"
 #include "reports/StyledReport.h"
@@ -133,7 +135,7 @@ QMenuBar *ReportForm::buildMenus()
     file->addSeparator();
     platform::addMenuItem(file, tr("&Close"), "CloseMenuItem", QKeySequence(Qt::CTRL | Qt::Key_F4),
         [this] { closeReport(); });
-    addHelpMenu(bar, this, "report");
+    addHelpMenu(bar, this, m_context, "report");
     return bar;
 }
 
@@ -143,8 +145,8 @@ void ReportForm::load(const ReportRequest &request)
 {
     platform::BusyPointer busy;
     try {
-        m_report = buildReport(request, m_context.services.clock.now(),
-            reportRows(m_context.reportDb(), request.selection));
+        m_rows = reportRows(m_context.reportDb(), request.selection);
+        m_report = buildReport(request, m_context.services.clock.now(), m_rows);
     } catch (const AppError &error) {
         m_loadError = error; // the window opens all the same, its report empty
     }
@@ -198,10 +200,11 @@ void ReportForm::saveReport()
     try {
         const QString folder = reportsFolder();
         const CurrentDirectory inFolder(folder, m_context.state.startupDirectory);
+        QString type = kRtfType;
         const auto fileName = m_boxes.saveFile(
-            { kSaveTitle, folder, kSaveFilter, QString(), nullptr, QStringLiteral("rtf") });
+            { kSaveTitle, folder, kSaveFilter, QString(), nullptr, QStringLiteral("rtf"), &type });
         if (fileName) {
-            writeRtf(*fileName);
+            writeReport(*fileName, type);
             tellSaved(*fileName);
         }
     } catch (const AppError &error) {
@@ -209,9 +212,36 @@ void ReportForm::saveReport()
     }
 }
 
-void ReportForm::writeRtf(const QString &fileName) const
+void ReportForm::writeReport(const QString &fileName, const QString &chosenType) const
 {
-    writeReportFile(fileName, toRtf(styleReport(m_report)));
+    enum class Type { Rtf, Pdf, Csv };
+    const struct {
+        QLatin1String extension;
+        const QString &name;
+        Type type;
+    } types[] = { { QLatin1String("rtf"), kRtfType, Type::Rtf },
+        { QLatin1String("pdf"), kPdfFilter, Type::Pdf },
+        { QLatin1String("csv"), kCsvType, Type::Csv } };
+    const QString extension = QFileInfo(fileName).suffix();
+    Type type = Type::Rtf;
+    for (const auto &known : types)
+        if (known.name == chosenType)
+            type = known.type;
+    for (const auto &known : types)
+        if (extension.compare(known.extension, Qt::CaseInsensitive) == 0)
+            type = known.type; // "june.pdf" is a PDF, whichever type was chosen
+    // Each is written through a ReportFile: whole, or not at all.
+    switch (type) {
+    case Type::Rtf:
+        writeReportFile(fileName, toRtf(styleReport(m_report)));
+        break;
+    case Type::Pdf:
+        writeReportPdf(styleReport(m_report), fileName);
+        break;
+    case Type::Csv:
+        writeReportFile(fileName, reportCsv(m_rows, EmployeesTable(m_context.db()).names()));
+        break;
+    }
 }
 
 void ReportForm::tellSaved(const QString &fileName)

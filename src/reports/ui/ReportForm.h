@@ -22,8 +22,8 @@ namespace tempolog {
 struct AppContext;
 
 // "Tempolog Report": the hours report, styled as rich text at the window's
-// first activation, to read, save as RTF into the Reports folder of the data
-// directory, or print.
+// first activation, to read, save into the Reports folder of the data
+// directory (RTF, PDF or CSV), or print.
 // Open it modally: ReportForm(context, request, parent).exec().
 class ReportForm : public QDialog {
     Q_OBJECT
@@ -42,9 +42,13 @@ public:
     void setPrinterSource(PrinterSource source) { m_printerSource = std::move(source); }
 
     static inline const QString kSaveTitle = QStringLiteral("Save Report");
-    static inline const QString kSaveFilter = QStringLiteral("Rich Text Format (*.rtf)");
-    static inline const QString kPdfTitle = QStringLiteral("Save Report as PDF");
+    // The types Save offers; the first is the one it opens on.
+    static inline const QString kRtfType = QStringLiteral("Rich Text Format (*.rtf)");
     static inline const QString kPdfFilter = QStringLiteral("PDF (*.pdf)");
+    static inline const QString kCsvType = QStringLiteral("CSV, one line per entry (*.csv)");
+    static inline const QString kSaveFilter
+        = QStringLiteral("Rich Text Format (*.rtf);;PDF (*.pdf);;CSV, one line per entry (*.csv)");
+    static inline const QString kPdfTitle = QStringLiteral("Save Report as PDF");
     static inline const QString kPrintTitle = QStringLiteral("Print Report");
     static inline const QString kReportsFolder = QStringLiteral("Reports");
     static inline const QString kPrintFailedMessage = QStringLiteral(
@@ -60,7 +64,8 @@ private:
     void applyStyles();
 
     QString reportsFolder() const;
-    void writeRtf(const QString &fileName) const;
+    // As the file's extension names a type of Save's, else as the type chosen.
+    void writeReport(const QString &fileName, const QString &chosenType) const;
     // Where the file went, since the dialog may have led elsewhere than Reports.
     void tellSaved(const QString &fileName);
     // The selection alone when asked for and there is one, else the whole report.
@@ -71,6 +76,7 @@ private:
     platform::ActivationFilter m_boxes; // every box of this window passes through it
     platform::ActivationStep m_activation; // activate() after each activation
     PrinterSource m_printerSource;
+    QVector<ReportRow> m_rows; // the entries the report was built from, for the CSV
     Report m_report;
     std::optional<AppError> m_loadError; // shown at the first activation
 

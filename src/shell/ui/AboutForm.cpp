@@ -3,11 +3,14 @@
 #include "common/Command.h"
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/Window.h"
+#include "shell/DataInUse.h"
 
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <iterator>
 
 namespace tempolog {
@@ -78,14 +81,47 @@ void AboutForm::hideOkButton()
     m_okButton->hide();
 }
 
+int AboutForm::addLineBelow()
+{
+    constexpr int kLineHeight = 255;
+    constexpr int kSpace = 105; // between lines, and below the last one
+    const int top = m_bottomTwips + kSpace;
+    m_bottomTwips = top + kLineHeight;
+    setFixedSize(platform::twipsSize(5175, std::max(2220, m_bottomTwips + 2 * kSpace)));
+    return top;
+}
+
+void AboutForm::showDataInUse(const DataInUse &data)
+{
+    const struct {
+        const char *name;
+        QString caption;
+        QString value;
+    } lines[] = { { "DataDirectory", tr("Data directory:"), data.directory },
+        { "DatabaseInUse", tr("Database:"), data.database } };
+    for (const auto &line : lines) {
+        const int top = addLineBelow();
+        auto *caption = new QLabel(line.caption, this);
+        caption->setObjectName(QStringLiteral("%1Label").arg(QLatin1String(line.name)));
+        placeTwips(caption, 240, top, 1140, 255);
+        // A path may be longer than the window is wide: the box scrolls.
+        auto *value = new QLineEdit(line.value, this);
+        value->setObjectName(QLatin1String(line.name));
+        value->setReadOnly(true);
+        value->setFrame(false);
+        value->setCursorPosition(0);
+        value->setToolTip(line.value);
+        caption->setBuddy(value);
+        placeTwips(value, 1380, top, 3555, 255);
+    }
+}
+
 void AboutForm::addNote(const QString &text)
 {
-    constexpr int kNoteHeight = 255; // twips
     auto *note = new QLabel(text, this);
     note->setObjectName(QStringLiteral("Note"));
     note->setTextFormat(Qt::PlainText);
-    placeTwips(note, 240, 2160, 4695, kNoteHeight);
-    setFixedSize(platform::twipsSize(5175, 2220 + kNoteHeight));
+    placeTwips(note, 240, addLineBelow(), 4695, 255);
 }
 
 void AboutForm::showEvent(QShowEvent *event)

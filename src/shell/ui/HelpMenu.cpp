@@ -2,6 +2,7 @@
 
 #include "platform/ui/DesktopIdle.h"
 #include "platform/ui/Menus.h"
+#include "shell/DataInUse.h"
 #include "shell/ui/AboutForm.h"
 #include "shell/ui/HelpViewer.h"
 
@@ -10,13 +11,14 @@
 
 namespace tempolog {
 
-void addHelpMenu(QMenuBar *menuBar, QWidget *owner, const char *page, const char *aboutObjectName)
+void addHelpMenu(QMenuBar *menuBar, QWidget *owner, const AppContext &context, const char *page,
+    const char *aboutObjectName)
 {
     QMenu *menu = platform::addMenu(menuBar, QObject::tr("&Help"), "HelpMenu");
     platform::addMenuItem(menu, QObject::tr("&Help"), "HelpMenuItem", QKeySequence(Qt::Key_F1),
         [owner, page] { showHelp(owner, page); });
     platform::addMenuItem(menu, QObject::tr("&About Tempolog..."), aboutObjectName, QKeySequence(),
-        [owner] { showAbout(owner); });
+        [owner, &context] { showAbout(owner, context); });
 }
 
 void addHelpKey(QWidget *window, const char *page)
@@ -34,9 +36,10 @@ void showHelp(QWidget *owner, const char *page)
     HelpViewer::open(owner, page ? QString::fromLatin1(page) : QString());
 }
 
-void showAbout(QWidget *owner)
+void showAbout(QWidget *owner, const AppContext &context)
 {
     AboutForm about(owner);
+    about.showDataInUse(dataInUse(context));
     if (platform::DesktopIdle().sourceName().isEmpty())
         about.addNote(
             QObject::tr("Time away is not watched: the desktop does not tell its idle time."));

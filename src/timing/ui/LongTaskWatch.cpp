@@ -84,24 +84,27 @@ void LongTaskWatch::answer(int answer)
     }
 }
 
+// The box opens over the notice it answers. A time it cannot take is said
+// so, and the box comes back with the text as typed, to be corrected.
 void LongTaskWatch::stopAtTypedEnd()
 {
-    const std::optional<WatchedTask> task = m_running();
-    if (!task)
-        return;
-    const std::optional<QString> typed = m_boxes.input(
-        { kEndPrompt.arg(formats::shownDate(task->start.date())), kEndTitle, QString() });
-    if (!typed)
-        return; // the question stays open
-    const std::optional<QDateTime> end
-        = longtask::typedEnd(*typed, task->start, m_context.services.clock.now());
-    if (!end) {
+    QString typedBefore;
+    while (const std::optional<WatchedTask> task = m_running()) {
+        const std::optional<QString> typed
+            = m_boxes.input({ kEndPrompt.arg(formats::shownDate(task->start.date())), kEndTitle,
+                typedBefore, m_notice.data() });
+        if (!typed)
+            return; // the question stays open
+        if (const std::optional<QDateTime> end
+            = longtask::typedEnd(*typed, task->start, m_context.services.clock.now())) {
+            if (m_stopAt(*end))
+                closeNotice();
+            return;
+        }
         m_boxes.message({ kEndRefused, platform::kProgramTitle, platform::Icon::Exclamation,
-            platform::Buttons::Ok, platform::Answer::Ok });
-        return;
+            platform::Buttons::Ok, platform::Answer::Ok, m_notice.data() });
+        typedBefore = *typed;
     }
-    if (m_stopAt(*end))
-        closeNotice();
 }
 
 void LongTaskWatch::taskStopped()

@@ -297,7 +297,7 @@ void TimerForm::buildMenus()
         [this] { changeDataLocation(m_context, m_boxes, [this] { endAtOnce(); }); });
     m_alarms->addPanelMenu(view, *m_statusBar, 2); // the alarm panel's menu by keyboard
 
-    addHelpMenu(menuBar(), this, "main", "AboutTimer");
+    addHelpMenu(menuBar(), this, m_context, "main", "AboutTimer");
 }
 
 platform::StatusHints *TimerForm::buildStatusBar()
