@@ -1,7 +1,8 @@
 // The hours report over 100,000 entries and over one month of a
 // 1,000,000-row table: reading the rows, building the report, its text,
 // RTF and PDF, and the report command from start to exit, side by side with
-// SQLite's own query and sort of the same rows (the sqlite3 shell).
+// SQLite's own query and sort of the same rows (the sqlite3 shell); then the
+// picture of the hours, also over a month of 100,000 entries.
 #include "data/Database.h"
 #include "data/DirectReader.h"
 #include "data/ReportRows.h"
@@ -9,14 +10,20 @@
 #include "lib/BenchProgram.h"
 #include "lib/DatabaseCache.h"
 #include "lib/Measurements.h"
+#include "reports/HoursChart.h"
 #include "reports/Report.h"
 #include "reports/RtfWriter.h"
 #include "reports/StyledReport.h"
+#include "reports/ui/HoursChartDrawing.h"
 #include "reports/ui/ReportPrinting.h"
 
+#include <QChart>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsScene>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -204,6 +211,101 @@ double median(const QVector<double> &times)
     return bench::summarize(times).medianMs;
 }
 
+// A report to draw: its rows held, as the report window holds them.
+struct ChartSubject {
+    QString label;
+    tempolog::ReportRequest request;
+    QVector<tempolog::ReportRow> rows;
+    tempolog::Report report;
+    tempolog::HoursChart chart;
+};
+
+ChartSubject chartSubject(
+    const QString &label, const tempolog::ReportRequest &request, QVector<tempolog::ReportRow> rows)
+{
+    ChartSubject c { label, request, std::move(rows), {}, {} };
+    c.report = tempolog::buildReport(c.request, printedAt(), c.rows);
+    c.chart = tempolog::hoursChart(c.request, c.report, c.rows);
+    return c;
+}
+
+// A busy month: 100,000 entries of the 60 clients, in the report's order.
+ChartSubject busyMonth()
+{
+    constexpr int kClients = 60;
+    constexpr int kEntries = 100'000;
+    tempolog::ReportRequest request;
+    request.selection.start = QDateTime(QDate(2026, 12, 1), QTime(0, 0));
+    request.selection.end = QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59));
+    QVector<tempolog::ReportRow> rows;
+    rows.reserve(kEntries);
+    for (int i = 0; i < kEntries; ++i) {
+        const int client = i / (kEntries / kClients);
+        rows.append({ QStringLiteral("Client %1").arg(client, 2, 10, QLatin1Char('0')),
+            QStringLiteral("Project"), QStringLiteral("Task"),
+            QDate(2026, 12, 1 + (i * 31 / (kEntries / kClients)) % 31), QTime(9, 0), QTime(10, 0),
+            0.1 + (i % 37) * 0.07 });
+    }
+    return chartSubject(QStringLiteral("a month of 100,000 entries"), request, rows);
+}
+
+// What a Chart page's first showing costs: the chart made and drawn once.
+qint64 drawnForTheView(const tempolog::HoursChart &chart)
+{
+    QImage image(tempolog::kChartPictureSize, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    QGraphicsScene scene;
+    QChart *drawn = tempolog::newHoursChart(chart);
+    scene.addItem(drawn);
+    drawn->setGeometry(QRectF(QPointF(0, 0), tempolog::kChartPictureSize));
+    scene.render(&painter);
+    return image.sizeInBytes();
+}
+
+void timeCharts(
+    const bench::BenchCommandLine &options, std::vector<Subject> &subjects, QTextStream &out)
+{
+    std::vector<ChartSubject> charts;
+    charts.push_back(busyMonth());
+    for (const Subject &s : subjects)
+        charts.push_back(chartSubject(s.label, s.request, s.rows));
+    const auto time = [&](auto step) {
+        return bench::timeRounds(charts, kWarmUpRounds, options.runs,
+            [&](ChartSubject &c, int) { return bench::millisecondsOf([&] { step(c); }); });
+    };
+    QVector<qint64> sink;
+    const auto barsTimes = time([&](ChartSubject &c) {
+        sink.append(tempolog::hoursChart(c.request, c.report, c.rows).bars.size());
+    });
+    const auto drawTimes = time([&](ChartSubject &c) { sink.append(drawnForTheView(c.chart)); });
+    const auto svgTimes
+        = time([&](ChartSubject &c) { sink.append(tempolog::hoursChartSvg(c.chart).size()); });
+    const auto pngTimes
+        = time([&](ChartSubject &c) { sink.append(tempolog::hoursChartPng(c.chart).size()); });
+    QList<QStringList> table;
+    for (size_t i = 0; i < charts.size(); ++i) {
+        const ChartSubject &c = charts[i];
+        const qsizetype k = qsizetype(i);
+        const auto chartRow = [&](const QString &step, const QVector<double> &times) {
+            const bench::Summary m = bench::summarize(times);
+            return QStringList { c.label, QString::number(c.rows.size()),
+                QString::number(c.chart.bars.size()), QString::number(c.chart.clients.size()), step,
+                QString::number(m.runs), bench::milliseconds(m.medianMs),
+                bench::milliseconds(m.minMs) };
+        };
+        table << chartRow(QStringLiteral("bars (from the rows)"), barsTimes[k])
+              << chartRow(QStringLiteral("chart made and drawn"), drawTimes[k])
+              << chartRow(QStringLiteral("SVG"), svgTimes[k])
+              << chartRow(QStringLiteral("PNG"), pngTimes[k]);
+    }
+    out << "\nThe picture of the hours (" << options.runs << " runs)\n\n";
+    bench::printTable(out,
+        { QStringLiteral("report"), QStringLiteral("entries"), QStringLiteral("bars"),
+            QStringLiteral("clients"), QStringLiteral("step"), QStringLiteral("runs"),
+            QStringLiteral("median ms"), QStringLiteral("min ms") },
+        table);
+}
+
 void timeReports(const bench::BenchCommandLine &options, QTextStream &out)
 {
     const QString sqlite = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
@@ -289,6 +391,7 @@ void timeReports(const bench::BenchCommandLine &options, QTextStream &out)
         out << "  " << s.label << ": " << commandPeak(program, commandArguments(s)) << "\n";
     out << "Peak memory of this benchmark, every report above held at once: "
         << QString::number(peakInProcess, 'f', 0) << " MB\n";
+    timeCharts(options, subjects, out);
 }
 
 } // namespace

@@ -129,4 +129,30 @@ std::optional<TimeEntry> TimesTable::latestForEmployeeAndClient(
             { employeeId, client }));
 }
 
+QVector<RecentTask> TimesTable::recentTasks(int count) const
+{
+    // The newest rows through the start index, each task's latest among them,
+    // then the latest tasks.
+    const QString newest = newestStart(m_db) + QStringLiteral(", ID DESC");
+    QSqlQuery q = m_db.run(
+        QStringLiteral(
+            "SELECT r.EmployeeID, COALESCE(e.LastName, '') || ', ' || COALESCE(e.FirstName, ''), "
+            "r.Client, r.Project, r.Task, r.Billable FROM ("
+            "SELECT n.*, ROW_NUMBER() OVER (PARTITION BY n.EmployeeID, n.ClientKey, n.Project, "
+            "n.Task ORDER BY %1) AS taskRow FROM ("
+            "SELECT ID, EmployeeID, COALESCE(Client, '') AS Client, "
+            "COALESCE(ClientKey, '') AS ClientKey, COALESCE(Project, '') AS Project, "
+            "COALESCE(Task, '') AS Task, Billable, \"Start Time\" FROM Times "
+            "WHERE \"Start Time\" IS NOT NULL ORDER BY %1 LIMIT ?) AS n) AS r "
+            "JOIN Employees AS e ON e.EmployeeID = r.EmployeeID "
+            "WHERE r.taskRow = 1 ORDER BY %2 LIMIT ?")
+            .arg(newest, QStringLiteral("r.\"Start Time\" DESC, r.ID DESC")),
+        { kRecentRowsRead, count });
+    QVector<RecentTask> tasks;
+    while (m_db.nextRow(q))
+        tasks.append({ q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
+            q.value(3).toString(), q.value(4).toString(), q.value(5).toInt() != 0 });
+    return tasks;
+}
+
 } // namespace tempolog

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QVector>
 #include <optional>
 
 namespace tempolog {
@@ -24,6 +25,16 @@ struct TimeEntry {
     // The task's own key, given when it started (empty in rows of other
     // programs and of older versions): one task is never saved twice.
     QString taskKey;
+};
+
+// A task as it can be started again: who did what for whom, as last timed.
+struct RecentTask {
+    qint64 employeeId = 0;
+    QString employee; // "LastName, FirstName"
+    QString client; // as the task's latest row spells it; empty: no client
+    QString project;
+    QString task;
+    bool billable = false;
 };
 
 // Queries and writes on Times. Each lookup is served by an index, so its cost
@@ -58,6 +69,13 @@ public:
     // The client named in any case (see ClientKey.h).
     std::optional<TimeEntry> latestForEmployeeAndClient(
         qint64 employeeId, const QString &client) const;
+    // The `count` tasks started last, each once (by employee, client in any
+    // case, project and task), the latest first, with their latest row's
+    // Billable; tasks of employees who are gone are left out. Only the newest
+    // kRecentRowsRead rows are read (through TimesByStart), so the cost stays
+    // the same over years of entries.
+    static constexpr int kRecentRowsRead = 500;
+    QVector<RecentTask> recentTasks(int count) const;
 
 private:
     const Database &m_db;

@@ -44,10 +44,10 @@ const std::map<QString, RangeOption> kRanges = {
     { QStringLiteral("all"), RangeOption::AllEntries },
 };
 
-enum class Format { Text, Rtf, Csv, Pdf };
-const std::map<QString, Format> kFormats
-    = { { QStringLiteral("text"), Format::Text }, { QStringLiteral("rtf"), Format::Rtf },
-          { QStringLiteral("csv"), Format::Csv }, { QStringLiteral("pdf"), Format::Pdf } };
+enum class Format { Text, Rtf, Csv, Pdf, Svg };
+const std::map<QString, Format> kFormats = { { QStringLiteral("text"), Format::Text },
+    { QStringLiteral("rtf"), Format::Rtf }, { QStringLiteral("csv"), Format::Csv },
+    { QStringLiteral("pdf"), Format::Pdf }, { QStringLiteral("svg"), Format::Svg } };
 
 // The options, as QCommandLineParser knows them.
 struct Options {
@@ -233,6 +233,9 @@ void produce(const Invocation &call, ReportCommandEnvironment &env)
     case Format::Pdf:
         env.writePdf(styleReport(report), call.output);
         break;
+    case Format::Svg:
+        deliver(call, env.drawSvg(hoursChart(request, report, rows)), env.out);
+        break;
     case Format::Csv:
         break;
     }
@@ -251,13 +254,14 @@ void addOptions(QCommandLineParser &parser, const Options &o)
 
 } // namespace
 
-bool reportNeedsPageLayout(const QStringList &arguments)
+bool reportNeedsDrawing(const QStringList &arguments)
 {
     QCommandLineParser parser;
     const Options o;
     addOptions(parser, o);
     return parser.parse(QStringList { kCommand } + arguments)
-        && parser.value(o.format) == QLatin1String("pdf");
+        && (parser.value(o.format) == QLatin1String("pdf")
+            || parser.value(o.format) == QLatin1String("svg"));
 }
 
 int runReportCommand(const QStringList &arguments, ReportCommandEnvironment &env)
@@ -337,9 +341,10 @@ QString reportCommandHelp()
         "  --data-dir DIR     the data directory (default: the one Tempolog uses)\n"
         "  --database CONNECTION  a PostgreSQL server instead (a URI or a connection\n"
         "                     string, no password)\n"
-        "  --format FORMAT    text (default), rtf, csv (one line per entry) or pdf; in the\n"
-        "                     text a line break or tab in a value shows as a space, any\n"
-        "                     other control character as U+FFFD\n"
+        "  --format FORMAT    text (default), rtf, csv (one line per entry), pdf, or svg\n"
+        "                     (a picture: hours per day, per week past 62 days, stacked\n"
+        "                     by client); in the text a line break or tab in a value\n"
+        "                     shows as a space, any other control character as U+FFFD\n"
         "  --output FILE      write to FILE (needed for rtf and pdf; default: standard\n"
         "                     output); a file there is replaced only when the report is\n"
         "                     whole, a FIFO or a device is written into\n"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Command.h"
+#include "reports/HoursChart.h"
 #include "reports/StyledReport.h"
 
 #include <QStringList>
@@ -25,15 +26,17 @@ struct ReportCommandEnvironment {
     // Writes the styled report as a PDF file; throws AppError. (Page layout
     // needs the GUI library, which this core code does not link.)
     std::function<void(const QVector<StyledParagraph> &, const QString &filePath)> writePdf;
+    // The picture of the hours as an SVG document (drawn by the GUI library).
+    std::function<QByteArray(const HoursChart &)> drawSvg;
 };
 
 // Runs "tempolog report" with its arguments (those after "report"). Opens
 // the database read-only and never writes it. Returns the exit status.
 int runReportCommand(const QStringList &arguments, ReportCommandEnvironment &environment);
 
-// Whether the arguments ask for a PDF file, the one output that needs the
-// GUI library's page layout (and so a GUI application object).
-bool reportNeedsPageLayout(const QStringList &arguments);
+// Whether the arguments ask for a PDF file or an SVG picture, the outputs
+// the GUI library draws (and so need a GUI application object).
+bool reportNeedsDrawing(const QStringList &arguments);
 
 // The text "tempolog --help" prints, and the one of "tempolog report --help";
 // the usage lines a refused command line ends with.

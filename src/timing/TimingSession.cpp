@@ -69,6 +69,30 @@ void TimingSession::clearClient()
     m_client.clear();
 }
 
+void TimingSession::chooseRecent(const RecentTask &recent)
+{
+    const Database &db = m_context.db();
+    const std::optional<QString> name = EmployeesTable(db).nameOf(recent.employeeId);
+    if (!name)
+        throw AppError(
+            ErrorCode::ItemNotFound, QStringLiteral("Employee '%1'.").arg(recent.employee));
+    // Never started under another client than the one the menu showed.
+    QString client;
+    if (!recent.client.isEmpty()) {
+        const std::optional<QString> listed = ClientsTable(db).listedName(recent.client);
+        if (!listed)
+            throw AppError(
+                ErrorCode::ItemNotFound, QStringLiteral("Client '%1'.").arg(recent.client));
+        client = *listed;
+    }
+    m_employee = ChosenEmployee { recent.employeeId, *name };
+    m_context.state.currentEmployeeId = recent.employeeId;
+    m_client = client;
+    m_project = recent.project;
+    m_task = recent.task;
+    m_billable = recent.billable;
+}
+
 void TimingSession::takeEntry(const TimeEntry &entry)
 {
     m_project = entry.project;

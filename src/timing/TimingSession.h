@@ -11,6 +11,7 @@
 namespace tempolog {
 
 struct AppContext;
+struct RecentTask;
 struct TimeEntry;
 
 // The employee chosen on the main window.
@@ -79,6 +80,10 @@ public:
     // brings the project, task and Billable (and the times while idle).
     void chooseClient(const QString &client);
     void clearClient();
+    // A task timed before, to start again: its employee, client, project,
+    // task and Billable. Throws, and changes nothing, when its employee or
+    // its client is no longer listed.
+    void chooseRecent(const RecentTask &recent);
     void setProject(const QString &project) { m_project = project; }
     void setTask(const QString &task) { m_task = task; }
     void setBillable(bool billable) { m_billable = billable; }

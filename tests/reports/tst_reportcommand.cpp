@@ -3,6 +3,7 @@
 #include "reports/ReportChecks.h"
 #include "reports/ReportCommand.h"
 #include "reports/ReportFixture.h"
+#include "reports/ui/HoursChartDrawing.h"
 #include "reports/ui/ReportPrinting.h"
 #include "shell/ui/AboutForm.h"
 #include "support/FullDisk.h"
@@ -19,6 +20,7 @@
 #include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -67,7 +69,8 @@ public:
         err.setData({});
         out.open(QIODevice::WriteOnly);
         err.open(QIODevice::WriteOnly);
-        ReportCommandEnvironment environment { out, err, env.clock, env.settings, writeReportPdf };
+        ReportCommandEnvironment environment { out, err, env.clock, env.settings, writeReportPdf,
+            hoursChartSvg };
         const int status = runReportCommand(arguments, environment);
         out.close();
         err.close();
@@ -139,6 +142,7 @@ private Q_SLOTS:
     void datesByLocale();
     void rtfFile();
     void pdfFile();
+    void svgPicture();
     void badCommandLines_data();
     void badCommandLines();
     void dataFailures_data();
@@ -470,6 +474,38 @@ void TestReportCommand::pdfFile()
     QVERIFY(!text.contains(QStringLiteral("#")));
 }
 
+// The picture is valid XML whatever a client is named, the same to a file
+// and to standard output.
+void TestReportCommand::svgPicture()
+{
+    CommandFixture f;
+    addEntry(f.env.context().db(),
+        { "Zed & <Co>", QDate(2026, 12, 16), QTime(9, 0), QTime(10, 0), 1.13, "Audit", "Plan", true,
+            1 });
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("december.svg"));
+    QCOMPARE(f.run({ "--range", "month", "--format", "svg", "--output", path }), kExitOk);
+    QCOMPARE(f.errors(), QString());
+    const QByteArray picture = contentsOf(path);
+    QVERIFY(picture.contains("<svg"));
+    QVERIFY(picture.contains("Task Hours: December 1 to December 31, 2026"));
+    // The legend's spaces are kept (no-break spaces), the name shown as typed.
+    QVERIFY(picture.contains(QStringLiteral("Acme\u00a0\u00a04.50").toUtf8()));
+    QVERIFY(picture.contains(
+        QStringLiteral("Zed\u00a0&amp;\u00a0&lt;Co&gt;\u00a0\u00a01.25").toUtf8()));
+    QCOMPARE(f.run({ "--range", "month", "--format", "svg" }), kExitOk);
+    QCOMPARE(f.out.data(), picture);
+
+    const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+    if (xmllint.isEmpty())
+        QSKIP("xmllint (libxml2-utils) is not installed: the SVG is not checked");
+    QProcess lint;
+    lint.start(xmllint, { QStringLiteral("--noout"), path });
+    QVERIFY(lint.waitForFinished(30000));
+    QCOMPARE(QString::fromUtf8(lint.readAllStandardError()), QString());
+    QCOMPARE(lint.exitCode(), 0);
+}
+
 void TestReportCommand::badCommandLines_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -489,7 +525,7 @@ void TestReportCommand::badCommandLines_data()
                                       "all|first-half|last-month|last-year|month|previous-month|"
                                       "previous-year|second-half|today|year|yesterday";
     QTest::newRow("unknown format") << QStringList { "--range", "month", "--format", "doc" }
-                                    << "--format: 'doc' is not one of csv|pdf|rtf|text";
+                                    << "--format: 'doc' is not one of csv|pdf|rtf|svg|text";
     QTest::newRow("pdf needs a file") << QStringList { "--range", "month", "--format", "pdf" }
                                       << "--format pdf needs --output FILE";
     QTest::newRow("rtf needs a file") << QStringList { "--range", "month", "--format", "rtf" }
@@ -640,7 +676,7 @@ void TestReportCommand::outputOntoAFullDisk_data()
 {
     QTest::addColumn<QString>("format");
     QTest::addColumn<bool>("older"); // an older report in the file's place
-    for (const char *format : { "text", "csv", "rtf", "pdf" }) {
+    for (const char *format : { "text", "csv", "rtf", "pdf", "svg" }) {
         QTest::addRow("%s, a new file", format) << format << false;
         QTest::addRow("%s, over an older report", format) << format << true;
     }

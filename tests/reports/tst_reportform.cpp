@@ -11,10 +11,14 @@
 #include "support/TestEnvironment.h"
 #include "support/TestServer.h"
 
+#include <QBarSet>
+#include <QChartView>
 #include <QDir>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStackedBarSeries>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -162,6 +166,9 @@ private Q_SLOTS:
     void printSelectionOnly();
     void printAsChosenInTheDialog_data();
     void printAsChosenInTheDialog();
+    void chartPageShowsTheHours();
+    void chartSaved_data();
+    void chartSaved();
     void printFailureOffersPdf_data();
     void printFailureOffersPdf();
 };
@@ -655,6 +662,74 @@ void TestReportForm::printFailureOffersPdf()
         QCOMPARE(request.defaultSuffix, QStringLiteral("pdf"));
         QVERIFY(contentsOf(pdf).startsWith("%PDF"));
     }
+}
+
+// The report's own page keeps its designed size beside the Chart page, whose
+// picture is drawn when the page is first shown.
+void TestReportForm::chartPageShowsTheHours()
+{
+    ReportFixture f;
+    QCOMPARE(f.window->findChild<QWidget *>("Surface")->size(), platform::twipsSize(8880, 5955));
+    auto *pages = f.window->findChild<QTabWidget *>("ReportPages");
+    QCOMPARE(pages->tabText(0), QStringLiteral("&Report"));
+    QCOMPARE(pages->tabText(1), QStringLiteral("&Chart"));
+    QCOMPARE(pages->currentIndex(), 0);
+    auto *view = f.window->findChild<QChartView *>("ChartView");
+    QVERIFY(!view->isVisible());
+    pages->setCurrentIndex(1);
+    QVERIFY(view->isVisible());
+    QVERIFY(f.window->findChild<QPushButton *>("ChartSaveButton")->isVisible());
+    QCOMPARE(view->chart()->title(),
+        QStringLiteral("Task Hours: December 1 to December 31, 2026 (hours per day), total 3.50"));
+    const auto *bars = qobject_cast<QStackedBarSeries *>(view->chart()->series().at(0));
+    QVERIFY(bars);
+    QCOMPARE(bars->count(), 2);
+    QCOMPARE(bars->barSets().at(0)->label(), QStringLiteral("Acme&nbsp;&nbsp;3.50"));
+    QCOMPARE(bars->barSets().at(1)->label(), QStringLiteral("Baker&nbsp;&nbsp;0.00"));
+    QCOMPARE(bars->barSets().at(0)->count(), 31);
+    QCOMPARE(bars->barSets().at(0)->at(13), 3.5); // December 14
+    const QChart *shown = view->chart();
+    pages->setCurrentIndex(0);
+    pages->setCurrentIndex(1);
+    QCOMPARE(view->chart(), shown); // drawn once
+}
+
+void TestReportForm::chartSaved_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("start");
+    QTest::newRow("PNG") << "june.png" << QByteArray("\x89PNG");
+    QTest::newRow("SVG") << "june.svg" << QByteArray("<?xml");
+    QTest::newRow("SVG in capitals") << "JUNE.SVG" << QByteArray("<?xml");
+    QTest::newRow("another name: PNG") << "june" << QByteArray("\x89PNG");
+}
+
+// Into the Reports folder, as the report is saved; the name tells the kind.
+void TestReportForm::chartSaved()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, start);
+    ReportFixture f;
+    auto *pages = f.window->findChild<QTabWidget *>("ReportPages");
+    pages->setCurrentIndex(1);
+    f.env.dialogs.answerText(name);
+    f.env.dialogs.answer(Answer::Ok);
+    f.window->findChild<QPushButton *>("ChartSaveButton")->click();
+    const auto request = f.env.dialogs.calls().at(0);
+    QCOMPARE(request.kind, testing::FakeDialogs::Kind::SaveFile);
+    QCOMPARE(request.file.title, QStringLiteral("Save Chart"));
+    QCOMPARE(request.file.filter, QStringLiteral("PNG image (*.png);;SVG image (*.svg)"));
+    QCOMPARE(request.file.directory, f.reportsFolder());
+    QCOMPARE(request.file.defaultSuffix, QStringLiteral("png"));
+    const QString path = QDir(f.reportsFolder()).filePath(name);
+    QVERIFY(contentsOf(path).startsWith(start));
+    testing::compareMessage(f.env.dialogs.lastMessage(),
+        { "The chart has been saved as\r" + QDir::toNativeSeparators(path),
+            QStringLiteral("Tempolog"), platform::Icon::Information, platform::Buttons::Ok,
+            Answer::Ok });
+    QCOMPARE(f.env.dialogs.lastMessage().owner, f.window.get());
+    QCOMPARE(QDir::currentPath(), QDir(f.env.dataDirectory()).canonicalPath());
+    QVERIFY(f.env.dialogs.scriptUsedUp());
 }
 
 QTEST_MAIN(TestReportForm)

@@ -5,13 +5,14 @@
 #include "platform/Clock.h"
 #include "records/AddCommand.h"
 #include "reports/ReportCommand.h"
+#include "reports/ui/HoursChartDrawing.h"
 #include "reports/ui/ReportPrinting.h"
 #include "settings/SettingsStore.h"
 #include "timing/TimerCommand.h"
 #include "timing/ui/TimerService.h"
 
+#include <QApplication>
 #include <QFile>
-#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <cstring>
 #include <memory>
@@ -52,12 +53,13 @@ bool openStandardStreams(QFile &out, QFile &err)
 int runReport(int argc, char *argv[])
 {
     qInstallMessageHandler(dropQtNotes);
-    // Only a PDF needs the GUI application (fonts, not a screen: the offscreen
-    // platform); the other outputs start quicker without it.
+    // Only a PDF or a picture needs the GUI application (fonts, and for the
+    // chart's widgets their style, not a screen: the offscreen platform); the
+    // other outputs start quicker without it.
     std::unique_ptr<QCoreApplication> app;
-    if (reportNeedsPageLayout(argumentsAfterCommand(argc, argv))) {
+    if (reportNeedsDrawing(argumentsAfterCommand(argc, argv))) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QGuiApplication>(argc, argv);
+        app = std::make_unique<QApplication>(argc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
@@ -67,7 +69,8 @@ int runReport(int argc, char *argv[])
         return kExitDataError;
     platform::SystemClock clock;
     const SettingsStore settings;
-    ReportCommandEnvironment environment { out, err, clock, settings, writeReportPdf };
+    ReportCommandEnvironment environment { out, err, clock, settings, writeReportPdf,
+        hoursChartSvg };
     return runReportCommand(QCoreApplication::arguments().mid(2), environment);
 }
 

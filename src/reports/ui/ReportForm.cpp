@@ -12,17 +12,22 @@
 #include "reports/ReportFile.h"
 #include "reports/RtfWriter.h"
 #include "reports/StyledReport.h"
+#include "reports/ui/HoursChartDrawing.h"
 #include "reports/ui/ReportPrinting.h"
 #include "shell/AppContext.h"
 #include "shell/ui/HelpMenu.h"
 
 #include <QApplication>
+#include <QBoxLayout>
+#include <QChartView>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -81,9 +86,10 @@ ReportForm::ReportForm(AppContext &context, const ReportRequest &request, QWidge
     setModal(true);
     buildControls();
     QMenuBar *bar = buildMenus();
-    // The controls' surface has the window's designed size, the menu bar above it.
+    // The controls' surface has the window's designed size, the menu bar and
+    // the pages' tabs above it.
     resize(platform::twipsSize(kWindowWidthTwips, kWindowHeightTwips)
-        + QSize(0, bar->sizeHint().height()));
+        + QSize(0, bar->sizeHint().height() + m_pages->tabBar()->sizeHint().height()));
     load(request);
     platform::centerForm(this);
     platform::makeAccessible(this);
@@ -123,6 +129,43 @@ void ReportForm::buildControls()
         connect(button, &QPushButton::clicked, this, places[i].command);
         this->*places[i].member = button;
     }
+    buildPages(surface);
+}
+
+void ReportForm::buildPages(QWidget *reportPage)
+{
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("ReportPages"));
+    m_pages->setDocumentMode(true); // no frame: the report's page keeps its designed place
+    delete layout()->replaceWidget(reportPage, m_pages); // the surface's item, now empty
+    m_pages->addTab(reportPage, tr("&Report"));
+
+    auto *chartPage = new QWidget;
+    chartPage->setObjectName(QStringLiteral("ChartPage"));
+    auto *column = new QVBoxLayout(chartPage);
+    m_chartView = new QChartView(chartPage);
+    m_chartView->setObjectName(QStringLiteral("ChartView"));
+    m_chartView->setAccessibleName(tr("Chart"));
+    m_chartView->setRenderHint(QPainter::Antialiasing);
+    column->addWidget(m_chartView, 1);
+    auto *save = new QPushButton(tr("&Save Chart..."), chartPage);
+    save->setObjectName(QStringLiteral("ChartSaveButton"));
+    save->setAutoDefault(false);
+    connect(save, &QPushButton::clicked, this, &ReportForm::saveChart);
+    column->addWidget(save, 0, Qt::AlignRight);
+    m_pages->addTab(chartPage, tr("&Chart"));
+    // The tabs stand above the report: Tab reaches them first.
+    QWidget *previous = m_pages->tabBar();
+    for (QWidget *next : { static_cast<QWidget *>(m_report1), static_cast<QWidget *>(m_cover),
+             static_cast<QWidget *>(m_printButton), static_cast<QWidget *>(m_saveButton),
+             static_cast<QWidget *>(m_closeButton) }) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
+    connect(m_pages, &QTabWidget::currentChanged, this, [this, chartPage] {
+        if (m_pages->currentWidget() == chartPage)
+            showChart();
+    });
 }
 
 QMenuBar *ReportForm::buildMenus()
@@ -148,6 +191,7 @@ void ReportForm::load(const ReportRequest &request)
     try {
         m_rows = reportRows(m_context.reportDb(), request.selection);
         m_report = buildReport(request, m_context.services.clock.now(), m_rows);
+        m_chart = hoursChart(request, m_report, m_rows);
     } catch (const AppError &error) {
         m_loadError = error; // the window opens all the same, its report empty
     }
@@ -249,12 +293,40 @@ void ReportForm::writeReport(const QString &fileName, const QString &chosenType)
     }
 }
 
-void ReportForm::tellSaved(const QString &fileName)
+void ReportForm::tellSaved(const QString &fileName, const QString &message)
 {
-    m_boxes.message(
-        { kSavedMessage.arg(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath())),
-            platform::kProgramTitle, platform::Icon::Information, platform::Buttons::Ok,
-            platform::Answer::Ok });
+    m_boxes.message({ message.arg(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath())),
+        platform::kProgramTitle, platform::Icon::Information, platform::Buttons::Ok,
+        platform::Answer::Ok });
+}
+
+// ---- Chart --------------------------------------------------------------
+
+void ReportForm::showChart()
+{
+    QChart *blank = m_chartView->chart(); // the view's own, until the picture is made
+    if (!blank->series().isEmpty())
+        return;
+    m_chartView->setChart(newHoursChart(m_chart)); // the view owns it now, not the blank one
+    delete blank;
+}
+
+// Saved as the report is, into Reports; a name typed without an extension
+// is a PNG picture.
+void ReportForm::saveChart()
+{
+    try {
+        const QString folder = reportsFolder();
+        const CurrentDirectory inFolder(folder, m_context.state.startupDirectory);
+        const auto fileName = m_boxes.saveFile({ kChartSaveTitle, folder, kChartSaveFilter,
+            QString(), nullptr, QStringLiteral("png") });
+        if (fileName) {
+            writeReportFile(*fileName, hoursChartFile(m_chart, *fileName));
+            tellSaved(*fileName, kChartSavedMessage);
+        }
+    } catch (const AppError &error) {
+        platform::showErrorMessage(m_boxes, error);
+    }
 }
 
 // ---- Print --------------------------------------------------------------

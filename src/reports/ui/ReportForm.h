@@ -3,6 +3,7 @@
 #include "common/Errors.h"
 #include "platform/ActivationFilter.h"
 #include "platform/ui/ActivationStep.h"
+#include "reports/HoursChart.h"
 #include "reports/Report.h"
 #include "reports/ReportRequest.h"
 
@@ -13,7 +14,9 @@
 
 class QMenuBar;
 class QPrinter;
+class QChartView;
 class QPushButton;
+class QTabWidget;
 class QTextDocument;
 class QTextEdit;
 
@@ -23,7 +26,8 @@ struct AppContext;
 
 // "Tempolog Report": the hours report, styled as rich text at the window's
 // first activation, to read, save into the Reports folder of the data
-// directory (RTF, PDF or CSV), or print.
+// directory (RTF, PDF or CSV), or print; beside it the Chart page, its hours
+// as a picture to save as PNG or SVG.
 // Open it modally: ReportForm(context, request, parent).exec().
 class ReportForm : public QDialog {
     Q_OBJECT
@@ -35,6 +39,7 @@ public:
     void printReport();
     void saveReport();
     void closeReport();
+    void saveChart(); // the Chart page's button
 
     // Where Print prints: the default printer unless told otherwise (tests
     // print to PDF files). No printer from it means none is set up.
@@ -55,10 +60,18 @@ public:
         "The report could not be printed.  %1\rDo you want to save it as a PDF file instead?");
     static inline const QString kNoPrinter = QStringLiteral("No printer is set up.");
     static inline const QString kSavedMessage = QStringLiteral("The report has been saved as\r%1");
+    static inline const QString kChartSavedMessage
+        = QStringLiteral("The chart has been saved as\r%1");
+    static inline const QString kChartSaveTitle = QStringLiteral("Save Chart");
+    static inline const QString kChartSaveFilter
+        = QStringLiteral("PNG image (*.png);;SVG image (*.svg)");
 
 private:
     void buildControls();
     QMenuBar *buildMenus();
+    // The report's controls become its first page, the chart the second.
+    void buildPages(QWidget *reportPage);
+    void showChart(); // drawn when its page is first shown
     void load(const ReportRequest &request);
     void activate();
     void applyStyles();
@@ -67,7 +80,7 @@ private:
     // As the file's extension names a type of Save's, else as the type chosen.
     void writeReport(const QString &fileName, const QString &chosenType) const;
     // Where the file went, since the dialog may have led elsewhere than Reports.
-    void tellSaved(const QString &fileName);
+    void tellSaved(const QString &fileName, const QString &message = kSavedMessage);
     // The selection alone when asked for and there is one, else the whole report.
     std::unique_ptr<QTextDocument> documentToPrint(bool selectionOnly) const;
     void offerPdf(const QTextDocument &document, const AppError &failure);
@@ -79,6 +92,7 @@ private:
     ReportRequest m_request;
     QVector<ReportRow> m_rows; // the entries the report was built from, for the CSV
     Report m_report;
+    HoursChart m_chart;
     std::optional<AppError> m_loadError; // shown at the first activation
 
     QTextEdit *m_report1 = nullptr; // RichTextBox1: the report
@@ -86,6 +100,8 @@ private:
     QPushButton *m_printButton = nullptr;
     QPushButton *m_saveButton = nullptr;
     QPushButton *m_closeButton = nullptr;
+    QTabWidget *m_pages = nullptr;
+    QChartView *m_chartView = nullptr;
 };
 
 } // namespace tempolog

@@ -24,6 +24,7 @@
 #include "timing/DataStartup.h"
 #include "timing/ui/LongTaskWatch.h"
 #include "timing/ui/TimeAwayWatch.h"
+#include "timing/ui/TrayIcon.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -35,6 +36,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QSessionManager>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -145,6 +147,7 @@ TimerForm::TimerForm(AppContext &context, QWidget *parent)
           [this] { runCommand([this](platform::BusyWindowPointer &) { startTask(); }); }))
     , m_records(RunningTaskRecords::directoryBeside(context.settings))
     , m_session(context, m_records)
+    , m_tray(new TrayIcon(context, m_session, *this))
     , m_startIcon(QStringLiteral(":/icons/start.svg"))
     , m_stopIcon(QStringLiteral(":/icons/stop.svg"))
 {
@@ -385,6 +388,7 @@ void TimerForm::showSession()
     m_hours->setText(m_session.hours() ? formats::hours(*m_session.hours()) : QString());
     m_dateToday->setText(m_session.date() ? formats::shownDate(*m_session.date()) : QString());
     m_startStopButton->setIcon(m_session.isRunning() ? m_stopIcon : m_startIcon);
+    m_tray->showState();
     Q_EMIT sessionShown();
 }
 
@@ -566,10 +570,26 @@ void TimerForm::startStop()
     });
 }
 
+void TimerForm::startAgain(const RecentTask &task)
+{
+    runCommand([this, &task](platform::BusyWindowPointer &) {
+        if (isRunning())
+            return;
+        const std::optional<ChosenEmployee> &chosen = m_session.employee();
+        // As choosing another employee in the list would.
+        if (m_context.state.alarmsOn && (!chosen || chosen->id != task.employeeId))
+            m_alarms->toggleAlarms();
+        m_session.chooseRecent(task); // its errors change nothing and reach the error report
+        showSession();
+        startTask();
+    });
+}
+
 void TimerForm::exitProgram()
 {
     runCommand([this](platform::BusyWindowPointer &) {
         if (!isRunning()) {
+            const QScopedValueRollback exiting(m_exitChosen, true); // no close box: no tray
             close();
             return;
         }
@@ -716,6 +736,11 @@ void TimerForm::closingSteps()
 
 void TimerForm::closeEvent(QCloseEvent *event)
 {
+    // The close box, with the tray kept: the program and its task run on there.
+    if (!m_closing && !m_exitChosen && m_tray->keepInTray()) {
+        event->ignore();
+        return;
+    }
     if (!m_closing) {
         const bool decided = m_session.sessionEnd() != TimingSession::SessionEnd::Undecided;
         if (isRunning() && !decided && !askCancelTiming()) {

@@ -33,6 +33,8 @@ class AlarmPopup;
 class AlarmSwitch;
 class LongTaskWatch;
 class TimeAwayWatch;
+class TrayIcon;
+struct RecentTask;
 struct WatchedTask;
 class AppError;
 
@@ -57,6 +59,8 @@ public:
     void openHours();
     void exitProgram();
     void openEmployees();
+    // The tray's recent task: chosen as the lists would choose it, then started.
+    void startAgain(const RecentTask &task);
     // Runs every time the window becomes active: offers to resume a task carried
     // over the end of a session, or left by a copy that no longer runs.
     void onActivated();
@@ -103,6 +107,7 @@ public:
     void actOnTimer(const std::function<void(TimingSession &)> &act);
     LongTaskWatch &longTaskWatch() const { return *m_longTasks; }
     TimeAwayWatch &timeAwayWatch() const { return *m_timeAway; }
+    TrayIcon &trayIcon() const { return *m_tray; }
 
 Q_SIGNALS:
     // The program ends now (Exit with a cancelled task, or a termination signal).
@@ -164,11 +169,13 @@ private:
     QWidget *m_surface = nullptr; // the window's own background, where the controls sit
     bool m_closing = false; // closing steps done; no more questions
     bool m_loaded = false; // load() has returned
+    bool m_exitChosen = false; // Exit closes the window: the program ends, never into the tray
     AlarmSwitch *m_alarms; // alarm monitoring, the editor and the popup host
     LongTaskWatch *m_longTasks; // the question about a task left running
     TimeAwayWatch *m_timeAway; // the question about time away from the desktop
     RunningTaskRecords m_records;
     TimingSession m_session; // the task, the choices and the carry; the boxes show it
+    TrayIcon *m_tray; // the icon in the desktop's tray; it shows the session
     const QIcon m_startIcon; // built once: each build would fill the pixmap cache anew
     const QIcon m_stopIcon;
     BarPress m_lastBarPress;
