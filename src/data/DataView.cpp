@@ -246,7 +246,7 @@ void DataView::goTo(int position)
         Q_EMIT repositioned();
 }
 
-bool DataView::addNew()
+bool DataView::addNew(const QVariantMap &typed)
 {
     if (!prepare(DataAction::AddNew))
         return false;
@@ -254,6 +254,8 @@ bool DataView::addNew()
         m_beforeNew = m_current;
     m_current = Current::New;
     m_edits.clear();
+    for (auto it = typed.constBegin(); it != typed.constEnd(); ++it)
+        edit(it.key(), it.value());
     Q_EMIT currentChanged();
     return true;
 }

@@ -104,8 +104,9 @@ public:
     bool moveNext() { return move(DataAction::MoveNext); }
     bool moveLast() { return move(DataAction::MoveLast); }
     // Starts an empty record, which becomes a row when it is written back
-    // with at least one field typed.
-    bool addNew();
+    // with at least one field typed; `typed` are values typed into it at once
+    // (field -> shown value), which the bound boxes show from the start.
+    bool addNew(const QVariantMap &typed = {});
     // Writes back now and stays on the record.
     bool update();
     // Deletes the current row (or drops the new record); typed values go with it.

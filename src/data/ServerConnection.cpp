@@ -1,6 +1,8 @@
 #include "data/ServerConnection.h"
 
+#include "common/Command.h"
 #include "common/Errors.h"
+#include "settings/SettingsStore.h"
 
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -198,6 +200,24 @@ void ServerConnection::applyTo(QSqlDatabase &connection) const
     // A server that does not answer is reported in seconds, not when the
     // system gives up; the text's own timeout comes later and wins.
     connection.setConnectOptions(QStringLiteral("connect_timeout=10 ") + m_options);
+}
+
+CommandStore commandStore(
+    const std::optional<QString> &dataDirectory, const SettingsStore &settings)
+{
+    CommandStore store;
+    if (dataDirectory) {
+        store.dataDirectory = *dataDirectory;
+        return store;
+    }
+    store.server = ServerConnection::chosen(settings.read(ServerConnection::kSetting).text());
+    if (ServerConnection::isServer(store.server))
+        return store;
+    store.dataDirectory = settings.read(QStringLiteral("DataDir")).text();
+    if (store.dataDirectory.isEmpty())
+        throw CommandFailure { kExitDataError,
+            QStringLiteral("no data directory is set; give --data-dir DIR") };
+    return store;
 }
 
 } // namespace tempolog

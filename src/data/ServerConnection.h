@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 class QSqlDatabase;
 
 namespace tempolog {
+
+class SettingsStore;
 
 // A PostgreSQL server as the "Database" setting names it: a libpq connection
 // string ("host=db.office dbname=tempolog", "service=tempolog") or a URI
@@ -50,5 +53,15 @@ private:
     QString m_text;
     QString m_options;
 };
+
+// The store a command works on: the file in `dataDirectory` when --data-dir
+// gave one, else the server of this run or the setting, else the file in the
+// "DataDir" setting's directory. Throws CommandFailure (status 1) when none is set.
+struct CommandStore {
+    QString server; // empty: the file
+    QString dataDirectory;
+};
+CommandStore commandStore(
+    const std::optional<QString> &dataDirectory, const SettingsStore &settings);
 
 } // namespace tempolog

@@ -6,6 +6,7 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QUuid>
 
 namespace tempolog {
 namespace {
@@ -51,6 +52,11 @@ QVariant optionalValue(const auto &value)
 }
 
 } // namespace
+
+QString TimesTable::newTaskKey()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
 
 bool TimesTable::isEmpty() const
 {

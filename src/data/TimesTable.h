@@ -46,6 +46,9 @@ public:
     {
     }
 
+    // A key no other task has: a new task's, given once and kept.
+    static QString newTaskKey();
+
     bool isEmpty() const;
     // Adds a row with no values (a new database's first row).
     qint64 insertBlank() const;

@@ -55,4 +55,20 @@ QString entryHoursText(const QDateTime &start, const QDateTime &end)
     return formats::hours(formats::elapsedHours(start, end));
 }
 
+std::optional<QDateTime> typedDay(const QDateTime &moment, const QString &text, const QDate &today)
+{
+    const std::optional<QDate> day = formats::parseDate(text, today);
+    if (!day)
+        return std::nullopt;
+    return stored::wallMoment(*day, moment.time());
+}
+
+std::optional<QDateTime> typedTime(const QDateTime &moment, const QString &text)
+{
+    const std::optional<QTime> time = formats::parseTime(text);
+    if (!time)
+        return std::nullopt;
+    return stored::wallMoment(moment.date(), *time);
+}
+
 } // namespace tempolog

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <optional>
 
 namespace tempolog {
 
@@ -19,5 +20,11 @@ bool startNotAfterEnd(const QDateTime &start, const QDateTime &end);
 
 // The hours box: minute boundaries from start to end over 60, as "0.00".
 QString entryHoursText(const QDateTime &start, const QDateTime &end);
+
+// A date typed for a moment keeps its time of day; a time typed for it keeps
+// its day. No value when the text is no date (a two-digit year: the one
+// nearest today) or no time.
+std::optional<QDateTime> typedDay(const QDateTime &moment, const QString &text, const QDate &today);
+std::optional<QDateTime> typedTime(const QDateTime &moment, const QString &text);
 
 } // namespace tempolog

@@ -288,7 +288,7 @@ QString programUsage()
 {
     return QStringLiteral(
         "Usage: tempolog [--data-home] [--database CONNECTION]\n"
-        "       tempolog report ... | copy-data ... | start ... | stop ... | status\n"
+        "       tempolog report ... | copy-data ... | add ... | start ... | stop ... | status\n"
         "       tempolog --help | --version\n");
 }
 
@@ -298,6 +298,7 @@ QString programHelp()
         "Usage: tempolog [options]      start the program (needs a desktop)\n"
         "       tempolog report ...     print the hours report without a window\n"
         "       tempolog copy-data ...  copy every table between a database file and a server\n"
+        "       tempolog add ...        save hours that were not timed\n"
         "       tempolog start ...      start a task in the running program (a desktop shortcut)\n"
         "       tempolog stop ...       stop and save it\n"
         "       tempolog status         print the running task and its elapsed time\n"
@@ -309,11 +310,10 @@ QString programHelp()
         "                          (a first start keeps its database there)\n"
         "  --database CONNECTION   this run uses that PostgreSQL server (a URI or a\n"
         "                          connection string, no password), whatever the\n"
-        "                          Database setting says; also for report and copy-data\n"
+        "                          Database setting says; also for report, copy-data, add\n"
         "\n"
-        "Run \"tempolog report --help\", \"tempolog copy-data --help\" or \"tempolog start "
-        "--help\"\n"
-        "for their options.\n"
+        "Run \"tempolog report --help\", \"tempolog copy-data --help\", \"tempolog add --help\"\n"
+        "or \"tempolog start --help\" for their options.\n"
         "Exit status 2: an unknown command or a bad option.\n");
 }
 

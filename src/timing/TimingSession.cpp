@@ -7,17 +7,7 @@
 #include "shell/AppContext.h"
 #include "timing/CarriedTask.h"
 
-#include <QUuid>
-
 namespace tempolog {
-namespace {
-
-QString newTaskKey()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces);
-}
-
-} // namespace
 
 TimingSession::TimingSession(AppContext &context, RunningTaskRecords &records)
     : m_context(context)
@@ -137,7 +127,7 @@ bool TimingSession::start(const QDateTime &now)
 {
     if (!m_employee)
         return false;
-    begin(now, now.date(), newTaskKey());
+    begin(now, now.date(), TimesTable::newTaskKey());
     return true;
 }
 
@@ -320,7 +310,7 @@ ResumeProblems TimingSession::resume(const TaskToResume &task)
     m_project = task.project;
     m_task = task.task;
     m_billable = task.billable;
-    const QString key = task.key.isEmpty() ? newTaskKey() : task.key;
+    const QString key = task.key.isEmpty() ? TimesTable::newTaskKey() : task.key;
     if (task.start) {
         // The date belongs to the start; a date that cannot be read is the start's own.
         begin(*task.start, task.date.value_or(task.start->date()), key);

@@ -95,6 +95,10 @@ inline void addEveryWindow()
         return s.own(std::make_unique<EditForm>(
             s.context(), s.entry, [](const std::optional<HoursEntry> &) {}));
     });
+    QTest::newRow("new entry") << Opener([](Scene &s) {
+        return s.own(std::make_unique<EditForm>(s.context(), EditForm::NewEntry { 1, "Acme", true },
+            [](const std::optional<HoursEntry> &) {}));
+    });
     QTest::newRow("report options") << Opener(
         [](Scene &s) { return s.own(std::make_unique<ReportOption>(s.context(), s.alarms.link)); });
     QTest::newRow("report") << Opener([](Scene &s) {

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -102,6 +103,64 @@ public:
     QListView *list = nullptr;
     QList<QWidget *> reportOwners;
 };
+
+// The January list for Adams's Acme entries, billable ones only: what a new
+// entry starts with.
+TimesSelection adamsAcmeBillable()
+{
+    TimesSelection selection = january();
+    selection.employeeId = 1;
+    selection.client = QStringLiteral("Acme");
+    selection.billableOnly = true;
+    return selection;
+}
+
+void seedClients(const Database &db)
+{
+    testing::addClient(db, QStringLiteral("Acme"));
+    testing::addClient(db, QStringLiteral("Beta"));
+}
+
+// Whatever a case does in a new entry's editor, it ends closed: a check that
+// fails returns early and must not leave the case waiting on the window.
+auto hiddenAtTheEnd(EditForm *editor)
+{
+    return qScopeGuard([editor] {
+        if (editor->isVisible())
+            editor->hide();
+    });
+}
+
+// Types into one of the editor's boxes over what it shows, then Enter.
+void typeInto(EditForm *editor, const char *box, const QString &text)
+{
+    auto *edit = editor->findChild<QLineEdit *>(QString::fromLatin1(box));
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+// A new entry's start and end typed, a box at a time, start first.
+void typeTimes(EditForm *editor, const QStringList &moments)
+{
+    const char *const boxes[4] = { "Text1_2", "Text2_0", "Text2_1", "Text2_2" };
+    for (int i = 0; i < moments.size(); ++i)
+        typeInto(editor, boxes[i], moments[i]);
+}
+
+QVariantList storedRow(const Database &db, qint64 id)
+{
+    QSqlQuery q = db.run(QStringLiteral("SELECT EmployeeID, Client, Project, DateToday, "
+                                        "[Start Time], [End Time], Hours, Billable, TaskKey "
+                                        "FROM Times WHERE ID = ?"),
+        { id });
+    QVariantList values;
+    if (db.nextRow(q))
+        for (int i = 0; i < 9; ++i)
+            values.append(q.value(i));
+    return values;
+}
 
 void seedThree(const Database &db)
 {
@@ -323,6 +382,206 @@ private Q_SLOTS:
             QStringLiteral("1996-02-29"));
     }
 
+    // Edit > New Entry: the employee, client and Billable the options chose,
+    // the times typed; Close saves one row with a task key of its own, and
+    // the list, read again, shows its line as the current one.
+    void newEntrySaved()
+    {
+        HoursFixture f(
+            [](const Database &db) {
+                seedClients(db);
+                addDayEntry(db, kDay, 2, QStringLiteral("Acme"), 1, true);
+            },
+            adamsAcmeBillable());
+        QString title;
+        QString employee;
+        testing::onModal<EditForm>(f.form.get(), [&](EditForm *editor) {
+            const auto closed = hiddenAtTheEnd(editor);
+            title = editor->windowTitle();
+            employee = editor->findChild<QComboBox *>(QStringLiteral("DBCombo1"))->currentText();
+            QCOMPARE(editor->findChild<QLineEdit *>(QStringLiteral("Text1_2"))->text(),
+                QStringLiteral("1/31/96")); // now, to the minute
+            typeTimes(editor,
+                { QStringLiteral("1/10/96"), QStringLiteral("9:00 AM"), QStringLiteral("1/10"),
+                    QStringLiteral("10:30am") });
+            typeInto(editor, "Text1_0", QStringLiteral("Review"));
+            QCOMPARE(editor->findChild<QLineEdit *>(QStringLiteral("Hours"))->text(),
+                QStringLiteral("1.50"));
+            editor->close();
+        });
+        f.trigger("NewEntryMenuItem");
+        QTest::qWait(50);
+        QCOMPARE(title, QStringLiteral("New Entry"));
+        QCOMPARE(employee, QStringLiteral("Adams, Anne"));
+        QVERIFY(f.env.dialogs.messages().isEmpty());
+        QCOMPARE(f.entries(), 2);
+        const qint64 id = f.db().scalar(QStringLiteral("SELECT MAX(ID) FROM Times")).toLongLong();
+        const QVariantList row = storedRow(f.db(), id);
+        QCOMPARE(row.mid(0, 8),
+            (QVariantList { 1, QStringLiteral("Acme"), QStringLiteral("Review"),
+                QStringLiteral("1996-01-10"), QStringLiteral("1996-01-10 09:00:00"),
+                QStringLiteral("1996-01-10 10:30:00"), 1.5, 1 }));
+        QCOMPARE(row.at(8).toString().size(), 36); // a UUID
+        QCOMPARE(f.lines(),
+            (QStringList { QStringLiteral("01/09/96    2.00\t Acme"),
+                QStringLiteral("01/10/96    1.50\t Acme") }));
+        QCOMPARE(f.list->currentIndex().row(), 1);
+    }
+
+    // Esc, answered Yes, or a refused Close left by Esc: no row, whole or half.
+    void newEntryDiscarded_data()
+    {
+        QTest::addColumn<bool>("refusedFirst"); // Close refused for want of a client first
+        QTest::newRow("typed, then Esc") << false;
+        QTest::newRow("Close refused, then Esc") << true;
+    }
+    void newEntryDiscarded()
+    {
+        QFETCH(bool, refusedFirst);
+        TimesSelection selection = january();
+        selection.employeeId = 1;
+        HoursFixture f([](const Database &db) { seedClients(db); }, selection);
+        bool stayedOpen = false;
+        testing::onModal<EditForm>(f.form.get(), [&](EditForm *editor) {
+            const auto closed = hiddenAtTheEnd(editor);
+            typeTimes(editor, { QStringLiteral("1/10/96"), QStringLiteral("9:00 AM") });
+            if (refusedFirst) {
+                f.env.dialogs.answer(Answer::Ok);
+                editor->close();
+                stayedOpen = editor->isVisible();
+            }
+            f.env.dialogs.answer(Answer::Yes);
+            QTest::keyClick(editor, Qt::Key_Escape);
+        });
+        f.form->findChild<QPushButton *>(QStringLiteral("NewEntryButton"))->click();
+        QTest::qWait(50);
+        QCOMPARE(stayedOpen, refusedFirst);
+        compareMessage(f.env.dialogs.lastMessage(),
+            { EditForm::kDiscardQuestion, QStringLiteral("Tempolog"), Icon::Question,
+                Buttons::YesNo, Answer::No });
+        QCOMPARE(f.entries(), 0);
+        QVERIFY(f.lines().isEmpty());
+    }
+
+    // What the editor refuses: the box shows its moment as before, and
+    // nothing is saved until the entry is whole.
+    void newEntryRefusals_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<QString>("shown"); // the box afterwards
+        const int critical = int(Icon::Critical);
+        const int exclamation = int(Icon::Exclamation);
+        QTest::newRow("an end before the start")
+            << "Text2_2"
+            << "8:59 AM" << EditForm::kStartAfterEnd << critical << "10:00 AM";
+        QTest::newRow("an end date before the start's")
+            << "Text2_1"
+            << "1/9/96" << EditForm::kStartAfterEnd << critical << "1/10/96";
+        QTest::newRow("no time") << "Text2_0"
+                                 << "soon" << EditForm::kNotATime.arg(QStringLiteral("soon"))
+                                 << exclamation << "9:00 AM";
+        QTest::newRow("no date") << "Text1_2"
+                                 << "13/45/96"
+                                 << EditForm::kNotADate.arg(QStringLiteral("13/45/96"))
+                                 << exclamation << "1/10/96";
+    }
+    void newEntryRefusals()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(int, icon);
+        HoursFixture f([](const Database &db) { seedClients(db); }, adamsAcmeBillable());
+        QString shown;
+        QString hours;
+        testing::onModal<EditForm>(f.form.get(), [&](EditForm *editor) {
+            const auto closed = hiddenAtTheEnd(editor);
+            typeTimes(editor,
+                { QStringLiteral("1/10/96"), QStringLiteral("9:00 AM"), QStringLiteral("1/10/96"),
+                    QStringLiteral("10:00 AM") });
+            f.env.dialogs.answer(Answer::Ok);
+            typeInto(editor, box.toLatin1().constData(), typed);
+            shown = editor->findChild<QLineEdit *>(box)->text();
+            hours = editor->findChild<QLineEdit *>(QStringLiteral("Hours"))->text();
+            f.env.dialogs.answer(Answer::Yes);
+            QTest::keyClick(editor, Qt::Key_Escape);
+        });
+        f.trigger("NewEntryMenuItem");
+        QTest::qWait(50);
+        compareMessage(f.env.dialogs.messages().value(0),
+            { message, QStringLiteral("Tempolog"), Icon(icon), Buttons::Ok, Answer::Ok });
+        QTEST(shown, "shown");
+        QCOMPARE(hours, QStringLiteral("1.00"));
+        QCOMPARE(f.entries(), 0);
+    }
+
+    // With no employee or client chosen in the options, Close asks for them
+    // and stays open; once both are chosen it saves.
+    void newEntryNeedsEmployeeAndClient()
+    {
+        HoursFixture f([](const Database &db) { seedClients(db); });
+        QStringList asked;
+        testing::onModal<EditForm>(f.form.get(), [&](EditForm *editor) {
+            const auto closed = hiddenAtTheEnd(editor);
+            auto *employees = editor->findChild<QComboBox *>(QStringLiteral("DBCombo1"));
+            auto *clients = editor->findChild<QComboBox *>(QStringLiteral("DBCombo2"));
+            QCOMPARE(editor->focusWidget(), employees);
+            QCOMPARE(employees->currentIndex(), -1);
+            f.env.dialogs.answer(Answer::Ok);
+            editor->close();
+            asked.append(f.env.dialogs.lastMessage().text);
+            QCOMPARE(editor->focusWidget(), employees);
+            QTest::keyClick(employees, Qt::Key_Down); // Adams, Anne
+            f.env.dialogs.answer(Answer::Ok);
+            editor->close();
+            asked.append(f.env.dialogs.lastMessage().text);
+            QCOMPARE(editor->focusWidget(), clients);
+            QTest::keyClick(clients, Qt::Key_Down); // Acme
+            QTest::keyClick(clients, Qt::Key_Down); // Beta
+            editor->close();
+        });
+        f.trigger("NewEntryMenuItem");
+        QTest::qWait(50);
+        QCOMPARE(asked, (QStringList { EditForm::kChooseEmployee, EditForm::kChooseClient }));
+        QCOMPARE(f.env.dialogs.lastMessage().icon, Icon::Exclamation);
+        QCOMPARE(f.entries(), 1);
+        QCOMPARE(f.lines(), QStringList { QStringLiteral("01/31/96    0.00\t Beta") });
+    }
+
+    // Until the end is typed it moves with the start, even past the time the
+    // entry began with; then a start past it is refused. File > Close takes what a box still holds.
+    void newEntryEndFollowsTheStartUntilTyped()
+    {
+        HoursFixture f([](const Database &db) { seedClients(db); }, adamsAcmeBillable());
+        f.env.clock.set(QDateTime(QDate(1996, 1, 31), QTime(8, 0)));
+        QString endWhileFollowing;
+        testing::onModal<EditForm>(f.form.get(), [&](EditForm *editor) {
+            const auto closed = hiddenAtTheEnd(editor);
+            // The day before, later in the day than now: the end's date, typed
+            // next, would put it before the start had it kept its time.
+            typeTimes(editor, { QStringLiteral("1/30/96"), QStringLiteral("9:00 AM") });
+            endWhileFollowing = editor->findChild<QLineEdit *>(QStringLiteral("Text2_2"))->text();
+            typeTimes(editor,
+                { QStringLiteral("1/30/96"), QStringLiteral("9:00 AM"), QStringLiteral("1/30/96"),
+                    QStringLiteral("11:00 AM") });
+            f.env.dialogs.answer(Answer::Ok);
+            typeInto(editor, "Text2_0", QStringLiteral("11:30 AM"));
+            auto *startTime = editor->findChild<QLineEdit *>(QStringLiteral("Text2_0"));
+            startTime->selectAll();
+            QTest::keyClicks(startTime, QStringLiteral("10:15 AM")); // no Enter, no Tab
+            editor->findChild<QAction *>(QStringLiteral("FileClose"))->trigger();
+        });
+        f.trigger("NewEntryMenuItem");
+        QTest::qWait(50);
+        QCOMPARE(endWhileFollowing, QStringLiteral("9:00 AM"));
+        QCOMPARE(f.env.dialogs.messages().size(), 1);
+        QCOMPARE(f.env.dialogs.lastMessage().text, EditForm::kStartAfterEnd);
+        QCOMPARE(f.lines(), QStringList { QStringLiteral("01/30/96    0.75\t Acme") });
+    }
+
     void clientChoiceMatchedExactly_data()
     {
         QTest::addColumn<QString>("client");
@@ -412,6 +671,8 @@ private Q_SLOTS:
             << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "Detail";
         QTest::newRow("Ctrl+K: the editor")
             << int(Qt::Key_K) << int(Qt::ControlModifier) << "Edit Form";
+        QTest::newRow("Ctrl+N: a new entry")
+            << int(Qt::Key_N) << int(Qt::ControlModifier) << "New Entry";
     }
     void keys()
     {
@@ -425,7 +686,7 @@ private Q_SLOTS:
         QString opened;
         testing::onModal<EditForm>(f.form.get(), [&](EditForm *editor) {
             opened = editor->windowTitle();
-            editor->close();
+            editor->hide(); // only what opens counts here: nothing saved
         });
         f.env.dialogs.answer(Answer::Ok);
         QTest::keyClick(
@@ -604,6 +865,8 @@ private Q_SLOTS:
         row("FileMenu", "&File", "CloseMenuItem", "&Close", QKeySequence(Qt::CTRL | Qt::Key_F4));
         row("EditMenu", "&Edit", "DeleteMenuItem", "&Delete", QKeySequence(Qt::CTRL | Qt::Key_D));
         row("EditMenu", "&Edit", "TaskEditMenuItem", "&Task", QKeySequence(Qt::CTRL | Qt::Key_K));
+        row("EditMenu", "&Edit", "NewEntryMenuItem", "&New Entry",
+            QKeySequence(Qt::CTRL | Qt::Key_N));
         row("ViewMenu", "&View", "ViewMenuItem_0", "&Report", QKeySequence(Qt::CTRL | Qt::Key_R));
         row("ViewMenu", "&View", "ViewMenuItem_1", "&Total", QKeySequence(Qt::CTRL | Qt::Key_T));
         row("HelpMenu", "&Help", "HelpMenuItem", "&Help", QKeySequence(Qt::Key_F1));

@@ -3,6 +3,7 @@
 #include "app/CopyDataCommand.h"
 #include "app/DataHome.h"
 #include "platform/Clock.h"
+#include "records/AddCommand.h"
 #include "reports/ReportCommand.h"
 #include "reports/ui/HoursChartDrawing.h"
 #include "reports/ui/ReportPrinting.h"
@@ -86,6 +87,20 @@ int runCopyData(int argc, char *argv[])
     return runCopyDataCommand(QCoreApplication::arguments().mid(2), environment);
 }
 
+int runAdd(int argc, char *argv[])
+{
+    qInstallMessageHandler(dropQtNotes);
+    const QCoreApplication app(argc, argv);
+    QFile out;
+    QFile err;
+    if (!openStandardStreams(out, err))
+        return kExitDataError;
+    platform::SystemClock clock;
+    const SettingsStore settings;
+    AddCommandEnvironment environment { out, err, clock, settings };
+    return runAddCommand(QCoreApplication::arguments().mid(2), environment);
+}
+
 // A core application and the session bus only: a desktop shortcut's start
 // and stop should be as quick as the key.
 int runTimer(int argc, char *argv[])
@@ -134,6 +149,8 @@ int runCommandLine(int argc, char *argv[])
         return runReport(argc, argv);
     if (isArgument(argc, argv, "copy-data"))
         return runCopyData(argc, argv);
+    if (isArgument(argc, argv, "add"))
+        return runAdd(argc, argv);
     if (isTimerCommand(QString::fromLocal8Bit(argv[1])))
         return runTimer(argc, argv);
     if (isArgument(argc, argv, "--help") || isArgument(argc, argv, "-h")) {

@@ -16,6 +16,7 @@
 #include "shell/AppContext.h"
 #include "shell/ui/HelpMenu.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -43,6 +44,11 @@ const QColor kGrey(128, 128, 128);
 const QColor kHoursGrey(224, 224, 224);
 
 const QString kRecordSource = QStringLiteral("SELECT * FROM Times WHERE ID = ?");
+const QString kNewRecordSource = QStringLiteral("SELECT * FROM Times WHERE TaskKey = ?");
+const QString kEmployeeField = QStringLiteral("EmployeeID");
+const QString kClientField = QStringLiteral("Client");
+const QString kBillableField = QStringLiteral("Billable");
+const QString kTaskKeyField = QStringLiteral("TaskKey");
 const QString kStartField = QStringLiteral("Start Time");
 const QString kEndField = QStringLiteral("End Time");
 const QString kDateField = QStringLiteral("DateToday");
@@ -87,21 +93,21 @@ QString spokenSteps(const SpinGroup &group, StepUnit unit)
 
 } // namespace
 
-EditForm::EditForm(AppContext &context, qint64 entryId, LineWritten lineWritten, QWidget *parent)
+EditForm::EditForm(AppContext &context, const QString &source, const QVariant &key,
+    LineWritten lineWritten, QWidget *parent)
     : QDialog(parent, kDialogFlags)
     , m_context(context)
-    , m_entryId(entryId)
+    , m_sourceKey(key)
     , m_lineWritten(std::move(lineWritten))
     , m_boxes(
           context.services.dialogs, platform::ActivationFilter::Returns::FromProgramWindows, this)
     , m_services(context.services.withDialogs(m_boxes))
 {
     setObjectName(QStringLiteral("EditForm"));
-    setWindowTitle(tr("Edit Form"));
     setModal(true);
     m_view = new BoundDataView(context.db(), m_services, this);
     m_view->setObjectName(QStringLiteral("Data1"));
-    m_view->setRecordSource(kRecordSource, { entryId });
+    m_view->setRecordSource(source, { key });
     buildControls();
     buildMenus();
     giveMenuShortcutsPrecedence(this);
@@ -109,6 +115,12 @@ EditForm::EditForm(AppContext &context, qint64 entryId, LineWritten lineWritten,
     platform::centerForm(this);
     bindFields();
     m_view->refresh();
+}
+
+EditForm::EditForm(AppContext &context, qint64 entryId, LineWritten lineWritten, QWidget *parent)
+    : EditForm(context, kRecordSource, entryId, std::move(lineWritten), parent)
+{
+    setWindowTitle(tr("Edit Form"));
     if (!m_view->hasStoredRow())
         throw AppError(ErrorCode::NoCurrentRecord);
     m_start = stored::toDateTime(m_view->value(kStartField));
@@ -119,7 +131,48 @@ EditForm::EditForm(AppContext &context, qint64 entryId, LineWritten lineWritten,
     platform::makeAccessible(this);
 }
 
-EditForm::~EditForm() = default;
+EditForm::EditForm(
+    AppContext &context, const NewEntry &entry, LineWritten lineWritten, QWidget *parent)
+    // The source holds the row once it is written, found by its new task key.
+    : EditForm(context, kNewRecordSource, TimesTable::newTaskKey(), std::move(lineWritten), parent)
+{
+    setWindowTitle(tr("New Entry"));
+    QVariantMap typed { { kTaskKeyField, m_sourceKey } };
+    if (entry.employeeId)
+        typed.insert(kEmployeeField, *entry.employeeId);
+    if (!entry.client.isEmpty())
+        typed.insert(kClientField, entry.client);
+    if (entry.billable)
+        typed.insert(kBillableField, true);
+    m_view->addNew(typed);
+    const QDateTime now = m_context.services.clock.now();
+    const QDateTime minute
+        = stored::wallMoment(now.date(), QTime(now.time().hour(), now.time().minute()));
+    setMoment(Moment::Start, minute);
+    setMoment(Moment::End, minute);
+    m_endFollowsStart = true;
+    // A typed date or time is taken when its box is left or Enter is pressed.
+    for (int i = 0; i < m_steppedBoxes.size(); ++i) {
+        m_steppedBoxes[i].box->setReadOnly(false);
+        connect(m_steppedBoxes[i].box, &QLineEdit::editingFinished, this,
+            [this, i] { takeTyped(m_steppedBoxes[i]); });
+    }
+    platform::makeAccessible(this);
+    // The first thing to choose or type.
+    if (!entry.employeeId)
+        m_employeeCombo->setFocus();
+    else if (entry.client.isEmpty())
+        m_clientCombo->setFocus();
+    else
+        m_projectBox->setFocus();
+}
+
+EditForm::~EditForm()
+{
+    // Hiding the window takes the focus from a box: nothing is read any more.
+    for (const SteppedBox &typed : std::as_const(m_steppedBoxes))
+        typed.box->disconnect(this);
+}
 
 QLineEdit *EditForm::addShownBox(const QString &name, int left, int top, int width)
 {
@@ -167,8 +220,8 @@ void EditForm::buildControls()
             QString::fromLatin1(kSpinBoxNames[g]), left + kSpinWidthTwips, 1575, boxWidth);
         // Taken by Tab and read with its value; stepped by keys (stepByKey).
         (*shown[g])->installEventFilter(this);
-        m_steppedBoxes.append(
-            { *shown[g], group.movesStart ? Moment::Start : Moment::End, group.left, group.right });
+        m_steppedBoxes.append({ *shown[g], group.movesStart ? Moment::Start : Moment::End,
+            group.left, group.right, group.left == StepUnit::Month });
         const StepUnit units[2] = { group.left, group.right };
         const int spinLefts[2] = { left, left + kSpinWidthTwips + boxWidth };
         for (int i = 0; i < 2; ++i) {
@@ -215,16 +268,16 @@ void EditForm::buildMenus()
 void EditForm::bindFields()
 {
     // Text typed into the drop-downs could name nobody: they offer their lists only.
-    m_view->bind(m_employeeCombo, QStringLiteral("EmployeeID"),
+    m_view->bind(m_employeeCombo, kEmployeeField,
         ListSource { EmployeesTable::namesQuery(), {}, QStringLiteral("EmployeeName"),
             QStringLiteral("EmployeeID") });
-    m_view->bind(m_clientCombo, QStringLiteral("Client"),
+    m_view->bind(m_clientCombo, kClientField,
         ListSource { ClientsTable::namesByNameQuery(), {}, QStringLiteral("ClientName"),
             QStringLiteral("ClientName") },
         BoundDataView::Match::ClientName);
     m_view->bind(m_projectBox, QStringLiteral("Project"));
     m_view->bind(m_taskBox, QStringLiteral("Task"));
-    m_view->bind(m_billableBox, QStringLiteral("Billable"));
+    m_view->bind(m_billableBox, kBillableField);
     // The moments, the day and the hours are written as they are stored.
     for (const QString &field : { kStartField, kEndField, kDateField, kHoursField })
         m_view->setFieldFormat(field, FieldFormat::value());
@@ -236,16 +289,58 @@ void EditForm::step(Moment which, StepUnit unit, int direction)
 {
     if (!m_start || !m_end)
         return;
-    const QDateTime moved
-        = steppedMoment(which == Moment::Start ? *m_start : *m_end, unit, direction);
+    moveTo(which, steppedMoment(which == Moment::Start ? *m_start : *m_end, unit, direction));
+}
+
+bool EditForm::moveTo(Moment which, const QDateTime &moved)
+{
+    if (which == Moment::Start && m_endFollowsStart)
+        setMoment(Moment::End, moved);
     const bool allowed = which == Moment::Start ? startNotAfterEnd(moved, *m_end)
                                                 : startNotAfterEnd(*m_start, moved);
     if (!allowed) {
-        m_boxes.message({ kStartAfterEnd, platform::kProgramTitle, platform::Icon::Critical,
-            platform::Buttons::Ok, platform::Answer::Ok });
-        return;
+        refuse(kStartAfterEnd, platform::Icon::Critical);
+        return false;
     }
+    if (which == Moment::End)
+        m_endFollowsStart = false;
     setMoment(which, moved);
+    return true;
+}
+
+bool EditForm::takeTyped(const SteppedBox &typed)
+{
+    if (!typed.box->isModified() || !m_start || !m_end)
+        return true;
+    const QString text = typed.box->text().trimmed();
+    const QDateTime &moment = typed.moment == Moment::Start ? *m_start : *m_end;
+    const std::optional<QDateTime> read = typed.showsDate
+        ? typedDay(moment, text, m_context.services.clock.today())
+        : typedTime(moment, text);
+    if (!read) {
+        refuse((typed.showsDate ? kNotADate : kNotATime).arg(text), platform::Icon::Exclamation);
+        return false;
+    }
+    return moveTo(typed.moment, *read);
+}
+
+bool EditForm::takeEveryTyped()
+{
+    for (const SteppedBox &typed : std::as_const(m_steppedBoxes))
+        if (!takeTyped(typed)) {
+            typed.box->setFocus();
+            return false;
+        }
+    return true;
+}
+
+void EditForm::refuse(const QString &text, platform::Icon icon)
+{
+    // The boxes as they were, before the box takes the focus from any of them.
+    showStart();
+    showEnd();
+    m_boxes.message(
+        { text, platform::kProgramTitle, icon, platform::Buttons::Ok, platform::Answer::Ok });
 }
 
 void EditForm::setMoment(Moment which, const QDateTime &moment)
@@ -349,6 +444,29 @@ void EditForm::discardChanges()
         return;
     m_discarded = true;
     reject();
+    // Just after the question's box the window manager has not yet given the
+    // editor its activation back, so closing hands it to no window: the list
+    // beneath takes it, as after any other close, and the keys go on there.
+    if (parentWidget() && !QApplication::activeWindow())
+        parentWidget()->window()->activateWindow();
+}
+
+bool EditForm::hasEmployeeAndClient()
+{
+    // A recorded entry keeps whatever it holds; a new one names both.
+    if (!m_view->isNewRecord())
+        return true;
+    if (m_view->shownValue(kEmployeeField).isNull()) {
+        refuse(kChooseEmployee, platform::Icon::Exclamation);
+        m_employeeCombo->setFocus();
+        return false;
+    }
+    if (m_view->shownValue(kClientField).toString().isEmpty()) {
+        refuse(kChooseClient, platform::Icon::Exclamation);
+        m_clientCombo->setFocus();
+        return false;
+    }
+    return true;
 }
 
 void EditForm::done(int result)
@@ -357,6 +475,8 @@ void EditForm::done(int result)
         QDialog::done(result);
         return;
     }
+    if (!takeEveryTyped() || !hasEmployeeAndClient())
+        return;
     // Hours recomputed from start and end (a stored 0.01 shown as 0.02) are
     // saved as the box shows them.
     if (m_start && m_end)
@@ -365,7 +485,10 @@ void EditForm::done(int result)
         return; // the refusal is reported; the values stay for another try
     // An error here: written, but the line stays as it was.
     platform::reportingErrors(m_boxes, [this] {
-        const std::optional<TimeEntry> written = TimesTable(m_context.db()).byId(m_entryId);
+        // The row the view stands on once written: a new entry's new ID.
+        const qint64 id = m_view->hasStoredRow() ? m_view->value(QStringLiteral("ID")).toLongLong()
+                                                 : m_sourceKey.toLongLong();
+        const std::optional<TimeEntry> written = TimesTable(m_context.db()).byId(id);
         m_lineWritten(written ? std::optional<HoursEntry>(
                           { written->id, written->dateToday, written->hours, written->client })
                               : std::nullopt);

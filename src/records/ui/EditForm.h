@@ -30,6 +30,9 @@ class BoundDataView;
 // entry back for the hours list's line (no value when another copy of the
 // program deleted the entry meanwhile). Esc closes without writing, after
 // asking when something was changed.
+// "New Entry": the same window on a row not yet in the file, for hours that
+// were not timed. Its start and end may be typed as well as stepped; it
+// becomes a row, with a task key of its own, only when the window closes.
 class EditForm : public QDialog {
     Q_OBJECT
 public:
@@ -38,12 +41,30 @@ public:
     // Throws AppError when the entry or the lists cannot be read, or the entry is gone.
     EditForm(
         AppContext &context, qint64 entryId, LineWritten lineWritten, QWidget *parent = nullptr);
+
+    // What a new entry starts with besides its times (now to now): the
+    // choices of the list it is added from. No employee or client: the user
+    // chooses them in the editor, which closes only once both are chosen.
+    struct NewEntry {
+        std::optional<qint64> employeeId;
+        QString client;
+        bool billable = false;
+    };
+    // Throws AppError when the lists cannot be read.
+    EditForm(AppContext &context, const NewEntry &entry, LineWritten lineWritten,
+        QWidget *parent = nullptr);
     ~EditForm() override;
 
     static inline const QString kStartAfterEnd
         = QStringLiteral("A Start Time may not be greater than an End Time.");
     static inline const QString kDiscardQuestion
         = QStringLiteral("Discard your changes to this entry?");
+    static inline const QString kChooseEmployee
+        = QStringLiteral("Choose the employee this entry is for.");
+    static inline const QString kChooseClient
+        = QStringLiteral("Choose the client this entry is for.");
+    static inline const QString kNotADate = QStringLiteral("'%1' is not a date.");
+    static inline const QString kNotATime = QStringLiteral("'%1' is not a time.");
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -61,14 +82,30 @@ private:
         QLineEdit *box;
         Moment moment;
         StepUnit larger, smaller;
+        bool showsDate;
     };
 
+    // Everything but the record: the view on `source` with `key` for its mark.
+    EditForm(AppContext &context, const QString &source, const QVariant &key,
+        LineWritten lineWritten, QWidget *parent);
     void buildControls();
     void buildMenus();
     void bindFields();
     // One step of the start or the end: +1 up, -1 down. Refused, with a
     // message, when it would put the start after the end.
     void step(Moment which, StepUnit unit, int direction);
+    // The start or the end moved to `moved` (a new entry's end along with its
+    // start until the end is set), unless that puts the start after the end:
+    // refused then, with the message, the boxes shown as they were.
+    bool moveTo(Moment which, const QDateTime &moved);
+    // A new entry's box typed into and not yet read: its date or time taken,
+    // or refused with a message (the box shown as it was). True when nothing
+    // is left untaken.
+    bool takeTyped(const SteppedBox &typed);
+    bool takeEveryTyped();
+    // A new entry closes only with an employee and a client chosen.
+    bool hasEmployeeAndClient();
+    void refuse(const QString &text, platform::Icon icon);
     bool stepByKey(QObject *watched, const QKeyEvent &key);
     // Esc: closes without writing, after asking when something was changed.
     void discardChanges();
@@ -79,7 +116,7 @@ private:
     QLineEdit *addShownBox(const QString &name, int left, int top, int width);
 
     AppContext &m_context;
-    qint64 m_entryId;
+    QVariant m_sourceKey; // the entry's ID, or a new entry's task key
     LineWritten m_lineWritten;
     platform::ActivationFilter m_boxes; // every box of this window passes through it
     platform::Services m_services; // the context's, with the boxes above
@@ -88,6 +125,9 @@ private:
     std::optional<QDateTime> m_start;
     std::optional<QDateTime> m_end;
     bool m_discarded = false;
+    // A new entry's end, not yet typed or stepped, moves with the start: typed
+    // start first, then end, no order of the boxes is refused on the way.
+    bool m_endFollowsStart = false;
 
     QComboBox *m_employeeCombo = nullptr;
     QComboBox *m_clientCombo = nullptr;

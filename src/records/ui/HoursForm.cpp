@@ -188,6 +188,12 @@ void HoursForm::buildControls()
         connect(button, &QPushButton::clicked, this, buttons[i].command);
         this->*buttons[i].member = button;
     }
+    // Beside the notes, which leave the list's right end free.
+    m_newEntryButton = new QPushButton(tr("&New Entry"), surface);
+    m_newEntryButton->setObjectName(QStringLiteral("NewEntryButton"));
+    m_newEntryButton->setAutoDefault(false);
+    placeTwips(m_newEntryButton, 3900, 3400, 1155, 375);
+    connect(m_newEntryButton, &QPushButton::clicked, this, &HoursForm::newEntry);
 }
 
 void HoursForm::buildMenus()
@@ -204,6 +210,8 @@ void HoursForm::buildMenus()
     edit->addSeparator();
     addMenuItem(edit, tr("&Task"), "TaskEditMenuItem", QKeySequence(Qt::CTRL | Qt::Key_K),
         [this] { editEntry(); });
+    addMenuItem(edit, tr("&New Entry"), "NewEntryMenuItem", QKeySequence(Qt::CTRL | Qt::Key_N),
+        [this] { newEntry(); });
     QMenu *view = addMenu(bar, tr("&View"), "ViewMenu");
     addMenuItem(view, tr("&Report"), "ViewMenuItem_0", QKeySequence(Qt::CTRL | Qt::Key_R),
         [this] { openReport(); });
@@ -342,6 +350,28 @@ void HoursForm::editEntry()
             this);
         editor.exec();
     });
+}
+
+void HoursForm::newEntry()
+{
+    platform::reportingErrors(m_boxes, [this] {
+        EditForm editor(
+            m_context,
+            EditForm::NewEntry {
+                m_selection.employeeId, m_selection.client, m_selection.billableOnly },
+            [this](const std::optional<HoursEntry> &entry) { showNewEntry(entry); }, this);
+        editor.exec();
+    });
+}
+
+void HoursForm::showNewEntry(const std::optional<HoursEntry> &entry)
+{
+    refill();
+    const HoursEntries &entries = m_lines->entries();
+    // Listed in the order of recording, the newest last.
+    const int last = entries.size() - 1;
+    if (entry && last >= 0 && entries.idAt(last) == entry->id)
+        m_timeList->setCurrentIndex(m_lines->index(last));
 }
 
 void HoursForm::openReport()

@@ -53,6 +53,10 @@ public:
     void deleteEntry();
     // An Alt+left click on a line, or Edit > Task: the entry editor.
     void editEntry();
+    // Edit > New Entry, Ctrl+N: the entry editor on hours that were not
+    // timed, for the employee, client and Billable the report options chose;
+    // the list is read again once it is saved.
+    void newEntry();
 
     // The view's pixels from its left edge to where the client names start.
     int clientColumnPixels() const;
@@ -74,6 +78,8 @@ private:
     void showDetails();
     // The editor's entry as written; none when it was gone.
     void rewriteLine(int line, const std::optional<HoursEntry> &entry);
+    // The list read again, the new entry's line current where it is listed.
+    void showNewEntry(const std::optional<HoursEntry> &entry);
     void entryGone();
     void information(const QString &text);
 
@@ -87,6 +93,7 @@ private:
     QPushButton *m_reportButton = nullptr;
     QPushButton *m_totalButton = nullptr;
     QPushButton *m_closeButton = nullptr;
+    QPushButton *m_newEntryButton = nullptr;
 };
 
 } // namespace tempolog
