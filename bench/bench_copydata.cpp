@@ -8,6 +8,7 @@
 #include "lib/BenchProgram.h"
 #include "lib/DatabaseCache.h"
 #include "lib/Measurements.h"
+#include "lib/ServerAdmin.h"
 #include "maintenance/ImportMerge.h"
 
 #include <QDir>
@@ -23,22 +24,6 @@
 namespace {
 
 const QString kDatabase = QStringLiteral("tempolog_bench_copy");
-
-// CREATE and DROP DATABASE run outside any transaction, on a connection of their own.
-void onServer(const QString &server, const QString &statement)
-{
-    const QString name = QStringLiteral("bench admin");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        db.setConnectOptions(server);
-        if (!db.open())
-            throw std::runtime_error(db.lastError().text().toStdString());
-        QSqlQuery q(db);
-        if (!q.exec(statement))
-            throw std::runtime_error(q.lastError().text().toStdString());
-    }
-    QSqlDatabase::removeDatabase(name);
-}
 
 // One kind of copy: its times, and the most memory the process held during one.
 struct Measured {
@@ -92,8 +77,8 @@ QString timesCsv(const QString &file, const QTemporaryDir &dir)
 double psqlCopyMs(const QString &server, const QString &csv)
 {
     const QString database = kDatabase + QStringLiteral("_psql");
-    onServer(server, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(database));
-    onServer(server, QStringLiteral("CREATE DATABASE %1").arg(database));
+    bench::onServer(server, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(database));
+    bench::onServer(server, QStringLiteral("CREATE DATABASE %1").arg(database));
     const QString target = server + QStringLiteral(" dbname=") + database;
     tempolog::Database::openServer(target); // the schema
     const double ms = bench::millisecondsOf([&] {
@@ -103,7 +88,7 @@ double psqlCopyMs(const QString &server, const QString &csv)
                 QStringLiteral("-c"),
                 QStringLiteral("\\copy Times (%1) FROM '%2' CSV").arg(kTimesFields, csv) });
     });
-    onServer(server, QStringLiteral("DROP DATABASE %1").arg(database));
+    bench::onServer(server, QStringLiteral("DROP DATABASE %1").arg(database));
     return ms;
 }
 
@@ -125,8 +110,8 @@ void copyRound(
     const QString &file, const QString &csv, qint64 rows, const QString &server, Times &times)
 {
     const auto ignore = [](const QString &, qint64, qint64) {};
-    onServer(server, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(kDatabase));
-    onServer(server, QStringLiteral("CREATE DATABASE %1").arg(kDatabase));
+    bench::onServer(server, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(kDatabase));
+    bench::onServer(server, QStringLiteral("CREATE DATABASE %1").arg(kDatabase));
     const QString copy = server + QStringLiteral(" dbname=") + kDatabase;
     {
         const auto target = tempolog::Database::openServer(copy);
@@ -143,7 +128,7 @@ void copyRound(
         measure(times.backAgain,
             [&] { checked(tempolog::copyDatabase(*back, *target, ignore), 0, rows); });
     }
-    onServer(server, QStringLiteral("DROP DATABASE %1").arg(kDatabase));
+    bench::onServer(server, QStringLiteral("DROP DATABASE %1").arg(kDatabase));
 }
 
 void timeCopies(const bench::BenchCommandLine &options, QTextStream &out)

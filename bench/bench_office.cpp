@@ -10,6 +10,7 @@
 #include "data/TimesTable.h"
 #include "lib/BenchProgram.h"
 #include "lib/Measurements.h"
+#include "lib/ServerAdmin.h"
 
 #include <QElapsedTimer>
 #include <QSqlDatabase>
@@ -25,21 +26,6 @@
 namespace {
 
 const QString kDatabase = QStringLiteral("tempolog_bench_office");
-
-void onServer(const QString &server, const QString &statement)
-{
-    const QString name = QStringLiteral("bench admin");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        db.setConnectOptions(server);
-        if (!db.open())
-            throw std::runtime_error(db.lastError().text().toStdString());
-        QSqlQuery q(db);
-        if (!q.exec(statement))
-            throw std::runtime_error(q.lastError().text().toStdString());
-    }
-    QSqlDatabase::removeDatabase(name);
-}
 
 // One copy's Stops: how long each confirmed one took, and the failures.
 struct CopyRun {
@@ -111,8 +97,9 @@ struct Round {
 QStringList runRound(
     const Round &round, const QString &server, const QString &target, std::chrono::seconds length)
 {
-    onServer(server, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(kDatabase));
-    onServer(server, QStringLiteral("CREATE DATABASE %1").arg(kDatabase));
+    bench::onServer(
+        server, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(kDatabase));
+    bench::onServer(server, QStringLiteral("CREATE DATABASE %1").arg(kDatabase));
     const QString direct = server + QStringLiteral(" dbname=") + kDatabase;
     tempolog::Database::openServer(direct); // the schema
     QVector<CopyRun> runs(round.copies);
@@ -123,7 +110,7 @@ QStringList runRound(
         copies.emplace_back([&, i] { saveStops(target, i, deadline, ended, runs[i]); });
     if (round.endSessions) {
         std::this_thread::sleep_until(deadline - length / 2);
-        onServer(direct,
+        bench::onServer(direct,
             QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
                            "WHERE datname = '%1' AND pid <> pg_backend_pid()")
                 .arg(kDatabase));
@@ -145,7 +132,7 @@ QStringList runRound(
     const qint64 distinct = tempolog::Database::openServer(direct)
                                 ->scalar(QStringLiteral("SELECT count(DISTINCT Task) FROM Times"))
                                 .toLongLong();
-    onServer(server, QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(kDatabase));
+    bench::onServer(server, QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(kDatabase));
     return { round.route, QString::number(round.copies),
         round.endSessions ? QStringLiteral("ended") : QStringLiteral("-"),
         QString::number(all.size()), QString::number(saved), QString::number(saved - distinct),

@@ -236,20 +236,30 @@ pg_conn *handleOf(const Database &db)
 
 } // namespace
 
+namespace {
+
+// Starts a COPY in the direction the status names; a refusal fails as the
+// store's statements fail.
+void startCopy(const Database &db, pg_conn *connection, const QString &sql, ExecStatusType copying)
+{
+    PGresult *started = PQexec(connection, sql.toUtf8().constData());
+    const bool isCopying = PQresultStatus(started) == copying;
+    const QSqlError error = isCopying ? QSqlError() : errorOf(connection, started);
+    PQclear(started);
+    if (!isCopying)
+        db.fail(error);
+}
+
+} // namespace
+
 CopyIn::CopyIn(const Database &db, const QString &table, const QStringList &fields)
     : m_db(db)
     , m_connection(handleOf(db))
 {
     m_buffer.reserve(kCopyChunk + 4096);
-    const QByteArray sql = QStringLiteral("COPY %1 (%2) FROM STDIN")
-                               .arg(table, fields.join(QStringLiteral(", ")))
-                               .toUtf8();
-    PGresult *started = PQexec(m_connection, sql.constData());
-    const bool copying = PQresultStatus(started) == PGRES_COPY_IN;
-    const QSqlError error = copying ? QSqlError() : errorOf(m_connection, started);
-    PQclear(started);
-    if (!copying)
-        m_db.fail(error);
+    startCopy(m_db, m_connection,
+        QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table, fields.join(QStringLiteral(", "))),
+        PGRES_COPY_IN);
     m_open = true;
 }
 
@@ -355,13 +365,7 @@ void CopyOut::run(const QString &query, const QVariantList &values)
 {
     if (!values.isEmpty())
         throw AppError(ErrorCode::QueryFailed, QStringLiteral("COPY binds no values."));
-    const QByteArray sql = QStringLiteral("COPY (%1) TO STDOUT").arg(query).toUtf8();
-    PGresult *started = PQexec(m_connection, sql.constData());
-    const bool copying = PQresultStatus(started) == PGRES_COPY_OUT;
-    const QSqlError error = copying ? QSqlError() : errorOf(m_connection, started);
-    PQclear(started);
-    if (!copying)
-        m_db.fail(error);
+    startCopy(m_db, m_connection, QStringLiteral("COPY (%1) TO STDOUT").arg(query), PGRES_COPY_OUT);
     m_open = true;
 }
 

@@ -1,6 +1,7 @@
 // The desktop's idle time and sleeps over D-Bus, against stand-ins of the
 // desktop's services and of logind on a private bus of the test's own.
 #include "platform/ui/DesktopIdle.h"
+#include "support/PrivateBus.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -168,20 +169,10 @@ class DesktopIdleTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (daemon.isEmpty())
+        if (!testing::PrivateBus::available())
             QSKIP("no dbus-daemon to start a private bus");
-        m_daemon.start(daemon,
-            { QStringLiteral("--session"), QStringLiteral("--nofork"),
-                QStringLiteral("--print-address") });
-        QVERIFY(m_daemon.waitForReadyRead(kWaitMs));
-        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+        m_address = m_daemon.start(kWaitMs);
         QVERIFY(!m_address.isEmpty());
-    }
-    void cleanupTestCase()
-    {
-        m_daemon.terminate();
-        m_daemon.waitForFinished(kWaitMs);
     }
 
     void firstSourceThatAnswers_data()
@@ -242,7 +233,7 @@ private:
         return QDBusConnection::connectToBus(m_address, QString::fromLatin1(name));
     }
 
-    QProcess m_daemon;
+    testing::PrivateBus m_daemon;
     QString m_address;
 };
 

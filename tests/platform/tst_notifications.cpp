@@ -1,6 +1,7 @@
 // The desktop's notification service on a session bus of the test's own,
 // served by a stand-in that records what it is told.
 #include "platform/ui/DBusNotifications.h"
+#include "support/PrivateBus.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -36,20 +37,16 @@ public Q_SLOTS:
 class NotificationsTest : public QObject {
     Q_OBJECT
 
-    QProcess m_bus;
+    testing::PrivateBus m_bus;
     NotificationService m_service;
 
 private Q_SLOTS:
     void initTestCase()
     {
-        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (daemon.isEmpty())
+        if (!testing::PrivateBus::available())
             QSKIP("no dbus-daemon to run a session bus of the test's own");
-        m_bus.start(daemon,
-            { QStringLiteral("--session"), QStringLiteral("--nofork"),
-                QStringLiteral("--print-address=1") });
-        QVERIFY(m_bus.waitForReadyRead(10000));
-        const QByteArray address = m_bus.readLine().trimmed();
+        const QByteArray address = m_bus.start().toLatin1();
+        QVERIFY(!address.isEmpty());
         // Before the first use of the session bus, which reads it once.
         qputenv("DBUS_SESSION_BUS_ADDRESS", address);
         QDBusConnection bus = QDBusConnection::sessionBus();
@@ -57,12 +54,6 @@ private Q_SLOTS:
         QVERIFY(bus.registerService(kService));
         QVERIFY(bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &m_service,
             QDBusConnection::ExportAllSlots));
-    }
-
-    void cleanupTestCase()
-    {
-        m_bus.kill();
-        m_bus.waitForFinished();
     }
 
     // A service that reads markup in the body gets a value's markup escaped,

@@ -5,6 +5,7 @@
 // program itself.
 #include "data/Database.h"
 #include "settings/SettingsStore.h"
+#include "support/PrivateBus.h"
 #include "support/Seed.h"
 #include "timing/CarriedTask.h"
 #include "timing/RunningTaskRecord.h"
@@ -311,17 +312,11 @@ private Q_SLOTS:
     // own, and once it has gone: a kill leaves its task to the record.
     void commandsReachTheRunningProgram()
     {
-        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (daemon.isEmpty())
+        if (!testing::PrivateBus::available())
             QSKIP("no dbus-daemon to run a session bus of the test's own");
-        QProcess bus;
-        bus.start(daemon, { "--session", "--nofork", "--print-address=1" });
-        QVERIFY(bus.waitForReadyRead(kWaitMs));
-        const QString address = QString::fromLatin1(bus.readLine().trimmed());
-        const auto stopBus = qScopeGuard([&] {
-            bus.kill();
-            bus.waitForFinished(kWaitMs);
-        });
+        testing::PrivateBus bus;
+        const QString address = bus.start(kWaitMs);
+        QVERIFY(!address.isEmpty());
         Home home;
         QProcessEnvironment env = home.environment();
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);

@@ -1,6 +1,7 @@
 // The main window's timer on a session bus of the test's own, asked over a
 // connection of its own as a script would: start, stop, status, the signal,
 // and what is refused.
+#include "support/PrivateBus.h"
 #include "timing/TimingFixture.h"
 #include "timing/ui/TimerService.h"
 
@@ -55,7 +56,7 @@ struct Office {
 class TestTimerService : public QObject {
     Q_OBJECT
 
-    QProcess m_bus;
+    testing::PrivateBus m_bus;
     QString m_address;
 
     QDBusConnection program() { return QDBusConnection::connectToBus(m_address, "program"); }
@@ -84,14 +85,10 @@ class TestTimerService : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (daemon.isEmpty())
+        if (!testing::PrivateBus::available())
             QSKIP("no dbus-daemon to run a session bus of the test's own");
-        m_bus.start(daemon,
-            { QStringLiteral("--session"), QStringLiteral("--nofork"),
-                QStringLiteral("--print-address=1") });
-        QVERIFY(m_bus.waitForReadyRead(10000));
-        m_address = QString::fromLatin1(m_bus.readLine().trimmed());
+        m_address = m_bus.start();
+        QVERIFY(!m_address.isEmpty());
         QVERIFY(program().isConnected());
         QVERIFY(script().isConnected());
     }
@@ -101,8 +98,6 @@ private Q_SLOTS:
         QDBusConnection::disconnectFromBus("program");
         QDBusConnection::disconnectFromBus("script");
         QDBusConnection::disconnectFromBus("other copy");
-        m_bus.kill();
-        m_bus.waitForFinished();
     }
 
     // A start as the window's click: the task shown, or the client, project

@@ -3,6 +3,7 @@
 // real desktop. The test is the tray's host: it reads the menu over the bus
 // and clicks its entries as a panel does.
 #include "support/MainWindowControls.h"
+#include "support/PrivateBus.h"
 #include "timing/TimingFixture.h"
 #include "timing/TrayMenu.h"
 #include "timing/ui/TrayIcon.h"
@@ -208,7 +209,7 @@ struct TrayDesk {
 class TestTrayIcon : public QObject {
     Q_OBJECT
     QProcess m_display;
-    QProcess m_bus;
+    testing::PrivateBus m_bus;
     std::unique_ptr<WatcherThread> m_watcher;
 
 public:
@@ -216,16 +217,15 @@ public:
     bool startDesktop()
     {
         const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (xvfb.isEmpty() || daemon.isEmpty())
+        if (xvfb.isEmpty() || !testing::PrivateBus::available())
             return false;
         m_display.start(
             xvfb, { "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "800x600x24" });
-        m_bus.start(daemon, { "--session", "--nofork", "--print-address=1" });
-        if (!m_display.waitForReadyRead(10000) || !m_bus.waitForReadyRead(10000))
+        const QString bus = m_bus.start();
+        if (bus.isEmpty() || !m_display.waitForReadyRead(10000))
             return false;
         qputenv("DISPLAY", ":" + m_display.readLine().trimmed());
-        qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus.readLine().trimmed());
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus.toLatin1());
         qputenv("QT_QPA_PLATFORM", "xcb");
         return true;
     }
@@ -235,10 +235,8 @@ public:
             m_watcher->quit();
             m_watcher->wait();
         }
-        for (QProcess *p : { &m_bus, &m_display }) {
-            p->kill();
-            p->waitForFinished();
-        }
+        m_display.kill();
+        m_display.waitForFinished();
     }
 
 private Q_SLOTS:

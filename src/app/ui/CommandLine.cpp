@@ -74,7 +74,9 @@ int runReport(int argc, char *argv[])
     return runReportCommand(QCoreApplication::arguments().mid(2), environment);
 }
 
-int runCopyData(int argc, char *argv[])
+// A command of a core application: its arguments after the command's name,
+// the standard streams checked, and the settings only read.
+template <typename Run> int runCoreCommand(int argc, char *argv[], Run run)
 {
     qInstallMessageHandler(dropQtNotes);
     const QCoreApplication app(argc, argv);
@@ -83,22 +85,26 @@ int runCopyData(int argc, char *argv[])
     if (!openStandardStreams(out, err))
         return kExitDataError;
     const SettingsStore settings;
-    CopyDataEnvironment environment { out, err, settings };
-    return runCopyDataCommand(QCoreApplication::arguments().mid(2), environment);
+    return run(QCoreApplication::arguments().mid(2), out, err, settings);
+}
+
+int runCopyData(int argc, char *argv[])
+{
+    return runCoreCommand(argc, argv,
+        [](const QStringList &arguments, QFile &out, QFile &err, const SettingsStore &settings) {
+            CopyDataEnvironment environment { out, err, settings };
+            return runCopyDataCommand(arguments, environment);
+        });
 }
 
 int runAdd(int argc, char *argv[])
 {
-    qInstallMessageHandler(dropQtNotes);
-    const QCoreApplication app(argc, argv);
-    QFile out;
-    QFile err;
-    if (!openStandardStreams(out, err))
-        return kExitDataError;
-    platform::SystemClock clock;
-    const SettingsStore settings;
-    AddCommandEnvironment environment { out, err, clock, settings };
-    return runAddCommand(QCoreApplication::arguments().mid(2), environment);
+    return runCoreCommand(argc, argv,
+        [](const QStringList &arguments, QFile &out, QFile &err, const SettingsStore &settings) {
+            platform::SystemClock clock;
+            AddCommandEnvironment environment { out, err, clock, settings };
+            return runAddCommand(arguments, environment);
+        });
 }
 
 // A core application and the session bus only: a desktop shortcut's start

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+
+namespace testing {
+
+// A session bus of the test's own (dbus-daemon), so that nothing a test
+// sends reaches the desktop's bus; it ends with the object.
+class PrivateBus {
+public:
+    static bool available() { return !daemon().isEmpty(); }
+
+    // Its address; empty when it did not start.
+    QString start(int waitMs = 10000)
+    {
+        m_daemon.start(daemon(),
+            { QStringLiteral("--session"), QStringLiteral("--nofork"),
+                QStringLiteral("--print-address=1") });
+        if (!m_daemon.waitForReadyRead(waitMs))
+            return {};
+        return QString::fromLatin1(m_daemon.readLine().trimmed());
+    }
+
+    ~PrivateBus()
+    {
+        m_daemon.kill();
+        m_daemon.waitForFinished();
+    }
+
+private:
+    static QString daemon()
+    {
+        return QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+    }
+
+    QProcess m_daemon;
+};
+
+} // namespace testing
