@@ -46,9 +46,9 @@ TrayIcon::TrayIcon(AppContext &context, const TimingSession &session, TimerForm 
         });
     m_minute.setSingleShot(true);
     connect(&m_minute, &QTimer::timeout, this, &TrayIcon::tick);
-    showState();
     if (QSystemTrayIcon::isSystemTrayAvailable())
         m_icon.show();
+    showState();
 }
 
 TrayIcon::~TrayIcon() = default;
@@ -56,7 +56,10 @@ TrayIcon::~TrayIcon() = default;
 void TrayIcon::showState()
 {
     m_icon.setIcon(m_session.isRunning() ? m_runningIcon : m_idleIcon);
-    refreshRecent();
+    // Without a tray nobody sees the menu: a Stop does not read the recent
+    // tasks for it. The menu reads them again as it opens anyway.
+    if (m_icon.isVisible())
+        refreshRecent();
     showEntries();
     tick();
 }
