@@ -109,6 +109,14 @@ bool TimesTable::hasTask(const QString &taskKey) const
                .isValid();
 }
 
+std::optional<qint64> TimesTable::idOfTask(const QString &taskKey) const
+{
+    const QVariant id = taskKey.isEmpty()
+        ? QVariant()
+        : m_db.scalar(QStringLiteral("SELECT ID FROM Times WHERE TaskKey = ?"), { taskKey });
+    return id.isValid() ? std::optional(id.toLongLong()) : std::nullopt;
+}
+
 std::optional<TimeEntry> TimesTable::latestForEmployee(qint64 employeeId) const
 {
     return entryFrom(m_db,

@@ -64,6 +64,8 @@ public:
     qint64 insert(const TimeEntry &entry) const;
     // Whether the task of that key is saved (served by TimesByTaskKey).
     bool hasTask(const QString &taskKey) const;
+    // The row of the task of that key, if it is saved.
+    std::optional<qint64> idOfTask(const QString &taskKey) const;
     // An employee's latest entry.
     std::optional<TimeEntry> latestForEmployee(qint64 employeeId) const;
     // The client named in any case (see ClientKey.h).

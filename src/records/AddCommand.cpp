@@ -11,6 +11,7 @@
 
 #include <QCommandLineParser>
 #include <QIODevice>
+#include <QUuid>
 
 namespace tempolog {
 namespace {
@@ -30,6 +31,7 @@ struct Options {
     QCommandLineOption from { QStringLiteral("from"), QString(), QStringLiteral("moment") };
     QCommandLineOption to { QStringLiteral("to"), QString(), QStringLiteral("moment") };
     QCommandLineOption billable { QStringLiteral("billable") };
+    QCommandLineOption key { QStringLiteral("key"), QString(), QStringLiteral("key") };
     QCommandLineOption dataDir { QStringLiteral("data-dir"), QString(), QStringLiteral("dir") };
     QCommandLineOption help { { QStringLiteral("help"), QStringLiteral("h") } };
 };
@@ -61,6 +63,18 @@ QDateTime typedMoment(
     return *moment;
 }
 
+// A task key as the program makes them (a UUID, in any case); kept as it writes them.
+QString givenTaskKey(const QString &text)
+{
+    const QUuid key = QUuid::fromString(text);
+    const QString written = key.toString(QUuid::WithoutBraces);
+    if (key.isNull() || text.compare(written, Qt::CaseInsensitive) != 0)
+        usageError(QStringLiteral("--key: '%1' is not a task key (a UUID such as "
+                                  "\"5f0c3f1e-1d2a-4c8e-9a61-3b7d2e9c4a10\")")
+                       .arg(text));
+    return written;
+}
+
 Invocation parse(const QCommandLineParser &parser, const Options &o, const QDate &today,
     const SettingsStore &settings)
 {
@@ -83,14 +97,20 @@ Invocation parse(const QCommandLineParser &parser, const Options &o, const QDate
     e.dateToday = start.date(); // the entry's day follows its start
     e.hours = formats::hoursAsShown(start, end);
     e.billable = parser.isSet(o.billable);
-    e.taskKey = TimesTable::newTaskKey();
+    e.taskKey = parser.isSet(o.key) ? givenTaskKey(parser.value(o.key)) : TimesTable::newTaskKey();
     call.store = commandStore(
         parser.isSet(o.dataDir) ? std::optional(parser.value(o.dataDir)) : std::nullopt, settings);
     return call;
 }
 
-// Saved under the names as the tables hold them, as the main window saves a task.
-qint64 save(const Invocation &call)
+struct Outcome {
+    qint64 id = 0;
+    bool added = false; // else the row of the key was there already
+};
+
+// Saved under the names as the tables hold them, as the main window saves a
+// task; once for its key, however often the script sends it.
+Outcome save(const Invocation &call)
 {
     const std::unique_ptr<Database> db = ServerConnection::isServer(call.store.server)
         ? Database::openServer(call.store.server)
@@ -103,7 +123,10 @@ qint64 save(const Invocation &call)
     if (!client)
         usageError(QStringLiteral("--client: no client is named '%1'").arg(entry.client));
     entry.client = *client;
-    return TimesTable(*db).insert(entry);
+    const TimesTable times(*db);
+    if (const qint64 id = times.insert(entry))
+        return { id, true };
+    return { times.idOfTask(entry.taskKey).value_or(0), false };
 }
 
 void say(QIODevice &device, const QString &text)
@@ -117,8 +140,8 @@ int runAddCommand(const QStringList &arguments, AddCommandEnvironment &env)
 {
     QCommandLineParser parser;
     const Options o;
-    parser.addOptions(
-        { o.employee, o.client, o.project, o.task, o.from, o.to, o.billable, o.dataDir, o.help });
+    parser.addOptions({ o.employee, o.client, o.project, o.task, o.from, o.to, o.billable, o.key,
+        o.dataDir, o.help });
     return runCommand(kCommand, env.err, [&] {
         if (!parser.parse(QStringList { kCommand } + arguments))
             usageError(parser.errorText());
@@ -130,11 +153,17 @@ int runAddCommand(const QStringList &arguments, AddCommandEnvironment &env)
             usageError(QStringLiteral("unexpected argument '%1'")
                            .arg(parser.positionalArguments().first()));
         const Invocation call = parse(parser, o, env.clock.today(), env.settings);
-        const qint64 id = save(call);
-        say(env.out,
-            QStringLiteral("Saved entry %1: %2 hours, task key %3\n")
-                .arg(id)
-                .arg(formats::hours(*call.entry.hours), call.entry.taskKey));
+        const Outcome saved = save(call);
+        if (saved.added)
+            say(env.out,
+                QStringLiteral("Saved entry %1: %2 hours, task key %3\n")
+                    .arg(saved.id)
+                    .arg(formats::hours(*call.entry.hours), call.entry.taskKey));
+        else
+            say(env.out,
+                QStringLiteral("Saved already as entry %1, task key %2: nothing added\n")
+                    .arg(saved.id)
+                    .arg(call.entry.taskKey));
         return kExitOk;
     });
 }
@@ -156,13 +185,18 @@ QString addCommandHelp()
         "                     one nearest today)\n"
         "  --to MOMENT        the end, not before the start\n"
         "  --billable         the entry is billable\n"
+        "  --key KEY          the entry's task key, a UUID (default: a new one); an\n"
+        "                     entry saved under KEY already is not added again, so a\n"
+        "                     script may run the same command again after a failure\n"
         "  --data-dir DIR     the data directory (default: the one Tempolog uses)\n"
         "  --database CONNECTION  a PostgreSQL server instead (a URI or a connection\n"
         "                     string, no password)\n"
         "  --help             this text\n"
         "\n"
-        "Prints the saved entry's ID, its hours and its task key.\n"
-        "Exit status: 0 saved, 1 the database is missing, damaged or read-only,\n"
+        "Prints the saved entry's ID, its hours and its task key, or the ID of the\n"
+        "entry saved already under KEY.\n"
+        "Exit status: 0 saved (or saved already), 1 the database is missing, damaged or "
+        "read-only,\n"
         "2 a bad option or value, an unknown employee or client.\n");
 }
 

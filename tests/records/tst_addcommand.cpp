@@ -18,6 +18,7 @@ namespace {
 
 const QRegularExpression kSaved(
     QStringLiteral("^Saved entry (\\d+): ([0-9.]+) hours, task key ([0-9a-f-]{36})\n$"));
+const QString kKey = QStringLiteral("5f0c3f1e-1d2a-4c8e-9a61-3b7d2e9c4a10");
 
 // Run on Friday, December 18, 2026, over a file with one employee and two clients.
 class AddFixture {
@@ -143,6 +144,39 @@ private Q_SLOTS:
         QVERIFY(!QString::fromUtf8(f.out.data()).contains(said.captured(3)));
     }
 
+    // A script's retry after an outcome it could not see: the row of its key
+    // is saved once; the retry says so and succeeds.
+    void savedOnceByKey_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<Changes>("retry"); // the second run's changes
+        QTest::newRow("the same command") << kKey << Changes {};
+        QTest::newRow("in capitals") << kKey.toUpper() << Changes {};
+        QTest::newRow("another hour under the key")
+            << kKey << Changes { { "to", "1/5/27 11:00 AM" } };
+    }
+    void savedOnceByKey()
+    {
+        QFETCH(QString, key);
+        QFETCH(Changes, retry);
+        AddFixture f;
+        QCOMPARE(f.run(arguments({ { "key", key } })), kExitOk);
+        const QRegularExpressionMatch said = kSaved.match(QString::fromUtf8(f.out.data()));
+        QVERIFY2(said.hasMatch(), f.out.data().constData());
+        QCOMPARE(said.captured(3), kKey);
+        const QStringList row = f.saved(said.captured(1).toLongLong());
+        QCOMPARE(f.taskKey, kKey);
+
+        retry.insert("key", key);
+        QCOMPARE(f.run(arguments(retry)), kExitOk);
+        QCOMPARE(QString::fromUtf8(f.out.data()),
+            QStringLiteral("Saved already as entry %1, task key %2: nothing added\n")
+                .arg(said.captured(1), kKey));
+        QCOMPARE(QString::fromUtf8(f.err.data()), QString());
+        QCOMPARE(f.rows(), 1);
+        QCOMPARE(f.saved(said.captured(1).toLongLong()), row);
+    }
+
     // Refused in one line, as the report command refuses, and nothing saved.
     void refused_data()
     {
@@ -171,6 +205,18 @@ private Q_SLOTS:
         row("no employee", { { "employee", "<none>" } }, "--employee is needed");
         row("an unknown option", {}, "Unknown option 'hours'.", { "--hours", "2" });
         row("a stray argument", {}, "unexpected argument 'now'", { "now" });
+        const auto badKey = [&](const char *name, const QString &key) {
+            row(name, { { "key", key } },
+                "--key: '" + key
+                    + "' is not a task key (a UUID such as "
+                      "\"5f0c3f1e-1d2a-4c8e-9a61-3b7d2e9c4a10\")");
+        };
+        badKey("a key not a UUID", "job-17");
+        badKey("an empty key", "");
+        badKey("a key in braces", "{" + kKey + "}");
+        badKey("a key with a space", kKey + " ");
+        badKey("a key a digit short", kKey.chopped(1));
+        badKey("the nil UUID", "00000000-0000-0000-0000-000000000000");
     }
     void refused()
     {

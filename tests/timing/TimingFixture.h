@@ -205,7 +205,7 @@ public:
     {
         using namespace tempolog::stored;
         context.db().run(QStringLiteral("INSERT INTO Times (EmployeeID, Client, Project, Task, "
-                                        "DateToday, [Start Time], [End Time], Hours, Billable) "
+                                        "DateToday, \"Start Time\", \"End Time\", Hours, Billable) "
                                         "VALUES (?, ?, ?, ?, ?, ?, ?, 1.0, 0)"),
             { employeeId, client, project, task, fromDate(start.date()), fromDateTime(start),
                 fromDateTime(start.addSecs(3600)) });

@@ -1,242 +1,22 @@
-// The tray icon on a desktop of the test's own: an X server and a session bus
-// with a stand-in StatusNotifierWatcher, so that the icon registers as on a
-// real desktop. The test is the tray's host: it reads the menu over the bus
-// and clicks its entries as a panel does.
+// The tray icon on a desktop of the test's own (support/TrayHost.h), its watcher
+// there before the window.
 #include "support/MainWindowControls.h"
-#include "support/PrivateBus.h"
-#include "timing/TimingFixture.h"
+#include "timing/TrayDesk.h"
 #include "timing/TrayMenu.h"
 #include "timing/ui/TrayIcon.h"
 
-#include <QApplication>
-#include <QDBusArgument>
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
-#include <QDBusVariant>
-#include <QMutex>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QStandardPaths>
-#include <QTest>
-#include <QThread>
-#include <atomic>
-
 using namespace tempolog;
+using namespace testing;
 using testing::at;
-
-namespace {
-
-const QString kWatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
-
-// A desktop's tray as an item sees it: told of each item, and saying
-// whether a host shows them.
-class StandInWatcher : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
-    Q_PROPERTY(bool IsStatusNotifierHostRegistered READ hostRegistered)
-    Q_PROPERTY(int ProtocolVersion READ protocolVersion)
-    Q_PROPERTY(QStringList RegisteredStatusNotifierItems READ items)
-public:
-    static inline std::atomic<bool> host { true };
-    static inline QMutex lock;
-    static inline QStringList registered;
-
-    bool hostRegistered() const { return host; }
-    int protocolVersion() const { return 0; }
-    QStringList items() const
-    {
-        const QMutexLocker locked(&lock);
-        return registered;
-    }
-
-public Q_SLOTS:
-    void RegisterStatusNotifierItem(const QString &service)
-    {
-        const QMutexLocker locked(&lock);
-        registered.append(service);
-    }
-    void RegisterStatusNotifierHost(const QString &) { }
-};
-
-// The watcher answers from a thread of its own, as another program would:
-// the items call it while the test's thread waits.
-class WatcherThread : public QThread {
-public:
-    explicit WatcherThread(QString address)
-        : m_address(std::move(address))
-    {
-    }
-    std::atomic<bool> ready { false };
-
-protected:
-    void run() override
-    {
-        {
-            QDBusConnection bus
-                = QDBusConnection::connectToBus(m_address, QStringLiteral("standInWatcher"));
-            StandInWatcher watcher;
-            ready = bus.registerService(kWatcherService)
-                && bus.registerObject(QStringLiteral("/StatusNotifierWatcher"), &watcher,
-                    QDBusConnection::ExportAllContents);
-            exec();
-        }
-        QDBusConnection::disconnectFromBus(QStringLiteral("standInWatcher"));
-    }
-
-private:
-    QString m_address;
-};
-
-struct MenuItem {
-    int id = 0;
-    QString label; // the access key's '_' taken out
-    bool enabled = true;
-    bool visible = true;
-    QVector<MenuItem> children;
-};
-
-MenuItem readItem(const QDBusArgument &argument)
-{
-    MenuItem item;
-    QVariantMap properties;
-    argument.beginStructure();
-    argument >> item.id >> properties;
-    argument.beginArray();
-    while (!argument.atEnd()) {
-        QDBusVariant child;
-        argument >> child;
-        item.children.append(readItem(qvariant_cast<QDBusArgument>(child.variant())));
-    }
-    argument.endArray();
-    argument.endStructure();
-    item.label = properties.value(QStringLiteral("label"))
-                     .toString()
-                     .replace(QRegularExpression(QStringLiteral("_(?!_)")), QString());
-    item.enabled = properties.value(QStringLiteral("enabled"), true).toBool();
-    item.visible = properties.value(QStringLiteral("visible"), true).toBool();
-    return item;
-}
-
-// A call from the host, answered while the test's thread lets events through.
-QDBusMessage callItem(const QString &path, const QString &interface, const QString &method,
-    const QVariantList &arguments)
-{
-    const QStringList items = StandInWatcher().items();
-    QDBusMessage message = QDBusMessage::createMethodCall(
-        items.isEmpty() ? QString() : items.last(), path, interface, method);
-    message.setArguments(arguments);
-    QDBusPendingCallWatcher call(QDBusConnection::sessionBus().asyncCall(message));
-    if (!QTest::qWaitFor([&] { return call.isFinished(); }, 10000))
-        qWarning("no answer to %s", qPrintable(method));
-    return call.reply();
-}
-
-// The menu's shown entries as the host reads them: "label" or "label (off)".
-QVector<MenuItem> shownEntries()
-{
-    const QDBusMessage reply
-        = callItem(QStringLiteral("/MenuBar"), QStringLiteral("com.canonical.dbusmenu"),
-            QStringLiteral("GetLayout"), { 0, -1, QStringList() });
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() < 2) {
-        qWarning("%s", qPrintable(reply.errorMessage()));
-        return {};
-    }
-    QVector<MenuItem> shown;
-    for (const MenuItem &item :
-        readItem(qvariant_cast<QDBusArgument>(reply.arguments().at(1))).children)
-        if (item.visible && !item.label.isEmpty())
-            shown.append(item);
-    return shown;
-}
-
-QStringList describe(const QVector<MenuItem> &items)
-{
-    QStringList lines;
-    for (const MenuItem &item : items)
-        lines.append(item.label + (item.enabled ? QString() : QStringLiteral(" (off)")));
-    return lines;
-}
-
-// Clicks the entry as a panel does; false when the menu has no such entry.
-bool click(const QString &label)
-{
-    for (const MenuItem &item : shownEntries()) {
-        if (item.label != label)
-            continue;
-        const QDBusMessage reply = callItem(QStringLiteral("/MenuBar"),
-            QStringLiteral("com.canonical.dbusmenu"), QStringLiteral("Event"),
-            { item.id, QStringLiteral("clicked"), QVariant::fromValue(QDBusVariant(QVariant(0))),
-                0u });
-        return reply.type() == QDBusMessage::ReplyMessage;
-    }
-    qWarning("no entry \"%s\" in %s", qPrintable(label),
-        qPrintable(describe(shownEntries()).join(" / ")));
-    return false;
-}
-
-QImage iconImage(const QIcon &icon)
-{
-    return icon.pixmap(QSize(22, 22)).toImage();
-}
-
-// Bob timed Acme's roof this morning, Ann Acme's audit yesterday; the load chooses Bob.
-struct TrayDesk {
-    testing::TimerFixture f;
-    TimerForm *form = nullptr;
-
-    explicit TrayDesk(const QString &closeToTray = QString())
-    {
-        const qint64 ann = f.addEmployee(QStringLiteral("Lee"), QStringLiteral("Ann"));
-        const qint64 bob = f.addEmployee(QStringLiteral("Ross"), QStringLiteral("Bob"));
-        f.addClient(QStringLiteral("Acme"));
-        f.addWork(ann, "Acme", "Audit", "Ledgers", at(9, 0, 0, -1));
-        f.addWork(bob, "Acme", "Build", "Roof", at(8, 0));
-        if (!closeToTray.isEmpty())
-            f.env.settings.write(tray::kCloseToTraySetting, closeToTray);
-        f.env.clock.set(at(10, 0));
-        const qsizetype before = StandInWatcher().items().size();
-        form = &f.open();
-        form->show();
-        if (StandInWatcher::host
-            && !QTest::qWaitFor([&] { return StandInWatcher().items().size() > before; }, 10000))
-            qWarning("the icon did not register with the watcher");
-    }
-};
-
-} // namespace
 
 class TestTrayIcon : public QObject {
     Q_OBJECT
-    QProcess m_display;
-    testing::PrivateBus m_bus;
-    std::unique_ptr<WatcherThread> m_watcher;
+    TrayDesktop &m_desktop;
 
 public:
-    // Before the application: Qt reads the display and the bus once.
-    bool startDesktop()
+    explicit TestTrayIcon(TrayDesktop &desktop)
+        : m_desktop(desktop)
     {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (xvfb.isEmpty() || !testing::PrivateBus::available())
-            return false;
-        m_display.start(
-            xvfb, { "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "800x600x24" });
-        const QString bus = m_bus.start();
-        if (bus.isEmpty() || !m_display.waitForReadyRead(10000))
-            return false;
-        qputenv("DISPLAY", ":" + m_display.readLine().trimmed());
-        qputenv("DBUS_SESSION_BUS_ADDRESS", bus.toLatin1());
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        return true;
-    }
-    ~TestTrayIcon() override
-    {
-        if (m_watcher) {
-            m_watcher->quit();
-            m_watcher->wait();
-        }
-        m_display.kill();
-        m_display.waitForFinished();
     }
 
 private Q_SLOTS:
@@ -244,10 +24,7 @@ private Q_SLOTS:
     {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             QSKIP("no Xvfb and dbus-daemon here for a desktop of the test's own");
-        m_watcher
-            = std::make_unique<WatcherThread>(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"));
-        m_watcher->start();
-        QVERIFY(QTest::qWaitFor([&] { return m_watcher->ready.load(); }, 10000));
+        QVERIFY(m_desktop.startWatcher());
         QVERIFY(QSystemTrayIcon::isSystemTrayAvailable());
     }
 
@@ -383,12 +160,7 @@ private Q_SLOTS:
 
 int main(int argc, char **argv)
 {
-    TestTrayIcon test;
-    const bool desktop = test.startDesktop();
-    if (!desktop)
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return QTest::qExec(&test, argc, argv);
+    return testing::runOnTrayDesktop<TestTrayIcon>(argc, argv);
 }
 
 #include "tst_trayicon.moc"

@@ -3,6 +3,7 @@
 // recent task chosen to start again.
 #include "data/ClientsTable.h"
 #include "data/TimesTable.h"
+#include "support/TestServer.h"
 #include "timing/TimingFixture.h"
 #include "timing/TimingSession.h"
 #include "timing/TrayMenu.h"
@@ -16,20 +17,23 @@ using testing::at;
 
 namespace {
 
-// Ann and Bob with a few tasks each, the last one Ann's Beta walls.
+// Ann and Bob, and three clients, on a store of the kind.
 struct TrayFixture {
+    explicit TrayFixture(const QString &store = testing::kSqlite)
+        : storeKind(store)
+    {
+        for (const char *client : { "Acme", "Beta", "R&D" })
+            f.addClient(QString::fromLatin1(client));
+    }
+
     testing::TimerFixture f;
+    QString storeKind;
+    const Database &store = testing::useStore(f.context, storeKind);
     QTemporaryDir recordsDir;
     RunningTaskRecords records { recordsDir.path() };
     TimingSession session { f.context, records };
     qint64 ann = f.addEmployee("Lee", "Ann");
     qint64 bob = f.addEmployee("Ross", "Bob");
-
-    TrayFixture()
-    {
-        for (const char *client : { "Acme", "Beta", "R&D" })
-            f.addClient(QString::fromLatin1(client));
-    }
 
     QStringList recent(int count = tray::kRecentTasks) const
     {
@@ -58,9 +62,13 @@ class TestTrayMenu : public QObject {
 private Q_SLOTS:
     // Each task once, by its latest start; a client in another case is the same
     // client; no employee no more, no task; five at most.
+    void recentTasks_data() { testing::addStoreColumn(); }
     void recentTasks()
     {
-        TrayFixture t;
+        QFETCH(QString, store);
+        if (const QString why = testing::unavailable(store); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        TrayFixture t(store);
         t.f.addWork(t.ann, "Acme", "Audit", "Ledgers", at(8, 0, 0, -3));
         t.f.addWork(t.bob, "Beta", "Build", "Roof", at(9, 0, 0, -3));
         t.f.addWork(t.ann, "ACME", "Audit", "Ledgers", at(8, 0, 0, -2)); // the same task again
@@ -84,9 +92,13 @@ private Q_SLOTS:
     }
 
     // Only the newest rows are read: one task repeated over them hides older ones.
+    void recentTasksReadOnlyTheNewestRows_data() { testing::addStoreColumn(); }
     void recentTasksReadOnlyTheNewestRows()
     {
-        TrayFixture t;
+        QFETCH(QString, store);
+        if (const QString why = testing::unavailable(store); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        TrayFixture t(store);
         t.f.addWork(t.ann, "Acme", "Audit", "Ledgers", at(8, 0, 0, -600));
         for (int day = TimesTable::kRecentRowsRead; day > 0; --day)
             t.f.addWork(t.ann, "Beta", "Build", "Walls", at(9, 0, 0, -day));

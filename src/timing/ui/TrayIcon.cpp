@@ -30,49 +30,77 @@ TrayIcon::TrayIcon(AppContext &context, const TimingSession &session, TimerForm 
     , m_runningIcon(QStringLiteral(":/icons/tempolog-running.svg"))
 {
     m_menu.setObjectName(QStringLiteral("TrayMenu"));
-    m_icon.setObjectName(QStringLiteral("TrayIcon"));
-    m_icon.setIcon(m_idleIcon);
-    m_icon.setContextMenu(&m_menu);
     // The menu is read again as it opens: another window may have changed the entries.
     createMenu();
     connect(&m_menu, &QMenu::aboutToShow, this, [this] {
         refreshRecent();
         showEntries();
     });
-    connect(
-        &m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
-            if (r == QSystemTrayIcon::Trigger)
-                showWindow();
-        });
     m_minute.setSingleShot(true);
     connect(&m_minute, &QTimer::timeout, this, &TrayIcon::tick);
-    if (QSystemTrayIcon::isSystemTrayAvailable())
-        m_icon.show();
+    connect(&m_tray, &platform::DesktopTray::changed, this, &TrayIcon::followTray);
+    if (m_tray.isThere())
+        showIcon();
     showState();
 }
 
 TrayIcon::~TrayIcon() = default;
 
+void TrayIcon::followTray(bool there)
+{
+    if (there) {
+        showIcon();
+        showState();
+        return;
+    }
+    if (m_icon)
+        m_icon->hide();
+    // The window must not stay out of reach in a tray that is gone.
+    if (m_inTray)
+        showWindow();
+}
+
+void TrayIcon::showIcon()
+{
+    if (!m_icon)
+        createIcon();
+    m_icon->show();
+}
+
+void TrayIcon::createIcon()
+{
+    m_icon = std::make_unique<QSystemTrayIcon>(m_idleIcon);
+    m_icon->setObjectName(QStringLiteral("TrayIcon"));
+    m_icon->setContextMenu(&m_menu);
+    connect(m_icon.get(), &QSystemTrayIcon::activated, this,
+        [this](QSystemTrayIcon::ActivationReason r) {
+            if (r == QSystemTrayIcon::Trigger)
+                showWindow();
+        });
+}
+
 void TrayIcon::showState()
 {
-    m_icon.setIcon(m_session.isRunning() ? m_runningIcon : m_idleIcon);
     // Without a tray nobody sees the menu: a Stop does not read the recent
     // tasks for it. The menu reads them again as it opens anyway.
-    if (m_icon.isVisible())
+    if (isShown()) {
+        m_icon->setIcon(m_session.isRunning() ? m_runningIcon : m_idleIcon);
         refreshRecent();
+    }
     showEntries();
     tick();
 }
 
 void TrayIcon::tick()
 {
-    m_icon.setToolTip(tray::toolTip(m_session, m_context.services.clock.now()));
+    if (isShown())
+        m_icon->setToolTip(tray::toolTip(m_session, m_context.services.clock.now()));
     scheduleTick();
 }
 
 void TrayIcon::scheduleTick()
 {
-    if (!m_session.isRunning()) {
+    if (!m_session.isRunning() || !isShown()) {
         m_minute.stop();
         return;
     }
@@ -175,11 +203,12 @@ void TrayIcon::exitProgram()
 bool TrayIcon::keepInTray()
 {
     // Asked again at the close: a tray that went away would leave the window out of reach.
-    if (!tray::closesToTray(m_context.settings) || !m_icon.isVisible()
+    if (!tray::closesToTray(m_context.settings) || !isShown()
         || !QSystemTrayIcon::isSystemTrayAvailable())
         return false;
     // Boxes that close while the window is away must not end the program.
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    m_inTray = true;
     m_window.hide();
     return true;
 }
@@ -187,6 +216,7 @@ bool TrayIcon::keepInTray()
 void TrayIcon::showWindow()
 {
     QGuiApplication::setQuitOnLastWindowClosed(true);
+    m_inTray = false;
     if (m_window.isMinimized() || !m_window.isVisible())
         m_window.showNormal();
     m_window.raise();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/TimesTable.h"
+#include "platform/ui/DesktopTray.h"
 #include "timing/TrayMenu.h"
 
 #include <QIcon>
@@ -9,6 +10,7 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QVector>
+#include <memory>
 
 namespace tempolog {
 
@@ -21,7 +23,8 @@ class TimingSession;
 // elapsed time in the tooltip, and a menu whose acts are the main window's
 // own (Start/Stop, Exit with its question), so each rule of the window holds.
 // Where the desktop has no tray the icon stays off and closing the window
-// ends the program as ever.
+// ends the program as ever; a tray that comes later gets the icon then, and
+// one that goes away gives the window back.
 class TrayIcon : public QObject {
     Q_OBJECT
 public:
@@ -38,11 +41,16 @@ public:
     // The tooltip's elapsed time, once a minute.
     void tick();
 
-    bool isShown() const { return m_icon.isVisible(); }
-    QSystemTrayIcon &icon() { return m_icon; }
+    // Whether the icon is in a tray now.
+    bool isShown() const { return m_icon && m_icon->isVisible(); }
+    // Only while it is shown.
+    QSystemTrayIcon &icon() { return *m_icon; }
     QMenu &menu() { return m_menu; }
 
 private:
+    void followTray(bool there);
+    void showIcon();
+    void createIcon();
     void refreshRecent();
     void createMenu();
     void showEntries();
@@ -63,7 +71,9 @@ private:
     QVector<QAction *> m_recentItems;
     QAction *m_showItem = nullptr;
     QAction *m_exitItem = nullptr;
-    QSystemTrayIcon m_icon;
+    platform::DesktopTray m_tray;
+    std::unique_ptr<QSystemTrayIcon> m_icon; // made once a tray is there
+    bool m_inTray = false; // the window was closed into the tray
     QTimer m_minute;
     QVector<RecentTask> m_recent; // as the menu shows them
 };
