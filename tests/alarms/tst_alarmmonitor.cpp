@@ -110,9 +110,14 @@ void AlarmMonitorTest::noticeWindow()
     QCOMPARE(f.env.sound.played.first(),
         platform::ProgramFiles::path(QStringLiteral("sounds/BeepBeep.wav")));
     QVERIFY(QFileInfo(f.env.sound.played.first()).isFile());
-    // Its close box does nothing.
+    // Its close box does nothing, nor does Esc: the notice is acknowledged by
+    // its own button, not lost to a key meant for the window it came over.
     notice->close();
     QVERIFY(notice->isVisible());
+    QTest::keyClick(notice->windowHandle(), Qt::Key_Escape);
+    QVERIFY(notice->isVisible());
+    QTest::keyClick(notice->windowHandle(), Qt::Key_Return);
+    QVERIFY(!notice->isVisible());
 }
 
 void AlarmMonitorTest::desktopNotification()

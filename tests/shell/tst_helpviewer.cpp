@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QTextBrowser>
+#include <QToolBar>
 #include <QWidget>
 
 namespace {
@@ -70,6 +71,32 @@ private Q_SLOTS:
         QTest::keySequence(viewer, keys);
         QTEST(viewer->browser()->source().fileName(), "page");
         viewer->close();
+    }
+
+    // Esc closes the viewer, from the page as from its tool bar, as the keys come in from the
+    // desktop.
+    void escapeCloses_data()
+    {
+        QTest::addColumn<bool>("fromToolBar");
+        QTest::newRow("the page") << false;
+        QTest::newRow("the tool bar") << true;
+    }
+
+    void escapeCloses()
+    {
+        QFETCH(bool, fromToolBar);
+        QWidget owner;
+        owner.show();
+        QPointer<tempolog::HelpViewer> viewer
+            = tempolog::HelpViewer::open(&owner, QStringLiteral("clients"));
+        QVERIFY(viewer);
+        QVERIFY(QTest::qWaitForWindowActive(viewer));
+        QWidget *focus = fromToolBar ? static_cast<QWidget *>(viewer->findChild<QToolBar *>())
+                                     : viewer->browser();
+        focus->setFocus();
+        QTest::keyClick(viewer->windowHandle(), Qt::Key_Escape);
+        QVERIFY(QTest::qWaitFor([&] { return viewer.isNull(); }));
+        QVERIFY(owner.isVisible());
     }
 
     // Asked from a modal window, the viewer is not blocked by it, though it

@@ -41,6 +41,12 @@ HelpViewer::HelpViewer(QWidget *parent)
     forward->setShortcut(QKeySequence::Forward);
     contents->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Home));
     usage->setShortcut(QKeySequence(Qt::Key_F1));
+    // Esc puts the manual away, as it does a box of the program: the window
+    // has nothing to lose, and the page opens again by F1 where it was asked.
+    auto *closeViewer = new QAction(tr("Close"), this);
+    closeViewer->setShortcut(QKeySequence(Qt::Key_Escape));
+    connect(closeViewer, &QAction::triggered, this, &QWidget::close);
+    addAction(closeViewer);
     connect(m_browser, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
     connect(m_browser, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
     resize(640, 520);
