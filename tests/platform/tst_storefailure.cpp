@@ -238,6 +238,32 @@ void TestStoreFailure::fileGoneUnderTheWindow_data()
             },
         .owner = QStringLiteral("EditForm"),
     };
+    // Hours that were not timed: the editor stays open with them.
+    QTest::newRow("new entry, Close") << Case {
+        .open =
+            [](Scene &s) {
+                return s.own(std::make_unique<EditForm>(s.context(),
+                    EditForm::NewEntry { s.alarms.employee, QStringLiteral("Acme"), true },
+                    [](const std::optional<HoursEntry> &) {}));
+            },
+        .act =
+            [](Scene &s, QWidget *window) {
+                window->close();
+                QCOMPARE(window->isVisible(), !s.alarms.env.dialogs.messages().isEmpty());
+            },
+        .owner = QStringLiteral("EditForm"),
+    };
+    // The hours list opens all the same, empty.
+    QTest::newRow("report options, Today") << Case {
+        .open = withLink<ReportOption>(),
+        .act =
+            [](Scene &, QWidget *window) {
+                testing::onModal<HoursForm>(window, [](HoursForm *hours) { hours->close(); });
+                as<ReportOption>(window).pickRange(RangeOption::Today);
+            },
+        .owner = QStringLiteral("HoursForm"),
+        .writes = false,
+    };
     // The typed name stays in its box, to be added again.
     QTest::newRow("clients, Add") << Case {
         .open = withLink<Client>(),
@@ -281,6 +307,27 @@ void TestStoreFailure::fileGoneUnderTheWindow_data()
         .open = withLink<EmployeeForm>(),
         .act = [](Scene &, QWidget *window) { as<EmployeeForm>(window).deleteRecord(); },
         .questions = 1,
+        .owner = QStringLiteral("EmployeeForm"),
+    };
+    // The typed name stays, to be written at the next Close.
+    QTest::newRow("employees, Close after a changed name") << Case {
+        .open = withLink<EmployeeForm>(),
+        .before =
+            [](Scene &, QWidget *window) {
+                auto *lastName = window->findChild<QLineEdit *>(QStringLiteral("Text1_0"));
+                lastName->setFocus();
+                lastName->selectAll();
+                QTest::keyClicks(lastName, QStringLiteral("Leigh"));
+            },
+        .act =
+            [](Scene &s, QWidget *window) {
+                window->close();
+                const bool failed = !s.alarms.env.dialogs.messages().isEmpty();
+                QCOMPARE(window->isVisible(), failed);
+                if (failed)
+                    QCOMPARE(window->findChild<QLineEdit *>(QStringLiteral("Text1_0"))->text(),
+                        QStringLiteral("Leigh"));
+            },
         .owner = QStringLiteral("EmployeeForm"),
     };
     QTest::newRow("alarm editor, New") << Case {
