@@ -1,12 +1,12 @@
-// The database failing under an open window: the data file taken away (a
-// folder tidied up, a share gone) while the window shows its data, then the
-// user's act. The window says so as the program's errors are said, keeps
-// what was stored as it was, and works again once the file is back.
-#include "data/ui/BoundDataView.h"
+// The database failing under an open window, then the user's act: the
+// window says so as the program's errors are said, over itself; what was
+// stored stays as it was; and once the failure is over the same window does
+// what was asked.
 #include "platform/EveryWindow.h"
 #include "platform/ui/SpinButton.h"
 #include "support/MessageChecks.h"
 #include "support/OfficeFile.h"
+#include "support/OtherCopy.h"
 #include "timing/RunningTaskRecord.h"
 
 #include <QAction>
@@ -31,24 +31,83 @@ using testing::Scene;
 
 namespace {
 
-// What the window does while the file is there, and the user's act; each
-// scripts the answers to its own questions.
+// What the window does before the failure, and the user's act.
 using Step = std::function<void(Scene &, QWidget *)>;
 
-// How a window reports the failure.
-struct FailureReport {
-    QString text; // %1: the database file
-    QString title;
-    Icon icon;
+// What fails under the window: its data file is taken away (a folder tidied
+// up, a share gone), or another copy of the program holds a write
+// transaction on it past the wait.
+enum class Failure { FileGone, OtherCopyWriting };
+
+// The failure from its start until end().
+class Failing {
+public:
+    Failing(Failure failure, QString path)
+        : m_failure(failure)
+        , m_path(std::move(path))
+    {
+        if (m_failure == Failure::FileGone) {
+            QVERIFY(QFile::rename(m_path, away()));
+        } else {
+            m_otherCopy = std::make_unique<testing::OtherCopyHoldingTheFile>(
+                m_path, std::chrono::seconds(60));
+            QVERIFY(m_otherCopy->holding());
+        }
+    }
+    ~Failing() { end(); }
+    Failing(const Failing &) = delete;
+    Failing &operator=(const Failing &) = delete;
+
+    // The error's description as the program has it.
+    QString description() const
+    {
+        return m_failure == Failure::FileGone
+            ? QStringLiteral("The database file could not be found. '%1'").arg(m_path)
+            : QStringLiteral("The database is in use by another program.  Try again in a moment.");
+    }
+    int number() const { return m_failure == Failure::FileGone ? 3024 : 3260; }
+    // Where the file is meanwhile.
+    QString filePath() const { return m_failure == Failure::FileGone ? away() : m_path; }
+    // The file back, or the other copy's row committed and the file let go.
+    void end()
+    {
+        if (m_failure == Failure::FileGone && QFile::exists(away()))
+            QVERIFY(QFile::rename(away(), m_path));
+        if (m_otherCopy)
+            m_otherCopy->release();
+    }
+
+private:
+    QString away() const { return m_path + QStringLiteral(".away"); }
+    Failure m_failure;
+    QString m_path;
+    std::unique_ptr<testing::OtherCopyHoldingTheFile> m_otherCopy;
 };
 
-const QString kGone = QStringLiteral("The database file could not be found. '%1'");
-const FailureReport kStandard { QStringLiteral("Error 3024 has occurred.  ") + kGone
-        + QStringLiteral("\rContact Arbelon for assistance."),
-    QStringLiteral("Arbelon"), Icon::Critical };
-const FailureReport kPlain { QStringLiteral("Error 3024 has occurred.  ") + kGone,
-    QStringLiteral("Tempolog"), Icon::None };
-const FailureReport kDescription { kGone, QStringLiteral("Tempolog"), Icon::None };
+// How a window reports a failure.
+enum class ReportKind {
+    Standard, // the standard error report
+    Plain, // its variant with no icon and no contact line
+    Description, // the description alone
+};
+
+platform::MessageRequest reportOf(ReportKind report, const Failing &failure)
+{
+    const QString error = QStringLiteral("Error %1 has occurred.  ").arg(failure.number());
+    switch (report) {
+    case ReportKind::Standard:
+        return { error + failure.description()
+                + QStringLiteral("\rContact Arbelon for assistance."),
+            QStringLiteral("Arbelon"), Icon::Critical, platform::Buttons::Ok, Answer::Ok };
+    case ReportKind::Plain:
+        return { error + failure.description(), QStringLiteral("Tempolog"), Icon::None,
+            platform::Buttons::Ok, Answer::Ok };
+    case ReportKind::Description:
+        break;
+    }
+    return { failure.description(), QStringLiteral("Tempolog"), Icon::None, platform::Buttons::Ok,
+        Answer::Ok };
+}
 
 // Every row of every table, in order: what a failed act must leave as it was.
 QString storedRows(const QString &databasePath)
@@ -132,12 +191,12 @@ int runningTaskRecords(Scene &s)
 // One window and one act of its user.
 struct Case {
     Opener open;
-    Step before = [](Scene &, QWidget *) {}; // done while the file is there
+    Step before = [](Scene &, QWidget *) {};
     Step act; // scripts the answers of its input and file dialogs
     int questions = 0; // the act's questions before the failure, answered Yes
-    FailureReport report = kStandard;
+    ReportKind report = ReportKind::Standard;
     QString owner; // the window the report stands over
-    bool writes = true; // the act, done again once the file is back, changes what is stored
+    bool writes = true; // the act, done again once the failure is over, changes what is stored
     int doneBoxes = 0; // the boxes it shows then, each answered OK
 };
 
@@ -159,191 +218,215 @@ template <typename Window> Opener withLink()
 } // namespace
 
 Q_DECLARE_METATYPE(Case)
+Q_DECLARE_METATYPE(Failure)
 
 class TestStoreFailure : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void fileGoneUnderTheWindow_data();
-    void fileGoneUnderTheWindow();
+    void failureUnderTheWindow_data();
+    void failureUnderTheWindow();
 };
 
-void TestStoreFailure::fileGoneUnderTheWindow_data()
+void TestStoreFailure::failureUnderTheWindow_data()
 {
     QTest::addColumn<Case>("row");
+    QTest::addColumn<Failure>("failure");
+    // Each case with each failure it meets: a read sees the committed rows
+    // however long another copy writes.
+    const auto add = [](const char *name, const Case &row) {
+        QTest::addRow("%s, file gone", name) << row << Failure::FileGone;
+        if (row.writes)
+            QTest::addRow("%s, another copy writing", name) << row << Failure::OtherCopyWriting;
+    };
 
     // The task runs on, its record kept: the hour can still be saved.
-    QTest::newRow("main window, Stop") << Case {
-        .open = mainWindow(),
-        .before =
-            [](Scene &s, QWidget *window) {
-                s.alarms.env.clock.set(at(9, 0));
-                as<TimerForm>(window).startStop();
-            },
-        .act =
-            [](Scene &s, QWidget *window) {
-                s.alarms.env.clock.set(at(9, 50));
-                as<TimerForm>(window).startStop();
-                const bool failed = !s.alarms.env.dialogs.messages().isEmpty();
-                QCOMPARE(as<TimerForm>(window).isRunning(), failed);
-                QCOMPARE(runningTaskRecords(s), failed ? 1 : 0);
-            },
-        .owner = QStringLiteral("TimerForm"),
-    };
-    QTest::newRow("main window, Import") << Case {
-        .open = mainWindow(),
-        .act =
-            [](Scene &s, QWidget *window) {
-                QTemporaryDir theirs;
-                const testing::OfficeFile file(QDir(theirs.path()).filePath(Database::kFileName));
-                testing::addClient(file.db(), QStringLiteral("Initech"));
-                s.alarms.env.dialogs.answerText(file.filePath());
-                window->findChild<QAction *>(QStringLiteral("ImportMenuItem"))->trigger();
-            },
-        .report = kDescription,
-        .owner = QStringLiteral("TimerForm"),
-        .doneBoxes = 1, // what was taken in
-    };
-    QTest::newRow("hours list, Delete") << Case {
-        .open = openHoursWithReport,
-        .before = [](Scene &, QWidget *window) { selectFirstLine(window); },
-        .act = [](Scene &, QWidget *window) { as<HoursForm>(window).deleteEntry(); },
-        .questions = 1,
-        .owner = QStringLiteral("HoursForm"),
-    };
+    add("main window, Stop",
+        Case {
+            .open = mainWindow(),
+            .before =
+                [](Scene &s, QWidget *window) {
+                    s.alarms.env.clock.set(at(9, 0));
+                    as<TimerForm>(window).startStop();
+                },
+            .act =
+                [](Scene &s, QWidget *window) {
+                    s.alarms.env.clock.set(at(9, 50));
+                    as<TimerForm>(window).startStop();
+                    const bool failed = !s.alarms.env.dialogs.messages().isEmpty();
+                    QCOMPARE(as<TimerForm>(window).isRunning(), failed);
+                    QCOMPARE(runningTaskRecords(s), failed ? 1 : 0);
+                },
+            .owner = QStringLiteral("TimerForm"),
+        });
+    add("main window, Import",
+        Case {
+            .open = mainWindow(),
+            .act =
+                [](Scene &s, QWidget *window) {
+                    QTemporaryDir theirs;
+                    const testing::OfficeFile file(
+                        QDir(theirs.path()).filePath(Database::kFileName));
+                    testing::addClient(file.db(), QStringLiteral("Initech"));
+                    s.alarms.env.dialogs.answerText(file.filePath());
+                    window->findChild<QAction *>(QStringLiteral("ImportMenuItem"))->trigger();
+                },
+            .report = ReportKind::Description,
+            .owner = QStringLiteral("TimerForm"),
+            .doneBoxes = 1, // what was taken in
+        });
+    add("hours list, Delete",
+        Case {
+            .open = openHoursWithReport,
+            .before = [](Scene &, QWidget *window) { selectFirstLine(window); },
+            .act = [](Scene &, QWidget *window) { as<HoursForm>(window).deleteEntry(); },
+            .questions = 1,
+            .owner = QStringLiteral("HoursForm"),
+        });
     // The report window opens all the same, empty.
-    QTest::newRow("hours list, Report") << Case {
-        .open = openHoursWithReport,
-        .act = [](Scene &, QWidget *window) { as<HoursForm>(window).openReport(); },
-        .report = kPlain,
-        .owner = QStringLiteral("ReportForm"),
-        .writes = false,
-    };
+    add("hours list, Report",
+        Case {
+            .open = openHoursWithReport,
+            .act = [](Scene &, QWidget *window) { as<HoursForm>(window).openReport(); },
+            .report = ReportKind::Plain,
+            .owner = QStringLiteral("ReportForm"),
+            .writes = false,
+        });
     // The editor stays open with the changed end.
-    QTest::newRow("entry editor, Close") << Case {
-        .open =
-            [](Scene &s) {
-                return s.own(std::make_unique<EditForm>(
-                    s.context(), s.entry, [](const std::optional<HoursEntry> &) {}));
-            },
-        .before =
-            [](Scene &, QWidget *window) {
-                window->findChild<platform::SpinButton *>(QStringLiteral("SpinButton3_1"))
-                    ->downArrow() // a minute off the end
-                    ->click();
-            },
-        .act =
-            [](Scene &s, QWidget *window) {
-                window->close();
-                QCOMPARE(window->isVisible(), !s.alarms.env.dialogs.messages().isEmpty());
-            },
-        .owner = QStringLiteral("EditForm"),
-    };
+    add("entry editor, Close",
+        Case {
+            .open =
+                [](Scene &s) {
+                    return s.own(std::make_unique<EditForm>(
+                        s.context(), s.entry, [](const std::optional<HoursEntry> &) {}));
+                },
+            .before =
+                [](Scene &, QWidget *window) {
+                    window->findChild<platform::SpinButton *>(QStringLiteral("SpinButton3_1"))
+                        ->downArrow() // a minute off the end
+                        ->click();
+                },
+            .act =
+                [](Scene &s, QWidget *window) {
+                    window->close();
+                    QCOMPARE(window->isVisible(), !s.alarms.env.dialogs.messages().isEmpty());
+                },
+            .owner = QStringLiteral("EditForm"),
+        });
     // Hours that were not timed: the editor stays open with them.
-    QTest::newRow("new entry, Close") << Case {
-        .open =
-            [](Scene &s) {
-                return s.own(std::make_unique<EditForm>(s.context(),
-                    EditForm::NewEntry { s.alarms.employee, QStringLiteral("Acme"), true },
-                    [](const std::optional<HoursEntry> &) {}));
-            },
-        .act =
-            [](Scene &s, QWidget *window) {
-                window->close();
-                QCOMPARE(window->isVisible(), !s.alarms.env.dialogs.messages().isEmpty());
-            },
-        .owner = QStringLiteral("EditForm"),
-    };
+    add("new entry, Close",
+        Case {
+            .open =
+                [](Scene &s) {
+                    return s.own(std::make_unique<EditForm>(s.context(),
+                        EditForm::NewEntry { s.alarms.employee, QStringLiteral("Acme"), true },
+                        [](const std::optional<HoursEntry> &) {}));
+                },
+            .act =
+                [](Scene &s, QWidget *window) {
+                    window->close();
+                    QCOMPARE(window->isVisible(), !s.alarms.env.dialogs.messages().isEmpty());
+                },
+            .owner = QStringLiteral("EditForm"),
+        });
     // The hours list opens all the same, empty.
-    QTest::newRow("report options, Today") << Case {
-        .open = withLink<ReportOption>(),
-        .act =
-            [](Scene &, QWidget *window) {
-                testing::onModal<HoursForm>(window, [](HoursForm *hours) { hours->close(); });
-                as<ReportOption>(window).pickRange(RangeOption::Today);
-            },
-        .owner = QStringLiteral("HoursForm"),
-        .writes = false,
-    };
+    add("report options, Today",
+        Case {
+            .open = withLink<ReportOption>(),
+            .act =
+                [](Scene &, QWidget *window) {
+                    testing::onModal<HoursForm>(window, [](HoursForm *hours) { hours->close(); });
+                    as<ReportOption>(window).pickRange(RangeOption::Today);
+                },
+            .owner = QStringLiteral("HoursForm"),
+            .writes = false,
+        });
     // The typed name stays in its box, to be added again.
-    QTest::newRow("clients, Add") << Case {
-        .open = withLink<Client>(),
-        .before =
-            [](Scene &, QWidget *window) {
-                window->findChild<QLineEdit *>(QStringLiteral("AddName"))
-                    ->setText(QStringLiteral("Initech"));
-            },
-        .act =
-            [](Scene &, QWidget *window) {
-                QCOMPARE(window->findChild<QLineEdit *>(QStringLiteral("AddName"))->text(),
-                    QStringLiteral("Initech"));
-                as<Client>(window).addClient();
-            },
-        .owner = QStringLiteral("Client"),
-    };
+    add("clients, Add",
+        Case {
+            .open = withLink<Client>(),
+            .before =
+                [](Scene &, QWidget *window) {
+                    window->findChild<QLineEdit *>(QStringLiteral("AddName"))
+                        ->setText(QStringLiteral("Initech"));
+                },
+            .act =
+                [](Scene &, QWidget *window) {
+                    QCOMPARE(window->findChild<QLineEdit *>(QStringLiteral("AddName"))->text(),
+                        QStringLiteral("Initech"));
+                    as<Client>(window).addClient();
+                },
+            .owner = QStringLiteral("Client"),
+        });
     // Neither the client nor its task goes.
-    QTest::newRow("clients, Remove") << Case {
-        .open = withLink<Client>(),
-        .before =
-            [](Scene &, QWidget *window) {
-                window->findChild<QListWidget *>(QStringLiteral("ClientList"))
-                    ->item(0)
-                    ->setSelected(true);
-            },
-        .act = [](Scene &, QWidget *window) { as<Client>(window).removeClients(); },
-        .questions = 1, // its task will go too
-        .owner = QStringLiteral("Client"),
-    };
-    QTest::newRow("client details, Delete") << Case {
-        .open =
-            [](Scene &s) {
-                return s.own(std::make_unique<ClientData>(s.context(), QStringLiteral("Acme")));
-            },
-        .act = [](Scene &, QWidget *window) { as<ClientData>(window).deleteClient(); },
-        .questions = 1,
-        .owner = QStringLiteral("ClientData"),
-    };
+    add("clients, Remove",
+        Case {
+            .open = withLink<Client>(),
+            .before =
+                [](Scene &, QWidget *window) {
+                    window->findChild<QListWidget *>(QStringLiteral("ClientList"))
+                        ->item(0)
+                        ->setSelected(true);
+                },
+            .act = [](Scene &, QWidget *window) { as<Client>(window).removeClients(); },
+            .questions = 1, // its task will go too
+            .owner = QStringLiteral("Client"),
+        });
+    add("client details, Delete",
+        Case {
+            .open =
+                [](Scene &s) {
+                    return s.own(std::make_unique<ClientData>(s.context(), QStringLiteral("Acme")));
+                },
+            .act = [](Scene &, QWidget *window) { as<ClientData>(window).deleteClient(); },
+            .questions = 1,
+            .owner = QStringLiteral("ClientData"),
+        });
     // Her entry and her alarm stay with her.
-    QTest::newRow("employees, Delete") << Case {
-        .open = withLink<EmployeeForm>(),
-        .act = [](Scene &, QWidget *window) { as<EmployeeForm>(window).deleteRecord(); },
-        .questions = 1,
-        .owner = QStringLiteral("EmployeeForm"),
-    };
+    add("employees, Delete",
+        Case {
+            .open = withLink<EmployeeForm>(),
+            .act = [](Scene &, QWidget *window) { as<EmployeeForm>(window).deleteRecord(); },
+            .questions = 1,
+            .owner = QStringLiteral("EmployeeForm"),
+        });
     // The typed name stays, to be written at the next Close.
-    QTest::newRow("employees, Close after a changed name") << Case {
-        .open = withLink<EmployeeForm>(),
-        .before =
-            [](Scene &, QWidget *window) {
-                auto *lastName = window->findChild<QLineEdit *>(QStringLiteral("Text1_0"));
-                lastName->setFocus();
-                lastName->selectAll();
-                QTest::keyClicks(lastName, QStringLiteral("Leigh"));
-            },
-        .act =
-            [](Scene &s, QWidget *window) {
-                window->close();
-                const bool failed = !s.alarms.env.dialogs.messages().isEmpty();
-                QCOMPARE(window->isVisible(), failed);
-                if (failed)
-                    QCOMPARE(window->findChild<QLineEdit *>(QStringLiteral("Text1_0"))->text(),
-                        QStringLiteral("Leigh"));
-            },
-        .owner = QStringLiteral("EmployeeForm"),
-    };
-    QTest::newRow("alarm editor, New") << Case {
-        .open = [](Scene &s) -> QWidget * { return &s.alarms.openEditor(); },
-        .act =
-            [](Scene &s, QWidget *window) {
-                s.alarms.env.dialogs.answerText(QStringLiteral("Call Initech"));
-                click(window, "SSCommand1_0");
-            },
-        .owner = QStringLiteral("AlarmForm"),
-    };
+    add("employees, Close after a changed name",
+        Case {
+            .open = withLink<EmployeeForm>(),
+            .before =
+                [](Scene &, QWidget *window) {
+                    auto *lastName = window->findChild<QLineEdit *>(QStringLiteral("Text1_0"));
+                    lastName->setFocus();
+                    lastName->selectAll();
+                    QTest::keyClicks(lastName, QStringLiteral("Leigh"));
+                },
+            .act =
+                [](Scene &s, QWidget *window) {
+                    window->close();
+                    const bool failed = !s.alarms.env.dialogs.messages().isEmpty();
+                    QCOMPARE(window->isVisible(), failed);
+                    if (failed)
+                        QCOMPARE(window->findChild<QLineEdit *>(QStringLiteral("Text1_0"))->text(),
+                            QStringLiteral("Leigh"));
+                },
+            .owner = QStringLiteral("EmployeeForm"),
+        });
+    add("alarm editor, New",
+        Case {
+            .open = [](Scene &s) -> QWidget * { return &s.alarms.openEditor(); },
+            .act =
+                [](Scene &s, QWidget *window) {
+                    s.alarms.env.dialogs.answerText(QStringLiteral("Call Initech"));
+                    click(window, "SSCommand1_0");
+                },
+            .owner = QStringLiteral("AlarmForm"),
+        });
 }
 
-void TestStoreFailure::fileGoneUnderTheWindow()
+void TestStoreFailure::failureUnderTheWindow()
 {
     QFETCH(Case, row);
+    QFETCH(Failure, failure);
     Scene s;
     testing::FakeDialogs &dialogs = s.alarms.env.dialogs;
     QStringList owners; // of every box, as it is shown
@@ -354,28 +437,30 @@ void TestStoreFailure::fileGoneUnderTheWindow()
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window));
     QTest::qWait(10); // some fill their lists once active
+    // Keeps the wait for the other copy short.
+    for (AppContext *context : { &s.context(), s.loadContext.get() })
+        if (context)
+            context->db().run(QStringLiteral("PRAGMA busy_timeout = 100"));
     row.before(s, window);
     QCOMPARE(dialogs.messages().size(), 0);
     const QString path = s.alarms.env.databasePath();
-    const QString stored = storedRows(path);
+    QString stored = storedRows(path);
 
-    const QString away = path + QStringLiteral(".away");
-    QVERIFY(QFile::rename(path, away));
-    for (int i = 0; i < row.questions; ++i)
-        dialogs.answer(Answer::Yes);
-    dialogs.answer(Answer::Ok);
-    row.act(s, window);
-    QVERIFY(QFile::rename(away, path));
-    QVERIFY(!QTest::currentTestFailed());
+    {
+        Failing failing(failure, path);
+        for (int i = 0; i < row.questions; ++i)
+            dialogs.answer(Answer::Yes);
+        dialogs.answer(Answer::Ok);
+        row.act(s, window);
+        QVERIFY(!QTest::currentTestFailed());
+        QCOMPARE(dialogs.messages().size(), row.questions + 1);
+        testing::compareMessage(dialogs.lastMessage(), reportOf(row.report, failing));
+        QCOMPARE(owners, QStringList(row.questions + 1, row.owner));
+        QCOMPARE(storedRows(failing.filePath()), stored);
+    }
 
-    QCOMPARE(dialogs.messages().size(), row.questions + 1);
-    testing::compareMessage(dialogs.lastMessage(),
-        { row.report.text.arg(path), row.report.title, row.report.icon, platform::Buttons::Ok,
-            Answer::Ok });
-    QCOMPARE(owners.last(), row.owner);
-    QCOMPARE(storedRows(path), stored);
-
-    // The file back, the same window does it.
+    // The failure over, the same window does it.
+    stored = storedRows(path);
     dialogs.clear();
     for (int i = 0; i < row.questions; ++i)
         dialogs.answer(Answer::Yes);
