@@ -2,7 +2,6 @@
 
 #include "data/Database.h"
 
-#include <QFileInfo>
 #include <QSqlError>
 #include <sqlite3.h>
 
@@ -10,9 +9,6 @@ namespace tempolog {
 
 DirectReader::DirectReader(const QString &filePath)
 {
-    // Said as the program's own open says it: SQLite's refusal names no file.
-    if (!QFileInfo(filePath).isFile())
-        throw AppError(ErrorCode::FileNotFound, QStringLiteral("'%1'").arg(filePath));
     const int opened = sqlite3_open_v2(
         filePath.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     if (m_db)

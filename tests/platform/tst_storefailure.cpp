@@ -58,14 +58,24 @@ public:
     Failing(const Failing &) = delete;
     Failing &operator=(const Failing &) = delete;
 
-    // The error's description as the program has it.
-    QString description() const
+    struct Error {
+        int number;
+        QString description;
+    };
+    // The error a write, or a read, meets, as the program has it. A read sees
+    // the committed rows however long another copy writes; a file gone is
+    // found by a reader's own connection, which names no file.
+    Error error(bool write) const
     {
-        return m_failure == Failure::FileGone
-            ? QStringLiteral("The database file could not be found. '%1'").arg(m_path)
-            : QStringLiteral("The database is in use by another program.  Try again in a moment.");
+        if (m_failure == Failure::OtherCopyWriting)
+            return { 3260,
+                QStringLiteral(
+                    "The database is in use by another program.  Try again in a moment.") };
+        if (write)
+            return { 3024,
+                QStringLiteral("The database file could not be found. '%1'").arg(m_path) };
+        return { 3051, QStringLiteral("The database file could not be opened.") };
     }
-    int number() const { return m_failure == Failure::FileGone ? 3024 : 3260; }
     // Where the file is meanwhile.
     QString filePath() const { return m_failure == Failure::FileGone ? away() : m_path; }
     // The file back, or the other copy's row committed and the file let go.
@@ -91,21 +101,21 @@ enum class ReportKind {
     Description, // the description alone
 };
 
-platform::MessageRequest reportOf(ReportKind report, const Failing &failure)
+platform::MessageRequest reportOf(ReportKind report, const Failing::Error &error)
 {
-    const QString error = QStringLiteral("Error %1 has occurred.  ").arg(failure.number());
+    const QString numbered
+        = QStringLiteral("Error %1 has occurred.  %2").arg(error.number).arg(error.description);
     switch (report) {
     case ReportKind::Standard:
-        return { error + failure.description()
-                + QStringLiteral("\rContact Arbelon for assistance."),
+        return { numbered + QStringLiteral("\rContact Arbelon for assistance."),
             QStringLiteral("Arbelon"), Icon::Critical, platform::Buttons::Ok, Answer::Ok };
     case ReportKind::Plain:
-        return { error + failure.description(), QStringLiteral("Tempolog"), Icon::None,
-            platform::Buttons::Ok, Answer::Ok };
+        return { numbered, QStringLiteral("Tempolog"), Icon::None, platform::Buttons::Ok,
+            Answer::Ok };
     case ReportKind::Description:
         break;
     }
-    return { failure.description(), QStringLiteral("Tempolog"), Icon::None, platform::Buttons::Ok,
+    return { error.description, QStringLiteral("Tempolog"), Icon::None, platform::Buttons::Ok,
         Answer::Ok };
 }
 
@@ -196,7 +206,8 @@ struct Case {
     int questions = 0; // the act's questions before the failure, answered Yes
     ReportKind report = ReportKind::Standard;
     QString owner; // the window the report stands over
-    bool writes = true; // the act, done again once the failure is over, changes what is stored
+    // The act writes: done again once the failure is over, it changes what is stored.
+    bool writes = true;
     int doneBoxes = 0; // the boxes it shows then, each answered OK
 };
 
@@ -454,7 +465,8 @@ void TestStoreFailure::failureUnderTheWindow()
         row.act(s, window);
         QVERIFY(!QTest::currentTestFailed());
         QCOMPARE(dialogs.messages().size(), row.questions + 1);
-        testing::compareMessage(dialogs.lastMessage(), reportOf(row.report, failing));
+        testing::compareMessage(
+            dialogs.lastMessage(), reportOf(row.report, failing.error(row.writes)));
         QCOMPARE(owners, QStringList(row.questions + 1, row.owner));
         QCOMPARE(storedRows(failing.filePath()), stored);
     }
