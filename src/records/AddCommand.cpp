@@ -103,6 +103,12 @@ Invocation parse(const QCommandLineParser &parser, const Options &o, const QDate
     return call;
 }
 
+bool sameEntry(const TimeEntry &a, const TimeEntry &b)
+{
+    return a.employeeId == b.employeeId && a.client == b.client && a.project == b.project
+        && a.task == b.task && a.start == b.start && a.end == b.end && a.billable == b.billable;
+}
+
 struct Outcome {
     qint64 id = 0;
     bool added = false; // else the row of the key was there already
@@ -126,7 +132,16 @@ Outcome save(const Invocation &call)
     const TimesTable times(*db);
     if (const qint64 id = times.insert(entry))
         return { id, true };
-    return { times.idOfTask(entry.taskKey).value_or(0), false };
+    // A retry finds its own entry; a key sent with another entry is a
+    // script's mistake, whose hours would otherwise be lost unseen.
+    const std::optional<qint64> id = times.idOfTask(entry.taskKey);
+    const std::optional<TimeEntry> saved = id ? times.byId(*id) : std::nullopt;
+    if (!saved || !sameEntry(*saved, entry))
+        usageError(QStringLiteral("--key: entry %1 has task key %2, with other hours or names; "
+                                  "nothing added")
+                       .arg(id.value_or(0))
+                       .arg(entry.taskKey));
+    return { *id, false };
 }
 
 void say(QIODevice &device, const QString &text)
@@ -185,9 +200,10 @@ QString addCommandHelp()
         "                     one nearest today)\n"
         "  --to MOMENT        the end, not before the start\n"
         "  --billable         the entry is billable\n"
-        "  --key KEY          the entry's task key, a UUID (default: a new one); an\n"
-        "                     entry saved under KEY already is not added again, so a\n"
-        "                     script may run the same command again after a failure\n"
+        "  --key KEY          the entry's task key, a UUID (default: a new one): the\n"
+        "                     same entry saved under KEY already is not added again,\n"
+        "                     so a script may run the command again after a failure;\n"
+        "                     another entry under KEY is refused\n"
         "  --data-dir DIR     the data directory (default: the one Tempolog uses)\n"
         "  --database CONNECTION  a PostgreSQL server instead (a URI or a connection\n"
         "                     string, no password)\n"
@@ -197,7 +213,7 @@ QString addCommandHelp()
         "entry saved already under KEY.\n"
         "Exit status: 0 saved (or saved already), 1 the database is missing, damaged or "
         "read-only,\n"
-        "2 a bad option or value, an unknown employee or client.\n");
+        "2 a bad option or value, an unknown employee or client, a KEY of another entry.\n");
 }
 
 } // namespace tempolog

@@ -144,37 +144,51 @@ private Q_SLOTS:
         QVERIFY(!QString::fromUtf8(f.out.data()).contains(said.captured(3)));
     }
 
-    // A script's retry after an outcome it could not see: the row of its key
-    // is saved once; the retry says so and succeeds.
+    // A script's retry after an outcome it could not see: the entry of its key
+    // is saved once; the retry says so and succeeds. Another entry under the
+    // key is refused, not lost unseen.
     void savedOnceByKey_data()
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<Changes>("retry"); // the second run's changes
-        QTest::newRow("the same command") << kKey << Changes {};
-        QTest::newRow("in capitals") << kKey.toUpper() << Changes {};
-        QTest::newRow("another hour under the key")
-            << kKey << Changes { { "to", "1/5/27 11:00 AM" } };
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("said"); // %1 the entry's ID, %2 the key
+        const QString saved
+            = QStringLiteral("Saved already as entry %1, task key %2: nothing added\n");
+        const QString other = QStringLiteral("tempolog add: --key: entry %1 has task key %2, with "
+                                             "other hours or names; nothing added\n");
+        QTest::newRow("the same command") << kKey << Changes {} << kExitOk << saved;
+        QTest::newRow("in capitals") << kKey.toUpper() << Changes {} << kExitOk << saved;
+        QTest::newRow("the client in another case")
+            << kKey << Changes { { "client", "ACME" } } << kExitOk << saved;
+        QTest::newRow("another hour")
+            << kKey << Changes { { "to", "1/5/27 11:00 AM" } } << kExitUsageError << other;
+        QTest::newRow("billable now")
+            << kKey << Changes { { "billable", "" } } << kExitUsageError << other;
+        QTest::newRow("another client")
+            << kKey << Changes { { "client", "Baker" } } << kExitUsageError << other;
     }
     void savedOnceByKey()
     {
         QFETCH(QString, key);
         QFETCH(Changes, retry);
+        QFETCH(int, status);
+        QFETCH(QString, said);
         AddFixture f;
         QCOMPARE(f.run(arguments({ { "key", key } })), kExitOk);
-        const QRegularExpressionMatch said = kSaved.match(QString::fromUtf8(f.out.data()));
-        QVERIFY2(said.hasMatch(), f.out.data().constData());
-        QCOMPARE(said.captured(3), kKey);
-        const QStringList row = f.saved(said.captured(1).toLongLong());
+        const QRegularExpressionMatch first = kSaved.match(QString::fromUtf8(f.out.data()));
+        QVERIFY2(first.hasMatch(), f.out.data().constData());
+        QCOMPARE(first.captured(3), kKey);
+        const QStringList row = f.saved(first.captured(1).toLongLong());
         QCOMPARE(f.taskKey, kKey);
 
         retry.insert("key", key);
-        QCOMPARE(f.run(arguments(retry)), kExitOk);
-        QCOMPARE(QString::fromUtf8(f.out.data()),
-            QStringLiteral("Saved already as entry %1, task key %2: nothing added\n")
-                .arg(said.captured(1), kKey));
-        QCOMPARE(QString::fromUtf8(f.err.data()), QString());
+        QCOMPARE(f.run(arguments(retry)), status);
+        QCOMPARE(QString::fromUtf8(status == kExitOk ? f.out.data() : f.err.data()),
+            said.arg(first.captured(1), kKey));
+        QCOMPARE(QString::fromUtf8(status == kExitOk ? f.err.data() : f.out.data()), QString());
         QCOMPARE(f.rows(), 1);
-        QCOMPARE(f.saved(said.captured(1).toLongLong()), row);
+        QCOMPARE(f.saved(first.captured(1).toLongLong()), row);
     }
 
     // Refused in one line, as the report command refuses, and nothing saved.
