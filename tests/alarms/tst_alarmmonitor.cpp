@@ -116,8 +116,8 @@ void AlarmMonitorTest::noticeWindow()
     QVERIFY(notice->isVisible());
     QTest::keyClick(notice->windowHandle(), Qt::Key_Escape);
     QVERIFY(notice->isVisible());
-    QTest::keyClick(notice->windowHandle(), Qt::Key_Return);
-    QVERIFY(!notice->isVisible());
+    QTest::keyClick(notice->windowHandle(), Qt::Key_Return); // OK, which unloads it
+    QVERIFY(!f.alarms.notice());
 }
 
 void AlarmMonitorTest::desktopNotification()
