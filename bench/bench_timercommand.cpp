@@ -30,13 +30,13 @@ public:
         home.mkpath(QStringLiteral("timew"));
         const auto db = tempolog::Database::create(
             home.filePath(QStringLiteral("data/") + tempolog::Database::kFileName));
-        db->run(
+        db->write(
             QStringLiteral("INSERT INTO Employees (LastName, FirstName) VALUES ('Lee', 'Ann')"));
-        db->run(QStringLiteral("INSERT INTO Clients (ClientName) VALUES ('Acme')"));
+        db->write(QStringLiteral("INSERT INTO Clients (ClientName) VALUES ('Acme')"));
         const QDateTime start(QDate(2027, 1, 1), QTime(9, 0));
-        db->run(QStringLiteral("INSERT INTO Times (EmployeeID, Client, Project, Task, DateToday, "
-                               "[Start Time], [End Time], Hours, Billable) "
-                               "VALUES (1, 'Acme', 'Web', 'Layout', ?, ?, ?, 1.0, 0)"),
+        db->write(QStringLiteral("INSERT INTO Times (EmployeeID, Client, Project, Task, DateToday, "
+                                 "[Start Time], [End Time], Hours, Billable) "
+                                 "VALUES (1, 'Acme', 'Web', 'Layout', ?, ?, ?, 1.0, 0)"),
             { tempolog::stored::fromDate(start.date()), tempolog::stored::fromDateTime(start),
                 tempolog::stored::fromDateTime(start.addSecs(3600)) });
         tempolog::SettingsStore settings(

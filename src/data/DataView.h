@@ -60,8 +60,8 @@ public:
 
     // `clock` completes the dates typed without a year; `reportError` is the
     // window's, which shows the box.
-    DataView(const Database &db, platform::Clock &clock, ErrorReport reportError,
-        QObject *parent = nullptr);
+    DataView(
+        Database &db, platform::Clock &clock, ErrorReport reportError, QObject *parent = nullptr);
     ~DataView() override;
 
     // A table name or a query on one table, with the values of its "?" marks.
@@ -138,7 +138,9 @@ protected:
 private:
     enum class Current { None, Stored, New };
 
+    // The record source; throws while there is none. Its writes need the view itself.
     const RecordSource &source() const;
+    RecordSource &source();
     bool move(DataAction action);
     // stoodAt: the stored row's place before the action's write-back.
     int targetOf(DataAction action, std::optional<int> stoodAt) const;
@@ -154,7 +156,7 @@ private:
     // Runs a step of a command; an error is reported and the command fails.
     bool attempt(const std::function<bool()> &step) const;
 
-    const Database &m_db;
+    Database &m_db;
     platform::Clock &m_clock;
     ErrorReport m_reportError;
     std::unique_ptr<RecordSource> m_source;

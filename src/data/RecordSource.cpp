@@ -21,7 +21,7 @@ const QRegularExpression kQuery(
 
 } // namespace
 
-RecordSource::RecordSource(const Database &db, const QString &source, QVariantList values)
+RecordSource::RecordSource(Database &db, const QString &source, QVariantList values)
     : m_db(db)
     , m_text(source)
     , m_values(std::move(values))
@@ -86,7 +86,7 @@ std::optional<SourceRow> RecordSource::rowAt(int position) const
 {
     if (position < 0)
         return std::nullopt;
-    QSqlQuery query = m_db.run(
+    QSqlQuery query = m_db.read(
         selectText() + orderText() + QStringLiteral(" LIMIT 1 OFFSET ?"), valuesWith({ position }));
     if (!m_db.nextRow(query))
         return std::nullopt;
@@ -99,8 +99,8 @@ std::optional<SourceRow> RecordSource::rowWithKey(qint64 key) const
     const QString condition = m_condition.isEmpty()
         ? keyCondition
         : QStringLiteral("(%1) AND %2").arg(m_condition, keyCondition);
-    QSqlQuery query = m_db.run(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4")
-                                   .arg(rowKey(), m_columns, m_table, condition),
+    QSqlQuery query = m_db.read(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4")
+                                    .arg(rowKey(), m_columns, m_table, condition),
         valuesWith({ key }));
     if (!m_db.nextRow(query))
         return std::nullopt;
@@ -121,7 +121,7 @@ std::optional<int> RecordSource::positionOf(qint64 key) const
 
 QSqlRecord RecordSource::emptyRow() const
 {
-    QSqlQuery query = m_db.run(selectText() + QStringLiteral(" LIMIT 0"), m_values);
+    QSqlQuery query = m_db.read(selectText() + QStringLiteral(" LIMIT 0"), m_values);
     QSqlRecord fields = query.record();
     fields.remove(0);
     return fields;
@@ -130,26 +130,26 @@ QSqlRecord RecordSource::emptyRow() const
 std::optional<int> RecordSource::findFirst(
     const std::function<bool(const QSqlRecord &)> &accepts) const
 {
-    QSqlQuery query = m_db.run(selectText() + orderText(), m_values);
+    QSqlQuery query = m_db.read(selectText() + orderText(), m_values);
     for (int position = 0; m_db.nextRow(query); ++position)
         if (accepts(rowOf(query).fields))
             return position;
     return std::nullopt;
 }
 
-void RecordSource::update(qint64 key, const QVariantMap &values) const
+void RecordSource::update(qint64 key, const QVariantMap &values)
 {
     if (values.isEmpty())
         return;
     QStringList assignments;
     for (auto it = values.keyBegin(); it != values.keyEnd(); ++it)
         assignments.append(m_db.engine().quotedField(*it) + QStringLiteral(" = ?"));
-    m_db.run(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                 .arg(m_table, assignments.join(", "), rowKey()),
+    m_db.write(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                   .arg(m_table, assignments.join(", "), rowKey()),
         QVariantList(values.begin(), values.end()) + QVariantList { key });
 }
 
-qint64 RecordSource::insert(const QVariantMap &values) const
+qint64 RecordSource::insert(const QVariantMap &values)
 {
     if (values.isEmpty())
         return m_db.insert(
@@ -165,9 +165,9 @@ qint64 RecordSource::insert(const QVariantMap &values) const
         QVariantList(values.begin(), values.end()), rowKey());
 }
 
-void RecordSource::remove(qint64 key) const
+void RecordSource::remove(qint64 key)
 {
-    m_db.run(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_table, rowKey()), { key });
+    m_db.write(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_table, rowKey()), { key });
 }
 
 } // namespace tempolog

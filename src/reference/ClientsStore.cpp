@@ -21,23 +21,22 @@ void ClientsStore::checkName(const QString &name, const QString *except) const
     }
 }
 
-void ClientsStore::add(const QString &name) const
+void ClientsStore::add(const QString &name)
 {
     // Check and insert in one transaction, so another copy of the program on
     // the same file cannot slip the same name in between.
     m_db.inTransaction([&] {
         checkNewName(name);
-        ClientsTable(m_db).add(name);
+        ClientsTable::add(m_db, name);
     });
 }
 
-void ClientsStore::remove(const QStringList &names) const
+void ClientsStore::remove(const QStringList &names)
 {
     // Years of hours may go with them: a failure midway must leave every one in place.
     m_db.inTransaction([&] {
-        const ClientsTable table(m_db);
         for (const QString &name : names)
-            table.removeExactly(name);
+            ClientsTable::removeExactly(m_db, name);
     });
 }
 

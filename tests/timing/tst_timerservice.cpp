@@ -241,7 +241,7 @@ private Q_SLOTS:
             o.f.clickStartStopAt(at(9, 0));
         if (before == QLatin1String("no employee")) {
             // Removed in the Employees window while chosen.
-            o.f.context.db().run(QStringLiteral("DELETE FROM Employees"));
+            o.f.context.db().write(QStringLiteral("DELETE FROM Employees"));
             o.f.form->refillEmployeesKeepingChoice();
         }
         const qsizetype rowsBefore = o.f.rows().size();
@@ -267,7 +267,7 @@ private Q_SLOTS:
         Office o;
         QVERIFY(o.service->publish(program()));
         QVERIFY(!status(call("Start", { "", "", "" })).isEmpty());
-        o.f.context.db().run(QStringLiteral("PRAGMA busy_timeout = 200")); // a short wait here
+        o.f.context.db().write(QStringLiteral("PRAGMA busy_timeout = 200")); // a short wait here
         testing::OtherCopyHoldingTheFile otherCopy(
             o.f.env.databasePath(), std::chrono::seconds(60));
         QVERIFY(otherCopy.holding());
