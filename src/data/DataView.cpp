@@ -19,7 +19,7 @@ QString keyOf(const QString &field)
 
 DataView::DataView(Database &db, platform::Clock &clock, ErrorReport reportError, QObject *parent)
     : QObject(parent)
-    , m_db(db)
+    , m_db(&db)
     , m_clock(clock)
     , m_reportError(std::move(reportError))
 {
@@ -29,7 +29,7 @@ DataView::~DataView() = default;
 
 void DataView::setRecordSource(const QString &source, const QVariantList &values)
 {
-    m_source = std::make_unique<RecordSource>(m_db, source, values);
+    m_source = std::make_unique<RecordSource>(*m_db, source, values);
     m_edits.clear();
     m_count.reset();
     m_current = Current::None;

@@ -2,6 +2,7 @@
 
 #include "data/FieldFormat.h"
 #include "data/RecordSource.h"
+#include "data/WritableDatabase.h"
 
 #include <QHash>
 #include <QObject>
@@ -133,7 +134,7 @@ Q_SIGNALS:
     void written();
 
 protected:
-    const Database &database() const { return m_db; }
+    const Database &database() const { return *m_db; }
 
 private:
     enum class Current { None, Stored, New };
@@ -156,7 +157,7 @@ private:
     // Runs a step of a command; an error is reported and the command fails.
     bool attempt(const std::function<bool()> &step) const;
 
-    Database &m_db;
+    WritableDatabase m_db;
     platform::Clock &m_clock;
     ErrorReport m_reportError;
     std::unique_ptr<RecordSource> m_source;

@@ -424,7 +424,7 @@ std::unique_ptr<ImportSource> ImportSource::ofStore(Database &db, const Database
 }
 
 ImportSource::ImportSource(Database &db, TimesRows rows)
-    : m_db(db)
+    : m_db(&db)
     , m_timesRows(rows)
 {
 }
@@ -436,9 +436,9 @@ ImportSource::~ImportSource()
 {
     QStringList steps = { QStringLiteral("DROP TABLE %1").arg(kClientMap),
         QStringLiteral("DROP TABLE %1").arg(kEmployeeMap) };
-    if (m_db.engine().isFile())
+    if (m_db->engine().isFile())
         steps.append(QStringLiteral("PRAGMA main.cache_size = %1").arg(m_cacheSize));
-    runEach(m_db, steps);
+    runEach(*m_db, steps);
 }
 
 void ImportSource::runEach(Database &db, const QStringList &statements) noexcept
@@ -453,16 +453,16 @@ void ImportSource::runEach(Database &db, const QStringList &statements) noexcept
 
 void ImportSource::prepare()
 {
-    if (m_db.engine().isFile()) {
-        m_cacheSize = m_db.scalar(QStringLiteral("PRAGMA main.cache_size")).toLongLong();
-        m_db.write(QStringLiteral("PRAGMA main.cache_size = %1").arg(kImportCacheSize));
+    if (m_db->engine().isFile()) {
+        m_cacheSize = m_db->scalar(QStringLiteral("PRAGMA main.cache_size")).toLongLong();
+        m_db->write(QStringLiteral("PRAGMA main.cache_size = %1").arg(kImportCacheSize));
     }
-    m_db.write(
+    m_db->write(
         QStringLiteral("CREATE TEMPORARY TABLE %1 (Source TEXT PRIMARY KEY, Target TEXT NOT NULL)")
             .arg(kClientMap));
-    m_db.write(QStringLiteral(
+    m_db->write(QStringLiteral(
         "CREATE TEMPORARY TABLE %1 (Source BIGINT PRIMARY KEY, Target BIGINT NOT NULL)")
-                   .arg(kEmployeeMap));
+                    .arg(kEmployeeMap));
     for (const QString &table : kTables)
         m_copiedFields.insert(table, readCopiedFields(table));
 }
@@ -476,7 +476,7 @@ QString ImportSource::quotedCopiedFields(const QString &table) const
 {
     QStringList fields;
     for (const QString &field : copiedFields(table))
-        fields.append(m_db.engine().quotedField(field));
+        fields.append(m_db->engine().quotedField(field));
     return fields.join(QStringLiteral(", "));
 }
 
@@ -489,7 +489,7 @@ QString ImportSource::copyRowStatement(const QString &table) const
 QStringList ImportSource::readCopiedFields(const QString &table) const
 {
     const QSqlRecord record
-        = m_db.read(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table)).record();
+        = m_db->read(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table)).record();
     const QString counter = schema::counterOf(table);
     QStringList fields;
     for (int i = 0; i < record.count(); ++i) {
@@ -504,49 +504,49 @@ QVector<SourceClient> ImportSource::clients()
 {
     readWhole(kClients);
     QSqlQuery q
-        = m_db.read(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
-                        .arg(sourceKey(), m_db.engine().quotedField(QStringLiteral("ClientName")),
-                            sourceTable(kClients)));
+        = m_db->read(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
+                         .arg(sourceKey(), m_db->engine().quotedField(QStringLiteral("ClientName")),
+                             sourceTable(kClients)));
     QVector<SourceClient> result;
-    while (m_db.nextRow(q))
+    while (m_db->nextRow(q))
         result.append({ q.value(0).toLongLong(), q.value(1).toString() });
     return result;
 }
 
 void ImportSource::appendClient(qint64 key)
 {
-    m_db.write(copyRowStatement(kClients), { key });
+    m_db->write(copyRowStatement(kClients), { key });
 }
 
 void ImportSource::mapClientsToOurs()
 {
-    m_db.write(QStringLiteral("INSERT INTO %1 (Source, Target) SELECT client_key(ClientName), "
-                              "MIN(ClientName) FROM Clients GROUP BY client_key(ClientName)")
-                   .arg(kClientMap));
+    m_db->write(QStringLiteral("INSERT INTO %1 (Source, Target) SELECT client_key(ClientName), "
+                               "MIN(ClientName) FROM Clients GROUP BY client_key(ClientName)")
+                    .arg(kClientMap));
 }
 
 QVector<EmployeeFullName> ImportSource::employees()
 {
     readWhole(kEmployees);
-    const Engine &ours = m_db.engine();
-    QSqlQuery q = m_db.read(
+    const Engine &ours = m_db->engine();
+    QSqlQuery q = m_db->read(
         QStringLiteral("SELECT %1, %2, %3 FROM %4 ORDER BY %1")
             .arg(sourceKey(), ours.quotedField(QStringLiteral("LastName")),
                 ours.quotedField(QStringLiteral("FirstName")), sourceTable(kEmployees)));
     QVector<EmployeeFullName> result;
-    while (m_db.nextRow(q))
+    while (m_db->nextRow(q))
         result.append({ q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString() });
     return result;
 }
 
 qint64 ImportSource::appendEmployee(qint64 id)
 {
-    return m_db.insert(copyRowStatement(kEmployees), { id }, schema::counterOf(kEmployees));
+    return m_db->insert(copyRowStatement(kEmployees), { id }, schema::counterOf(kEmployees));
 }
 
 void ImportSource::mapEmployee(qint64 sourceId, qint64 ourId)
 {
-    m_db.write(QStringLiteral("INSERT INTO %1 (Source, Target) VALUES (?, ?)").arg(kEmployeeMap),
+    m_db->write(QStringLiteral("INSERT INTO %1 (Source, Target) VALUES (?, ?)").arg(kEmployeeMap),
         { sourceId, ourId });
 }
 
@@ -560,16 +560,16 @@ qint64 ImportSource::rowsLeftOut(const QString &table) const
     if (!takesEntriesOnly(table))
         return 0;
     return m_db
-        .scalar(QStringLiteral("SELECT count(*) FROM %1 AS s WHERE NOT %2")
-                    .arg(sourceTable(table), holdsAnEntry(m_db.engine(), QStringLiteral("s"))))
+        ->scalar(QStringLiteral("SELECT count(*) FROM %1 AS s WHERE NOT %2")
+                     .arg(sourceTable(table), holdsAnEntry(m_db->engine(), QStringLiteral("s"))))
         .toLongLong();
 }
 
 qint64 ImportSource::lastCounter(const QString &table) const
 {
     return m_db
-        .scalar(QStringLiteral("SELECT COALESCE(max(%1), 0) FROM %2")
-                    .arg(schema::counterOf(table), table))
+        ->scalar(QStringLiteral("SELECT COALESCE(max(%1), 0) FROM %2")
+                     .arg(schema::counterOf(table), table))
         .toLongLong();
 }
 
@@ -582,7 +582,7 @@ qint64 ImportSource::lastCounter(const QString &table) const
 // key is (TimesByTaskKey leaves it out), whatever its other fields.
 QString ImportSource::appendStatement(const QString &table) const
 {
-    const Engine &ours = m_db.engine();
+    const Engine &ours = m_db->engine();
     const bool followsClient = table.compare(kTimes, Qt::CaseInsensitive) == 0;
     const QString client = QStringLiteral("COALESCE(c.Target, s.%1)")
                                .arg(ours.quotedField(QStringLiteral("Client")));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/EmployeesTable.h"
+#include "data/WritableDatabase.h"
 
 #include <QHash>
 #include <QString>
@@ -101,8 +102,8 @@ protected:
     // Makes the mappings and reads our copied fields; called by each kind's
     // constructor once its source can be read.
     void prepare();
-    const Database &ours() const { return m_db; }
-    Database &ours() { return m_db; }
+    const Database &ours() const { return *m_db; }
+    Database &ours() { return *m_db; }
     // Our fields of a table that are copied: its counter and the client key
     // (computed from the client) left out. Read once, when the import starts.
     QStringList copiedFields(const QString &table) const;
@@ -125,7 +126,7 @@ private:
     QString copyRowStatement(const QString &table) const;
     bool takesEntriesOnly(const QString &table) const;
 
-    Database &m_db;
+    WritableDatabase m_db;
     TimesRows m_timesRows;
     QHash<QString, QStringList> m_copiedFields; // by table
     qint64 m_cacheSize = -2000; // our file's own (SQLite's default until read)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/WritableDatabase.h"
+
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
@@ -58,7 +60,7 @@ private:
     static SourceRow rowOf(const QSqlQuery &query);
     QVariantList valuesWith(const QVariantList &more) const;
 
-    Database &m_db;
+    WritableDatabase m_db;
     QString m_text;
     QVariantList m_values;
     QString m_columns;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/WritableDatabase.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -14,7 +16,7 @@ class Database;
 class ClientsStore {
 public:
     explicit ClientsStore(Database &db)
-        : m_db(db)
+        : m_db(&db)
     {
     }
 
@@ -39,7 +41,7 @@ public:
 private:
     // Throws as above when a client other than `except` is called `name` in any case.
     void checkName(const QString &name, const QString *except) const;
-    Database &m_db;
+    WritableDatabase m_db;
 };
 
 } // namespace tempolog
