@@ -177,8 +177,17 @@ void timeCommands(const bench::BenchCommandLine &options, QTextStream &out)
         { QStringLiteral("command"), QStringLiteral("runs"), QStringLiteral("median ms"),
             QStringLiteral("min ms") },
         table);
-    if (timew.isEmpty())
+    if (timew.isEmpty()) {
         out << "\nTimewarrior (timew) is not installed: nothing to time beside.\n";
+        return;
+    }
+    // The goal: each within twice Timewarrior's time, medians of the same rounds
+    // (rest: --version, status, start + stop, then timew's status and its pair).
+    const auto median
+        = [&](std::size_t i) { return bench::summarize(timesRest[qsizetype(i)]).medianMs; };
+    out << "\nMedian over timew's: tempolog status "
+        << QString::number(median(1) / median(3), 'f', 2) << "x, start + stop "
+        << QString::number(median(2) / median(4), 'f', 2) << "x (the goal: at most 2x)\n";
 }
 
 } // namespace
