@@ -129,9 +129,9 @@ Outcome save(const Invocation &call)
     if (!client)
         usageError(QStringLiteral("--client: no client is named '%1'").arg(entry.client));
     entry.client = *client;
-    const TimesTable times(*db);
-    if (const qint64 id = times.insert(entry))
+    if (const qint64 id = TimesTable::insert(*db, entry))
         return { id, true };
+    const TimesTable times(*db);
     // A retry finds its own entry; a key sent with another entry is a
     // script's mistake, whose hours would otherwise be lost unseen.
     const std::optional<qint64> id = times.idOfTask(entry.taskKey);
