@@ -384,7 +384,7 @@ private Q_SLOTS:
         Office o;
         QVERIFY(o.service->publish(program()));
         QVERIFY(!status(call("Start", { "", "", "" })).isEmpty());
-        o.f.context.db().run(QStringLiteral("PRAGMA busy_timeout = 200"));
+        o.f.context.db().write(QStringLiteral("PRAGMA busy_timeout = 200"));
         testing::OtherCopyHoldingTheFile otherCopy(
             o.f.env.databasePath(), std::chrono::seconds(60));
         QVERIFY(otherCopy.holding());
