@@ -74,6 +74,7 @@ const QString kClientNotFound
 const QString kStartUnreadable
     = QStringLiteral("its start \"%1\" could not be read, so it was restarted from now");
 const QString kTimerCaption = QStringLiteral("Tempolog 96");
+const QString kUnlistedEmployee = QStringLiteral("%1 (not in the list)");
 const QString kAnswerFirst
     = QStringLiteral("Tempolog is waiting for an answer in its window.  Answer it first.");
 
@@ -372,6 +373,13 @@ void TimerForm::showSession()
         const QSignalBlocker employees(m_employeeList);
         const std::optional<ChosenEmployee> &employee = m_session.employee();
         m_employeeList->setCurrentIndex(employee ? m_employeeList->findData(employee->id) : -1);
+        // Whose task runs, though no listed name stands for them: shown where
+        // the name would be, and read out by screen readers.
+        const QString &unlisted = m_session.unlistedEmployee();
+        const QString shown
+            = unlisted.isEmpty() ? QString() : kUnlistedEmployee.arg(shortenedForDisplay(unlisted));
+        m_employeeList->setPlaceholderText(shown);
+        m_employeeList->setAccessibleDescription(shown);
     }
     {
         const QSignalBlocker clients(m_clientList);
@@ -538,9 +546,8 @@ std::optional<WatchedTask> TimerForm::runningTask() const
 {
     if (!isRunning())
         return std::nullopt;
-    const std::optional<ChosenEmployee> &employee = m_session.employee();
-    return WatchedTask { *m_session.start(), employee ? employee->name : QString(),
-        m_session.client(), m_session.project(), m_session.task() };
+    return WatchedTask { *m_session.start(), m_session.taskEmployee(), m_session.client(),
+        m_session.project(), m_session.task() };
 }
 
 bool TimerForm::askCancelTiming()
