@@ -216,6 +216,7 @@ void TimerForm::buildControls(platform::StatusHints &hints)
     for (QComboBox *combo : { m_employeeList, m_clientList }) {
         combo->setEditable(false);
         combo->setMaxVisibleItems(20);
+        combo->installEventFilter(this); // reads the data that came back, before it opens
     }
 
     m_project = new QLineEdit(m_surface);
@@ -342,11 +343,38 @@ void TimerForm::load(QWidget *reportOver)
     // After an error the window shows whatever was filled so far.
     platform::reportingErrors(m_boxes, [this] {
         openDataDirectory(m_context, m_context.state.startupDirectory);
-        fillLists();
-        addFirstTimesRow(m_context.db());
-        showLatestRow();
-        setOnTop(readOnTopSetting(m_context.settings));
+        showData();
     });
+}
+
+void TimerForm::showData()
+{
+    fillLists();
+    // A later step refused (a file that takes no rows) is not read again at each look.
+    m_dataShown = true;
+    addFirstTimesRow(m_context.db());
+    // A task timed meanwhile keeps its own times.
+    if (!isRunning())
+        showLatestRow();
+    setOnTop(readOnTopSetting(m_context.settings));
+}
+
+bool TimerForm::showDataNowReadable()
+{
+    if (m_dataShown)
+        return false;
+    m_context.db(); // throws what stands in the way now
+    showData();
+    return true;
+}
+
+void TimerForm::showDataIfReadable()
+{
+    try {
+        showDataNowReadable();
+    } catch (const AppError &) {
+        // Reported by the load, and by every act that needs the data: not at each look.
+    }
 }
 
 void TimerForm::fillLists()
@@ -503,9 +531,10 @@ bool TimerForm::isRunning() const
 void TimerForm::startTask()
 {
     if (!m_session.start(m_context.services.clock.now())) {
-        // Without its database the window lists no one: say what stands in the way now.
-        m_context.db();
-        showNote(kChooseEmployeeToStart);
+        // Without its data the window lists no one: say what stands in the way now,
+        // or show the data come back, which is what a Start would start.
+        if (!showDataNowReadable())
+            showNote(kChooseEmployeeToStart);
         return;
     }
     showSession();
@@ -708,6 +737,10 @@ AlarmPopup *TimerForm::alarmPopup() const
 
 bool TimerForm::eventFilter(QObject *watched, QEvent *event)
 {
+    const bool listUsed
+        = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress;
+    if (listUsed && (watched == m_employeeList || watched == m_clientList))
+        showDataIfReadable();
     if (event->type() == QEvent::FocusIn && (watched == m_project || watched == m_task)) {
         auto *box = static_cast<QLineEdit *>(watched);
         // After the focus change settles, or a mouse click would undo the selection.
@@ -808,6 +841,9 @@ void TimerForm::terminationRequested()
 
 void TimerForm::onActivated()
 {
+    // The data may have come back since a load that could not read it (a
+    // file restored, a share mounted again).
+    showDataIfReadable();
     // A task is resumed only where it can be saved, and never over the one this copy times.
     if (!m_context.database || isRunning())
         return;
