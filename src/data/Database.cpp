@@ -189,6 +189,11 @@ bool Database::reconnectForWrite() const
 {
     if (!m_engine->isFile())
         return false; // a server's refusal stands however often it is asked
+    // The file went away under the connection (moved, removed, its directory
+    // removed): SQLite refuses the write as it refuses a read-only file; said
+    // as what it is, whatever the connection holds.
+    if (!QFileInfo::exists(m_filePath))
+        throw AppError(ErrorCode::FileNotFound, quoted(m_filePath));
     if (m_access == Access::ReadOnly)
         return false; // a reader never writes, however the file is now
     if (m_inTransaction)
@@ -222,10 +227,6 @@ bool Database::reconnect() const
     }
     if (!ready) {
         removeConnection(name);
-        // The file went away under the connection (its directory removed):
-        // said as such, not as the read-only refusal that found it.
-        if (!QFileInfo::exists(m_filePath))
-            throw AppError(ErrorCode::FileNotFound, quoted(m_filePath));
         return false;
     }
     removeConnection(std::exchange(m_connectionName, name));

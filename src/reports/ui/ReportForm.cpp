@@ -245,15 +245,26 @@ QString ReportForm::reportsFolder() const
 
 void ReportForm::saveReport()
 {
+    QString type = kRtfType;
+    saveIntoReports(
+        { kSaveTitle, QString(), kSaveFilter, QString(), nullptr, QStringLiteral("rtf"), &type },
+        kSavedMessage, [this, &type](const QString &fileName) { writeReport(fileName, type); });
+}
+
+// Every file of this window goes into Reports the same way: the dialog opens
+// there, the start-up directory is the current one again afterwards however
+// it ends, the user is told where the file went, and a failure is shown as
+// its description alone.
+void ReportForm::saveIntoReports(platform::FileRequest request, const QString &savedMessage,
+    const std::function<void(const QString &fileName)> &write)
+{
     try {
-        const QString folder = reportsFolder();
-        const CurrentDirectory inFolder(folder, m_context.state.startupDirectory);
-        QString type = kRtfType;
-        const auto fileName = m_boxes.saveFile(
-            { kSaveTitle, folder, kSaveFilter, QString(), nullptr, QStringLiteral("rtf"), &type });
+        request.directory = reportsFolder();
+        const CurrentDirectory inFolder(request.directory, m_context.state.startupDirectory);
+        const auto fileName = m_boxes.saveFile(request);
         if (fileName) {
-            writeReport(*fileName, type);
-            tellSaved(*fileName);
+            write(*fileName);
+            tellSaved(*fileName, savedMessage);
         }
     } catch (const AppError &error) {
         platform::showErrorMessage(m_boxes, error);
@@ -315,18 +326,11 @@ void ReportForm::showChart()
 // is a PNG picture.
 void ReportForm::saveChart()
 {
-    try {
-        const QString folder = reportsFolder();
-        const CurrentDirectory inFolder(folder, m_context.state.startupDirectory);
-        const auto fileName = m_boxes.saveFile({ kChartSaveTitle, folder, kChartSaveFilter,
-            QString(), nullptr, QStringLiteral("png") });
-        if (fileName) {
-            writeReportFile(*fileName, hoursChartFile(m_chart, *fileName));
-            tellSaved(*fileName, kChartSavedMessage);
-        }
-    } catch (const AppError &error) {
-        platform::showErrorMessage(m_boxes, error);
-    }
+    saveIntoReports(
+        { kChartSaveTitle, QString(), kChartSaveFilter, QString(), nullptr, QStringLiteral("png") },
+        kChartSavedMessage, [this](const QString &fileName) {
+            writeReportFile(fileName, hoursChartFile(m_chart, fileName));
+        });
 }
 
 // ---- Print --------------------------------------------------------------
@@ -372,18 +376,8 @@ void ReportForm::offerPdf(const QTextDocument &document, const AppError &failure
             platform::Icon::Exclamation, platform::Buttons::YesNo, platform::Answer::Yes });
     if (answer != platform::Answer::Yes)
         return;
-    try {
-        const QString folder = reportsFolder();
-        const CurrentDirectory inFolder(folder, m_context.state.startupDirectory);
-        const auto fileName = m_boxes.saveFile(
-            { kPdfTitle, folder, kPdfFilter, QString(), nullptr, QStringLiteral("pdf") });
-        if (fileName) {
-            writePdf(document, *fileName);
-            tellSaved(*fileName);
-        }
-    } catch (const AppError &error) {
-        platform::showErrorMessage(m_boxes, error);
-    }
+    saveIntoReports({ kPdfTitle, QString(), kPdfFilter, QString(), nullptr, QStringLiteral("pdf") },
+        kSavedMessage, [&document](const QString &fileName) { writePdf(document, fileName); });
 }
 
 void ReportForm::closeReport()

@@ -2,6 +2,7 @@
 
 #include "common/Errors.h"
 #include "platform/ActivationFilter.h"
+#include "platform/Dialogs.h"
 #include "platform/ui/ActivationStep.h"
 #include "reports/HoursChart.h"
 #include "reports/Report.h"
@@ -77,10 +78,14 @@ private:
     void applyStyles();
 
     QString reportsFolder() const;
+    // Asks for a file in Reports (the request's folder is filled in here),
+    // writes it and says where it went.
+    void saveIntoReports(platform::FileRequest request, const QString &savedMessage,
+        const std::function<void(const QString &fileName)> &write);
     // As the file's extension names a type of Save's, else as the type chosen.
     void writeReport(const QString &fileName, const QString &chosenType) const;
     // Where the file went, since the dialog may have led elsewhere than Reports.
-    void tellSaved(const QString &fileName, const QString &message = kSavedMessage);
+    void tellSaved(const QString &fileName, const QString &message);
     // The selection alone when asked for and there is one, else the whole report.
     std::unique_ptr<QTextDocument> documentToPrint(bool selectionOnly) const;
     void offerPdf(const QTextDocument &document, const AppError &failure);
