@@ -144,17 +144,21 @@ void checkAttachedTable(const Database &reader, const QString &table, const QStr
 
 // A file cut short (an interrupted copy) still reads until a query reaches
 // the missing pages, and a page cut at its end reads as fewer rows: its
-// header tells how long it must be. A file in write-ahead logging keeps its
-// newest pages beside it.
-void verifyAttachedComplete(const Database &reader, const QString &filePath)
+// header tells how long it must be (a file in write-ahead logging keeps its
+// newest pages beside it). A damaged page far into the file would stop the
+// merge half-way: the quick check reads every page first (a few hundredths
+// of a second for years of an office's entries).
+void verifyAttachedReadable(const Database &reader, const QString &filePath)
 {
     const auto pragma = [&](const char *name) {
         return reader.scalar(QStringLiteral("PRAGMA %1.%2").arg(kAttached, QLatin1String(name)));
     };
-    if (pragma("journal_mode").toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
-        return;
-    if (QFileInfo(filePath).size()
-        < pragma("page_count").toLongLong() * pragma("page_size").toLongLong())
+    const bool wal
+        = pragma("journal_mode").toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+    const qint64 length = pragma("page_count").toLongLong() * pragma("page_size").toLongLong();
+    if (!wal && QFileInfo(filePath).size() < length)
+        throw AppError(ErrorCode::NotADatabase);
+    if (pragma("quick_check").toString() != QLatin1String("ok"))
         throw AppError(ErrorCode::NotADatabase);
 }
 
@@ -175,7 +179,7 @@ void attachFile(const Database &reader, const QString &filePath)
     }
     try {
         reader.scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(kAttached));
-        verifyAttachedComplete(reader, filePath);
+        verifyAttachedReadable(reader, filePath);
     } catch (const AppError &error) {
         try {
             reader.run(QStringLiteral("DETACH DATABASE %1").arg(kAttached));

@@ -337,6 +337,13 @@ void TestCopyData::aSourceThatIsNoDatabaseIsNamed_data()
     // It reads, a few rows short.
     QTest::newRow("its last page cut")
         << std::optional(Damage::LastPageCut) << notOurs + "'SOURCE'\n";
+    // Pages the open does not read: found before anything is copied, not half-way.
+    QTest::newRow("the Times table garbled")
+        << std::optional(Damage::GarbledTimes) << notOurs + "'SOURCE'\n";
+    QTest::newRow("a page of clients garbled")
+        << std::optional(Damage::GarbledClientsPage) << notOurs + "'SOURCE'\n";
+    QTest::newRow("an index garbled")
+        << std::optional(Damage::GarbledTimesIndex) << notOurs + "'SOURCE'\n";
     QTest::newRow("another program's database")
         << std::optional(Damage::ForeignTables) << notOurs + "'SOURCE' has no table Clients.\n";
     QTest::newRow("a directory")
