@@ -27,11 +27,11 @@ const QTime kNow(8, 30);
 
 // Every employee's alarms, interleaved as they would be added over the
 // years: one of each employee in turn.
-void fillAlarms(const tempolog::Database &db)
+void fillAlarms(tempolog::Database &db)
 {
     db.inTransaction([&db] {
         for (int e = 1; e <= kEmployees; ++e)
-            db.run(QStringLiteral("INSERT INTO Employees (LastName, FirstName) VALUES (?, ?)"),
+            db.write(QStringLiteral("INSERT INTO Employees (LastName, FirstName) VALUES (?, ?)"),
                 { QStringLiteral("Staff%1").arg(e, 3, 10, QLatin1Char('0')),
                     QStringLiteral("Pat") });
         const QStringList sounds
@@ -41,7 +41,7 @@ void fillAlarms(const tempolog::Database &db)
                 QTime time = QTime(0, 0).addSecs(60 * ((n * 7 + e) % 1440));
                 if (time == kNow)
                     time = time.addSecs(60);
-                db.run(
+                db.write(
                     QStringLiteral("INSERT INTO ALARMS (EmployeeID, AlarmDescription, AlarmTime, "
                                    "AlarmSound, SoundName, Recurrence, WeekDay, MonthDay) "
                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -117,7 +117,7 @@ void measure(const bench::BenchCommandLine &options, QTextStream &out)
               .db()
               .scalar(QStringLiteral("SELECT MAX(AlarmID) FROM ALARMS WHERE EmployeeID = 1"))
               .toLongLong();
-    program.context().db().run(
+    program.context().db().write(
         QStringLiteral("UPDATE ALARMS SET AlarmTime = ?, Recurrence = 1 WHERE AlarmID = ?"),
         { kNow.toString(QStringLiteral("HH:mm")), last });
     const QVector<double> lastDue = timeChecks(alarms, options.runs);

@@ -65,7 +65,7 @@ double fill(Subject &s)
 QString queryPlan(const tempolog::Database &db, const tempolog::TimesSelection &selection)
 {
     const tempolog::SelectionCondition query = tempolog::hoursQuery(db, selection);
-    QSqlQuery q = db.run(QStringLiteral("EXPLAIN QUERY PLAN ") + query.sql, query.values);
+    QSqlQuery q = db.read(QStringLiteral("EXPLAIN QUERY PLAN ") + query.sql, query.values);
     QStringList steps;
     while (q.next())
         steps.append(q.value(3).toString());

@@ -34,7 +34,7 @@ struct Run {
     tempolog::ImportSummary first;
 };
 
-tempolog::ImportSummary timedMerge(const tempolog::Database &db, const QString &theirs, double &ms)
+tempolog::ImportSummary timedMerge(tempolog::Database &db, const QString &theirs, double &ms)
 {
     tempolog::ImportSummary summary;
     qint64 calls = 0;

@@ -58,7 +58,6 @@ void saveStops(const QString &connection, int copy, Clock::time_point deadline,
     const std::atomic<bool> &ended, CopyRun &run)
 {
     const auto db = tempolog::Database::openServer(connection);
-    const tempolog::TimesTable times(*db);
     bool sawEnd = false;
     bool savedSinceEnd = false;
     for (int n = 0; Clock::now() < deadline; ++n) {
@@ -67,7 +66,7 @@ void saveStops(const QString &connection, int copy, Clock::time_point deadline,
         QElapsedTimer timer;
         timer.start();
         try {
-            times.insert(stopOf(copy, n));
+            tempolog::TimesTable::insert(*db, stopOf(copy, n));
         } catch (const tempolog::AppError &) {
             ++run.errors;
             if (sawEnd && !savedSinceEnd)

@@ -70,8 +70,8 @@ Subject openSubject(const QString &label, qint64 tableRows, bool wholeTable, boo
     // Every client but the last bills by the hour, so a report with amounts
     // has amounts to work out and a note to write.
     tempolog::Database::open(tempolog::Database::filePathIn(s.data->path()))
-        ->run(QStringLiteral("UPDATE Clients SET HourlyRate = 60 + (rowid % 7) * 12.5 "
-                             "WHERE rowid < (SELECT MAX(rowid) FROM Clients)"));
+        ->write(QStringLiteral("UPDATE Clients SET HourlyRate = 60 + (rowid % 7) * 12.5 "
+                               "WHERE rowid < (SELECT MAX(rowid) FROM Clients)"));
     s.db = tempolog::Database::openReadOnly(tempolog::Database::filePathIn(s.data->path()));
     const QDate last = storedDate(*s.db, "MAX");
     const QDate first = wholeTable ? storedDate(*s.db, "MIN") : QDate(last.year(), last.month(), 1);

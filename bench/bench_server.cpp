@@ -36,9 +36,9 @@ struct Store {
 };
 
 // The file's Times rows into the server, in steps of one transaction each.
-void copyTimes(const tempolog::Database &from, const tempolog::Database &to, QTextStream &log)
+void copyTimes(const tempolog::Database &from, tempolog::Database &to, QTextStream &log)
 {
-    QSqlQuery rows = from.run(QStringLiteral("SELECT %1 FROM Times ORDER BY ID").arg(kCopied));
+    QSqlQuery rows = from.read(QStringLiteral("SELECT %1 FROM Times ORDER BY ID").arg(kCopied));
     const int fields = int(kCopied.count(QLatin1Char(',')) + 1);
     const QString one = QStringLiteral("(") + QStringList(fields, QStringLiteral("?")).join(", ")
         + QStringLiteral(")");
@@ -55,15 +55,15 @@ void copyTimes(const tempolog::Database &from, const tempolog::Database &to, QTe
         if (batch == 0)
             break;
         to.inTransaction([&] {
-            to.run(QStringLiteral("INSERT INTO Times (%1) VALUES %2")
-                       .arg(kCopied, QStringList(batch, one).join(", ")),
+            to.write(QStringLiteral("INSERT INTO Times (%1) VALUES %2")
+                         .arg(kCopied, QStringList(batch, one).join(", ")),
                 values);
         });
         copied += batch;
         if (copied % 100'000 == 0)
             log << "  copied " << copied << " rows\n" << Qt::flush;
     }
-    to.run(QStringLiteral("ANALYZE"));
+    to.write(QStringLiteral("ANALYZE"));
 }
 
 tempolog::TimesSelection lastEntries(const tempolog::Database &db, qint64 entries)
@@ -120,7 +120,7 @@ void timeStores(const bench::BenchCommandLine &options, QTextStream &out)
 
     QList<QStringList> rows;
     const auto stops = bench::timeRounds(stores, kWarmUpRounds, options.runs, [](Store &s, int n) {
-        return bench::millisecondsOf([&] { tempolog::TimesTable(*s.db).insert(stoppedTask(n)); });
+        return bench::millisecondsOf([&] { tempolog::TimesTable::insert(*s.db, stoppedTask(n)); });
     });
     const auto hours = bench::timeRounds(stores, kWarmUpRounds, options.runs, [](Store &s, int) {
         return bench::millisecondsOf(

@@ -30,13 +30,13 @@ public:
         home.mkpath(QStringLiteral("timew"));
         const auto db = tempolog::Database::create(
             home.filePath(QStringLiteral("data/") + tempolog::Database::kFileName));
-        db->run(
+        db->write(
             QStringLiteral("INSERT INTO Employees (LastName, FirstName) VALUES ('Lee', 'Ann')"));
-        db->run(QStringLiteral("INSERT INTO Clients (ClientName) VALUES ('Acme')"));
+        db->write(QStringLiteral("INSERT INTO Clients (ClientName) VALUES ('Acme')"));
         const QDateTime start(QDate(2027, 1, 1), QTime(9, 0));
-        db->run(QStringLiteral("INSERT INTO Times (EmployeeID, Client, Project, Task, DateToday, "
-                               "[Start Time], [End Time], Hours, Billable) "
-                               "VALUES (1, 'Acme', 'Web', 'Layout', ?, ?, ?, 1.0, 0)"),
+        db->write(QStringLiteral("INSERT INTO Times (EmployeeID, Client, Project, Task, DateToday, "
+                                 "[Start Time], [End Time], Hours, Billable) "
+                                 "VALUES (1, 'Acme', 'Web', 'Layout', ?, ?, ?, 1.0, 0)"),
             { tempolog::stored::fromDate(start.date()), tempolog::stored::fromDateTime(start),
                 tempolog::stored::fromDateTime(start.addSecs(3600)) });
         tempolog::SettingsStore settings(
@@ -177,8 +177,17 @@ void timeCommands(const bench::BenchCommandLine &options, QTextStream &out)
         { QStringLiteral("command"), QStringLiteral("runs"), QStringLiteral("median ms"),
             QStringLiteral("min ms") },
         table);
-    if (timew.isEmpty())
+    if (timew.isEmpty()) {
         out << "\nTimewarrior (timew) is not installed: nothing to time beside.\n";
+        return;
+    }
+    // The goal: each within twice Timewarrior's time, medians of the same rounds
+    // (rest: --version, status, start + stop, then timew's status and its pair).
+    const auto median
+        = [&](std::size_t i) { return bench::summarize(timesRest[qsizetype(i)]).medianMs; };
+    out << "\nMedian over timew's: tempolog status "
+        << QString::number(median(1) / median(3), 'f', 2) << "x, start + stop "
+        << QString::number(median(2) / median(4), 'f', 2) << "x (the goal: at most 2x)\n";
 }
 
 } // namespace

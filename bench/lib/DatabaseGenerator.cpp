@@ -192,8 +192,8 @@ QVector<QDate> workingDays(const GeneratorOptions &options)
 // One prepared INSERT, bound and run again for every row.
 class Inserter {
 public:
-    Inserter(const Database &db, const QString &sql)
-        : m_query(db.connection())
+    Inserter(Database &db, const QString &sql)
+        : m_query(db.sqlConnection())
     {
         if (!m_query.prepare(sql))
             throw tempolog::sqliteEngine().toAppError(m_query.lastError());
@@ -222,8 +222,7 @@ struct Employee {
     QVector<int> regularClients; // indexes into the clients, the first the most frequent
 };
 
-QVector<Employee> writeEmployees(
-    const Database &db, Random &random, int count, const QDate &firstDay)
+QVector<Employee> writeEmployees(Database &db, Random &random, int count, const QDate &firstDay)
 {
     Inserter rows(db,
         QStringLiteral("INSERT INTO Employees (LastName, FirstName, HireDate, Birthdate, "
@@ -267,7 +266,7 @@ QString clientName(Random &random, int attempt)
     return name;
 }
 
-QVector<Client> writeClients(const Database &db, Random &random, int count)
+QVector<Client> writeClients(Database &db, Random &random, int count)
 {
     Inserter rows(db,
         QStringLiteral("INSERT INTO Clients (ClientName, Street, Suite, City, State, ZIP, "
@@ -322,7 +321,7 @@ void chooseRegularClients(QVector<Employee> &employees, int clientCount, Random 
     }
 }
 
-int writeAlarms(const Database &db, const QVector<Employee> &employees, Random &random)
+int writeAlarms(Database &db, const QVector<Employee> &employees, Random &random)
 {
     Inserter rows(db,
         QStringLiteral("INSERT INTO ALARMS (EmployeeID, AlarmDescription, AlarmTime, "
@@ -405,12 +404,12 @@ void planDay(QVector<Entry> &entries, const Employee &employee, const QVector<Cl
 // row: the same indexes, and a third less time for a million rows.
 class IndexesDeferred {
 public:
-    IndexesDeferred(const Database &db, const QString &table)
+    IndexesDeferred(Database &db, const QString &table)
         : m_db(db)
     {
         QSqlQuery q
-            = db.run(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' "
-                                    "AND tbl_name = ? AND sql IS NOT NULL ORDER BY name"),
+            = db.read(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' "
+                                     "AND tbl_name = ? AND sql IS NOT NULL ORDER BY name"),
                 { table });
         QStringList names;
         while (q.next()) {
@@ -418,21 +417,21 @@ public:
             m_creates.append(q.value(1).toString());
         }
         for (const QString &name : names)
-            db.run(QStringLiteral("DROP INDEX \"%1\"").arg(name));
+            db.write(QStringLiteral("DROP INDEX \"%1\"").arg(name));
     }
     void rebuild()
     {
         for (const QString &create : std::as_const(m_creates))
-            m_db.run(create);
+            m_db.write(create);
         m_creates.clear();
     }
 
 private:
-    const Database &m_db;
+    Database &m_db;
     QStringList m_creates;
 };
 
-qint64 writeTimes(const Database &db, qint64 wanted, const QVector<QDate> &days,
+qint64 writeTimes(Database &db, qint64 wanted, const QVector<QDate> &days,
     const QVector<Employee> &employees, const QVector<Client> &clients, Random &random)
 {
     Inserter rows(db,
@@ -482,13 +481,13 @@ void checkOptions(const GeneratorOptions &options, const QString &filePath)
                 .toStdString());
 }
 
-GeneratedDatabase writeRows(const Database &db, const GeneratorOptions &options)
+GeneratedDatabase writeRows(Database &db, const GeneratorOptions &options)
 {
     Random random(options.seed);
     const QVector<QDate> days = workingDays(options);
     // The Times indexes are written in key order only for the start; a big
     // cache keeps the others from spilling to the file inside the transaction.
-    db.run(QStringLiteral("PRAGMA cache_size = -262144"));
+    db.write(QStringLiteral("PRAGMA cache_size = -262144"));
     return db.inTransaction([&] {
         GeneratedDatabase result;
         QVector<Employee> employees = writeEmployees(db, random, options.employees, days.first());

@@ -32,7 +32,7 @@ QVector<AlarmRow> AlarmsTable::allAt(qint64 employeeId, const QTime &minute,
     // minute's values sort from HH:MM up to HH:MM followed by ';', the
     // character after ':', which is a range of the index.
     const QString from = stored::fromTime(minute).toString();
-    QSqlQuery query = m_db.run(kRowFields
+    QSqlQuery query = m_db.read(kRowFields
             + QStringLiteral("WHERE EmployeeID = ? AND AlarmTime >= ? AND AlarmTime < ? "
                              "ORDER BY AlarmID"),
         { employeeId, from, from + QLatin1Char(';') });
@@ -47,7 +47,7 @@ QVector<AlarmRow> AlarmsTable::allAt(qint64 employeeId, const QTime &minute,
 
 std::optional<AlarmRow> AlarmsTable::byId(qint64 alarmId) const
 {
-    QSqlQuery query = m_db.run(kRowFields + QStringLiteral("WHERE AlarmID = ?"), { alarmId });
+    QSqlQuery query = m_db.read(kRowFields + QStringLiteral("WHERE AlarmID = ?"), { alarmId });
     if (!m_db.nextRow(query))
         return std::nullopt;
     return rowOf(query);
@@ -55,8 +55,8 @@ std::optional<AlarmRow> AlarmsTable::byId(qint64 alarmId) const
 
 QVector<AlarmEntry> AlarmsTable::entriesFor(qint64 employeeId) const
 {
-    QSqlQuery query = m_db.run(QStringLiteral("SELECT AlarmID, AlarmDescription FROM ALARMS "
-                                              "WHERE EmployeeID = ? ORDER BY AlarmID"),
+    QSqlQuery query = m_db.read(QStringLiteral("SELECT AlarmID, AlarmDescription FROM ALARMS "
+                                               "WHERE EmployeeID = ? ORDER BY AlarmID"),
         { employeeId });
     QVector<AlarmEntry> entries;
     while (m_db.nextRow(query))
@@ -64,9 +64,9 @@ QVector<AlarmEntry> AlarmsTable::entriesFor(qint64 employeeId) const
     return entries;
 }
 
-bool AlarmsTable::removeIfExists(qint64 alarmId) const
+bool AlarmsTable::removeIfExists(Database &db, qint64 alarmId)
 {
-    return m_db.run(QStringLiteral("DELETE FROM ALARMS WHERE AlarmID = ?"), { alarmId })
+    return db.write(QStringLiteral("DELETE FROM ALARMS WHERE AlarmID = ?"), { alarmId })
                .numRowsAffected()
         > 0;
 }

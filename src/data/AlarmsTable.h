@@ -29,7 +29,8 @@ struct AlarmEntry {
 };
 
 // The queries on ALARMS; an employee's rows are found through the index
-// AlarmsByEmployee and come in the order they were added.
+// AlarmsByEmployee and come in the order they were added. The queries read a
+// const Database; the delete takes the Database it changes.
 class AlarmsTable {
 public:
     explicit AlarmsTable(const Database &db)
@@ -51,7 +52,7 @@ public:
     // The employee's alarms for the list, in added order.
     QVector<AlarmEntry> entriesFor(qint64 employeeId) const;
     // Deletes the row with this key if it still exists; false when it was gone.
-    bool removeIfExists(qint64 alarmId) const;
+    static bool removeIfExists(Database &db, qint64 alarmId);
 
 private:
     const Database &m_db;

@@ -23,19 +23,19 @@ QStringList firstColumn(const Database &db, QSqlQuery q)
 QStringList ClientsTable::names() const
 {
     return firstColumn(
-        m_db, m_db.run(QStringLiteral("SELECT ClientName FROM Clients ORDER BY rowid")));
+        m_db, m_db.read(QStringLiteral("SELECT ClientName FROM Clients ORDER BY rowid")));
 }
 
 QHash<QString, qint64> ClientsTable::hourlyRates() const
 {
     QHash<QString, qint64> rates;
     // A store of an older version, read as it is, lacks the field: no client has a rate.
-    if (m_db.run(QStringLiteral("SELECT * FROM Clients LIMIT 0"))
+    if (m_db.read(QStringLiteral("SELECT * FROM Clients LIMIT 0"))
             .record()
             .indexOf(QStringLiteral("HourlyRate"))
         < 0)
         return rates;
-    QSqlQuery q = m_db.run(
+    QSqlQuery q = m_db.read(
         QStringLiteral("SELECT ClientName, HourlyRate FROM Clients WHERE HourlyRate IS NOT NULL"));
     while (m_db.nextRow(q))
         if (const std::optional<qint64> cents = rateCents(q.value(1)))
@@ -43,19 +43,19 @@ QHash<QString, qint64> ClientsTable::hourlyRates() const
     return rates;
 }
 
-void ClientsTable::add(const QString &name) const
+void ClientsTable::add(Database &db, const QString &name)
 {
-    m_db.run(QStringLiteral("INSERT INTO Clients (ClientName) VALUES (?)"), { name });
+    db.write(QStringLiteral("INSERT INTO Clients (ClientName) VALUES (?)"), { name });
 }
 
-void ClientsTable::removeExactly(const QString &name) const
+void ClientsTable::removeExactly(Database &db, const QString &name)
 {
     // The plain comparison is served by the name index; the exact one keeps
     // it to exactly this name. Its Times rows go in any case (the cascade
     // compares client keys).
-    m_db.run(
+    db.write(
         QStringLiteral("DELETE FROM Clients WHERE ClientName = ? AND ClientName = ? COLLATE %1")
-            .arg(m_db.engine().exactCollation()),
+            .arg(db.engine().exactCollation()),
         { name, name });
 }
 
@@ -84,7 +84,7 @@ QString ClientsTable::namesByNameQuery()
 
 QStringList ClientsTable::namesByName() const
 {
-    return firstColumn(m_db, m_db.run(namesByNameQuery()));
+    return firstColumn(m_db, m_db.read(namesByNameQuery()));
 }
 
 std::optional<QString> ClientsTable::listedName(const QString &name) const

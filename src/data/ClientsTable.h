@@ -8,6 +8,9 @@ namespace tempolog {
 
 class Database;
 
+// The Clients table. Its reads serve a reader of its own (the reports'), so
+// the table is read from a const Database; the two changes take the Database
+// they change.
 class ClientsTable {
 public:
     explicit ClientsTable(const Database &db)
@@ -27,9 +30,9 @@ public:
     // key (see ClientKey.h). A store of an older version, read as it is, has none.
     QHash<QString, qint64> hourlyRates() const;
     // Adds a client under the name exactly as given.
-    void add(const QString &name) const;
+    static void add(Database &db, const QString &name);
     // Deletes the client of exactly this name (another in another case stays).
-    void removeExactly(const QString &name) const;
+    static void removeExactly(Database &db, const QString &name);
     // How many Times rows the store's cascade deletes with these clients:
     // those under their names in any case.
     int entriesOf(const QStringList &names) const;

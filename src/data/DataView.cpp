@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tempolog {
 namespace {
@@ -16,10 +17,9 @@ QString keyOf(const QString &field)
 
 } // namespace
 
-DataView::DataView(
-    const Database &db, platform::Clock &clock, ErrorReport reportError, QObject *parent)
+DataView::DataView(Database &db, platform::Clock &clock, ErrorReport reportError, QObject *parent)
     : QObject(parent)
-    , m_db(db)
+    , m_db(&db)
     , m_clock(clock)
     , m_reportError(std::move(reportError))
 {
@@ -29,7 +29,7 @@ DataView::~DataView() = default;
 
 void DataView::setRecordSource(const QString &source, const QVariantList &values)
 {
-    m_source = std::make_unique<RecordSource>(m_db, source, values);
+    m_source = std::make_unique<RecordSource>(*m_db, source, values);
     m_edits.clear();
     m_count.reset();
     m_current = Current::None;
@@ -47,6 +47,12 @@ const RecordSource &DataView::source() const
 {
     if (!m_source)
         throw AppError(ErrorCode::QueryFailed, QStringLiteral("The view has no record source."));
+    return *m_source;
+}
+
+RecordSource &DataView::source()
+{
+    std::as_const(*this).source(); // the same check
     return *m_source;
 }
 

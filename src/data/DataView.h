@@ -2,6 +2,7 @@
 
 #include "data/FieldFormat.h"
 #include "data/RecordSource.h"
+#include "data/WritableDatabase.h"
 
 #include <QHash>
 #include <QObject>
@@ -60,8 +61,8 @@ public:
 
     // `clock` completes the dates typed without a year; `reportError` is the
     // window's, which shows the box.
-    DataView(const Database &db, platform::Clock &clock, ErrorReport reportError,
-        QObject *parent = nullptr);
+    DataView(
+        Database &db, platform::Clock &clock, ErrorReport reportError, QObject *parent = nullptr);
     ~DataView() override;
 
     // A table name or a query on one table, with the values of its "?" marks.
@@ -133,12 +134,14 @@ Q_SIGNALS:
     void written();
 
 protected:
-    const Database &database() const { return m_db; }
+    const Database &database() const { return *m_db; }
 
 private:
     enum class Current { None, Stored, New };
 
+    // The record source; throws while there is none. Its writes need the view itself.
     const RecordSource &source() const;
+    RecordSource &source();
     bool move(DataAction action);
     // stoodAt: the stored row's place before the action's write-back.
     int targetOf(DataAction action, std::optional<int> stoodAt) const;
@@ -154,7 +157,7 @@ private:
     // Runs a step of a command; an error is reported and the command fails.
     bool attempt(const std::function<bool()> &step) const;
 
-    const Database &m_db;
+    WritableDatabase m_db;
     platform::Clock &m_clock;
     ErrorReport m_reportError;
     std::unique_ptr<RecordSource> m_source;

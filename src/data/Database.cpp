@@ -185,7 +185,7 @@ std::unique_ptr<Database> Database::connect(
 // Only a connection that holds nothing but the file may be replaced: an
 // attached file or temporary tables (an import's) would be lost. Its own
 // temporary triggers are made again on the new one.
-bool Database::reconnectForWrite() const
+bool Database::reconnectForWrite()
 {
     if (!m_engine->isFile())
         return false; // a server's refusal stands however often it is asked
@@ -211,7 +211,7 @@ bool Database::reconnectForWrite() const
 // SQLite opens a file it may not write read-only and keeps it so; a new
 // connection sees the file as it is now. The old one goes only once the new
 // one is open, so a failure leaves everything as it was.
-bool Database::reconnect() const
+bool Database::reconnect()
 {
     const QString name = addConnection(m_filePath, m_access);
     bool ready = false;
@@ -345,24 +345,28 @@ void Database::reconnectIfLost() const
     m_lost = false;
 }
 
-namespace {
-
-bool isRead(const QString &sql)
+QSqlQuery Database::read(const QString &sql, const QVariantList &values) const
 {
-    return QStringView(sql).trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
+    reconnectIfLost();
+    m_sessionEnded = false;
+    try {
+        return execute(sql, values);
+    } catch (const AppError &) {
+        if (!m_sessionEnded || m_inTransaction)
+            throw;
+    }
+    reconnectIfLost();
+    return execute(sql, values);
 }
 
-} // namespace
-
-QSqlQuery Database::run(const QString &sql, const QVariantList &values, Resend resend) const
+QSqlQuery Database::write(const QString &sql, const QVariantList &values, Resend resend)
 {
     reconnectIfLost();
     m_sessionEnded = false;
     try {
         return execute(sql, values);
     } catch (const AppError &error) {
-        const bool sendAgain
-            = m_sessionEnded && !m_inTransaction && (resend == Resend::WhenLost || isRead(sql));
+        const bool sendAgain = m_sessionEnded && !m_inTransaction && resend == Resend::WhenLost;
         if (sendAgain) {
             reconnectIfLost();
         } else if (error.code() != ErrorCode::ReadOnly || !reconnectForWrite()) {
@@ -404,7 +408,7 @@ QSqlQuery Database::executeOnServer(const QString &sql, const QVariantList &valu
         sendOnServer(QStringLiteral("COMMIT"), {});
         return query;
     } catch (const AppError &) {
-        rollback();
+        rollbackOnConnection();
         throw;
     }
 }
@@ -418,9 +422,9 @@ QSqlQuery Database::sendOnServer(const QString &sql, const QVariantList &bound) 
 }
 
 qint64 Database::insert(
-    const QString &sql, const QVariantList &values, const QString &key, Resend resend) const
+    const QString &sql, const QVariantList &values, const QString &key, Resend resend)
 {
-    QSqlQuery query = run(m_engine->insertReturning(sql, key), values, resend);
+    QSqlQuery query = write(m_engine->insertReturning(sql, key), values, resend);
     if (nextRow(query))
         return query.value(0).toLongLong();
     if (query.numRowsAffected() == 0)
@@ -430,27 +434,34 @@ qint64 Database::insert(
 
 QVariant Database::scalar(const QString &sql, const QVariantList &values) const
 {
-    QSqlQuery query = run(sql, values);
+    QSqlQuery query = read(sql, values);
     return nextRow(query) ? query.value(0) : QVariant();
 }
 
-void Database::transaction() const
+void Database::transaction()
 {
     reconnectIfLost();
     // Nothing is done before it: sent again on a new connection when the old one is found gone.
-    run(m_engine->beginWrite(), {}, Resend::WhenLost);
+    write(m_engine->beginWrite(), {}, Resend::WhenLost);
     m_inTransaction = true;
 }
 
-void Database::commit() const
+void Database::commit()
 {
-    run(QStringLiteral("COMMIT"));
+    write(QStringLiteral("COMMIT"));
     m_inTransaction = false;
 }
 
-void Database::rollback() const
+void Database::rollback()
 {
     m_inTransaction = false;
+    rollbackOnConnection();
+}
+
+// Ends the connection's transaction: the session's own or a reader's, which
+// wrote nothing.
+void Database::rollbackOnConnection() const
+{
     if (m_engine->isFile())
         QSqlQuery(connection()).exec(QStringLiteral("ROLLBACK"));
     else

@@ -16,8 +16,10 @@ struct sqlite3;
 namespace tempolog {
 
 // The one database of the program, opened once and shared by every window:
-// a file, or a PostgreSQL server. All SQL goes through run(): values always
-// as bound parameters; where the stores differ, engine() says how.
+// a file, or a PostgreSQL server. All SQL goes through read() or write():
+// values always as bound parameters; where the stores differ, engine() says
+// how. What changes the store, or the session's transaction, is a non-const
+// method: a function given a const Database only reads.
 class Database {
 public:
     static inline const QString kFileName = QStringLiteral("TEMPODAT.MDB");
@@ -52,8 +54,11 @@ public:
 
     // The file, or the server's connection text.
     QString filePath() const { return m_filePath; }
-    QSqlDatabase connection() const;
     const Engine &engine() const { return *m_engine; }
+    // The SQL module's connection, for a writer of its own that prepares one
+    // statement for many rows (a generator of test data). What goes through
+    // it may write: it is given only by a Database that may be changed.
+    QSqlDatabase sqlConnection() { return connection(); }
 
     // Whether a statement is sent once more (on a new connection where it is
     // needed) when the server session it was sent on is found ended: a read always is; a
@@ -62,19 +67,25 @@ public:
     // the connection.
     enum class Resend { Never, WhenLost };
 
-    // Prepares, binds the values in order, executes; throws AppError on failure.
+    // A statement that only reads (SELECT, a PRAGMA that reads, EXPLAIN):
+    // prepares, binds the values in order, executes; throws AppError on
+    // failure. Sent once more on a new connection when the server session it
+    // was sent on is found ended, unless inside a transaction.
+    // On a server, each statement is one unnamed statement through libpq.
+    QSqlQuery read(const QString &sql, const QVariantList &values = {}) const;
+    // Any other statement: one that changes the store, its schema or the
+    // connection's own settings and temporary objects; as read() otherwise.
     // A write refused because the file was read-only when it was opened is
     // tried once more on a new connection: the file may be writable by now.
-    // On a server, each statement is one unnamed statement through libpq.
-    QSqlQuery run(
-        const QString &sql, const QVariantList &values = {}, Resend resend = Resend::Never) const;
+    QSqlQuery write(
+        const QString &sql, const QVariantList &values = {}, Resend resend = Resend::Never);
     // The first column of the first row, or an invalid value when there is none.
     QVariant scalar(const QString &sql, const QVariantList &values = {}) const;
     // Runs an INSERT and returns the new row's key, the column `key`; 0 when
     // the store added no row (an INSERT that leaves out a conflicting row).
     qint64 insert(const QString &sql, const QVariantList &values, const QString &key,
-        Resend resend = Resend::Never) const;
-    // Moves a query of run() to its next row: false after the last one;
+        Resend resend = Resend::Never);
+    // Moves a query of read() or write() to its next row: false after the last one;
     // throws AppError when the store fails to read it (a damaged page, a lost
     // file, a server gone or refusing in the middle of the rows).
     bool nextRow(QSqlQuery &query) const;
@@ -92,10 +103,11 @@ public:
     static const QString kNeedsOwnSession;
 
     // The driver's own handle of the connection (a sqlite3* or a PGconn*),
-    // for a reader of its own on it; a lost server is connected to again first.
+    // for a reader of its own on it (or a writer given a Database to change:
+    // server::CopyIn); a lost server is connected to again first.
     QVariant driverHandle() const;
     // Throws the catalogue error for a refusal of the store met by such a
-    // reader, as run() would; a lost connection is made again before the
+    // reader, as read() would; a lost connection is made again before the
     // next statement.
     [[noreturn]] void fail(const QSqlError &error) const;
     // Whether the last failure ended the server session that ran it: a read
@@ -105,14 +117,14 @@ public:
     // A write transaction from its first statement (BEGIN IMMEDIATE): it
     // waits for another copy's write like a single statement does, instead
     // of failing when a read inside it would have to become a write.
-    void transaction() const;
-    void commit() const;
-    void rollback() const;
+    void transaction();
+    void commit();
+    void rollback();
     // Runs the work as one transaction: committed when it returns, rolled
     // back when it throws, so nothing is half-written.
     // A transaction refused because the file was read-only when it was
     // opened is run once more on a new connection, like a single statement.
-    template <typename Work> auto inTransaction(Work work) const
+    template <typename Work> auto inTransaction(Work work)
     {
         try {
             return transactionOnce(work);
@@ -135,12 +147,15 @@ private:
     static std::unique_ptr<Database> connectServer(const QString &connection, Access access);
     AppError refusedConnection(const QSqlDatabase &db) const;
     static void removeConnection(const QString &connectionName);
+    QSqlDatabase connection() const;
+    // Sends a statement as read() or write() has classed it.
     QSqlQuery execute(const QString &sql, const QVariantList &values) const;
     QSqlQuery executeOnServer(const QString &sql, const QVariantList &values) const;
     QSqlQuery sendOnServer(const QString &sql, const QVariantList &bound) const;
-    bool reconnectForWrite() const;
-    bool reconnect() const;
-    template <typename Work> auto transactionOnce(Work &work) const
+    void rollbackOnConnection() const;
+    bool reconnectForWrite();
+    bool reconnect();
+    template <typename Work> auto transactionOnce(Work &work)
     {
         transaction();
         try {
@@ -159,11 +174,16 @@ private:
     }
     // A server that went away is connected to again before the next statement.
     void reconnectIfLost() const;
-    mutable QString m_connectionName;
+    QString m_connectionName;
     QString m_filePath;
     Access m_access;
     const Engine *m_engine;
-    mutable bool m_inTransaction = false;
+    bool m_inTransaction = false;
+    // The one state a const Database changes, and it is the connection's, not
+    // the store's: a failure finds the server session gone (fail(), a reader
+    // of its own's too), and the next statement connects again first
+    // (reconnectIfLost()), so a reader given a const Database keeps reading
+    // after the server went away.
     mutable bool m_lost = false;
     // The last failure ended the session that ran it (m_lost, or a pooler's
     // server session).

@@ -19,7 +19,7 @@ QString EmployeesTable::namesQuery()
 
 QVector<EmployeeName> EmployeesTable::names() const
 {
-    QSqlQuery q = m_db.run(namesQuery());
+    QSqlQuery q = m_db.read(namesQuery());
     QVector<EmployeeName> result;
     while (m_db.nextRow(q))
         result.append({ q.value(0).toLongLong(), q.value(1).toString() });
@@ -50,7 +50,7 @@ std::optional<qint64> EmployeesTable::idForName(const QString &employeeName) con
 
 QVector<EmployeeFullName> EmployeesTable::fullNames() const
 {
-    QSqlQuery q = m_db.run(QStringLiteral(
+    QSqlQuery q = m_db.read(QStringLiteral(
         "SELECT EmployeeID, LastName, FirstName FROM Employees ORDER BY EmployeeID"));
     QVector<EmployeeFullName> result;
     while (m_db.nextRow(q))

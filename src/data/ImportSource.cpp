@@ -79,7 +79,7 @@ struct Column {
 
 QVector<Column> columnsOf(const Database &db, const QString &schema, const QString &table)
 {
-    QSqlQuery q = db.run(
+    QSqlQuery q = db.read(
         QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?, ?)"), { table, schema });
     QVector<Column> columns;
     while (db.nextRow(q)) {
@@ -109,7 +109,7 @@ bool isTaskKey(const QString &column)
 bool hasTaskKey(const Database &db, const QString &table)
 {
     const QSqlRecord record
-        = db.run(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table)).record();
+        = db.read(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table)).record();
     for (int i = 0; i < record.count(); ++i)
         if (isTaskKey(record.fieldName(i)))
             return true;
@@ -165,14 +165,14 @@ void verifyAttachedReadable(const Database &reader, const QString &filePath)
 // Attaches the file read-only to the reader's connection; reading its list of
 // tables tells a database from any other file. Nothing stays attached when it
 // throws, and the error names the file: a copy reads two.
-void attachFile(const Database &reader, const QString &filePath)
+void attachFile(Database &reader, const QString &filePath)
 {
     if (!QFileInfo(filePath).isFile())
         throw AppError(ErrorCode::FileNotFound, quotedFile(filePath));
     // Read-only: SQLite then refuses every write to the file, and a hot
     // journal beside it is not rolled back into it either.
     try {
-        reader.run(QStringLiteral("ATTACH DATABASE ? AS %1").arg(kAttached),
+        reader.write(QStringLiteral("ATTACH DATABASE ? AS %1").arg(kAttached),
             { sqliteUri(filePath, QStringLiteral("ro")) });
     } catch (const AppError &error) {
         throw AppError(error.code(), quotedFile(filePath));
@@ -182,7 +182,7 @@ void attachFile(const Database &reader, const QString &filePath)
         verifyAttachedReadable(reader, filePath);
     } catch (const AppError &error) {
         try {
-            reader.run(QStringLiteral("DETACH DATABASE %1").arg(kAttached));
+            reader.write(QStringLiteral("DETACH DATABASE %1").arg(kAttached));
         } catch (const AppError &) {
         }
         throw AppError(error.code(), quotedFile(filePath));
@@ -193,7 +193,7 @@ void attachFile(const Database &reader, const QString &filePath)
 // tables in place, in steps by its rowid.
 class AttachedFile final : public ImportSource {
 public:
-    AttachedFile(const Database &db, const QString &filePath, TimesRows rows)
+    AttachedFile(Database &db, const QString &filePath, TimesRows rows)
         : ImportSource(db, rows)
         , m_filePath(filePath)
     {
@@ -220,21 +220,22 @@ public:
             .toLongLong();
     }
     CopyBatch appendRows(
-        const QString &table, qint64 afterKey, qint64 limit, qint64 presentUpTo) const override
+        const QString &table, qint64 afterKey, qint64 limit, qint64 presentUpTo) override
     {
-        QSqlQuery q = ours().run(QStringLiteral("SELECT count(*), max(rowid) FROM "
-                                                "(SELECT rowid FROM %1 WHERE rowid > ? "
-                                                "ORDER BY rowid LIMIT ?)")
-                                     .arg(sourceTable(table)),
+        QSqlQuery q = ours().read(QStringLiteral("SELECT count(*), max(rowid) FROM "
+                                                 "(SELECT rowid FROM %1 WHERE rowid > ? "
+                                                 "ORDER BY rowid LIMIT ?)")
+                                      .arg(sourceTable(table)),
             { afterKey, limit });
         ours().nextRow(q);
         CopyBatch batch;
         batch.rows = q.value(0).toLongLong();
         batch.lastKey = q.value(1).toLongLong();
         if (batch.rows > 0)
-            batch.added = ours()
-                              .run(appendStatement(table), { afterKey, batch.lastKey, presentUpTo })
-                              .numRowsAffected();
+            batch.added
+                = ours()
+                      .write(appendStatement(table), { afterKey, batch.lastKey, presentUpTo })
+                      .numRowsAffected();
         return batch;
     }
 
@@ -248,10 +249,10 @@ protected:
     {
         return hasTaskKey(ours(), sourceTable(table));
     }
-    void readWhole(const QString &) const override { }
+    void readWhole(const QString &) override { }
 
 private:
-    void detach() const noexcept
+    void detach() noexcept
     {
         runEach(ours(), { QStringLiteral("DETACH DATABASE %1").arg(kAttached) });
     }
@@ -265,7 +266,7 @@ private:
 // live in the session, so ours must have one of its own.
 class StagedRows final : public ImportSource {
 public:
-    StagedRows(const Database &db, const QString &filePath, TimesRows rows)
+    StagedRows(Database &db, const QString &filePath, TimesRows rows)
         : ImportSource(db, rows)
         , m_fileReader(Database::create(QStringLiteral(":memory:")))
         , m_filePath(filePath)
@@ -275,7 +276,7 @@ public:
         attachFile(*m_fileReader, filePath);
         start();
     }
-    StagedRows(const Database &db, const Database &source)
+    StagedRows(Database &db, const Database &source)
         : ImportSource(db, TimesRows::Every)
         , m_source(&source)
     {
@@ -301,13 +302,13 @@ public:
     // already there are then looked up in one pass, which a server does by
     // hashing, not by index, and would otherwise repeat for every step.
     CopyBatch appendRows(
-        const QString &table, qint64 afterKey, qint64 limit, qint64 presentUpTo) const override
+        const QString &table, qint64 afterKey, qint64 limit, qint64 presentUpTo) override
     {
         CopyBatch batch = stage(table, afterKey, limit);
         if (batch.rows == 0)
             batch.added
                 = ours()
-                      .run(appendStatement(table), { kBeforeFirstRow, afterKey, presentUpTo })
+                      .write(appendStatement(table), { kBeforeFirstRow, afterKey, presentUpTo })
                       .numRowsAffected();
         return batch;
     }
@@ -317,10 +318,7 @@ protected:
     QString sourceKey() const override { return kStagedKey; }
     // A staged table has every field of ours.
     bool sourceHasTaskKey(const QString &) const override { return true; }
-    void readWhole(const QString &table) const override
-    {
-        stage(table, kBeforeFirstRow, kEveryRow);
-    }
+    void readWhole(const QString &table) override { stage(table, kBeforeFirstRow, kEveryRow); }
 
 private:
     void start()
@@ -331,7 +329,7 @@ private:
             prepare();
             // Each staged table takes our fields' types from our table.
             for (const QString &table : kTables)
-                ours().run(
+                ours().write(
                     QStringLiteral("CREATE TEMPORARY TABLE %1 AS SELECT CAST(0 AS BIGINT) "
                                    "AS %2, %3 FROM %4 WHERE 1 = 0")
                         .arg(stagedTable(table), kStagedKey, quotedCopiedFields(table), table));
@@ -340,7 +338,7 @@ private:
             throw;
         }
     }
-    void dropStaged() const noexcept
+    void dropStaged() noexcept
     {
         QStringList drops;
         for (const QString &table : kTables)
@@ -386,7 +384,7 @@ private:
         return reader;
     }
 
-    CopyBatch stage(const QString &table, qint64 afterKey, qint64 limit) const
+    CopyBatch stage(const QString &table, qint64 afterKey, qint64 limit)
     {
         const std::unique_ptr<RowReader> rows = readStep(table, afterKey, limit);
         const int columns = int(copiedFields(table).size()) + 1;
@@ -394,7 +392,7 @@ private:
                                         : stageByCopy(table, *rows, columns);
     }
 
-    CopyBatch stageByCopy(const QString &table, RowReader &rows, int columns) const
+    CopyBatch stageByCopy(const QString &table, RowReader &rows, int columns)
     {
         QStringList fields { kStagedKey };
         for (const QString &field : copiedFields(table))
@@ -418,7 +416,7 @@ private:
 
     // The values as texts: the staged table's fields take our table's
     // types, into which SQLite turns them.
-    CopyBatch stageAsJson(const QString &table, RowReader &rows, int columns) const
+    CopyBatch stageAsJson(const QString &table, RowReader &rows, int columns)
     {
         const QString staged = stagedTable(table);
         const QStringList names = QStringList { kStagedKey } + copiedFields(table);
@@ -437,7 +435,7 @@ private:
             json.append(row);
         }
         if (batch.rows > 0)
-            ours().run(ours().engine().rowsFromJson(staged, names),
+            ours().write(ours().engine().rowsFromJson(staged, names),
                 { QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact)) });
         return batch;
     }
@@ -451,20 +449,20 @@ private:
 } // namespace
 
 std::unique_ptr<ImportSource> ImportSource::ofFile(
-    const Database &db, const QString &filePath, TimesRows rows)
+    Database &db, const QString &filePath, TimesRows rows)
 {
     if (db.engine().isFile())
         return std::make_unique<AttachedFile>(db, filePath, rows);
     return std::make_unique<StagedRows>(db, filePath, rows);
 }
 
-std::unique_ptr<ImportSource> ImportSource::ofStore(const Database &db, const Database &source)
+std::unique_ptr<ImportSource> ImportSource::ofStore(Database &db, const Database &source)
 {
     return std::make_unique<StagedRows>(db, source);
 }
 
-ImportSource::ImportSource(const Database &db, TimesRows rows)
-    : m_db(db)
+ImportSource::ImportSource(Database &db, TimesRows rows)
+    : m_db(&db)
     , m_timesRows(rows)
 {
 }
@@ -476,16 +474,16 @@ ImportSource::~ImportSource()
 {
     QStringList steps = { QStringLiteral("DROP TABLE %1").arg(kClientMap),
         QStringLiteral("DROP TABLE %1").arg(kEmployeeMap) };
-    if (m_db.engine().isFile())
+    if (m_db->engine().isFile())
         steps.append(QStringLiteral("PRAGMA main.cache_size = %1").arg(m_cacheSize));
-    runEach(m_db, steps);
+    runEach(*m_db, steps);
 }
 
-void ImportSource::runEach(const Database &db, const QStringList &statements) noexcept
+void ImportSource::runEach(Database &db, const QStringList &statements) noexcept
 {
     for (const QString &statement : statements) {
         try {
-            db.run(statement);
+            db.write(statement);
         } catch (const AppError &) {
         }
     }
@@ -493,16 +491,16 @@ void ImportSource::runEach(const Database &db, const QStringList &statements) no
 
 void ImportSource::prepare()
 {
-    if (m_db.engine().isFile()) {
-        m_cacheSize = m_db.scalar(QStringLiteral("PRAGMA main.cache_size")).toLongLong();
-        m_db.run(QStringLiteral("PRAGMA main.cache_size = %1").arg(kImportCacheSize));
+    if (m_db->engine().isFile()) {
+        m_cacheSize = m_db->scalar(QStringLiteral("PRAGMA main.cache_size")).toLongLong();
+        m_db->write(QStringLiteral("PRAGMA main.cache_size = %1").arg(kImportCacheSize));
     }
-    m_db.run(
+    m_db->write(
         QStringLiteral("CREATE TEMPORARY TABLE %1 (Source TEXT PRIMARY KEY, Target TEXT NOT NULL)")
             .arg(kClientMap));
-    m_db.run(QStringLiteral(
+    m_db->write(QStringLiteral(
         "CREATE TEMPORARY TABLE %1 (Source BIGINT PRIMARY KEY, Target BIGINT NOT NULL)")
-                 .arg(kEmployeeMap));
+                    .arg(kEmployeeMap));
     for (const QString &table : kTables)
         m_copiedFields.insert(table, readCopiedFields(table));
 }
@@ -516,7 +514,7 @@ QString ImportSource::quotedCopiedFields(const QString &table) const
 {
     QStringList fields;
     for (const QString &field : copiedFields(table))
-        fields.append(m_db.engine().quotedField(field));
+        fields.append(m_db->engine().quotedField(field));
     return fields.join(QStringLiteral(", "));
 }
 
@@ -529,7 +527,7 @@ QString ImportSource::copyRowStatement(const QString &table) const
 QStringList ImportSource::readCopiedFields(const QString &table) const
 {
     const QSqlRecord record
-        = m_db.run(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table)).record();
+        = m_db->read(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table)).record();
     const QString counter = schema::counterOf(table);
     QStringList fields;
     for (int i = 0; i < record.count(); ++i) {
@@ -540,53 +538,53 @@ QStringList ImportSource::readCopiedFields(const QString &table) const
     return fields;
 }
 
-QVector<SourceClient> ImportSource::clients() const
+QVector<SourceClient> ImportSource::clients()
 {
     readWhole(kClients);
     QSqlQuery q
-        = m_db.run(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
-                       .arg(sourceKey(), m_db.engine().quotedField(QStringLiteral("ClientName")),
-                           sourceTable(kClients)));
+        = m_db->read(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
+                         .arg(sourceKey(), m_db->engine().quotedField(QStringLiteral("ClientName")),
+                             sourceTable(kClients)));
     QVector<SourceClient> result;
-    while (m_db.nextRow(q))
+    while (m_db->nextRow(q))
         result.append({ q.value(0).toLongLong(), q.value(1).toString() });
     return result;
 }
 
-void ImportSource::appendClient(qint64 key) const
+void ImportSource::appendClient(qint64 key)
 {
-    m_db.run(copyRowStatement(kClients), { key });
+    m_db->write(copyRowStatement(kClients), { key });
 }
 
-void ImportSource::mapClientsToOurs() const
+void ImportSource::mapClientsToOurs()
 {
-    m_db.run(QStringLiteral("INSERT INTO %1 (Source, Target) SELECT client_key(ClientName), "
-                            "MIN(ClientName) FROM Clients GROUP BY client_key(ClientName)")
-                 .arg(kClientMap));
+    m_db->write(QStringLiteral("INSERT INTO %1 (Source, Target) SELECT client_key(ClientName), "
+                               "MIN(ClientName) FROM Clients GROUP BY client_key(ClientName)")
+                    .arg(kClientMap));
 }
 
-QVector<EmployeeFullName> ImportSource::employees() const
+QVector<EmployeeFullName> ImportSource::employees()
 {
     readWhole(kEmployees);
-    const Engine &ours = m_db.engine();
-    QSqlQuery q
-        = m_db.run(QStringLiteral("SELECT %1, %2, %3 FROM %4 ORDER BY %1")
-                       .arg(sourceKey(), ours.quotedField(QStringLiteral("LastName")),
-                           ours.quotedField(QStringLiteral("FirstName")), sourceTable(kEmployees)));
+    const Engine &ours = m_db->engine();
+    QSqlQuery q = m_db->read(
+        QStringLiteral("SELECT %1, %2, %3 FROM %4 ORDER BY %1")
+            .arg(sourceKey(), ours.quotedField(QStringLiteral("LastName")),
+                ours.quotedField(QStringLiteral("FirstName")), sourceTable(kEmployees)));
     QVector<EmployeeFullName> result;
-    while (m_db.nextRow(q))
+    while (m_db->nextRow(q))
         result.append({ q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString() });
     return result;
 }
 
-qint64 ImportSource::appendEmployee(qint64 id) const
+qint64 ImportSource::appendEmployee(qint64 id)
 {
-    return m_db.insert(copyRowStatement(kEmployees), { id }, schema::counterOf(kEmployees));
+    return m_db->insert(copyRowStatement(kEmployees), { id }, schema::counterOf(kEmployees));
 }
 
-void ImportSource::mapEmployee(qint64 sourceId, qint64 ourId) const
+void ImportSource::mapEmployee(qint64 sourceId, qint64 ourId)
 {
-    m_db.run(QStringLiteral("INSERT INTO %1 (Source, Target) VALUES (?, ?)").arg(kEmployeeMap),
+    m_db->write(QStringLiteral("INSERT INTO %1 (Source, Target) VALUES (?, ?)").arg(kEmployeeMap),
         { sourceId, ourId });
 }
 
@@ -600,16 +598,16 @@ qint64 ImportSource::rowsLeftOut(const QString &table) const
     if (!takesEntriesOnly(table))
         return 0;
     return m_db
-        .scalar(QStringLiteral("SELECT count(*) FROM %1 AS s WHERE NOT %2")
-                    .arg(sourceTable(table), holdsAnEntry(m_db.engine(), QStringLiteral("s"))))
+        ->scalar(QStringLiteral("SELECT count(*) FROM %1 AS s WHERE NOT %2")
+                     .arg(sourceTable(table), holdsAnEntry(m_db->engine(), QStringLiteral("s"))))
         .toLongLong();
 }
 
 qint64 ImportSource::lastCounter(const QString &table) const
 {
     return m_db
-        .scalar(QStringLiteral("SELECT COALESCE(max(%1), 0) FROM %2")
-                    .arg(schema::counterOf(table), table))
+        ->scalar(QStringLiteral("SELECT COALESCE(max(%1), 0) FROM %2")
+                     .arg(schema::counterOf(table), table))
         .toLongLong();
 }
 
@@ -622,7 +620,7 @@ qint64 ImportSource::lastCounter(const QString &table) const
 // key is (TimesByTaskKey leaves it out), whatever its other fields.
 QString ImportSource::appendStatement(const QString &table) const
 {
-    const Engine &ours = m_db.engine();
+    const Engine &ours = m_db->engine();
     const bool followsClient = table.compare(kTimes, Qt::CaseInsensitive) == 0;
     const QString client = QStringLiteral("COALESCE(c.Target, s.%1)")
                                .arg(ours.quotedField(QStringLiteral("Client")));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/EmployeesTable.h"
+#include "data/WritableDatabase.h"
 
 #include <QHash>
 #include <QString>
@@ -45,10 +46,10 @@ public:
     // Another database file: attached to a file store, staged into a server.
     // Throws AppError when it is missing or cannot be read as a database.
     static std::unique_ptr<ImportSource> ofFile(
-        const Database &db, const QString &filePath, TimesRows rows);
+        Database &db, const QString &filePath, TimesRows rows);
     // Another store, read through its own connection (its layout checked when
     // it was opened) and staged, every table copied.
-    static std::unique_ptr<ImportSource> ofStore(const Database &db, const Database &source);
+    static std::unique_ptr<ImportSource> ofStore(Database &db, const Database &source);
 
     // Drops the mappings.
     virtual ~ImportSource();
@@ -58,18 +59,20 @@ public:
     // Throws AppError when the file lacks the table or one of our columns of it.
     virtual void checkTable(const QString &table) const = 0;
 
-    QVector<SourceClient> clients() const;
+    // The source's clients and employees: a staged source stages the whole
+    // table first.
+    QVector<SourceClient> clients();
     // Appends the client row to our Clients table, every field as it is.
-    void appendClient(qint64 key) const;
+    void appendClient(qint64 key);
     // Rows naming one of our clients in any case of its letters name it as
     // our Clients table spells it; called once our clients are all there.
-    void mapClientsToOurs() const;
+    void mapClientsToOurs();
 
-    QVector<EmployeeFullName> employees() const;
+    QVector<EmployeeFullName> employees();
     // Appends the employee under a new EmployeeID, which it returns.
-    qint64 appendEmployee(qint64 id) const;
+    qint64 appendEmployee(qint64 id);
     // Rows of the source's employee `sourceId` belong to `ourId`.
-    void mapEmployee(qint64 sourceId, qint64 ourId) const;
+    void mapEmployee(qint64 sourceId, qint64 ourId);
 
     // Below every key a source row can have: where the first batch starts.
     static constexpr qint64 kBeforeFirstRow = std::numeric_limits<qint64>::min();
@@ -91,14 +94,16 @@ public:
     // appended by the last one, which finds no more rows (the batch's
     // `added` counts them all).
     virtual CopyBatch appendRows(
-        const QString &table, qint64 afterKey, qint64 limit, qint64 presentUpTo) const = 0;
+        const QString &table, qint64 afterKey, qint64 limit, qint64 presentUpTo)
+        = 0;
 
 protected:
-    ImportSource(const Database &db, TimesRows rows);
+    ImportSource(Database &db, TimesRows rows);
     // Makes the mappings and reads our copied fields; called by each kind's
     // constructor once its source can be read.
     void prepare();
-    const Database &ours() const { return m_db; }
+    const Database &ours() const { return *m_db; }
+    Database &ours() { return *m_db; }
     // Our fields of a table that are copied: its counter and the client key
     // (computed from the client) left out. Read once, when the import starts.
     QStringList copiedFields(const QString &table) const;
@@ -106,7 +111,7 @@ protected:
     // The statement that appends a table's rows between two keys of the source.
     QString appendStatement(const QString &table) const;
     // Runs each statement on its own, ignoring failures (a table never made).
-    static void runEach(const Database &db, const QStringList &statements) noexcept;
+    static void runEach(Database &db, const QStringList &statements) noexcept;
 
     // A table of the source as the copies read it, and its key column there.
     virtual QString sourceTable(const QString &table) const = 0;
@@ -114,14 +119,14 @@ protected:
     // Whether sourceTable() has the task key (a file of an older version has not).
     virtual bool sourceHasTaskKey(const QString &table) const = 0;
     // Before a whole small table (Clients, Employees) is read from sourceTable().
-    virtual void readWhole(const QString &table) const = 0;
+    virtual void readWhole(const QString &table) = 0;
 
 private:
     QStringList readCopiedFields(const QString &table) const;
     QString copyRowStatement(const QString &table) const;
     bool takesEntriesOnly(const QString &table) const;
 
-    const Database &m_db;
+    WritableDatabase m_db;
     TimesRows m_timesRows;
     QHash<QString, QStringList> m_copiedFields; // by table
     qint64 m_cacheSize = -2000; // our file's own (SQLite's default until read)

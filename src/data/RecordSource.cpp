@@ -21,8 +21,8 @@ const QRegularExpression kQuery(
 
 } // namespace
 
-RecordSource::RecordSource(const Database &db, const QString &source, QVariantList values)
-    : m_db(db)
+RecordSource::RecordSource(Database &db, const QString &source, QVariantList values)
+    : m_db(&db)
     , m_text(source)
     , m_values(std::move(values))
 {
@@ -43,7 +43,7 @@ RecordSource::RecordSource(const Database &db, const QString &source, QVariantLi
 
 QString RecordSource::rowKey() const
 {
-    return m_db.engine().rowKey(m_table);
+    return m_db->engine().rowKey(m_table);
 }
 
 QString RecordSource::whereText() const
@@ -78,7 +78,7 @@ SourceRow RecordSource::rowOf(const QSqlQuery &query)
 int RecordSource::count() const
 {
     return m_db
-        .scalar(QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(m_table, whereText()), m_values)
+        ->scalar(QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(m_table, whereText()), m_values)
         .toInt();
 }
 
@@ -86,9 +86,9 @@ std::optional<SourceRow> RecordSource::rowAt(int position) const
 {
     if (position < 0)
         return std::nullopt;
-    QSqlQuery query = m_db.run(
+    QSqlQuery query = m_db->read(
         selectText() + orderText() + QStringLiteral(" LIMIT 1 OFFSET ?"), valuesWith({ position }));
-    if (!m_db.nextRow(query))
+    if (!m_db->nextRow(query))
         return std::nullopt;
     return rowOf(query);
 }
@@ -99,17 +99,17 @@ std::optional<SourceRow> RecordSource::rowWithKey(qint64 key) const
     const QString condition = m_condition.isEmpty()
         ? keyCondition
         : QStringLiteral("(%1) AND %2").arg(m_condition, keyCondition);
-    QSqlQuery query = m_db.run(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4")
-                                   .arg(rowKey(), m_columns, m_table, condition),
+    QSqlQuery query = m_db->read(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4")
+                                     .arg(rowKey(), m_columns, m_table, condition),
         valuesWith({ key }));
-    if (!m_db.nextRow(query))
+    if (!m_db->nextRow(query))
         return std::nullopt;
     return rowOf(query);
 }
 
 std::optional<int> RecordSource::positionOf(qint64 key) const
 {
-    const QVariant position = m_db.scalar(
+    const QVariant position = m_db->scalar(
         QStringLiteral("SELECT position FROM (SELECT %1 AS rowKey, ROW_NUMBER() OVER (%2) - 1 "
                        "AS position FROM %3%4) AS positions WHERE rowKey = ?")
             .arg(rowKey(), orderText().trimmed(), m_table, whereText()),
@@ -121,7 +121,7 @@ std::optional<int> RecordSource::positionOf(qint64 key) const
 
 QSqlRecord RecordSource::emptyRow() const
 {
-    QSqlQuery query = m_db.run(selectText() + QStringLiteral(" LIMIT 0"), m_values);
+    QSqlQuery query = m_db->read(selectText() + QStringLiteral(" LIMIT 0"), m_values);
     QSqlRecord fields = query.record();
     fields.remove(0);
     return fields;
@@ -130,44 +130,44 @@ QSqlRecord RecordSource::emptyRow() const
 std::optional<int> RecordSource::findFirst(
     const std::function<bool(const QSqlRecord &)> &accepts) const
 {
-    QSqlQuery query = m_db.run(selectText() + orderText(), m_values);
-    for (int position = 0; m_db.nextRow(query); ++position)
+    QSqlQuery query = m_db->read(selectText() + orderText(), m_values);
+    for (int position = 0; m_db->nextRow(query); ++position)
         if (accepts(rowOf(query).fields))
             return position;
     return std::nullopt;
 }
 
-void RecordSource::update(qint64 key, const QVariantMap &values) const
+void RecordSource::update(qint64 key, const QVariantMap &values)
 {
     if (values.isEmpty())
         return;
     QStringList assignments;
     for (auto it = values.keyBegin(); it != values.keyEnd(); ++it)
-        assignments.append(m_db.engine().quotedField(*it) + QStringLiteral(" = ?"));
-    m_db.run(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                 .arg(m_table, assignments.join(", "), rowKey()),
+        assignments.append(m_db->engine().quotedField(*it) + QStringLiteral(" = ?"));
+    m_db->write(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                    .arg(m_table, assignments.join(", "), rowKey()),
         QVariantList(values.begin(), values.end()) + QVariantList { key });
 }
 
-qint64 RecordSource::insert(const QVariantMap &values) const
+qint64 RecordSource::insert(const QVariantMap &values)
 {
     if (values.isEmpty())
-        return m_db.insert(
+        return m_db->insert(
             QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_table), {}, rowKey());
     QStringList fields;
     QStringList marks;
     for (auto it = values.keyBegin(); it != values.keyEnd(); ++it) {
-        fields.append(m_db.engine().quotedField(*it));
+        fields.append(m_db->engine().quotedField(*it));
         marks.append(QStringLiteral("?"));
     }
-    return m_db.insert(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                           .arg(m_table, fields.join(", "), marks.join(", ")),
+    return m_db->insert(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(m_table, fields.join(", "), marks.join(", ")),
         QVariantList(values.begin(), values.end()), rowKey());
 }
 
-void RecordSource::remove(qint64 key) const
+void RecordSource::remove(qint64 key)
 {
-    m_db.run(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_table, rowKey()), { key });
+    m_db->write(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_table, rowKey()), { key });
 }
 
 } // namespace tempolog

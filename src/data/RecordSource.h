@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/WritableDatabase.h"
+
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
@@ -26,7 +28,7 @@ struct SourceRow {
 class RecordSource {
 public:
     // Throws AppError (QueryFailed) when the text names no table.
-    RecordSource(const Database &db, const QString &source, QVariantList values = {});
+    RecordSource(Database &db, const QString &source, QVariantList values = {});
 
     const QString &text() const { return m_text; }
     const QString &table() const { return m_table; }
@@ -43,10 +45,10 @@ public:
     // reads row by row and stops at the first that does.
     std::optional<int> findFirst(const std::function<bool(const QSqlRecord &)> &accepts) const;
 
-    void update(qint64 key, const QVariantMap &values) const;
+    void update(qint64 key, const QVariantMap &values);
     // Returns the new row's key.
-    qint64 insert(const QVariantMap &values) const;
-    void remove(qint64 key) const;
+    qint64 insert(const QVariantMap &values);
+    void remove(qint64 key);
 
 private:
     // The column that identifies the table's rows (Engine::rowKey).
@@ -58,7 +60,7 @@ private:
     static SourceRow rowOf(const QSqlQuery &query);
     QVariantList valuesWith(const QVariantList &more) const;
 
-    const Database &m_db;
+    WritableDatabase m_db;
     QString m_text;
     QVariantList m_values;
     QString m_columns;

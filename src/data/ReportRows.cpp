@@ -203,7 +203,7 @@ QVector<ReportRow> reportRows(const Database &db, const TimesSelection &selectio
 std::optional<EntryDays> entryDays(const Database &db)
 {
     // Both ends through the index on DateToday. A stored day may carry a time after it.
-    QSqlQuery q = db.run(QStringLiteral(
+    QSqlQuery q = db.read(QStringLiteral(
         "SELECT MIN(DateToday), MAX(DateToday) FROM Times WHERE DateToday IS NOT NULL"));
     if (!db.nextRow(q) || q.value(0).isNull())
         return std::nullopt;

@@ -90,55 +90,55 @@ bool hasColumn(const Database &db, const QString &table, const QString &column)
 }
 
 // Rows another program added without the key get it (the lookup is indexed).
-void fillMissingClientKeys(const Database &db)
+void fillMissingClientKeys(Database &db)
 {
     const QString missing = QStringLiteral("ClientKey IS NULL AND Client IS NOT NULL");
     if (db.scalar(QStringLiteral("SELECT 1 FROM Times WHERE %1 LIMIT 1").arg(missing)).isValid())
-        db.run(QStringLiteral("UPDATE Times SET ClientKey = client_key(Client) WHERE %1")
-                   .arg(missing));
+        db.write(QStringLiteral("UPDATE Times SET ClientKey = client_key(Client) WHERE %1")
+                     .arg(missing));
 }
 
 // Version 1 (or a file another tool made) gains the client key and its indexes, and the
 // alarms' index takes the time of day.
-void addClientKeys(const Database &db)
+void addClientKeys(Database &db)
 {
     if (!hasColumn(db, QStringLiteral("Times"), QStringLiteral("ClientKey")))
-        db.run(QStringLiteral("ALTER TABLE Times ADD COLUMN ClientKey TEXT"));
-    db.run(QStringLiteral("UPDATE Times SET ClientKey = client_key(Client)"));
-    db.run(QStringLiteral("DROP INDEX IF EXISTS TimesByEmployeeClient"));
-    db.run(kEmployeeClientIndex);
-    db.run(QStringLiteral("DROP INDEX IF EXISTS TimesByClientKey"));
-    db.run(kClientKeyIndex);
+        db.write(QStringLiteral("ALTER TABLE Times ADD COLUMN ClientKey TEXT"));
+    db.write(QStringLiteral("UPDATE Times SET ClientKey = client_key(Client)"));
+    db.write(QStringLiteral("DROP INDEX IF EXISTS TimesByEmployeeClient"));
+    db.write(kEmployeeClientIndex);
+    db.write(QStringLiteral("DROP INDEX IF EXISTS TimesByClientKey"));
+    db.write(kClientKeyIndex);
     if (hasColumn(db, QStringLiteral("ALARMS"), QStringLiteral("AlarmTime"))) {
-        db.run(QStringLiteral("DROP INDEX IF EXISTS AlarmsByEmployee"));
-        db.run(kAlarmsIndex);
+        db.write(QStringLiteral("DROP INDEX IF EXISTS AlarmsByEmployee"));
+        db.write(kAlarmsIndex);
     }
 }
 
 // Version 2 gains the task key; the rows saved before it have none.
-void addTaskKeys(const Database &db)
+void addTaskKeys(Database &db)
 {
     if (!hasColumn(db, QStringLiteral("Times"), QStringLiteral("TaskKey")))
-        db.run(QStringLiteral("ALTER TABLE Times ADD COLUMN TaskKey TEXT"));
-    db.run(QStringLiteral("DROP INDEX IF EXISTS TimesByTaskKey"));
-    db.run(kTaskKeyIndex);
+        db.write(QStringLiteral("ALTER TABLE Times ADD COLUMN TaskKey TEXT"));
+    db.write(QStringLiteral("DROP INDEX IF EXISTS TimesByTaskKey"));
+    db.write(kTaskKeyIndex);
 }
 
 // Version 3 gains the clients' hourly rates; every client starts without one.
-void addHourlyRates(const Database &db)
+void addHourlyRates(Database &db)
 {
     if (!hasColumn(db, QStringLiteral("Clients"), QStringLiteral("HourlyRate")))
-        db.run(QStringLiteral("ALTER TABLE Clients ADD COLUMN HourlyRate REAL"));
+        db.write(QStringLiteral("ALTER TABLE Clients ADD COLUMN HourlyRate REAL"));
 }
 
 } // namespace
 
-void create(const Database &db)
+void create(Database &db)
 {
     db.inTransaction([&db] {
         for (const QString &statement : kCreate)
-            db.run(statement);
-        db.run(QStringLiteral("PRAGMA user_version = %1").arg(Database::kSchemaVersion));
+            db.write(statement);
+        db.write(QStringLiteral("PRAGMA user_version = %1").arg(Database::kSchemaVersion));
     });
 }
 
@@ -160,7 +160,7 @@ void verify(const Database &db)
     }
 }
 
-void upgrade(const Database &db)
+void upgrade(Database &db)
 {
     if (db.scalar(QStringLiteral("PRAGMA user_version")).toInt() >= Database::kSchemaVersion) {
         fillMissingClientKeys(db);
@@ -173,14 +173,14 @@ void upgrade(const Database &db)
         if (version < 3)
             addTaskKeys(db);
         addHourlyRates(db);
-        db.run(QStringLiteral("PRAGMA user_version = %1").arg(Database::kSchemaVersion));
+        db.write(QStringLiteral("PRAGMA user_version = %1").arg(Database::kSchemaVersion));
     });
 }
 
-void addConnectionTriggers(const Database &db)
+void addConnectionTriggers(Database &db)
 {
     for (const QString &trigger : kConnectionTriggers)
-        db.run(trigger);
+        db.write(trigger);
 }
 
 QString counterOf(const QString &table)

@@ -9,15 +9,15 @@ class Database;
 // Creates the tables, indexes and cascades of a new database file, and
 // brings an older file up to the current schema version.
 namespace schema {
-void create(const Database &db);
+void create(Database &db);
 // Throws AppError when a table is missing or the file is newer than we are.
 void verify(const Database &db);
 // Brings a verified file of an older version up to the current one, in one
 // transaction, and gives rows written without a client key theirs.
-void upgrade(const Database &db);
+void upgrade(Database &db);
 // What this program's connection keeps besides the file's own schema: the
 // client key of every Times row, and the cascade of a client in any case.
-void addConnectionTriggers(const Database &db);
+void addConnectionTriggers(Database &db);
 // The counter of a table, numbering its rows as they were added; Clients has
 // none of the system's, and each store gives it one named as SQLite's own
 // row key, "rowid".

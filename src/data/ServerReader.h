@@ -11,7 +11,7 @@ namespace tempolog {
 // out one at a time as the server sends them (text as UTF-8 bytes), so that
 // neither the SQL module's variants nor a whole copy of the result stand
 // between the server and the reader. A refusal goes through the store's
-// error mapping, as Database::run()'s does.
+// error mapping, as Database::read()'s does.
 class ServerReader final : public RowReader {
 public:
     explicit ServerReader(const Database &db);

@@ -101,20 +101,20 @@ int versionOf(const Database &db)
 
 QStringList tablesOfSchema(const Database &db)
 {
-    QSqlQuery q = db.run(QStringLiteral("SELECT table_name FROM information_schema.tables "
-                                        "WHERE table_schema = current_schema()"));
+    QSqlQuery q = db.read(QStringLiteral("SELECT table_name FROM information_schema.tables "
+                                         "WHERE table_schema = current_schema()"));
     QStringList tables;
     while (db.nextRow(q))
         tables.append(q.value(0).toString());
     return tables;
 }
 
-void create(const Database &db)
+void create(Database &db)
 {
     for (const QString &statement : kCreate)
-        db.run(statement);
-    db.run(QStringLiteral("INSERT INTO TempologSchema (Version) VALUES (%1)")
-               .arg(Database::kSchemaVersion));
+        db.write(statement);
+    db.write(QStringLiteral("INSERT INTO TempologSchema (Version) VALUES (%1)")
+                 .arg(Database::kSchemaVersion));
 }
 
 void verify(const Database &db, const QStringList &tables)
@@ -126,9 +126,9 @@ void verify(const Database &db, const QStringList &tables)
         if (!tables.contains(table))
             throw AppError(
                 ErrorCode::NotADatabase, QStringLiteral("The table %1 is missing.").arg(table));
-        QSqlQuery q = db.run(QStringLiteral("SELECT column_name FROM information_schema.columns "
-                                            "WHERE table_schema = current_schema() "
-                                            "AND table_name = ?"),
+        QSqlQuery q = db.read(QStringLiteral("SELECT column_name FROM information_schema.columns "
+                                             "WHERE table_schema = current_schema() "
+                                             "AND table_name = ?"),
             { table });
         QStringList present;
         while (db.nextRow(q))
@@ -145,29 +145,30 @@ void verify(const Database &db, const QStringList &tables)
 // Version 2 gains the task key (its rows have none), version 3 the clients'
 // hourly rates (none yet). A reader reads an older server as it is: neither
 // is a field it needs (a report without rates names no amounts).
-void upgrade(const Database &db)
+void upgrade(Database &db)
 {
     const int version = versionOf(db);
     if (version >= Database::kSchemaVersion)
         return;
     if (version < 3) {
-        db.run(QStringLiteral("ALTER TABLE Times ADD COLUMN IF NOT EXISTS TaskKey TEXT"));
-        db.run(QStringLiteral("DROP INDEX IF EXISTS TimesByTaskKey"));
-        db.run(kTaskKeyIndex);
+        db.write(QStringLiteral("ALTER TABLE Times ADD COLUMN IF NOT EXISTS TaskKey TEXT"));
+        db.write(QStringLiteral("DROP INDEX IF EXISTS TimesByTaskKey"));
+        db.write(kTaskKeyIndex);
     }
-    db.run(
+    db.write(
         QStringLiteral("ALTER TABLE Clients ADD COLUMN IF NOT EXISTS HourlyRate DOUBLE PRECISION"));
-    db.run(QStringLiteral("UPDATE TempologSchema SET Version = %1").arg(Database::kSchemaVersion));
+    db.write(
+        QStringLiteral("UPDATE TempologSchema SET Version = %1").arg(Database::kSchemaVersion));
 }
 
 } // namespace
 
-void openOrCreate(const Database &db)
+void openOrCreate(Database &db)
 {
     // Two copies connecting to an empty database at once: one creates, the
     // other waits for it and then finds the tables.
     db.inTransaction([&db] {
-        db.run(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kCreateLock));
+        db.write(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kCreateLock));
         const QStringList tables = tablesOfSchema(db);
         if (tables.isEmpty()) {
             create(db);

@@ -9,7 +9,7 @@ class Database;
 namespace serverschema {
 // An empty database gains the full schema in one transaction; a database of
 // our layout is checked; any other is refused (AppError), nothing written.
-void openOrCreate(const Database &db);
+void openOrCreate(Database &db);
 // For a reader: a database of our layout is checked; an empty one is refused
 // as a missing file is, and gains nothing.
 void openExisting(const Database &db);

@@ -252,7 +252,7 @@ void startCopy(const Database &db, pg_conn *connection, const QString &sql, Exec
 
 } // namespace
 
-CopyIn::CopyIn(const Database &db, const QString &table, const QStringList &fields)
+CopyIn::CopyIn(Database &db, const QString &table, const QStringList &fields)
     : m_db(db)
     , m_connection(handleOf(db))
 {

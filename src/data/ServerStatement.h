@@ -62,7 +62,7 @@ QSqlQuery execute(const QSqlDriver *driver, const QString &sql, const QVariantLi
 class CopyIn {
 public:
     // Starts the copy into these fields (as the server names them).
-    CopyIn(const Database &db, const QString &table, const QStringList &fields);
+    CopyIn(Database &db, const QString &table, const QStringList &fields);
     // A copy left unfinished is cancelled: its rows are not written.
     ~CopyIn();
     CopyIn(const CopyIn &) = delete;
@@ -78,7 +78,7 @@ public:
 private:
     void send(bool all);
     [[noreturn]] void fail();
-    const Database &m_db;
+    Database &m_db;
     pg_conn *m_connection = nullptr;
     QByteArray m_buffer;
     bool m_rowStarted = false;

@@ -63,33 +63,32 @@ bool TimesTable::isEmpty() const
     return !m_db.scalar(QStringLiteral("SELECT 1 FROM Times LIMIT 1")).isValid();
 }
 
-qint64 TimesTable::insertBlank() const
+qint64 TimesTable::insertBlank(Database &db)
 {
-    return m_db.insert(
-        QStringLiteral("INSERT INTO Times DEFAULT VALUES"), {}, QStringLiteral("ID"));
+    return db.insert(QStringLiteral("INSERT INTO Times DEFAULT VALUES"), {}, QStringLiteral("ID"));
 }
 
 std::optional<TimeEntry> TimesTable::latest() const
 {
     return entryFrom(m_db,
-        m_db.run(QStringLiteral("SELECT %1 FROM Times ORDER BY %2, ID DESC LIMIT 1")
-                     .arg(kColumns, newestStart(m_db))));
+        m_db.read(QStringLiteral("SELECT %1 FROM Times ORDER BY %2, ID DESC LIMIT 1")
+                      .arg(kColumns, newestStart(m_db))));
 }
 
 std::optional<TimeEntry> TimesTable::byId(qint64 id) const
 {
     return entryFrom(
-        m_db, m_db.run(QStringLiteral("SELECT %1 FROM Times WHERE ID = ?").arg(kColumns), { id }));
+        m_db, m_db.read(QStringLiteral("SELECT %1 FROM Times WHERE ID = ?").arg(kColumns), { id }));
 }
 
-bool TimesTable::remove(qint64 id) const
+bool TimesTable::remove(Database &db, qint64 id)
 {
-    return m_db.run(QStringLiteral("DELETE FROM Times WHERE ID = ?"), { id }).numRowsAffected() > 0;
+    return db.write(QStringLiteral("DELETE FROM Times WHERE ID = ?"), { id }).numRowsAffected() > 0;
 }
 
-qint64 TimesTable::insert(const TimeEntry &e) const
+qint64 TimesTable::insert(Database &db, const TimeEntry &e)
 {
-    return m_db.insert(
+    return db.insert(
         QStringLiteral("INSERT INTO Times (EmployeeID, Client, Project, Task, DateToday, "
                        "\"Start Time\", \"End Time\", Hours, Billable, ClientKey, TaskKey) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"),
@@ -112,9 +111,9 @@ bool TimesTable::hasTask(const QString &taskKey) const
 std::optional<TimeEntry> TimesTable::latestForEmployee(qint64 employeeId) const
 {
     return entryFrom(m_db,
-        m_db.run(QStringLiteral("SELECT %1 FROM Times WHERE EmployeeID = ? "
-                                "ORDER BY %2, ID DESC LIMIT 1")
-                     .arg(kColumns, newestStart(m_db)),
+        m_db.read(QStringLiteral("SELECT %1 FROM Times WHERE EmployeeID = ? "
+                                 "ORDER BY %2, ID DESC LIMIT 1")
+                      .arg(kColumns, newestStart(m_db)),
             { employeeId }));
 }
 
@@ -122,10 +121,10 @@ std::optional<TimeEntry> TimesTable::latestForEmployeeAndClient(
     qint64 employeeId, const QString &client) const
 {
     return entryFrom(m_db,
-        m_db.run(QStringLiteral("SELECT %1 FROM Times "
-                                "WHERE EmployeeID = ? AND ClientKey = client_key(?) "
-                                "ORDER BY %2, ID DESC LIMIT 1")
-                     .arg(kColumns, newestStart(m_db)),
+        m_db.read(QStringLiteral("SELECT %1 FROM Times "
+                                 "WHERE EmployeeID = ? AND ClientKey = client_key(?) "
+                                 "ORDER BY %2, ID DESC LIMIT 1")
+                      .arg(kColumns, newestStart(m_db)),
             { employeeId, client }));
 }
 
@@ -134,7 +133,7 @@ QVector<RecentTask> TimesTable::recentTasks(int count) const
     // The newest rows through the start index, each task's latest among them,
     // then the latest tasks.
     const QString newest = newestStart(m_db) + QStringLiteral(", ID DESC");
-    QSqlQuery q = m_db.run(
+    QSqlQuery q = m_db.read(
         QStringLiteral(
             "SELECT r.EmployeeID, COALESCE(e.LastName, '') || ', ' || COALESCE(e.FirstName, ''), "
             "r.Client, r.Project, r.Task, r.Billable FROM ("

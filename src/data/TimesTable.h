@@ -38,7 +38,8 @@ struct RecentTask {
 };
 
 // Queries and writes on Times. Each lookup is served by an index, so its cost
-// does not grow with the years of entries the table holds.
+// does not grow with the years of entries the table holds. The queries read a
+// const Database; a write takes the Database it changes.
 class TimesTable {
 public:
     explicit TimesTable(const Database &db)
@@ -51,17 +52,17 @@ public:
 
     bool isEmpty() const;
     // Adds a row with no values (a new database's first row).
-    qint64 insertBlank() const;
+    static qint64 insertBlank(Database &db);
     // The row with the latest start (rows without a start come first).
     std::optional<TimeEntry> latest() const;
     std::optional<TimeEntry> byId(qint64 id) const;
     // False when no row has that ID (another copy of the program deleted it).
-    bool remove(qint64 id) const;
+    static bool remove(Database &db, qint64 id);
     // Saves a new row; returns its ID. A row whose task key is saved already
     // is left out (0 is returned): saving a task again is safe, so a row with
     // a key is sent again on a new connection when the server's session was
     // found gone.
-    qint64 insert(const TimeEntry &entry) const;
+    static qint64 insert(Database &db, const TimeEntry &entry);
     // Whether the task of that key is saved (served by TimesByTaskKey).
     bool hasTask(const QString &taskKey) const;
     // An employee's latest entry.

@@ -31,7 +31,7 @@ QString employeeKey(const EmployeeFullName &e)
     return nameKey(e.lastName) + QChar(0) + nameKey(e.firstName);
 }
 
-qint64 mergeClients(const Database &db, const ImportSource &source, const ImportProgress &progress)
+qint64 mergeClients(Database &db, ImportSource &source, const ImportProgress &progress)
 {
     source.checkTable(kClients);
     return db.inTransaction([&] {
@@ -57,8 +57,7 @@ qint64 mergeClients(const Database &db, const ImportSource &source, const Import
     });
 }
 
-qint64 mergeEmployees(
-    const Database &db, const ImportSource &source, const ImportProgress &progress)
+qint64 mergeEmployees(Database &db, ImportSource &source, const ImportProgress &progress)
 {
     source.checkTable(kEmployees);
     return db.inTransaction([&] {
@@ -87,8 +86,8 @@ qint64 mergeEmployees(
 
 // A table whose rows follow their employee (and Times their client), in
 // steps of kImportBatchRows; how many were added and how many were there.
-std::pair<qint64, qint64> mergeFollowing(const Database &db, const ImportSource &source,
-    const QString &table, const ImportProgress &progress)
+std::pair<qint64, qint64> mergeFollowing(
+    Database &db, ImportSource &source, const QString &table, const ImportProgress &progress)
 {
     source.checkTable(table);
     return db.inTransaction([&] {
@@ -114,7 +113,7 @@ std::pair<qint64, qint64> mergeFollowing(const Database &db, const ImportSource 
 }
 
 ImportSummary merge(
-    const Database &db, const ImportSource &source, const ImportProgress &progress, bool withAlarms)
+    Database &db, ImportSource &source, const ImportProgress &progress, bool withAlarms)
 {
     ImportSummary summary;
     summary.clientsAdded = mergeClients(db, source, progress);
@@ -129,22 +128,19 @@ ImportSummary merge(
 
 } // namespace
 
-ImportSummary mergeDatabase(
-    const Database &db, const QString &filePath, const ImportProgress &progress)
+ImportSummary mergeDatabase(Database &db, const QString &filePath, const ImportProgress &progress)
 {
     return merge(
         db, *ImportSource::ofFile(db, filePath, ImportSource::TimesRows::Entries), progress, false);
 }
 
-ImportSummary copyDatabase(
-    const Database &db, const QString &filePath, const ImportProgress &progress)
+ImportSummary copyDatabase(Database &db, const QString &filePath, const ImportProgress &progress)
 {
     return merge(
         db, *ImportSource::ofFile(db, filePath, ImportSource::TimesRows::Every), progress, true);
 }
 
-ImportSummary copyDatabase(
-    const Database &db, const Database &source, const ImportProgress &progress)
+ImportSummary copyDatabase(Database &db, const Database &source, const ImportProgress &progress)
 {
     return merge(db, *ImportSource::ofStore(db, source), progress, true);
 }

@@ -31,17 +31,14 @@ using ImportProgress = std::function<void(const QString &table, qint64 done, qin
 // already there; a row that holds no entry (the blank first row of every file)
 // is neither taken in nor counted. The file is only read.
 // Throws AppError at the first failure; the tables merged before it stay merged.
-ImportSummary mergeDatabase(
-    const Database &db, const QString &filePath, const ImportProgress &progress);
+ImportSummary mergeDatabase(Database &db, const QString &filePath, const ImportProgress &progress);
 
 // The same for every table, ALARMS too (each alarm follows its employee and
 // is left out when the same alarm is already there), and for every Times
 // row, one that holds no entry too: a database file, or
 // another store read through its own connection (a server's).
-ImportSummary copyDatabase(
-    const Database &db, const QString &filePath, const ImportProgress &progress);
-ImportSummary copyDatabase(
-    const Database &db, const Database &source, const ImportProgress &progress);
+ImportSummary copyDatabase(Database &db, const QString &filePath, const ImportProgress &progress);
+ImportSummary copyDatabase(Database &db, const Database &source, const ImportProgress &progress);
 
 // The rows one Times step appends: small enough that the window answers
 // between steps, large enough that the steps cost nothing.

@@ -103,7 +103,7 @@ qint64 save(const Invocation &call)
     if (!client)
         usageError(QStringLiteral("--client: no client is named '%1'").arg(entry.client));
     entry.client = *client;
-    return TimesTable(*db).insert(entry);
+    return TimesTable::insert(*db, entry);
 }
 
 void say(QIODevice &device, const QString &text)

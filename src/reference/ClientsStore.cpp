@@ -12,7 +12,7 @@ void ClientsStore::checkName(const QString &name, const QString *except) const
     if (name.isEmpty())
         throw AppError(ErrorCode::RequiredValue, QStringLiteral("A client must have a name."));
     // The list is an office's clients, read whole by the client list anyway.
-    for (const QString &existing : ClientsTable(m_db).names()) {
+    for (const QString &existing : ClientsTable(*m_db).names()) {
         if (except && existing == *except)
             continue;
         if (sameClient(existing, name))
@@ -21,29 +21,28 @@ void ClientsStore::checkName(const QString &name, const QString *except) const
     }
 }
 
-void ClientsStore::add(const QString &name) const
+void ClientsStore::add(const QString &name)
 {
     // Check and insert in one transaction, so another copy of the program on
     // the same file cannot slip the same name in between.
-    m_db.inTransaction([&] {
+    m_db->inTransaction([&] {
         checkNewName(name);
-        ClientsTable(m_db).add(name);
+        ClientsTable::add(*m_db, name);
     });
 }
 
-void ClientsStore::remove(const QStringList &names) const
+void ClientsStore::remove(const QStringList &names)
 {
     // Years of hours may go with them: a failure midway must leave every one in place.
-    m_db.inTransaction([&] {
-        const ClientsTable table(m_db);
+    m_db->inTransaction([&] {
         for (const QString &name : names)
-            table.removeExactly(name);
+            ClientsTable::removeExactly(*m_db, name);
     });
 }
 
 int ClientsStore::entriesOf(const QStringList &names) const
 {
-    return ClientsTable(m_db).entriesOf(names);
+    return ClientsTable(*m_db).entriesOf(names);
 }
 
 void ClientsStore::checkNewName(const QString &name) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/WritableDatabase.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,19 +15,19 @@ class Database;
 // letter (MÜLLER and müller are the same client).
 class ClientsStore {
 public:
-    explicit ClientsStore(const Database &db)
-        : m_db(db)
+    explicit ClientsStore(Database &db)
+        : m_db(&db)
     {
     }
 
     // Adds a client under the name exactly as given. Throws as checkNewName
     // does, and nothing is written then.
-    void add(const QString &name) const;
+    void add(const QString &name);
 
     // Deletes the clients of exactly these names, all or none: the store's
     // cascade deletes their Times rows with them, whatever the case of their
     // Client. A name that is not there deletes nothing.
-    void remove(const QStringList &names) const;
+    void remove(const QStringList &names);
     // The time entries that remove() would delete with these clients.
     int entriesOf(const QStringList &names) const;
 
@@ -39,7 +41,7 @@ public:
 private:
     // Throws as above when a client other than `except` is called `name` in any case.
     void checkName(const QString &name, const QString *except) const;
-    const Database &m_db;
+    WritableDatabase m_db;
 };
 
 } // namespace tempolog

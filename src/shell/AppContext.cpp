@@ -6,7 +6,7 @@
 
 namespace tempolog {
 
-const Database &AppContext::db()
+Database &AppContext::db()
 {
     if (database)
         return *database;

@@ -35,8 +35,9 @@ struct AppContext {
     // The open database. After a failed load it tries the file again: one
     // that opens now is kept for the rest of the run; otherwise it throws what
     // stands in the way now (the settings file; the database file missing,
-    // damaged or locked).
-    const Database &db();
+    // damaged or locked). The program's one writer: what changes the data goes
+    // through it.
+    Database &db();
     // Where the report window reads its rows: the "ReportDatabase" server
     // (read only) when the setting names one, else db(). Everything else,
     // the hours list and every write, stays on db().

@@ -50,11 +50,10 @@ void openDataDirectory(AppContext &context, const QString &currentDirectory)
         context.database = Database::open(file);
 }
 
-void addFirstTimesRow(const Database &db)
+void addFirstTimesRow(Database &db)
 {
-    const TimesTable times(db);
-    if (times.isEmpty())
-        times.insertBlank();
+    if (TimesTable(db).isEmpty())
+        TimesTable::insertBlank(db);
 }
 
 bool readOnTopSetting(SettingsStore &settings)

@@ -17,7 +17,7 @@ void openDataDirectory(AppContext &context, const QString &currentDirectory);
 
 // A Times table without rows gains one blank row, the row the window then
 // shows. The load does this after filling its lists.
-void addFirstTimesRow(const Database &db);
+void addFirstTimesRow(Database &db);
 
 // "OnTop" as the load reads it: an empty value is written as "False" first.
 bool readOnTopSetting(SettingsStore &settings);

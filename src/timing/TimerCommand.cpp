@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "timing/RunningTaskRecord.h"
+#include "timing/TimerBus.h"
 #include "timing/TimerRequests.h"
 
 #include <QCommandLineParser>
@@ -74,8 +75,7 @@ std::optional<QString> request(
 
 bool isTimerCommand(const QString &word)
 {
-    return word == QLatin1String("start") || word == QLatin1String("stop")
-        || word == QLatin1String("status");
+    return timerbus::isTimerCommand(word.toStdString());
 }
 
 int runTimerCommand(

@@ -186,7 +186,7 @@ bool TimingSession::stopAt(const QDateTime &end)
     entry.hours = hours;
     entry.billable = m_billable;
     entry.taskKey = m_key;
-    TimesTable(m_context.db()).insert(entry);
+    TimesTable::insert(m_context.db(), entry);
     m_running = false;
     m_times.end = end;
     m_times.hours = hours;

@@ -151,7 +151,7 @@ void AlarmMonitorTest::storedTimeForms()
     QFETCH(QString, stored);
     AlarmsFixture f;
     const qint64 id = f.addAlarm({ QStringLiteral("a"), k305, 1 });
-    f.db.run(QStringLiteral("UPDATE ALARMS SET AlarmTime = ? WHERE AlarmID = ?"), { stored, id });
+    f.db.write(QStringLiteral("UPDATE ALARMS SET AlarmTime = ? WHERE AlarmID = ?"), { stored, id });
     f.switchOn();
     f.setNow(15, 5, 20);
     f.alarms.checkAlarms();
@@ -263,7 +263,7 @@ void AlarmMonitorTest::changesWhileOnRingAsSet()
     QString rings = QStringLiteral("Standup");
     if (change == QLatin1String("new")) {
         rings = QStringLiteral("Quick call");
-        f.db.run(QStringLiteral("DELETE FROM ALARMS WHERE AlarmID = ?"), { standup });
+        f.db.write(QStringLiteral("DELETE FROM ALARMS WHERE AlarmID = ?"), { standup });
         f.env.dialogs.answerText(rings);
         editor.findChild<QAction *>(QStringLiteral("FileNew"))->trigger();
     } else {
@@ -438,11 +438,11 @@ void AlarmMonitorTest::anotherEmployeeSwitchesOff()
     TimerFixture f;
     const qint64 ann = f.addEmployee(QStringLiteral("Lee"), QStringLiteral("Ann"));
     const qint64 kim = f.addEmployee(QStringLiteral("Moss"), QStringLiteral("Kim"));
-    f.context.db().run(QStringLiteral("INSERT INTO ALARMS (EmployeeID, AlarmDescription, "
-                                      "AlarmTime) VALUES (?, 'Ann''s', '15:05')"),
+    f.context.db().write(QStringLiteral("INSERT INTO ALARMS (EmployeeID, AlarmDescription, "
+                                        "AlarmTime) VALUES (?, 'Ann''s', '15:05')"),
         { ann });
-    f.context.db().run(QStringLiteral("INSERT INTO ALARMS (EmployeeID, AlarmDescription, "
-                                      "AlarmTime) VALUES (?, 'Kim''s', '15:05')"),
+    f.context.db().write(QStringLiteral("INSERT INTO ALARMS (EmployeeID, AlarmDescription, "
+                                        "AlarmTime) VALUES (?, 'Kim''s', '15:05')"),
         { kim });
     TimerForm &form = f.open();
     f.selectEmployee("Lee, Ann");
@@ -599,8 +599,8 @@ void AlarmMonitorTest::panelMenuInTheMainWindowsMenu()
     // state; its Edit only shows Ctrl+A, which stays the Edit menu's.
     TimerFixture f;
     const qint64 ann = f.addEmployee(QStringLiteral("Lee"), QStringLiteral("Ann"));
-    f.context.db().run(QStringLiteral("INSERT INTO ALARMS (EmployeeID, AlarmDescription, "
-                                      "AlarmTime) VALUES (?, 'Ann''s', '15:05')"),
+    f.context.db().write(QStringLiteral("INSERT INTO ALARMS (EmployeeID, AlarmDescription, "
+                                        "AlarmTime) VALUES (?, 'Ann''s', '15:05')"),
         { ann });
     TimerForm &form = f.open();
     f.selectEmployee("Lee, Ann");

@@ -27,55 +27,57 @@ constexpr int kEntriesEach = 25'000; // four employees: 100,000 entries
 const QStringList kTables = { QStringLiteral("Clients"), QStringLiteral("Employees"),
     QStringLiteral("Times"), QStringLiteral("ALARMS") };
 
-void addAlarm(const Database &db, std::optional<qint64> employee, const QString &description,
-    const QVariant &sound)
+void addAlarm(
+    Database &db, std::optional<qint64> employee, const QString &description, const QVariant &sound)
 {
-    db.run(QStringLiteral("INSERT INTO ALARMS (EmployeeID, AlarmDescription, AlarmTime, "
-                          "AlarmSound, SoundName, Recurrence, WeekDay, MonthDay) "
-                          "VALUES (?, ?, '09:30', ?, 'Ring', 2, 5, 0)"),
+    db.write(QStringLiteral("INSERT INTO ALARMS (EmployeeID, AlarmDescription, AlarmTime, "
+                            "AlarmSound, SoundName, Recurrence, WeekDay, MonthDay) "
+                            "VALUES (?, ?, '09:30', ?, 'Ring', 2, 5, 0)"),
         { employee ? QVariant(*employee) : QVariant(), description, sound });
 }
 
 // `count` entries of the employee and client a minute apart from `first`,
 // written by one statement of the file (the many rows made quickly).
 void addManyEntries(
-    const Database &file, qint64 employee, const QString &client, const QDateTime &first, int count)
+    Database &file, qint64 employee, const QString &client, const QDateTime &first, int count)
 {
     const QString start = first.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    file.run(QStringLiteral(
-                 "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
-                 "INSERT INTO Times (EmployeeID, Client, Project, Task, DateToday, [Start Time], "
-                 "[End Time], Hours, Billable) "
-                 "SELECT ?, ?, 'Project ' || (i % 7), 'Task ' || i, "
-                 "date(?, '+' || i || ' minutes'), datetime(?, '+' || i || ' minutes'), "
-                 "datetime(?, '+' || (i + 45) || ' minutes'), 0.75, i % 2 FROM n"),
+    file.write(
+        QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
+            "INSERT INTO Times (EmployeeID, Client, Project, Task, DateToday, [Start Time], "
+            "[End Time], Hours, Billable) "
+            "SELECT ?, ?, 'Project ' || (i % 7), 'Task ' || i, "
+            "date(?, '+' || i || ' minutes'), datetime(?, '+' || i || ' minutes'), "
+            "datetime(?, '+' || (i + 45) || ' minutes'), 0.75, i % 2 FROM n"),
         { count, employee, client, start, start, start });
 }
 
 // An office's file: the blank first row, four employees with `entriesEach`
 // entries each, clients with every field, empty texts beside empty values, alarms
 // of employees and one of nobody.
-void fillOffice(const Database &db, int entriesEach)
+void fillOffice(Database &db, int entriesEach)
 {
-    db.run(QStringLiteral("INSERT INTO Times DEFAULT VALUES"));
+    db.write(QStringLiteral("INSERT INTO Times DEFAULT VALUES"));
     const QList<std::pair<QString, QString>> people
         = { { "Adams", "Ann" }, { "O'Neil", "Bob \"B\"" }, { "Zoë", "Ærø" }, { "Baker", "" } };
     const QStringList clients = { "Acme", "MÜLLER GmbH", "it's \"quoted\"", "Initech" };
-    db.run(QStringLiteral("INSERT INTO Clients (ClientName, Street, Suite, City, State, ZIP, "
-                          "%1, %2, Voice, Extension, FAX, Beeper, Car, %3) "
-                          "VALUES ('Acme', '1 Main St', '', 'Springfield', 'IL', '62701', 'Wile', "
-                          "'Coyote', '555-0100', '12', NULL, '', 'car', 'w@acme.test')")
-               .arg(db.engine().quotedField(QStringLiteral("Contact First")),
-                   db.engine().quotedField(QStringLiteral("Contact Last")),
-                   db.engine().quotedField(QStringLiteral("e-Mail"))));
+    db.write(
+        QStringLiteral("INSERT INTO Clients (ClientName, Street, Suite, City, State, ZIP, "
+                       "%1, %2, Voice, Extension, FAX, Beeper, Car, %3) "
+                       "VALUES ('Acme', '1 Main St', '', 'Springfield', 'IL', '62701', 'Wile', "
+                       "'Coyote', '555-0100', '12', NULL, '', 'car', 'w@acme.test')")
+            .arg(db.engine().quotedField(QStringLiteral("Contact First")),
+                db.engine().quotedField(QStringLiteral("Contact Last")),
+                db.engine().quotedField(QStringLiteral("e-Mail"))));
     for (const QString &client : clients.mid(1))
         testing::addClient(db, client);
     for (int i = 0; i < people.size(); ++i) {
         const qint64 id = testing::addEmployee(db, people[i].first, people[i].second);
-        db.run(QStringLiteral("UPDATE Employees SET HireDate = '2020-01-0%1', PayRate = %2, "
-                              "Notes = ? WHERE EmployeeID = ?")
-                   .arg(i + 1)
-                   .arg(20.25 + i),
+        db.write(QStringLiteral("UPDATE Employees SET HireDate = '2020-01-0%1', PayRate = %2, "
+                                "Notes = ? WHERE EmployeeID = ?")
+                     .arg(i + 1)
+                     .arg(20.25 + i),
             { i % 2 ? QVariant(QString())
                     : QVariant(QStringLiteral("line\none\tcol\r\\ \\N \\t end")),
                 id });
@@ -90,9 +92,9 @@ void fillOffice(const Database &db, int entriesEach)
     testing::addEntry(db, std::nullopt, QStringLiteral("Initech"), QString(), QString(),
         QDateTime(QDate(2021, 5, 1), QTime(9, 0)));
     // The first employee's tasks were timed with their keys, the others' before them.
-    db.run(QStringLiteral("UPDATE Times SET TaskKey = 'task-' || ID WHERE EmployeeID = 1"));
+    db.write(QStringLiteral("UPDATE Times SET TaskKey = 'task-' || ID WHERE EmployeeID = 1"));
     // A figure no short decimal writes exactly.
-    db.run(QStringLiteral("UPDATE Times SET Hours = 1.0 / 3 WHERE EmployeeID IS NULL"));
+    db.write(QStringLiteral("UPDATE Times SET Hours = 1.0 / 3 WHERE EmployeeID IS NULL"));
     addAlarm(db, std::nullopt, QStringLiteral("Nobody's"), QVariant());
 }
 
@@ -104,14 +106,14 @@ QStringList dumpOf(const Database &db)
     QHash<qint64, QString> names;
     {
         QSqlQuery q
-            = db.run(QStringLiteral("SELECT EmployeeID, LastName, FirstName FROM Employees"));
+            = db.read(QStringLiteral("SELECT EmployeeID, LastName, FirstName FROM Employees"));
         while (q.next())
             names.insert(q.value(0).toLongLong(),
                 q.value(1).toString() + QLatin1Char('|') + q.value(2).toString());
     }
     QStringList dump;
     for (const QString &table : kTables) {
-        QSqlQuery q = db.run(QStringLiteral("SELECT * FROM %1").arg(table));
+        QSqlQuery q = db.read(QStringLiteral("SELECT * FROM %1").arg(table));
         while (q.next()) {
             const QSqlRecord record = q.record();
             QStringList fields { table };

@@ -42,7 +42,8 @@ struct ViewFixture {
     void addEmployees(const QStringList &lastNames)
     {
         for (const QString &name : lastNames)
-            db().run(QStringLiteral("INSERT INTO Employees (LastName, FirstName) VALUES (?, 'x')"),
+            db().write(
+                QStringLiteral("INSERT INTO Employees (LastName, FirstName) VALUES (?, 'x')"),
                 { name });
     }
     // Five (or other) employees with the last-name box bound, on the first row.
@@ -55,9 +56,9 @@ struct ViewFixture {
     void addClients(const QStringList &names)
     {
         for (const QString &name : names)
-            db().run(QStringLiteral("INSERT INTO Clients (ClientName) VALUES (?)"), { name });
+            db().write(QStringLiteral("INSERT INTO Clients (ClientName) VALUES (?)"), { name });
     }
-    const Database &db() const { return context.db(); }
+    Database &db() const { return context.db(); }
     QVariant stored(const QString &sql, const QVariantList &values = {}) const
     {
         return db().scalar(sql, values);
@@ -654,8 +655,8 @@ void TestBoundView::maskStored()
 void TestBoundView::maskedBoxRoundTrip()
 {
     ViewFixture f;
-    f.db().run(QStringLiteral("INSERT INTO Employees (LastName, Phone, ZIP) VALUES "
-                              "('Older', '5551234567', '12345-6789'), ('Blank', NULL, NULL)"));
+    f.db().write(QStringLiteral("INSERT INTO Employees (LastName, Phone, ZIP) VALUES "
+                                "('Older', '5551234567', '12345-6789'), ('Blank', NULL, NULL)"));
     MaskedEdit phone(QStringLiteral("(###) ###-####"));
     MaskedEdit zip(QStringLiteral("#####-####"));
     f.view.bind(&phone, QStringLiteral("Phone"));
@@ -687,7 +688,7 @@ void TestBoundView::maskedBoxRoundTrip()
 void TestBoundView::maskedBoxWithoutDigitsStoresNothing()
 {
     ViewFixture f;
-    f.db().run(
+    f.db().write(
         QStringLiteral("INSERT INTO Employees (LastName, Phone) VALUES ('A', '(555) 123-4567')"));
     MaskedEdit phone(QStringLiteral("(###) ###-####"));
     f.view.bind(&phone, QStringLiteral("Phone"));
@@ -739,8 +740,8 @@ void TestBoundView::dateAndNumberFields()
     QLocale::setDefault(locale);
     const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
     ViewFixture f;
-    f.db().run(QStringLiteral("INSERT INTO Employees (LastName, HireDate, PayRate) VALUES "
-                              "('A', '2020-01-31', 10)"));
+    f.db().write(QStringLiteral("INSERT INTO Employees (LastName, HireDate, PayRate) VALUES "
+                                "('A', '2020-01-31', 10)"));
     QLineEdit hired;
     QLineEdit pay;
     f.view.bind(&hired, QStringLiteral("HireDate"), FieldFormat::date());
@@ -766,9 +767,9 @@ void TestBoundView::dateAndNumberFields()
 void TestBoundView::comboAndCheckBox()
 {
     ViewFixture f(QStringLiteral("SELECT * FROM Times ORDER BY ID"));
-    f.db().run(QStringLiteral("INSERT INTO Employees (LastName, FirstName) VALUES "
-                              "('Smith', 'Anne'), ('Jones', 'Bob')"));
-    f.db().run(QStringLiteral("INSERT INTO Times (EmployeeID, Billable) VALUES (1, 0), (2, 1)"));
+    f.db().write(QStringLiteral("INSERT INTO Employees (LastName, FirstName) VALUES "
+                                "('Smith', 'Anne'), ('Jones', 'Bob')"));
+    f.db().write(QStringLiteral("INSERT INTO Times (EmployeeID, Billable) VALUES (1, 0), (2, 1)"));
     QComboBox employee;
     QCheckBox billable;
     f.view.bind(&employee, QStringLiteral("EmployeeID"),
@@ -797,8 +798,8 @@ void TestBoundView::clientListFindsTheNameInAnyCase()
 {
     ViewFixture f(QStringLiteral("SELECT * FROM Times ORDER BY ID"));
     f.addClients({ QStringLiteral("Acme"), QStringLiteral("Müller GmbH") });
-    f.db().run(QStringLiteral("INSERT INTO Times (Client) VALUES ('ACME'), ('MÜLLER GMBH'), "
-                              "('Muller GmbH')"));
+    f.db().write(QStringLiteral("INSERT INTO Times (Client) VALUES ('ACME'), ('MÜLLER GMBH'), "
+                                "('Muller GmbH')"));
     QComboBox client;
     QComboBox exact;
     const ListSource clients { QStringLiteral("SELECT ClientName FROM Clients ORDER BY ClientName"),
@@ -821,8 +822,8 @@ void TestBoundView::listBox()
 {
     ViewFixture f(QStringLiteral("SELECT * FROM ALARMS WHERE EmployeeID = ?"));
     f.view.setRecordSource(f.view.recordSource(), { 7 });
-    f.db().run(QStringLiteral("INSERT INTO ALARMS (EmployeeID, SoundName) VALUES "
-                              "(7, 'Bell'), (8, 'Gong'), (7, 'Gong')"));
+    f.db().write(QStringLiteral("INSERT INTO ALARMS (EmployeeID, SoundName) VALUES "
+                                "(7, 'Bell'), (8, 'Gong'), (7, 'Gong')"));
     QListWidget sounds;
     f.view.bind(&sounds, QStringLiteral("SoundName"),
         { QStringLiteral("SELECT DISTINCT SoundName FROM ALARMS ORDER BY SoundName"), {},

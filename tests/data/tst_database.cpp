@@ -30,7 +30,7 @@ namespace {
 QStringList fieldsOf(const Database &db, const QString &table)
 {
     QSqlQuery q
-        = db.run(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), { table });
+        = db.read(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), { table });
     QStringList names;
     while (q.next())
         names.append(q.value(0).toString());
@@ -41,14 +41,14 @@ using testing::addEmployee;
 
 using testing::addClient;
 
-qint64 addTime(const Database &db, std::optional<qint64> employee, const QString &client,
+qint64 addTime(Database &db, std::optional<qint64> employee, const QString &client,
     const std::optional<QDateTime> &start)
 {
     TimeEntry e;
     e.employeeId = employee;
     e.client = client;
     e.start = start;
-    return TimesTable(db).insert(e);
+    return TimesTable::insert(db, e);
 }
 
 qint64 countOf(const Database &db, const QString &sql, const QVariantList &values = {})
@@ -59,7 +59,7 @@ qint64 countOf(const Database &db, const QString &sql, const QVariantList &value
 // The query plan's lines for a statement, joined.
 QString planOf(const Database &db, const QString &sql, const QVariantList &values)
 {
-    QSqlQuery q = db.run(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, values);
+    QSqlQuery q = db.read(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, values);
     QStringList lines;
     while (q.next())
         lines.append(q.value(3).toString());
@@ -90,7 +90,7 @@ QStringList triggerStatements(const Database &db, const QString &trigger)
 // Runs the work on a connection of its own in another thread, as another copy
 // of the program would; returns the first error it met, empty when none.
 std::thread onOwnConnection(
-    const QString &path, QString &firstError, std::function<void(const Database &)> work)
+    const QString &path, QString &firstError, std::function<void(Database &)> work)
 {
     return std::thread([path, &firstError, work = std::move(work)] {
         try {
@@ -185,13 +185,13 @@ private Q_SLOTS:
     void namesWithBlanksAreQueried()
     {
         NEW_STORE(db);
-        db->run(QStringLiteral("INSERT INTO Employees (LastName, FirstName, \"Social Security\") "
-                               "VALUES ('Smith', 'Anne', '123-45-6789')"));
-        db->run(
+        db->write(QStringLiteral("INSERT INTO Employees (LastName, FirstName, \"Social Security\") "
+                                 "VALUES ('Smith', 'Anne', '123-45-6789')"));
+        db->write(
             QStringLiteral("INSERT INTO Clients (ClientName, \"Contact First\", \"Contact Last\", "
                            "\"e-Mail\") VALUES ('Acme', 'Bob', 'Jones', 'bob@acme.example')"));
-        db->run(QStringLiteral("INSERT INTO Times (\"Start Time\", \"End Time\") VALUES "
-                               "('2026-12-18 09:00:00', '2026-12-18 10:00:00')"));
+        db->write(QStringLiteral("INSERT INTO Times (\"Start Time\", \"End Time\") VALUES "
+                                 "('2026-12-18 09:00:00', '2026-12-18 10:00:00')"));
         QCOMPARE(db->scalar(QStringLiteral("SELECT \"Social Security\" FROM Employees")).toString(),
             QStringLiteral("123-45-6789"));
         QCOMPARE(db->scalar(QStringLiteral(
@@ -211,10 +211,10 @@ private Q_SLOTS:
     {
         NEW_STORE(db);
         // A new alarm is saved without its recurrence fields.
-        db->run(QStringLiteral("INSERT INTO ALARMS (EmployeeID, AlarmDescription, AlarmTime) "
-                               "VALUES (1, 'Call back', '16:50')"));
+        db->write(QStringLiteral("INSERT INTO ALARMS (EmployeeID, AlarmDescription, AlarmTime) "
+                                 "VALUES (1, 'Call back', '16:50')"));
         QSqlQuery q
-            = db->run(QStringLiteral("SELECT AlarmID, Recurrence, WeekDay, MonthDay FROM ALARMS"));
+            = db->read(QStringLiteral("SELECT AlarmID, Recurrence, WeekDay, MonthDay FROM ALARMS"));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toLongLong(), 1);
         for (int field = 1; field <= 3; ++field) {
@@ -223,8 +223,8 @@ private Q_SLOTS:
         }
         const TimesTable times(*db);
         QVERIFY(times.isEmpty());
-        const qint64 first = times.insertBlank();
-        const qint64 second = times.insertBlank();
+        const qint64 first = TimesTable::insertBlank(*db);
+        const qint64 second = TimesTable::insertBlank(*db);
         QVERIFY(first > 0);
         QCOMPARE(second, first + 1);
         QVERIFY(!times.isEmpty());
@@ -287,9 +287,9 @@ private Q_SLOTS:
         QFETCH(int, code);
         NEW_STORE(db);
         addClient(*db, QStringLiteral("Acme"));
-        db->run(QStringLiteral("INSERT INTO Times (ID) VALUES (1)"));
+        db->write(QStringLiteral("INSERT INTO Times (ID) VALUES (1)"));
         try {
-            db->run(statement);
+            db->write(statement);
             QFAIL("the write was not refused");
         } catch (const AppError &error) {
             QCOMPARE(error.number(), code);
@@ -308,11 +308,11 @@ private Q_SLOTS:
             addTime(*db, anne, QStringLiteral("Acme"), start.addSecs(i * 3600));
         addTime(*db, bob, QStringLiteral("Acme"), start);
         for (const qint64 id : { anne, anne, bob })
-            db->run(
+            db->write(
                 QStringLiteral("INSERT INTO ALARMS (EmployeeID, AlarmDescription) VALUES (?, 'x')"),
                 { id });
 
-        db->run(QStringLiteral("DELETE FROM Employees WHERE EmployeeID = ?"), { anne });
+        db->write(QStringLiteral("DELETE FROM Employees WHERE EmployeeID = ?"), { anne });
 
         QCOMPARE(countOf(*db, QStringLiteral("SELECT COUNT(*) FROM Times WHERE EmployeeID = ?"),
                      { anne }),
@@ -342,7 +342,7 @@ private Q_SLOTS:
         addTime(*db, anne, QStringLiteral("O'Brien, \"Quoted\" & Co"), start);
         addTime(*db, anne, QStringLiteral("O'Brien, \"Quoted\" & Co"), start.addSecs(60));
 
-        db->run(QStringLiteral("DELETE FROM Clients WHERE ClientName = ?"),
+        db->write(QStringLiteral("DELETE FROM Clients WHERE ClientName = ?"),
             { QStringLiteral("O'Brien, \"Quoted\" & Co") });
 
         QCOMPARE(countOf(*db, QStringLiteral("SELECT COUNT(*) FROM Times")), 1);
@@ -387,7 +387,7 @@ private Q_SLOTS:
         const QDateTime start(QDate(2026, 12, 18), QTime(9, 0));
         addTime(*db, anne, QStringLiteral("Other"), start.addSecs(3600));
         const qint64 entry = addTime(*db, anne, recorded, start);
-        db->run(QStringLiteral("UPDATE Times SET DateToday = '2026-12-18'"));
+        db->write(QStringLiteral("UPDATE Times SET DateToday = '2026-12-18'"));
 
         const std::optional<TimeEntry> latest
             = TimesTable(*db).latestForEmployeeAndClient(anne, client);
@@ -404,7 +404,7 @@ private Q_SLOTS:
                      condition.values),
             same ? 1 : 0);
 
-        db->run(QStringLiteral("DELETE FROM Clients WHERE ClientName = ?"), { client });
+        db->write(QStringLiteral("DELETE FROM Clients WHERE ClientName = ?"), { client });
         QCOMPARE(countOf(*db, QStringLiteral("SELECT COUNT(*) FROM Times WHERE ID = ?"), { entry }),
             same ? 0 : 1);
         QCOMPARE(
@@ -419,7 +419,7 @@ private Q_SLOTS:
         NEW_STORE(db);
         const qint64 anne = addEmployee(*db, QStringLiteral("Smith"), QStringLiteral("Anne"));
         const qint64 entry = addTime(*db, anne, QStringLiteral("Acme"), QDateTime());
-        db->run(QStringLiteral("UPDATE Times SET Client = ? WHERE ID = ?"),
+        db->write(QStringLiteral("UPDATE Times SET Client = ? WHERE ID = ?"),
             { QStringLiteral("ÆON Ltd"), entry });
         QCOMPARE(db->scalar(QStringLiteral("SELECT ClientKey FROM Times WHERE ID = ?"), { entry })
                      .toString(),
@@ -469,7 +469,7 @@ private Q_SLOTS:
             1); // the row without a client
         QVERIFY(TimesTable(*db).latestForEmployeeAndClient(1, QStringLiteral("Müller")));
         addClient(*db, QStringLiteral("Müller"));
-        db->run(QStringLiteral("DELETE FROM Clients"));
+        db->write(QStringLiteral("DELETE FROM Clients"));
         QCOMPARE(countOf(*db, QStringLiteral("SELECT COUNT(*) FROM Times")), 1);
     }
 
@@ -513,7 +513,7 @@ private Q_SLOTS:
             addTime(*db, anne + i % 7, QStringLiteral("Client %1").arg(i % 13),
                 QDateTime(QDate(2026, 1, 1), QTime(9, 0)).addSecs(i * 600));
         db->commit();
-        db->run(QStringLiteral("ANALYZE"));
+        db->write(QStringLiteral("ANALYZE"));
 
         QStringList statements = { statement };
         if (!statement.contains(QLatin1Char(' ')))
@@ -539,7 +539,7 @@ private Q_SLOTS:
         NEW_STORE(db);
         const TimesTable times(*db);
         QVERIFY(!times.latest());
-        times.insertBlank();
+        TimesTable::insertBlank(*db);
         const std::optional<TimeEntry> onlyBlank = times.latest();
         QVERIFY(onlyBlank);
         QVERIFY(!onlyBlank->start);
@@ -549,11 +549,11 @@ private Q_SLOTS:
         addTime(*db, 1, QStringLiteral("Acme"), QDateTime(day, QTime(9, 5)));
         // Ten o'clock sorts after nine only by time, not as text "10:00" < "9:05".
         const qint64 ten = addTime(*db, 1, QStringLiteral("Acme"), QDateTime(day, QTime(10, 0)));
-        times.insertBlank(); // blank rows come first, even when added last
+        TimesTable::insertBlank(*db); // blank rows come first, even when added last
         addTime(*db, 1, QStringLiteral("Acme"), QDateTime(day.addDays(-400), QTime(23, 0)));
 
         QCOMPARE(times.latest()->id, late);
-        db->run(QStringLiteral("DELETE FROM Times WHERE ID = ?"), { late });
+        db->write(QStringLiteral("DELETE FROM Times WHERE ID = ?"), { late });
         QCOMPARE(times.latest()->id, ten);
     }
 
@@ -583,7 +583,7 @@ private Q_SLOTS:
         e.end = QDateTime(QDate(2026, 12, 18), QTime(9, 50));
         e.hours = 0.83;
         e.billable = true;
-        const qint64 id = TimesTable(*db).insert(e);
+        const qint64 id = TimesTable::insert(*db, e);
         const std::optional<TimeEntry> back = TimesTable(*db).byId(id);
         QVERIFY(back);
         QCOMPARE(back->employeeId, e.employeeId);
@@ -612,17 +612,17 @@ private Q_SLOTS:
         task.taskKey = QStringLiteral("5f0c3f1e-1d2a-4c8e-9a61-3b7d2e9c4a10");
         const TimesTable times(*db);
         QVERIFY(!times.hasTask(task.taskKey));
-        const qint64 id = times.insert(task);
+        const qint64 id = TimesTable::insert(*db, task);
         QVERIFY(id > 0);
         QVERIFY(times.hasTask(task.taskKey));
         QCOMPARE(times.byId(id)->taskKey, task.taskKey);
-        QCOMPARE(times.insert(task), 0);
+        QCOMPARE(TimesTable::insert(*db, task), 0);
         TimeEntry keyless = task;
         keyless.taskKey.clear();
-        QVERIFY(times.insert(keyless) > 0);
-        QVERIFY(times.insert(keyless) > 0);
-        db->run(QStringLiteral("INSERT INTO Times (Client, TaskKey) VALUES ('Other', ''), "
-                               "('Other', '')")); // another program's empty keys
+        QVERIFY(TimesTable::insert(*db, keyless) > 0);
+        QVERIFY(TimesTable::insert(*db, keyless) > 0);
+        db->write(QStringLiteral("INSERT INTO Times (Client, TaskKey) VALUES ('Other', ''), "
+                                 "('Other', '')")); // another program's empty keys
         QVERIFY(!times.hasTask(QString()));
         QCOMPARE(countOf(*db, QStringLiteral("SELECT COUNT(*) FROM Times WHERE TaskKey = ?"),
                      { task.taskKey }),
@@ -638,11 +638,11 @@ private Q_SLOTS:
         const QString path = pathIn(dir);
         {
             const auto older = Database::create(path);
-            older->run(QStringLiteral("DROP INDEX TimesByTaskKey"));
-            older->run(QStringLiteral("ALTER TABLE Times DROP COLUMN TaskKey"));
-            older->run(QStringLiteral("PRAGMA user_version = 2"));
-            older->run(QStringLiteral("INSERT INTO Times (Client, \"Start Time\") "
-                                      "VALUES ('Acme', '2026-12-17 09:00:00')"));
+            older->write(QStringLiteral("DROP INDEX TimesByTaskKey"));
+            older->write(QStringLiteral("ALTER TABLE Times DROP COLUMN TaskKey"));
+            older->write(QStringLiteral("PRAGMA user_version = 2"));
+            older->write(QStringLiteral("INSERT INTO Times (Client, \"Start Time\") "
+                                        "VALUES ('Acme', '2026-12-17 09:00:00')"));
         }
         const auto db = Database::open(path);
         QCOMPARE(
@@ -652,8 +652,8 @@ private Q_SLOTS:
         TimeEntry task;
         task.start = QDateTime(QDate(2026, 12, 18), QTime(9, 0));
         task.taskKey = QStringLiteral("k1");
-        QVERIFY(TimesTable(*db).insert(task) > 0);
-        QCOMPARE(TimesTable(*db).insert(task), 0);
+        QVERIFY(TimesTable::insert(*db, task) > 0);
+        QCOMPARE(TimesTable::insert(*db, task), 0);
         QCOMPARE(countOf(*db, QStringLiteral("SELECT COUNT(*) FROM Times")), 2);
     }
 
@@ -676,12 +676,12 @@ private Q_SLOTS:
             writeFirstVersionFile(path);
         } else {
             const auto older = Database::create(path);
-            older->run(QStringLiteral("ALTER TABLE Clients DROP COLUMN HourlyRate"));
+            older->write(QStringLiteral("ALTER TABLE Clients DROP COLUMN HourlyRate"));
             if (version == 2) {
-                older->run(QStringLiteral("DROP INDEX TimesByTaskKey"));
-                older->run(QStringLiteral("ALTER TABLE Times DROP COLUMN TaskKey"));
+                older->write(QStringLiteral("DROP INDEX TimesByTaskKey"));
+                older->write(QStringLiteral("ALTER TABLE Times DROP COLUMN TaskKey"));
             }
-            older->run(QStringLiteral("PRAGMA user_version = %1").arg(version));
+            older->write(QStringLiteral("PRAGMA user_version = %1").arg(version));
         }
         {
             QSqlDatabase other = QSqlDatabase::addDatabase(
@@ -700,7 +700,7 @@ private Q_SLOTS:
         QVERIFY(fieldsOf(*db, QStringLiteral("Times")).contains(QStringLiteral("TaskKey")));
         QVERIFY(db->scalar(QStringLiteral("SELECT HourlyRate FROM Clients")).isNull());
         QVERIFY(ClientsTable(*db).hourlyRates().isEmpty());
-        db->run(QStringLiteral("UPDATE Clients SET HourlyRate = 85.5"));
+        db->write(QStringLiteral("UPDATE Clients SET HourlyRate = 85.5"));
         QCOMPARE(ClientsTable(*db).hourlyRates(), (QHash<QString, qint64> { { "acme", 8550 } }));
     }
 
@@ -718,7 +718,7 @@ private Q_SLOTS:
             e.project = project;
             e.task = project + QStringLiteral(" task");
             e.start = QDateTime(day, at);
-            times.insert(e);
+            TimesTable::insert(*db, e);
         };
         add(1, QStringLiteral("Acme"), QStringLiteral("Old"), QTime(8, 0));
         add(1, QStringLiteral("Acme"), QStringLiteral("New"), QTime(11, 0));
@@ -744,8 +744,7 @@ private Q_SLOTS:
     void recordSourceReadsAndWritesRows()
     {
         NEW_STORE(db);
-        const RecordSource clients(
-            *db, QStringLiteral("SELECT * FROM Clients ORDER BY ClientName"));
+        RecordSource clients(*db, QStringLiteral("SELECT * FROM Clients ORDER BY ClientName"));
         const qint64 zed
             = clients.insert({ { QStringLiteral("ClientName"), QStringLiteral("Zed") } });
         const qint64 acme
@@ -767,7 +766,7 @@ private Q_SLOTS:
         QVERIFY(!clients.rowWithKey(zed));
         QCOMPARE(ClientsTable(*db).names(), (QStringList { "Ypsilon", "Baker" })); // order added
 
-        const RecordSource employees(*db, QStringLiteral("Employees"));
+        RecordSource employees(*db, QStringLiteral("Employees"));
         const qint64 blank = employees.insert({});
         const qint64 anne
             = employees.insert({ { QStringLiteral("LastName"), QStringLiteral("Smith") } });
@@ -777,9 +776,8 @@ private Q_SLOTS:
             EmployeesTable(*db).idForName(QStringLiteral("Smith, ")), std::optional<qint64>(anne));
 
         // The entry editor's values as its controls give them: a ticked box, the hours' text.
-        const qint64 entry = TimesTable(*db).insertBlank();
-        const RecordSource times(
-            *db, QStringLiteral("SELECT * FROM Times WHERE ID = ?"), { entry });
+        const qint64 entry = TimesTable::insertBlank(*db);
+        RecordSource times(*db, QStringLiteral("SELECT * FROM Times WHERE ID = ?"), { entry });
         times.update(entry,
             { { QStringLiteral("Billable"), true },
                 { QStringLiteral("Hours"), QStringLiteral("0.83") },
@@ -964,12 +962,12 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const auto writer = Database::create(pathIn(dir));
-        writer->run(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
+        writer->write(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
         QCOMPARE(writer->scalar(QStringLiteral("PRAGMA journal_mode = WAL")).toString(),
             QStringLiteral("wal"));
         writer->transaction();
         for (int i = 0; i < 200; ++i)
-            writer->run(QStringLiteral("INSERT INTO Clients (ClientName, Street) VALUES (?, ?)"),
+            writer->write(QStringLiteral("INSERT INTO Clients (ClientName, Street) VALUES (?, ?)"),
                 { QStringLiteral("Client %1").arg(i), QString(200, QLatin1Char('x')) });
         writer->commit();
 
@@ -1010,13 +1008,13 @@ private Q_SLOTS:
         constexpr int kWrites = 150;
         constexpr auto kBetweenWrites = std::chrono::milliseconds(2);
         QString clientsError, timesError;
-        std::thread clients = onOwnConnection(pathIn(dir), clientsError, [=](const Database &db) {
+        std::thread clients = onOwnConnection(pathIn(dir), clientsError, [=](Database &db) {
             for (int i = 0; i < kWrites; ++i) {
                 ClientsStore(db).add(QStringLiteral("Client %1").arg(i));
                 std::this_thread::sleep_for(kBetweenWrites);
             }
         });
-        std::thread times = onOwnConnection(pathIn(dir), timesError, [=](const Database &db) {
+        std::thread times = onOwnConnection(pathIn(dir), timesError, [=](Database &db) {
             for (int i = 0; i < kWrites; ++i) {
                 addTime(db, 1, QStringLiteral("Client %1").arg(i),
                     QDateTime(QDate(2026, 12, 18), QTime(9, 0)).addSecs(i));

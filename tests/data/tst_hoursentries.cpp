@@ -12,7 +12,7 @@ using namespace tempolog;
 
 namespace {
 
-qint64 addEntry(const Database &db, const QString &client, QDate day, std::optional<double> hours)
+qint64 addEntry(Database &db, const QString &client, QDate day, std::optional<double> hours)
 {
     TimeEntry e;
     e.employeeId = 1;
@@ -21,7 +21,7 @@ qint64 addEntry(const Database &db, const QString &client, QDate day, std::optio
     e.start = QDateTime(day, QTime(9, 0));
     e.end = QDateTime(day, QTime(10, 0));
     e.hours = hours;
-    return TimesTable(db).insert(e);
+    return TimesTable::insert(db, e);
 }
 
 QStringList describe(const HoursEntries &entries, const QList<qint64> &ids)
@@ -53,7 +53,7 @@ private Q_SLOTS:
             addEntry(*db, QStringLiteral("Éclair"), QDate(2026, 12, 31), 0.5),
         };
         // A day written with a time after it still counts for its day.
-        db->run(QStringLiteral("UPDATE Times SET DateToday = ? WHERE ID = ?"),
+        db->write(QStringLiteral("UPDATE Times SET DateToday = ? WHERE ID = ?"),
             { QStringLiteral("2026-12-31 23:30:00"), ids[3] });
         const TimesSelection december { QString(), false, std::nullopt,
             QDateTime(QDate(2026, 12, 1), QTime(0, 0)),

@@ -173,7 +173,7 @@ private Q_SLOTS:
         requireServer();
         const QString connection = testing::TestServer::instance().createDatabase();
         Database::openServer(connection)
-            ->run(QStringLiteral("INSERT INTO Clients (ClientName) VALUES ('Acme')"));
+            ->write(QStringLiteral("INSERT INTO Clients (ClientName) VALUES ('Acme')"));
         const auto again = Database::openServer(connection);
         QCOMPARE(countOf(*again, QStringLiteral("SELECT COUNT(*) FROM Clients")), 1);
     }
@@ -199,8 +199,8 @@ private Q_SLOTS:
         TimeEntry task;
         task.client = QStringLiteral("Acme");
         task.taskKey = QStringLiteral("k1");
-        QVERIFY(TimesTable(*db).insert(task) > 0);
-        QCOMPARE(TimesTable(*db).insert(task), 0);
+        QVERIFY(TimesTable::insert(*db, task) > 0);
+        QCOMPARE(TimesTable::insert(*db, task), 0);
         QCOMPARE(countOf(*db, QStringLiteral("SELECT COUNT(*) FROM Times")), 2);
     }
 
@@ -221,7 +221,7 @@ private Q_SLOTS:
         QCOMPARE(countOf(*db, QStringLiteral("SELECT max(Version) FROM TempologSchema")),
             Database::kSchemaVersion);
         QVERIFY(ClientsTable(*db).hourlyRates().isEmpty());
-        db->run(QStringLiteral("UPDATE Clients SET HourlyRate = 120"));
+        db->write(QStringLiteral("UPDATE Clients SET HourlyRate = 120"));
         QCOMPARE(ClientsTable(*db).hourlyRates(), (QHash<QString, qint64> { { "acme", 12000 } }));
     }
 
@@ -245,7 +245,7 @@ private Q_SLOTS:
         const auto reader = Database::openServerReadOnly(empty);
         QCOMPARE(countOf(*reader, QStringLiteral("SELECT COUNT(*) FROM Clients")), 0);
         try {
-            reader->run(QStringLiteral("INSERT INTO Clients (ClientName) VALUES ('Acme')"));
+            reader->write(QStringLiteral("INSERT INTO Clients (ClientName) VALUES ('Acme')"));
             QFAIL("a reader wrote");
         } catch (const AppError &error) {
             QCOMPARE(error.code(), ErrorCode::ReadOnly);
@@ -370,21 +370,21 @@ private Q_SLOTS:
             QVERIFY(reader->next());
             QCOMPARE(reader->integer(0), 0);
         } else if (statement == QLatin1String("write sent again")) {
-            db->run(insert, {}, Database::Resend::WhenLost);
+            db->write(insert, {}, Database::Resend::WhenLost);
         } else if (statement == QLatin1String("Stop")) {
             TimeEntry task = stoppedTask(1);
             task.taskKey = QStringLiteral("a task's key");
-            QVERIFY(TimesTable(*db).insert(task) > 0);
+            QVERIFY(TimesTable::insert(*db, task) > 0);
             QCOMPARE(countOf(*db, QStringLiteral("SELECT count(*) FROM Times")), 1);
         } else {
             try {
-                db->run(insert);
+                db->write(insert);
                 QFAIL("a write was sent again on a new connection");
             } catch (const AppError &error) {
                 QCOMPARE(error.code(), ErrorCode::FileNotFound);
                 QVERIFY(!error.description().isEmpty());
             }
-            db->run(insert);
+            db->write(insert);
         }
         QVERIFY(db->scalar(QStringLiteral("SELECT pg_backend_pid()")).toString() != backend);
         if (statement.startsWith(QLatin1String("write")))
@@ -402,21 +402,21 @@ private Q_SLOTS:
         const QString insert = QStringLiteral("INSERT INTO Clients (ClientName) VALUES (?)");
         try {
             db->inTransaction([&] {
-                db->run(insert, { QStringLiteral("Acme") });
+                db->write(insert, { QStringLiteral("Acme") });
                 runOnServer(
                     connection, { QStringLiteral("SELECT pg_terminate_backend(%1)").arg(backend) });
                 try {
-                    db->run(insert, { QStringLiteral("Baker") });
+                    db->write(insert, { QStringLiteral("Baker") });
                 } catch (const AppError &) {
                 }
-                db->run(insert, { QStringLiteral("Carson") }); // the rest of the work
+                db->write(insert, { QStringLiteral("Carson") }); // the rest of the work
             });
             QFAIL("a transaction went on after its session ended");
         } catch (const AppError &error) {
             QCOMPARE(error.code(), ErrorCode::FileNotFound);
         }
         QCOMPARE(countOf(*db, QStringLiteral("SELECT count(*) FROM Clients")), 0);
-        db->inTransaction([&] { db->run(insert, { QStringLiteral("Dunn") }); });
+        db->inTransaction([&] { db->write(insert, { QStringLiteral("Dunn") }); });
         QCOMPARE(countOf(*db, QStringLiteral("SELECT count(*) FROM Clients")), 1);
     }
 
@@ -482,7 +482,7 @@ private Q_SLOTS:
             try {
                 const auto db = Database::openServer(connection);
                 for (int i = first; i < first + kTasks; ++i)
-                    TimesTable(*db).insert(stoppedTask(i));
+                    TimesTable::insert(*db, stoppedTask(i));
             } catch (const AppError &) {
                 ++failures;
             }
@@ -509,7 +509,7 @@ private Q_SLOTS:
         const TimeEntry task = stoppedTask(7);
         QVERIFY(server.stop());
         try {
-            TimesTable(*db).insert(task);
+            TimesTable::insert(*db, task);
             server.start();
             QFAIL("a write to a stopped server was taken");
         } catch (const AppError &error) {
@@ -517,7 +517,7 @@ private Q_SLOTS:
             QVERIFY(!error.description().isEmpty());
         }
         QVERIFY(server.start());
-        const qint64 id = TimesTable(*db).insert(task);
+        const qint64 id = TimesTable::insert(*db, task);
         QCOMPARE(countOf(*db, QStringLiteral("SELECT COUNT(*) FROM Times")), 1);
         QCOMPARE(TimesTable(*db).byId(id)->start, task.start);
     }

@@ -143,7 +143,9 @@ private Q_SLOTS:
     void installedFiles_data()
     {
         QTest::addColumn<QString>("file");
-        QTest::newRow("program") << kProgram;
+        QTest::newRow("launcher") << kProgram;
+        QTest::newRow("program module") << QStringLiteral("lib/tempolog/tempolog_program.so");
+        QTest::newRow("sound module") << QStringLiteral("lib/tempolog/tempolog_sound.so");
         QTest::newRow("manual's contents") << QStringLiteral("share/tempolog/help/index.html");
         QTest::newRow("manual's style") << QStringLiteral("share/tempolog/help/style.css");
         QTest::newRow("desktop entry") << kDesktopEntry;

@@ -1,6 +1,7 @@
 // The Debian package: its files and the dependencies it declares. Building
-// it takes a while, so a package newer than the program, its sound module,
-// the resources it carries and the packaging settings is taken as it is.
+// it takes a while, so a package newer than the launcher, the program's and
+// the sound's modules, the resources it carries and the packaging settings is
+// taken as it is.
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
@@ -20,6 +21,7 @@ constexpr int kPackageTimeoutMs = 300000;
 QDateTime newestInput()
 {
     QDateTime newest = std::max({ QFileInfo(QStringLiteral(TEMPOLOG_PROGRAM)).lastModified(),
+        QFileInfo(QStringLiteral(TEMPOLOG_PROGRAM_MODULE)).lastModified(),
         QFileInfo(QStringLiteral(TEMPOLOG_SOUND_MODULE)).lastModified(),
         QFileInfo(QStringLiteral(TEMPOLOG_BUILD_DIR "/CPackConfig.cmake")).lastModified() });
     QDirIterator it(QStringLiteral(TEMPOLOG_SOURCE_DIR "/resources"), QDir::Files,
@@ -104,7 +106,8 @@ private Q_SLOTS:
     void files_data()
     {
         QTest::addColumn<QString>("file");
-        QTest::newRow("program") << QStringLiteral("./usr/bin/tempolog");
+        QTest::newRow("launcher") << QStringLiteral("./usr/bin/tempolog");
+        QTest::newRow("program module") << QStringLiteral("./usr/lib/tempolog/tempolog_program.so");
         QTest::newRow("desktop entry")
             << QStringLiteral("./usr/share/applications/org.tempolog.Tempolog.desktop");
         QTest::newRow("icon") << QStringLiteral(
@@ -133,7 +136,8 @@ private Q_SLOTS:
     void dependencies_data()
     {
         QTest::addColumn<QString>("package");
-        QTest::newRow("widgets, from the links") << QStringLiteral("libqt6widgets6");
+        QTest::newRow("widgets, from the program module's links")
+            << QStringLiteral("libqt6widgets6");
         QTest::newRow("multimedia, from the sound module's links")
             << QStringLiteral("libqt6multimedia6");
         QTest::newRow("SQLite driver plugin") << QStringLiteral("libqt6sql6-sqlite");

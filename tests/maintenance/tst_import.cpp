@@ -57,12 +57,12 @@ platform::MessageRequest summaryBox(int clients, int employees, int entries, int
 struct Office {
     testing::TestEnvironment env;
     AppContext &context = env.context();
-    const Database &db;
+    Database &db;
 
     explicit Office(const QString &store = testing::kSqlite)
         : db(testing::useStore(context, store))
     {
-        db.run(QStringLiteral("INSERT INTO Times DEFAULT VALUES"));
+        db.write(QStringLiteral("INSERT INTO Times DEFAULT VALUES"));
         const qint64 adams = addEmployee(db, QStringLiteral("Adams"), QStringLiteral("Ann"));
         const qint64 baker = addEmployee(db, QStringLiteral("Baker"), QStringLiteral("Bob"));
         addClient(db, QStringLiteral("Acme"));
@@ -86,7 +86,7 @@ struct Office {
     QStringList clientNames() const
     {
         QStringList names;
-        QSqlQuery q = db.run(QStringLiteral("SELECT ClientName FROM Clients ORDER BY rowid"));
+        QSqlQuery q = db.read(QStringLiteral("SELECT ClientName FROM Clients ORDER BY rowid"));
         while (q.next())
             names.append(q.value(0).toString());
         return names;
@@ -103,8 +103,8 @@ struct Colleague {
 
     Colleague()
     {
-        const Database &db = file.db();
-        db.run(QStringLiteral("INSERT INTO Times DEFAULT VALUES"));
+        Database &db = file.db();
+        db.write(QStringLiteral("INSERT INTO Times DEFAULT VALUES"));
         const qint64 clark = addEmployee(db, QStringLiteral("Clark"), QStringLiteral("Cy"));
         const qint64 adams = addEmployee(db, QStringLiteral("ADAMS"), QStringLiteral("ann"));
         addClient(db, QStringLiteral("ACME"));
@@ -245,11 +245,11 @@ void TestImport::rowsHoldingNoEntryAreNeitherTakenInNorCounted()
 {
     FETCH_STORE();
     Office office(store);
-    office.db.run(QStringLiteral("DELETE FROM Times WHERE Client IS NULL"));
+    office.db.write(QStringLiteral("DELETE FROM Times WHERE Client IS NULL"));
     Colleague colleague;
-    colleague.file.db().run(QStringLiteral("INSERT INTO Times (Client, Project, Task, DateToday, "
-                                           "\"Start Time\", \"End Time\") "
-                                           "VALUES ('', '', '', '', '', '')"));
+    colleague.file.db().write(QStringLiteral("INSERT INTO Times (Client, Project, Task, DateToday, "
+                                             "\"Start Time\", \"End Time\") "
+                                             "VALUES ('', '', '', '', '', '')"));
     colleague.file.close();
 
     testing::compareMessage(office.import(colleague.path()), summaryBox(1, 1, 4, 1));
@@ -263,13 +263,13 @@ void TestImport::keyedEntriesAreKnownByTheirKey()
     FETCH_STORE();
     Office office(store);
     Colleague colleague;
-    const auto setKey = [](const Database &db, const QString &task, const QString &key) {
-        db.run(QStringLiteral("UPDATE Times SET TaskKey = ? WHERE Task = ?"), { key, task });
+    const auto setKey = [](Database &db, const QString &task, const QString &key) {
+        db.write(QStringLiteral("UPDATE Times SET TaskKey = ? WHERE Task = ?"), { key, task });
     };
     addEntry(office.db, 1, QStringLiteral("Acme"), QStringLiteral("Site"), QStringLiteral("Walk"),
         at(4, 9));
     setKey(office.db, QStringLiteral("Walk"), QStringLiteral("key-walk"));
-    const Database &theirs = colleague.file.db();
+    Database &theirs = colleague.file.db();
     addEntry(theirs, 2, QStringLiteral("acme"), QStringLiteral("Site"),
         QStringLiteral("Walk, edited"), at(4, 9));
     setKey(theirs, QStringLiteral("Walk, edited"), QStringLiteral("key-walk"));
@@ -330,7 +330,7 @@ void TestImport::equalRowsOfTheFileBothArriveAcrossSteps()
     FETCH_STORE();
     Office office(store);
     Colleague colleague;
-    const Database &theirs = colleague.file.db();
+    Database &theirs = colleague.file.db();
     const qint64 clark = 1;
     testing::addEntries(theirs, clark, QStringLiteral("Initech"), at(10, 8), int(kImportBatchRows));
     // Equal to the colleague's first Times row, one step later.
@@ -439,7 +439,7 @@ void TestImport::failingFileKeepsTheTablesBefore()
     Office office(store);
     Colleague colleague;
     if (spoil != QLatin1String("text"))
-        colleague.file.db().run(spoil);
+        colleague.file.db().write(spoil);
     colleague.file.close();
     if (spoil == QLatin1String("text"))
         testing::writeDamagedDatabase(colleague.path(), testing::Damage::TextFile);

@@ -18,7 +18,7 @@ namespace {
 // Each table as a whole: every row, every field.
 QStringList tableContents(const Database &db, const QString &table)
 {
-    QSqlQuery q = db.run(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table));
+    QSqlQuery q = db.read(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table));
     QStringList rows;
     while (q.next()) {
         QStringList fields;

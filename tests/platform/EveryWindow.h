@@ -43,7 +43,7 @@ struct Scene {
 
     Scene()
     {
-        const tempolog::Database &db = alarms.db;
+        tempolog::Database &db = alarms.db;
         addClient(db, QStringLiteral("Acme"));
         const QDateTime start(QDate(2026, 12, 18), QTime(8, 0));
         entry = addEntry(

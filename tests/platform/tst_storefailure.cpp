@@ -275,8 +275,7 @@ void TestStoreFailure::failureUnderTheWindow_data()
             .act =
                 [](Scene &s, QWidget *window) {
                     QTemporaryDir theirs;
-                    const testing::OfficeFile file(
-                        QDir(theirs.path()).filePath(Database::kFileName));
+                    testing::OfficeFile file(QDir(theirs.path()).filePath(Database::kFileName));
                     testing::addClient(file.db(), QStringLiteral("Initech"));
                     s.alarms.env.dialogs.answerText(file.filePath());
                     window->findChild<QAction *>(QStringLiteral("ImportMenuItem"))->trigger();
@@ -451,7 +450,7 @@ void TestStoreFailure::failureUnderTheWindow()
     // Keeps the wait for the other copy short.
     for (AppContext *context : { &s.context(), s.loadContext.get() })
         if (context)
-            context->db().run(QStringLiteral("PRAGMA busy_timeout = 100"));
+            context->db().write(QStringLiteral("PRAGMA busy_timeout = 100"));
     row.before(s, window);
     QCOMPARE(dialogs.messages().size(), 0);
     const QString path = s.alarms.env.databasePath();

@@ -17,7 +17,7 @@
 namespace testing {
 
 // A Times row as the main window's Stop writes one.
-inline qint64 addEntry(const tempolog::Database &db, const QDateTime &start, const QDateTime &end,
+inline qint64 addEntry(tempolog::Database &db, const QDateTime &start, const QDateTime &end,
     double hours, const QString &client, qint64 employeeId = 1, bool billable = false)
 {
     tempolog::TimeEntry e;
@@ -30,11 +30,11 @@ inline qint64 addEntry(const tempolog::Database &db, const QDateTime &start, con
     e.end = end;
     e.hours = hours;
     e.billable = billable;
-    return tempolog::TimesTable(db).insert(e);
+    return tempolog::TimesTable::insert(db, e);
 }
 
 // A row of one day: 9:00 AM and the hours after it.
-inline qint64 addDayEntry(const tempolog::Database &db, const QDate &day, double hours,
+inline qint64 addDayEntry(tempolog::Database &db, const QDate &day, double hours,
     const QString &client, qint64 employeeId = 1, bool billable = false)
 {
     const QDateTime start(day, QTime(9, 0));

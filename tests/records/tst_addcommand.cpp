@@ -30,7 +30,7 @@ public:
         testing::addClient(db(), QStringLiteral("Baker"));
     }
 
-    const Database &db() { return env.context().db(); }
+    Database &db() { return env.context().db(); }
 
     int run(const QStringList &arguments)
     {
@@ -50,9 +50,9 @@ public:
     // The row as saved: employee, client, project, task, day, start, end, hours, billable.
     QStringList saved(qint64 id)
     {
-        QSqlQuery q = db().run(QStringLiteral("SELECT EmployeeID, Client, Project, Task, "
-                                              "DateToday, [Start Time], [End Time], Hours, "
-                                              "Billable, TaskKey FROM Times WHERE ID = ?"),
+        QSqlQuery q = db().read(QStringLiteral("SELECT EmployeeID, Client, Project, Task, "
+                                               "DateToday, [Start Time], [End Time], Hours, "
+                                               "Billable, TaskKey FROM Times WHERE ID = ?"),
             { id });
         QStringList fields;
         if (db().nextRow(q))

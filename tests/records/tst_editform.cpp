@@ -39,7 +39,7 @@ const platform::MessageRequest kRefusal { EditForm::kStartAfterEnd, QStringLiter
 class EditFixture {
 public:
     // `amend` changes the stored row before the editor opens on it.
-    using Amend = std::function<void(const Database &, qint64 id)>;
+    using Amend = std::function<void(Database &, qint64 id)>;
 
     EditFixture(const QDateTime &start, const QDateTime &end, const Amend &amend = {})
     {
@@ -60,7 +60,7 @@ public:
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
 
-    const Database &db() const { return context->db(); }
+    Database &db() const { return context->db(); }
     QString box(const char *name) const
     {
         return form->findChild<QLineEdit *>(QString::fromLatin1(name))->text();
@@ -216,7 +216,7 @@ private Q_SLOTS:
     void refusedWriteKeepsTheEditorOpen()
     {
         EditFixture f(at(1996, 9, 18, 9, 0), at(1996, 9, 18, 10, 30));
-        f.db().run(QStringLiteral(
+        f.db().write(QStringLiteral(
             "CREATE TRIGGER Refuse BEFORE UPDATE ON Times "
             "BEGIN SELECT RAISE(ABORT, 'attempt to write a readonly database'); END"));
         f.spin(3, 1, -1);
@@ -231,7 +231,7 @@ private Q_SLOTS:
         QCOMPARE(f.box("Hours"), QStringLiteral("1.48"));
         QCOMPARE(f.stored("Hours").toDouble(), 1.5);
 
-        f.db().run(QStringLiteral("DROP TRIGGER Refuse"));
+        f.db().write(QStringLiteral("DROP TRIGGER Refuse"));
         f.form->close();
         QVERIFY(!f.form->isVisible());
         QCOMPARE(f.stored("Hours").toDouble(), 1.48);
@@ -348,10 +348,9 @@ private Q_SLOTS:
         QFETCH(int, answer);
         QFETCH(bool, closed);
         // A stored 1.49 that Close would correct to the 1.50 shown.
-        EditFixture f(
-            at(1996, 9, 18, 9, 0), at(1996, 9, 18, 10, 30), [](const Database &db, qint64 id) {
-                db.run(QStringLiteral("UPDATE Times SET Hours = 1.49 WHERE ID = ?"), { id });
-            });
+        EditFixture f(at(1996, 9, 18, 9, 0), at(1996, 9, 18, 10, 30), [](Database &db, qint64 id) {
+            db.write(QStringLiteral("UPDATE Times SET Hours = 1.49 WHERE ID = ?"), { id });
+        });
         f.activate();
         f.lineEdit("Text1_0")->setFocus();
         if (change == QLatin1String("step"))
@@ -383,9 +382,9 @@ private Q_SLOTS:
     // 9:01:10 is one minute boundary, 0.02.
     void shownHoursSaved()
     {
-        EditFixture f(at(1996, 9, 18, 9, 0, 50), at(1996, 9, 18, 9, 1, 10),
-            [](const Database &db, qint64 id) {
-                db.run(QStringLiteral("UPDATE Times SET Hours = 0.01 WHERE ID = ?"), { id });
+        EditFixture f(
+            at(1996, 9, 18, 9, 0, 50), at(1996, 9, 18, 9, 1, 10), [](Database &db, qint64 id) {
+                db.write(QStringLiteral("UPDATE Times SET Hours = 0.01 WHERE ID = ?"), { id });
             });
         QCOMPARE(f.box("Hours"), QStringLiteral("0.02"));
         f.form->close();
@@ -496,12 +495,11 @@ private Q_SLOTS:
     {
         QFETCH(QString, start);
         QFETCH(QString, end);
-        EditFixture f(
-            at(2027, 1, 4, 9, 0), at(2027, 1, 4, 10, 0), [&](const Database &db, qint64 id) {
-                db.run(QStringLiteral("UPDATE Times SET [Start Time] = ?, [End Time] = ?, "
-                                      "DateToday = ? WHERE ID = ?"),
-                    { start, end, start.left(10), id });
-            });
+        EditFixture f(at(2027, 1, 4, 9, 0), at(2027, 1, 4, 10, 0), [&](Database &db, qint64 id) {
+            db.write(QStringLiteral("UPDATE Times SET [Start Time] = ?, [End Time] = ?, "
+                                    "DateToday = ? WHERE ID = ?"),
+                { start, end, start.left(10), id });
+        });
         QTEST(f.box("Text2_0"), "startShown");
         QTEST(f.box("Text2_2"), "endShown");
         QTEST(f.box("Hours"), "hours");

@@ -46,7 +46,7 @@ const platform::MessageRequest kEntryGoneBox { HoursForm::kEntryGone, QStringLit
 
 class HoursFixture {
 public:
-    using Seed = std::function<void(const Database &)>;
+    using Seed = std::function<void(Database &)>;
 
     explicit HoursFixture(const Seed &seed = {}, const TimesSelection &selection = january())
     {
@@ -62,7 +62,7 @@ public:
         list = form->findChild<QListView *>(QStringLiteral("TimeList"));
     }
 
-    const Database &db() const { return context->db(); }
+    Database &db() const { return context->db(); }
     QStringList lines() const { return viewLines(list); }
     qint64 entries() const
     {
@@ -115,7 +115,7 @@ TimesSelection adamsAcmeBillable()
     return selection;
 }
 
-void seedClients(const Database &db)
+void seedClients(Database &db)
 {
     testing::addClient(db, QStringLiteral("Acme"));
     testing::addClient(db, QStringLiteral("Beta"));
@@ -151,9 +151,9 @@ void typeTimes(EditForm *editor, const QStringList &moments)
 
 QVariantList storedRow(const Database &db, qint64 id)
 {
-    QSqlQuery q = db.run(QStringLiteral("SELECT EmployeeID, Client, Project, DateToday, "
-                                        "[Start Time], [End Time], Hours, Billable, TaskKey "
-                                        "FROM Times WHERE ID = ?"),
+    QSqlQuery q = db.read(QStringLiteral("SELECT EmployeeID, Client, Project, DateToday, "
+                                         "[Start Time], [End Time], Hours, Billable, TaskKey "
+                                         "FROM Times WHERE ID = ?"),
         { id });
     QVariantList values;
     if (db.nextRow(q))
@@ -162,7 +162,7 @@ QVariantList storedRow(const Database &db, qint64 id)
     return values;
 }
 
-void seedThree(const Database &db)
+void seedThree(Database &db)
 {
     addDayEntry(db, kDay, 1.5, QStringLiteral("Acme"));
     addDayEntry(db, kDay.addDays(1), 0.92, QStringLiteral("Beta"));
@@ -176,7 +176,7 @@ class TestHoursForm : public QObject {
 private Q_SLOTS:
     void lineLayout()
     {
-        HoursFixture f([](const Database &db) {
+        HoursFixture f([](Database &db) {
             addDayEntry(db, kDay, 2, QStringLiteral("Acme"));
             addDayEntry(db, QDate(1996, 2, 1), 1, QStringLiteral("Acme")); // outside January
         });
@@ -208,7 +208,7 @@ private Q_SLOTS:
         QFETCH(QString, detailDate);
         QLocale::setDefault(locale);
         const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
-        HoursFixture f([](const Database &db) {
+        HoursFixture f([](Database &db) {
             addDayEntry(db, kDay, 2, QStringLiteral("Acme"));
             addDayEntry(db, QDate(1996, 1, 31), 1, QStringLiteral("Beta"));
         });
@@ -233,7 +233,7 @@ private Q_SLOTS:
 
     void linesInRecordedOrder()
     {
-        HoursFixture f([](const Database &db) {
+        HoursFixture f([](Database &db) {
             addDayEntry(db, kDay.addDays(5), 1, QStringLiteral("Late"));
             addDayEntry(db, kDay, 1, QStringLiteral("Early"));
         });
@@ -359,7 +359,7 @@ private Q_SLOTS:
     // The editor's close rewrites the line it was opened on, in the list's layout.
     void editedEntryRewritesItsLine()
     {
-        HoursFixture f([](const Database &db) {
+        HoursFixture f([](Database &db) {
             addDayEntry(db, kDay, 1, QStringLiteral("Acme"));
             testing::addEntry(db, QDateTime(QDate(1996, 1, 31), QTime(9, 0)),
                 QDateTime(QDate(1996, 3, 4), QTime(17, 0)), 800, QStringLiteral("Beta"));
@@ -388,7 +388,7 @@ private Q_SLOTS:
     void newEntrySaved()
     {
         HoursFixture f(
-            [](const Database &db) {
+            [](Database &db) {
                 seedClients(db);
                 addDayEntry(db, kDay, 2, QStringLiteral("Acme"), 1, true);
             },
@@ -440,7 +440,7 @@ private Q_SLOTS:
         QFETCH(bool, refusedFirst);
         TimesSelection selection = january();
         selection.employeeId = 1;
-        HoursFixture f([](const Database &db) { seedClients(db); }, selection);
+        HoursFixture f([](Database &db) { seedClients(db); }, selection);
         bool stayedOpen = false;
         testing::onModal<EditForm>(f.form.get(), [&](EditForm *editor) {
             const auto closed = hiddenAtTheEnd(editor);
@@ -494,7 +494,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, message);
         QFETCH(int, icon);
-        HoursFixture f([](const Database &db) { seedClients(db); }, adamsAcmeBillable());
+        HoursFixture f([](Database &db) { seedClients(db); }, adamsAcmeBillable());
         QString shown;
         QString hours;
         testing::onModal<EditForm>(f.form.get(), [&](EditForm *editor) {
@@ -522,7 +522,7 @@ private Q_SLOTS:
     // and stays open; once both are chosen it saves.
     void newEntryNeedsEmployeeAndClient()
     {
-        HoursFixture f([](const Database &db) { seedClients(db); });
+        HoursFixture f([](Database &db) { seedClients(db); });
         QStringList asked;
         testing::onModal<EditForm>(f.form.get(), [&](EditForm *editor) {
             const auto closed = hiddenAtTheEnd(editor);
@@ -555,7 +555,7 @@ private Q_SLOTS:
     // entry began with; then a start past it is refused. File > Close takes what a box still holds.
     void newEntryEndFollowsTheStartUntilTyped()
     {
-        HoursFixture f([](const Database &db) { seedClients(db); }, adamsAcmeBillable());
+        HoursFixture f([](Database &db) { seedClients(db); }, adamsAcmeBillable());
         f.env.clock.set(QDateTime(QDate(1996, 1, 31), QTime(8, 0)));
         QString endWhileFollowing;
         testing::onModal<EditForm>(f.form.get(), [&](EditForm *editor) {
@@ -595,7 +595,7 @@ private Q_SLOTS:
         TimesSelection selection = january();
         selection.client = client;
         HoursFixture f(
-            [&](const Database &db) {
+            [&](Database &db) {
                 addDayEntry(db, kDay, 1, client);
                 addDayEntry(db, kDay, 2, client + QStringLiteral(" Ltd"));
                 addDayEntry(db, kDay, 3, QStringLiteral("Acme"));
@@ -609,14 +609,14 @@ private Q_SLOTS:
         const QDateTime now(QDate(1996, 7, 4), QTime(14, 30));
         const ReportRange today = *rangeFor(RangeOption::Today, now);
         HoursFixture f(
-            [&](const Database &db) {
+            [&](Database &db) {
                 addDayEntry(db, now.date().addDays(-1), 1, QStringLiteral("Yesterday"));
                 addDayEntry(db, now.date(), 2, QStringLiteral("Morning"));
                 // Started after the range's end, and the day stored with a time after it.
                 const qint64 late = testing::addEntry(db, QDateTime(now.date(), QTime(15, 0)),
                     QDateTime(now.date(), QTime(16, 0)), 1, QStringLiteral("Afternoon"));
-                db.run(QStringLiteral(
-                           "UPDATE Times SET DateToday = '1996-07-04 00:00:00' WHERE ID = ?"),
+                db.write(QStringLiteral(
+                             "UPDATE Times SET DateToday = '1996-07-04 00:00:00' WHERE ID = ?"),
                     { late });
             },
             { QString(), false, std::nullopt, today.start, today.end });
@@ -639,10 +639,10 @@ private Q_SLOTS:
     void details()
     {
         QFETCH(QString, billableStored);
-        HoursFixture f([&](const Database &db) {
+        HoursFixture f([&](Database &db) {
             const qint64 id = testing::addEntry(db, QDateTime(kDay, QTime(9, 5)),
                 QDateTime(kDay, QTime(13, 40)), 4.58, QStringLiteral("Acme"));
-            db.run(
+            db.write(
                 QStringLiteral("UPDATE Times SET Billable = %1 WHERE ID = ?").arg(billableStored),
                 { id });
         });
@@ -718,11 +718,11 @@ private Q_SLOTS:
     void detailsOfAnEntryInTheSkippedHour()
     {
         HoursFixture f(
-            [](const Database &db) {
+            [](Database &db) {
                 const qint64 id = testing::addEntry(db, QDateTime(QDate(2027, 3, 14), QTime(1, 0)),
                     QDateTime(QDate(2027, 3, 14), QTime(4, 0)), 0.5, QStringLiteral("Acme"));
-                db.run(QStringLiteral(
-                           "UPDATE Times SET [Start Time] = '2027-03-14 02:30:00' WHERE ID = ?"),
+                db.write(QStringLiteral(
+                             "UPDATE Times SET [Start Time] = '2027-03-14 02:30:00' WHERE ID = ?"),
                     { id });
             },
             { QString(), false, std::nullopt, QDateTime(QDate(2027, 3, 1), QTime(0, 0)),
@@ -741,7 +741,7 @@ private Q_SLOTS:
     // and its nine lines stay nine.
     void detailsShowMarkupAsTyped()
     {
-        HoursFixture f([](const Database &db) {
+        HoursFixture f([](Database &db) {
             const qint64 bold = testing::addEmployee(
                 db, QStringLiteral("<b>Bold</b>"), QStringLiteral("<i>Ann</i>"));
             testing::addEntry(db, QDateTime(kDay, QTime(9, 5)), QDateTime(kDay, QTime(13, 40)),
@@ -785,7 +785,7 @@ private Q_SLOTS:
         HoursFixture f(seedThree);
         if (command != QLatin1String("click"))
             f.makeCurrent(1);
-        f.db().run(QStringLiteral("DELETE FROM Times WHERE Client = 'Beta'"));
+        f.db().write(QStringLiteral("DELETE FROM Times WHERE Client = 'Beta'"));
         if (command == QLatin1String("delete"))
             f.env.dialogs.answer(Answer::Yes);
         f.env.dialogs.answer(Answer::Ok);
@@ -813,7 +813,7 @@ private Q_SLOTS:
         HoursFixture f(seedThree);
         f.env.dialogs.answer(Answer::Ok);
         testing::onModal<EditForm>(f.form.get(), [&f](EditForm *editor) {
-            f.db().run(QStringLiteral("DELETE FROM Times WHERE Client = 'Beta'"));
+            f.db().write(QStringLiteral("DELETE FROM Times WHERE Client = 'Beta'"));
             editor->findChild<platform::SpinButton *>(QStringLiteral("SpinButton3_1"))
                 ->downArrow()
                 ->click();

@@ -19,9 +19,9 @@
 
 namespace testing {
 
-inline void addTimesRow(const tempolog::Database &db, const QString &client)
+inline void addTimesRow(tempolog::Database &db, const QString &client)
 {
-    db.run(QStringLiteral("INSERT INTO Times (Client, Project) VALUES (?, 'p')"), { client });
+    db.write(QStringLiteral("INSERT INTO Times (Client, Project) VALUES (?, 'p')"), { client });
 }
 
 inline int timesRowsFor(const tempolog::Database &db, const QString &client)

@@ -215,7 +215,7 @@ void TestClientData::captionCountsInNameOrder()
 void TestClientData::boxesShowTheirFields()
 {
     DetailFixture f({});
-    f.context.db().run(
+    f.context.db().write(
         QStringLiteral("INSERT INTO Clients (ClientName, Street, Suite, City, State, ZIP, "
                        "[Contact First], [Contact Last], Voice, Extension, FAX, Beeper, Car, "
                        "[e-Mail]) VALUES ('Acme', '1 Main St', '200', 'Springfield', 'IL', "
@@ -252,7 +252,7 @@ void TestClientData::editsAreWrittenBackOnClose()
     QTest::keyClicks(testing::maskedBox(w, 1), QStringLiteral("2175550199"));
     testing::button(w, 1)->click();
     QVERIFY(!w.isVisible());
-    QSqlQuery row = f.context.db().run(QStringLiteral("SELECT [e-Mail], Voice FROM Clients"));
+    QSqlQuery row = f.context.db().read(QStringLiteral("SELECT [e-Mail], Voice FROM Clients"));
     QVERIFY(row.next());
     QCOMPARE(row.value(0).toString(), QStringLiteral("o'neil@adams.example"));
     QCOMPARE(row.value(1).toString(), QStringLiteral("(217) 555-0199"));
@@ -287,7 +287,7 @@ void TestClientData::hourlyRateInTheLocalesMoney()
     QLocale::setDefault(locale);
     const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
     DetailFixture f({});
-    f.context.db().run(
+    f.context.db().write(
         QStringLiteral("INSERT INTO Clients (ClientName, HourlyRate) VALUES ('Acme', 85.5)"));
     ClientData &w = f.open();
     QLineEdit *rate = testing::textBox(w, 9);
@@ -685,7 +685,7 @@ void TestClientData::telephoneBoxesStepPastTheParenthesis()
 void TestClientData::loadErrorIsReportedPlainly()
 {
     DetailFixture f({});
-    f.context.db().run(QStringLiteral("DROP TABLE Clients"));
+    f.context.db().write(QStringLiteral("DROP TABLE Clients"));
     f.env.dialogs.answer(Answer::Ok);
     ClientData &w = f.open();
     const auto messages = f.env.dialogs.messages();

@@ -406,10 +406,10 @@ void TestClients::removeAnsweredNoKeepsEverything()
 void TestClients::removeFailingMidwayLeavesEveryClient()
 {
     ClientFixture f({ QStringLiteral("Adams"), QStringLiteral("Baker"), QStringLiteral("Clark") });
-    const Database &db = f.context.db();
+    Database &db = f.context.db();
     for (const char *client : { "Adams", "Baker", "Clark" })
         testing::addTimesRow(db, QString::fromLatin1(client));
-    db.run(
+    db.write(
         QStringLiteral("CREATE TEMP TRIGGER RefuseBaker BEFORE DELETE ON Clients "
                        "WHEN OLD.ClientName = 'Baker' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     f.clientList->selectAll();
@@ -429,7 +429,7 @@ void TestClients::removeFailingMidwayLeavesEveryClient()
     QVERIFY(f.link.calls.isEmpty());
 
     // Once the store lets it, the same removal goes through whole.
-    db.run(QStringLiteral("DROP TRIGGER RefuseBaker"));
+    db.write(QStringLiteral("DROP TRIGGER RefuseBaker"));
     f.env.dialogs.answer(Answer::Yes);
     f.window.removeClients();
     QVERIFY(f.tableNames().isEmpty());
@@ -453,7 +453,7 @@ void TestClients::removeEveryClient()
 void TestClients::removeTakesExactlyThatName()
 {
     ClientFixture f({ QStringLiteral("Adams"), QStringLiteral("Müller") });
-    const ClientsStore store(f.context.db());
+    ClientsStore store(f.context.db());
     store.remove({ QStringLiteral("ADAMS"), QStringLiteral("müller"), QStringLiteral("Nobody") });
     QCOMPARE(f.tableNames(), QStringList({ "Adams", QStringLiteral("Müller") }));
 }
@@ -527,7 +527,7 @@ void TestClients::closeRestoresTheMainWindow()
 void TestClients::commandErrorsAreReported()
 {
     ClientFixture f({ QStringLiteral("Adams") });
-    f.context.db().run(QStringLiteral("DROP TABLE Clients"));
+    f.context.db().write(QStringLiteral("DROP TABLE Clients"));
     f.clientList->item(0)->setSelected(true);
     QTest::keyClicks(f.nameBox, QStringLiteral("Baker"));
     for (int i = 0; i < 4; ++i)

@@ -139,14 +139,15 @@ public:
     void seed() const
     {
         for (const Employee &e : kEmployees)
-            context.db().run(QStringLiteral("INSERT INTO Employees (LastName, FirstName, City, "
-                                            "Street, Phone, Notes) VALUES (?, ?, ?, ?, ?, ?)"),
+            context.db().write(QStringLiteral("INSERT INTO Employees (LastName, FirstName, City, "
+                                              "Street, Phone, Notes) VALUES (?, ?, ?, ?, ?, ?)"),
                 { e.last, e.first, e.city, e.street, e.phone, e.notes });
         // Two tasks and an alarm for Baker, one task for Adams.
-        context.db().run(QStringLiteral("INSERT INTO Times (EmployeeID, Client) VALUES "
-                                        "(2, 'Acme'), (2, 'Acme'), (1, 'Acme')"));
-        context.db().run(QStringLiteral("INSERT INTO ALARMS (EmployeeID, AlarmDescription) VALUES "
-                                        "(2, 'Call'), (1, 'Lunch')"));
+        context.db().write(QStringLiteral("INSERT INTO Times (EmployeeID, Client) VALUES "
+                                          "(2, 'Acme'), (2, 'Acme'), (1, 'Acme')"));
+        context.db().write(
+            QStringLiteral("INSERT INTO ALARMS (EmployeeID, AlarmDescription) VALUES "
+                           "(2, 'Call'), (1, 'Lunch')"));
     }
 
     QLineEdit *box(int index) const { return testing::textBox(*form, index); }
@@ -360,7 +361,7 @@ void TestEmployees::valuesShowFromTheirStart()
     }
     // A value longer than its box shows its start after a move.
     const QString street = QStringLiteral("1234 North Longfellow Boulevard, Building C, Suite 500");
-    f.context.db().run(
+    f.context.db().write(
         QStringLiteral("UPDATE Employees SET Street = ? WHERE LastName = 'Baker'"), { street });
     f.clickNext();
     QCOMPARE(f.box(3)->text(), street);

@@ -20,7 +20,7 @@ struct Entry {
     qint64 employeeId = 1;
 };
 
-inline void addEntry(const tempolog::Database &db, const Entry &e)
+inline void addEntry(tempolog::Database &db, const Entry &e)
 {
     tempolog::TimeEntry row;
     row.employeeId = e.employeeId;
@@ -32,7 +32,7 @@ inline void addEntry(const tempolog::Database &db, const Entry &e)
     row.end = QDateTime(e.date, e.end);
     row.hours = e.hours;
     row.billable = e.billable;
-    tempolog::TimesTable(db).insert(row);
+    tempolog::TimesTable::insert(db, row);
 }
 
 } // namespace testing

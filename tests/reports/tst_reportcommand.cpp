@@ -39,14 +39,14 @@ public:
     explicit CommandFixture(const QString &store = testing::kSqlite)
     {
         env.clock.set(QDateTime(QDate(2026, 12, 18), QTime(16, 40)));
-        const Database *store_ = &env.context().db();
+        Database *store_ = &env.context().db();
         if (store != testing::kSqlite) {
             const QString connection = testing::newServerDatabase(store);
             server = Database::openServer(connection);
             env.settings.write(QStringLiteral("Database"), connection);
             store_ = server.get();
         }
-        const Database &db = *store_;
+        Database &db = *store_;
         const qint64 ann = testing::addEmployee(db, "Smith", "Ann");
         const qint64 bob = testing::addEmployee(db, "Jones", "Bob");
         Entry audit { "Acme", QDate(2026, 12, 14), QTime(9, 5), QTime(12, 30), 3.42,
@@ -285,7 +285,7 @@ void TestReportCommand::amountsInEveryFormat()
 {
     QFETCH(QString, format);
     CommandFixture f;
-    f.env.context().db().run(QStringLiteral(
+    f.env.context().db().write(QStringLiteral(
         "INSERT INTO Clients (ClientName, HourlyRate) VALUES ('ACME', 85.55), ('Baker', NULL)"));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("december.") + format);
@@ -329,7 +329,7 @@ void TestReportCommand::everyEntryOverTheYears()
 {
     QFETCH(QString, change);
     CommandFixture f;
-    f.env.context().db().run(change);
+    f.env.context().db().write(change);
     QCOMPARE(f.run({ "--range", "all" }), kExitOk);
     QTEST(f.output().section(QLatin1Char('\n'), 2, 2), "heading");
 }
@@ -342,7 +342,7 @@ void TestReportCommand::csvOneLinePerEntry()
     if (const QString why = testing::unavailable(store); !why.isEmpty())
         QSKIP(qPrintable(why));
     CommandFixture f(store);
-    const Database &db = f.server ? *f.server : f.env.context().db();
+    Database &db = f.server ? *f.server : f.env.context().db();
     addEntry(db,
         { "Carter", QDate(2026, 12, 16), QTime(9, 0), QTime(11, 24), 2.4, "Books", "Close", false,
             0 }); // imported without its employee
@@ -818,9 +818,9 @@ void TestReportCommand::clientOfRowsWithoutAKey()
     if (const QString why = testing::unavailable(store); !why.isEmpty())
         QSKIP(qPrintable(why));
     CommandFixture f(store);
-    const Database &db = f.server ? *f.server : f.env.context().db();
-    db.run(QStringLiteral("UPDATE Times SET ClientKey = NULL WHERE Task = ?"), { "Review" });
-    db.run(QStringLiteral("UPDATE Times SET ClientKey = '' WHERE Task = ?"), { "Say \"hi\"" });
+    Database &db = f.server ? *f.server : f.env.context().db();
+    db.write(QStringLiteral("UPDATE Times SET ClientKey = NULL WHERE Task = ?"), { "Review" });
+    db.write(QStringLiteral("UPDATE Times SET ClientKey = '' WHERE Task = ?"), { "Say \"hi\"" });
     QCOMPARE(
         db.scalar(QStringLiteral("SELECT count(*) FROM Times WHERE ClientKey = 'acme'")).toInt(),
         1); // November's

@@ -51,7 +51,7 @@ public:
     {
         env.clock.set(kNow);
         QDir::setCurrent(env.dataDirectory());
-        const Database &db = env.context().db();
+        Database &db = env.context().db();
         const QDate day(2026, 12, 14);
         addEntry(db, { "Acme", day, QTime(9, 5), QTime(12, 30), 3.42, "Audit #2" });
         addEntry(db, { "Baker", day, QTime(13, 0), QTime(13, 7), 0.12, "Taxes", "Forms" });

@@ -52,7 +52,7 @@ public:
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
 
-    const Database &db() const { return context->db(); }
+    Database &db() const { return context->db(); }
     template <typename T> T *child(const QString &name) const { return form->findChild<T *>(name); }
     QRadioButton *option(int i) const
     {

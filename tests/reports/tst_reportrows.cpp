@@ -56,7 +56,7 @@ private Q_SLOTS:
 void TestReportRows::orderedByClientIgnoringCaseThenDateAndStart()
 {
     NEW_STORE(store_);
-    const Database &db = *store_;
+    Database &db = *store_;
     addEntry(db, { "baker", kDay, QTime(9, 0), QTime(10, 0) });
     addEntry(db, { "Acme", kDay.addDays(1), QTime(8, 0), QTime(9, 0) });
     addEntry(db, { "ACME", kDay, QTime(10, 0), QTime(11, 0) });
@@ -74,7 +74,7 @@ void TestReportRows::orderedByClientIgnoringCaseThenDateAndStart()
 void TestReportRows::subtotalsNameTheClientAsListed()
 {
     NEW_STORE(store_);
-    const Database &db = *store_;
+    Database &db = *store_;
     testing::addClient(db, QStringLiteral("Acme"));
     addEntry(db, { "ACME", kDay, QTime(9, 0), QTime(10, 0) });
     addEntry(db, { "acme", kDay, QTime(11, 0), QTime(12, 0) });
@@ -123,7 +123,7 @@ void TestReportRows::selection()
 {
     QFETCH(TimesSelection, selection);
     NEW_STORE(store_);
-    const Database &db = *store_;
+    Database &db = *store_;
     addEntry(db, { "Acme", QDate(2026, 11, 30), QTime(23, 0), QTime(23, 30) });
     addEntry(db, { "Acme", QDate(2026, 12, 1), QTime(8, 0), QTime(9, 0) });
     addEntry(db, { "Acme", QDate(2026, 12, 31), QTime(23, 0), QTime(23, 50) });
@@ -139,20 +139,21 @@ void TestReportRows::selection()
 void TestReportRows::readsAFileWithoutTheDateIndex()
 {
     testing::TestEnvironment env;
-    const Database &db = env.context().db();
+    Database &db = env.context().db();
     addEntry(db, { "Acme", kDay, QTime(9, 0), QTime(10, 0) });
-    db.run(QStringLiteral("DROP INDEX TimesByDate"));
+    db.write(QStringLiteral("DROP INDEX TimesByDate"));
     QCOMPARE(describe(reportRows(db, december())), QStringList({ "Acme 12-14 09:00" }));
 }
 
 void TestReportRows::storedFormsOfOtherPrograms()
 {
     testing::TestEnvironment env;
-    const Database &db = env.context().db();
-    db.run(QStringLiteral("INSERT INTO Times (Client, DateToday, [Start Time], [End Time], Hours) "
-                          "VALUES ('Acme', '2026-12-14 00:00:00', '2026-12-14 09:05', "
-                          "'2026-12-14 12:30:59', NULL), "
-                          "('Baker', '2026-12-15', 'not a time', NULL, 2.5)"));
+    Database &db = env.context().db();
+    db.write(
+        QStringLiteral("INSERT INTO Times (Client, DateToday, [Start Time], [End Time], Hours) "
+                       "VALUES ('Acme', '2026-12-14 00:00:00', '2026-12-14 09:05', "
+                       "'2026-12-14 12:30:59', NULL), "
+                       "('Baker', '2026-12-15', 'not a time', NULL, 2.5)"));
     const QVector<ReportRow> rows = reportRows(db, december());
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows[0].date, std::optional<QDate>(kDay));

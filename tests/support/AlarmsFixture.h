@@ -31,7 +31,7 @@ struct NewAlarm {
 struct AlarmsFixture {
     TestEnvironment env;
     tempolog::AppContext &context = env.context();
-    const tempolog::Database &db = context.db();
+    tempolog::Database &db = context.db();
     qint64 employee = addEmployee(db, QStringLiteral("Lee"), QStringLiteral("Ann"));
     FakeMainWindow link;
     QWidget mainWindow;
@@ -46,9 +46,9 @@ struct AlarmsFixture {
     qint64 addAlarm(const NewAlarm &alarm, qint64 owner = 0) const
     {
         return db
-            .run(QStringLiteral("INSERT INTO ALARMS (EmployeeID, AlarmDescription, AlarmTime, "
-                                "AlarmSound, SoundName, Recurrence, WeekDay, MonthDay) "
-                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+            .write(QStringLiteral("INSERT INTO ALARMS (EmployeeID, AlarmDescription, AlarmTime, "
+                                  "AlarmSound, SoundName, Recurrence, WeekDay, MonthDay) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                 { owner ? owner : employee, alarm.description, alarm.time.toString("HH:mm"),
                     alarm.sound, alarm.sound.section(QLatin1Char('/'), -1), alarm.recurrence,
                     alarm.weekDay, alarm.monthDay })
@@ -59,8 +59,8 @@ struct AlarmsFixture {
     QStringList descriptions() const
     {
         QStringList result;
-        auto q = db.run(QStringLiteral("SELECT AlarmDescription FROM ALARMS WHERE EmployeeID = ? "
-                                       "ORDER BY AlarmID"),
+        auto q = db.read(QStringLiteral("SELECT AlarmDescription FROM ALARMS WHERE EmployeeID = ? "
+                                        "ORDER BY AlarmID"),
             { employee });
         while (q.next())
             result.append(q.value(0).toString());

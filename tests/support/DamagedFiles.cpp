@@ -14,7 +14,7 @@ void writeSoundDatabase(const QString &path)
     const auto db = tempolog::Database::create(path);
     db->transaction();
     for (int i = 0; i < 300; ++i)
-        db->run(QStringLiteral("INSERT INTO Clients (ClientName, Street) VALUES (?, ?)"),
+        db->write(QStringLiteral("INSERT INTO Clients (ClientName, Street) VALUES (?, ?)"),
             { QStringLiteral("Client %1").arg(i), QString(200, QLatin1Char('x')) });
     db->commit();
 }
@@ -33,7 +33,7 @@ int pageOfAMiddleClient(const QString &path, int pageSize)
 {
     {
         const auto db = tempolog::Database::open(path);
-        db->run(QStringLiteral("UPDATE Clients SET Street = ? WHERE ClientName = 'Client 150'"),
+        db->write(QStringLiteral("UPDATE Clients SET Street = ? WHERE ClientName = 'Client 150'"),
             { QString::fromLatin1(kClientMarker) });
     }
     return int(fileContents(path).indexOf(kClientMarker) / pageSize) + 1;
@@ -60,13 +60,13 @@ void writeDamagedDatabase(const QString &path, Damage damage)
     if (damage == Damage::ForeignTables || damage == Damage::NewerSchema) {
         const auto db = tempolog::Database::open(path);
         if (damage == Damage::NewerSchema) {
-            db->run(QStringLiteral("PRAGMA user_version = %1")
-                        .arg(tempolog::Database::kSchemaVersion + 1));
+            db->write(QStringLiteral("PRAGMA user_version = %1")
+                          .arg(tempolog::Database::kSchemaVersion + 1));
             return;
         }
         for (const char *table : { "Times", "Employees", "Clients", "ALARMS" })
-            db->run(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table)));
-        db->run(QStringLiteral("CREATE TABLE Recipes (Name TEXT)"));
+            db->write(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table)));
+        db->write(QStringLiteral("CREATE TABLE Recipes (Name TEXT)"));
         return;
     }
     const int pageSize = [&] {

@@ -16,6 +16,7 @@ public:
     explicit OfficeFile(const QString &filePath);
 
     const tempolog::Database &db() const { return *m_db; }
+    tempolog::Database &db() { return *m_db; }
     QString filePath() const { return m_filePath; }
     // Closes the file, as a colleague's program would be closed before the
     // file is handed over.
@@ -27,10 +28,10 @@ private:
 };
 
 // A stopped, one-hour task; no employee at all when employeeId is empty.
-void addEntry(const tempolog::Database &db, std::optional<qint64> employeeId, const QString &client,
+void addEntry(tempolog::Database &db, std::optional<qint64> employeeId, const QString &client,
     const QString &project, const QString &task, const QDateTime &start);
 // The same many times over in one transaction, a minute apart from `first`.
-void addEntries(const tempolog::Database &db, qint64 employeeId, const QString &client,
+void addEntries(tempolog::Database &db, qint64 employeeId, const QString &client,
     const QDateTime &first, int count);
 
 // Every Times row as "employee's LastName, FirstName|client|project|task|start|end"

@@ -12,12 +12,15 @@ class PrivateBus {
 public:
     static bool available() { return !daemon().isEmpty(); }
 
-    // Its address; empty when it did not start.
-    QString start(int waitMs = 10000)
+    // Its address; empty when it did not start. `listen` is the address to
+    // listen at (unix:abstract=...), else the session configuration's.
+    QString start(int waitMs = 10000, const QString &listen = QString())
     {
-        m_daemon.start(daemon(),
-            { QStringLiteral("--session"), QStringLiteral("--nofork"),
-                QStringLiteral("--print-address=1") });
+        QStringList arguments { QStringLiteral("--session"), QStringLiteral("--nofork"),
+            QStringLiteral("--print-address=1") };
+        if (!listen.isEmpty())
+            arguments.append(QStringLiteral("--address=") + listen);
+        m_daemon.start(daemon(), arguments);
         if (!m_daemon.waitForReadyRead(waitMs))
             return {};
         return QString::fromLatin1(m_daemon.readLine().trimmed());

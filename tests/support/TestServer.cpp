@@ -361,7 +361,7 @@ NewStore::NewStore(const QString &store)
         database = tempolog::Database::openServer(newServerDatabase(store));
 }
 
-const tempolog::Database &useStore(tempolog::AppContext &context, const QString &store)
+tempolog::Database &useStore(tempolog::AppContext &context, const QString &store)
 {
     if (store != kSqlite)
         context.database = tempolog::Database::openServer(newServerDatabase(store));

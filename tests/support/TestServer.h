@@ -92,7 +92,7 @@ struct NewStore {
 
 // Gives the context a new, empty store of the kind in place of its database
 // file (which stays where it is); the store.
-const tempolog::Database &useStore(tempolog::AppContext &context, const QString &store);
+tempolog::Database &useStore(tempolog::AppContext &context, const QString &store);
 
 } // namespace testing
 

@@ -159,9 +159,9 @@ public:
         const QString &task, const QDateTime &start) const
     {
         using namespace tempolog::stored;
-        context.db().run(QStringLiteral("INSERT INTO Times (EmployeeID, Client, Project, Task, "
-                                        "DateToday, [Start Time], [End Time], Hours, Billable) "
-                                        "VALUES (?, ?, ?, ?, ?, ?, ?, 1.0, 0)"),
+        context.db().write(QStringLiteral("INSERT INTO Times (EmployeeID, Client, Project, Task, "
+                                          "DateToday, [Start Time], [End Time], Hours, Billable) "
+                                          "VALUES (?, ?, ?, ?, ?, ?, ?, 1.0, 0)"),
             { employeeId, client, project, task, fromDate(start.date()), fromDateTime(start),
                 fromDateTime(start.addSecs(3600)) });
     }

@@ -83,7 +83,7 @@ void sendEnter(QWidget *widget)
 // clients and their entries, shown and exposed.
 class MainWindowFixture {
 public:
-    using Seed = std::function<void(const Database &)>;
+    using Seed = std::function<void(Database &)>;
 
     explicit MainWindowFixture(
         const Seed &seed = seedStandard, const QString &onTop = QStringLiteral("False"))
@@ -105,23 +105,26 @@ public:
     }
 
     // Anne Smith and Carl Adams have entries; the latest row is Bob Jones's.
-    static void seedStandard(const Database &db)
+    static void seedStandard(Database &db)
     {
         const qint64 anne = addEmployee(db, QStringLiteral("Smith"), QStringLiteral("Anne"));
         const qint64 bob = addEmployee(db, QStringLiteral("Jones"), QStringLiteral("Bob"));
         const qint64 carl = addEmployee(db, QStringLiteral("Adams"), QStringLiteral("Carl"));
         for (const char *client : { "Zeta Corp", "acme", "Beta" })
-            db.run(QStringLiteral("INSERT INTO Clients (ClientName) VALUES (?)"),
+            db.write(QStringLiteral("INSERT INTO Clients (ClientName) VALUES (?)"),
                 { QString::fromLatin1(client) });
-        const TimesTable times(db);
-        times.insert(entry(anne, QStringLiteral("acme"), QStringLiteral("Audit"),
-            QDateTime(kDay, QTime(8, 0)), QDateTime(kDay, QTime(9, 0)), 1.0, false));
-        times.insert(entry(bob, QStringLiteral("Zeta Corp"), QStringLiteral("Old"),
-            QDateTime(kDay, QTime(9, 0)), QDateTime(kDay, QTime(10, 0)), 1.0, false));
-        times.insert(entry(bob, QStringLiteral("Beta"), QStringLiteral("Launch"),
-            QDateTime(kDay, QTime(16, 50)), QDateTime(kDay, QTime(17, 40)), 50.0 / 60.0, true));
-        times.insert(entry(carl, QStringLiteral("acme"), QStringLiteral("Review"),
-            QDateTime(kDay, QTime(11, 0)), QDateTime(kDay, QTime(12, 0)), 1.0, false));
+        TimesTable::insert(db,
+            entry(anne, QStringLiteral("acme"), QStringLiteral("Audit"),
+                QDateTime(kDay, QTime(8, 0)), QDateTime(kDay, QTime(9, 0)), 1.0, false));
+        TimesTable::insert(db,
+            entry(bob, QStringLiteral("Zeta Corp"), QStringLiteral("Old"),
+                QDateTime(kDay, QTime(9, 0)), QDateTime(kDay, QTime(10, 0)), 1.0, false));
+        TimesTable::insert(db,
+            entry(bob, QStringLiteral("Beta"), QStringLiteral("Launch"),
+                QDateTime(kDay, QTime(16, 50)), QDateTime(kDay, QTime(17, 40)), 50.0 / 60.0, true));
+        TimesTable::insert(db,
+            entry(carl, QStringLiteral("acme"), QStringLiteral("Review"),
+                QDateTime(kDay, QTime(11, 0)), QDateTime(kDay, QTime(12, 0)), 1.0, false));
     }
 
     QString hint() const { return ui(*form).statusBar->panelText(1); }
@@ -217,14 +220,14 @@ private Q_SLOTS:
         QFETCH(QTime, start);
         QFETCH(QTime, end);
         QFETCH(QStringList, shown);
-        MainWindowFixture f([&](const Database &db) {
+        MainWindowFixture f([&](Database &db) {
             MainWindowFixture::seedStandard(db);
             TimeEntry e
                 = entry(employeeExists ? 1 : 99, QStringLiteral("acme"), QStringLiteral("Late"),
                     QDateTime(kDay.addDays(1), start), QDateTime(kDay.addDays(1), end), 2.5, true);
             if (!hasDate)
                 e.dateToday.reset();
-            TimesTable(db).insert(e);
+            TimesTable::insert(db, e);
         });
         QVERIFY(f.env.dialogs.messages().isEmpty());
         QCOMPARE(ui(*f.form).employeeList->currentIndex() >= 0, employeeExists);

@@ -237,9 +237,9 @@ private Q_SLOTS:
         const QString file = QDir(work.path()).filePath(QStringLiteral("Tempodat.mdb"));
         {
             const auto db = Database::create(file);
-            db->run(QStringLiteral("INSERT INTO Clients (ClientName) VALUES ('Acme')"));
-            db->run(QStringLiteral("INSERT INTO Times (Client) VALUES ('Acme')"));
-            db->run(QStringLiteral("INSERT INTO Times (Client) VALUES ('Acme')"));
+            db->write(QStringLiteral("INSERT INTO Clients (ClientName) VALUES ('Acme')"));
+            db->write(QStringLiteral("INSERT INTO Times (Client) VALUES ('Acme')"));
+            db->write(QStringLiteral("INSERT INTO Times (Client) VALUES ('Acme')"));
         }
         const auto context = testing::contextBeforeLoad(env);
         TimerForm form(*context);
@@ -368,8 +368,8 @@ private Q_SLOTS:
             testing::addEmployee(*db, QStringLiteral("Lee"), QStringLiteral("Ann"));
             testing::addClient(*db, QStringLiteral("Acme"));
             // A rule another tool left on the file: no new Times rows.
-            db->run(QStringLiteral("CREATE TRIGGER RefuseTimes BEFORE INSERT ON Times "
-                                   "BEGIN SELECT RAISE(ABORT, 'no new rows'); END"));
+            db->write(QStringLiteral("CREATE TRIGGER RefuseTimes BEFORE INSERT ON Times "
+                                     "BEGIN SELECT RAISE(ABORT, 'no new rows'); END"));
         }
         const auto context = laterRunAnsweringOneReport(env);
         TimerForm form(*context);

@@ -241,7 +241,7 @@ private Q_SLOTS:
             o.f.clickStartStopAt(at(9, 0));
         if (before == QLatin1String("no employee")) {
             // Removed in the Employees window while chosen.
-            o.f.context.db().run(QStringLiteral("DELETE FROM Employees"));
+            o.f.context.db().write(QStringLiteral("DELETE FROM Employees"));
             o.f.form->refillEmployeesKeepingChoice();
         }
         const qsizetype rowsBefore = o.f.rows().size();
@@ -267,7 +267,7 @@ private Q_SLOTS:
         Office o;
         QVERIFY(o.service->publish(program()));
         QVERIFY(!status(call("Start", { "", "", "" })).isEmpty());
-        o.f.context.db().run(QStringLiteral("PRAGMA busy_timeout = 200")); // a short wait here
+        o.f.context.db().write(QStringLiteral("PRAGMA busy_timeout = 200")); // a short wait here
         testing::OtherCopyHoldingTheFile otherCopy(
             o.f.env.databasePath(), std::chrono::seconds(60));
         QVERIFY(otherCopy.holding());
@@ -330,6 +330,82 @@ private Q_SLOTS:
             listener.heard.last().value("text").toString(), QStringLiteral("No task is running."));
         QTest::qWait(100);
         QCOMPARE(listener.heard.size(), 2);
+    }
+
+    // The launcher's RunCommand: the command line read by the command's own
+    // parser and done on the window, its lines and exit status handed back.
+    void runCommandRunsTheCommandLineHere_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        QTest::addColumn<bool>("running");
+        QTest::newRow("a start with a client")
+            << QStringList { "start", "--client", "acme" } << 0
+            << "Lee, Ann / Acme / Audit / Ledgers, since 9:00 AM (0:00 elapsed)\n"
+            << "" << true;
+        QTest::newRow("a status") << QStringList { "status" } << 0 << "No task is running.\n"
+                                  << "" << false;
+        QTest::newRow("a refusal") << QStringList { "stop" } << 1 << ""
+                                   << "tempolog stop: No task is running.\n"
+                                   << false;
+        QTest::newRow("a bad option") << QStringList { "start", "--colour" } << 2 << ""
+                                      << "tempolog start: Unknown option 'colour'.\n"
+                                      << false;
+        QTest::newRow("a task's control characters shown, not obeyed")
+            << QStringList { "start", "--task", "Roof\x1b[2J" } << 0
+            << "Lee, Ann / Beta / Build / Roof\uFFFD[2J, since 9:00 AM (0:00 elapsed)\n"
+            << "" << true;
+        QTest::newRow("help") << QStringList { "status", "--help" } << 0
+                              << timerCommandHelp() + "\n"
+                              << "" << false;
+    }
+
+    void runCommandRunsTheCommandLineHere()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        QFETCH(bool, running);
+        Office o;
+        QVERIFY(o.service->publish(program()));
+        const QDBusMessage reply = call("RunCommand", { arguments });
+        QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(reply.arguments(), QVariantList({ status, out, err }));
+        QCOMPARE(o.f.form->isRunning(), running);
+        QVERIFY(o.f.env.dialogs.calls().isEmpty());
+    }
+
+    // A save the database refuses, as the command line hears it.
+    void runCommandTellsAFailedSave()
+    {
+        Office o;
+        QVERIFY(o.service->publish(program()));
+        QVERIFY(!status(call("Start", { "", "", "" })).isEmpty());
+        o.f.context.db().write(QStringLiteral("PRAGMA busy_timeout = 200"));
+        testing::OtherCopyHoldingTheFile otherCopy(
+            o.f.env.databasePath(), std::chrono::seconds(60));
+        QVERIFY(otherCopy.holding());
+        o.f.env.dialogs.answer(platform::Answer::Ok);
+        const QDBusMessage reply = call("RunCommand", { QStringList { "stop" } });
+        QCOMPARE(reply.arguments(),
+            QVariantList({ 1, QString(),
+                QStringLiteral("tempolog stop: error 3260: The database is in use by another "
+                               "program.  Try again in a moment.\n") }));
+        QVERIFY(o.f.form->isRunning());
+    }
+
+    // RunCommand runs the timer's commands, no other of the program's.
+    void runCommandRefusesOtherCommands()
+    {
+        Office o;
+        QVERIFY(o.service->publish(program()));
+        const QDBusMessage reply = call("RunCommand", { QStringList { "report" } });
+        QCOMPARE(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
+        QCOMPARE(reply.errorMessage(),
+            QStringLiteral("RunCommand runs start, stop or status, not \"report\""));
     }
 
     // A second copy on the same bus leaves the name to the first.

@@ -298,7 +298,7 @@ void TestTiming::choicesShowOneEntry()
 
     TimerFixture f;
     const Staff staff = seedStaff(f);
-    f.context.db().run(QStringLiteral("UPDATE Times SET Billable = 1 WHERE Project = 'Build'"));
+    f.context.db().write(QStringLiteral("UPDATE Times SET Billable = 1 WHERE Project = 'Build'"));
     TimerForm &form = f.open();
     if (!typed.isEmpty())
         ui(form).project->setText(typed);
@@ -520,7 +520,7 @@ void TestTiming::selectionErrorsAreReported()
     TimerFixture f;
     const Staff staff = seedStaff(f);
     TimerForm &form = f.open();
-    f.context.db().run(change);
+    f.context.db().write(change);
 
     f.env.dialogs.answer(Answer::Ok);
     f.selectEmployee("Lee, Ann");
@@ -614,7 +614,8 @@ void TestTiming::stopNeedsAnEmployee()
     f.selectEmployee("Moss, Kim");
     ui(form).project->setText(QStringLiteral("Inventory"));
     f.clickStartStopAt(at(9, 0));
-    f.context.db().run(QStringLiteral("DELETE FROM Employees WHERE EmployeeID = ?"), { staff.kim });
+    f.context.db().write(
+        QStringLiteral("DELETE FROM Employees WHERE EmployeeID = ?"), { staff.kim });
     form.refillEmployeesKeepingChoice(); // as the Employees window's Close does
     QCOMPARE(ui(form).employeeList->currentIndex(), -1);
     QCOMPARE(
@@ -734,7 +735,8 @@ void TestTiming::failedSaveKeepsTheTaskRunning()
         ordinaryUser.emplace();
         f.context.database = Database::open(f.env.databasePath());
     } else {
-        f.context.db().run(QStringLiteral("PRAGMA busy_timeout = 200")); // keep the wait short here
+        f.context.db().write(
+            QStringLiteral("PRAGMA busy_timeout = 200")); // keep the wait short here
         otherCopy = std::make_unique<testing::OtherCopyHoldingTheFile>(
             f.env.databasePath(), std::chrono::seconds(60));
         QVERIFY(otherCopy->holding());

@@ -42,7 +42,7 @@ public:
     {
         const QString verb = step.section(QLatin1Char(' '), 0, 0);
         const QString argument = step.section(QLatin1Char(' '), 1);
-        const Database &db = f.context.db();
+        Database &db = f.context.db();
         if (verb == QLatin1String("load"))
             session.showLatest();
         else if (verb == QLatin1String("employee"))
@@ -70,10 +70,10 @@ public:
             f.addEmployee(argument.section(QStringLiteral(", "), 0, 0),
                 argument.section(QStringLiteral(", "), 1));
         else if (verb == QLatin1String("fire"))
-            db.run(QStringLiteral("DELETE FROM Employees WHERE EmployeeID = ?"),
+            db.write(QStringLiteral("DELETE FROM Employees WHERE EmployeeID = ?"),
                 { *EmployeesTable(db).idForName(argument) });
         else if (verb == QLatin1String("rename"))
-            db.run(QStringLiteral("UPDATE Clients SET ClientName = ? WHERE ClientName = ?"),
+            db.write(QStringLiteral("UPDATE Clients SET ClientName = ? WHERE ClientName = ?"),
                 { argument.section(QStringLiteral(" to "), 1),
                     argument.section(QStringLiteral(" to "), 0, 0) });
         else if (verb == QLatin1String("refill")) {

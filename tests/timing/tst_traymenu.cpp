@@ -68,15 +68,16 @@ private Q_SLOTS:
         t.f.addWork(t.ann, "R&D", "Lab", "Tests", at(11, 0, 0, -2));
         t.f.addWork(t.bob, "Acme", "Audit", "Ledgers", at(12, 0, 0, -2)); // another's, another task
         t.f.addWork(t.ann, "Beta", "Build", "Walls", at(9, 0, 0, -1));
-        t.f.context.db().run(QStringLiteral("INSERT INTO Times DEFAULT VALUES")); // never started
-        t.f.context.db().run(QStringLiteral("UPDATE Times SET Billable = 1 WHERE Client = 'ACME'"));
+        t.f.context.db().write(QStringLiteral("INSERT INTO Times DEFAULT VALUES")); // never started
+        t.f.context.db().write(
+            QStringLiteral("UPDATE Times SET Billable = 1 WHERE Client = 'ACME'"));
         QCOMPARE(t.recent(),
             QStringList({ "Lee, Ann: Beta - Build - Walls", "Ross, Bob: Acme - Audit - Ledgers",
                 "Lee, Ann: R&D - Lab - Tests", "Lee, Ann: Admin - Mail",
                 "Lee, Ann: ACME - Audit - Ledgers (billable)" }));
         QCOMPARE(t.recent(2).size(), 2);
 
-        t.f.context.db().run(
+        t.f.context.db().write(
             QStringLiteral("DELETE FROM Employees WHERE EmployeeID = ?"), { t.bob });
         QCOMPARE(t.recent(),
             QStringList({ "Lee, Ann: Beta - Build - Walls", "Lee, Ann: R&D - Lab - Tests",
@@ -157,7 +158,7 @@ private Q_SLOTS:
         if (start.isValid())
             QVERIFY(t.session.start(start));
         if (employeeRemoved) {
-            t.f.context.db().run(
+            t.f.context.db().write(
                 QStringLiteral("DELETE FROM Employees WHERE EmployeeID = ?"), { t.ann });
             t.session.refreshEmployee();
             QVERIFY(!t.session.employee());

@@ -309,7 +309,7 @@ void AlarmSwitch::afterNotice()
         try {
             // By its key, and only if it is still there: the editor may have
             // deleted it, or the rows may have changed, while the notice was open.
-            AlarmsTable(m_context.db()).removeIfExists(alarmId);
+            AlarmsTable::removeIfExists(m_context.db(), alarmId);
             if (m_editor) {
                 m_editor->alarmRemoved(alarmId);
                 if (m_editor->rowCount() == 0)

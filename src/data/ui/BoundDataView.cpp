@@ -47,7 +47,7 @@ std::function<void(bool)> enabledIf(QWidget *control)
 
 } // namespace
 
-BoundDataView::BoundDataView(const Database &db, platform::Services &services, QObject *parent)
+BoundDataView::BoundDataView(Database &db, platform::Services &services, QObject *parent)
     : DataView(db, services.clock, platform::standardErrorReport(services.dialogs), parent)
 {
     connect(this, &DataView::currentChanged, this, &BoundDataView::fill);
@@ -125,7 +125,7 @@ void BoundDataView::bind(MaskedEdit *box, const QString &field)
 void BoundDataView::readList(const ListSource &list,
     const std::function<void(const QString &, const QVariant &)> &each) const
 {
-    QSqlQuery query = database().run(list.query, list.values);
+    QSqlQuery query = database().read(list.query, list.values);
     while (database().nextRow(query))
         each(query.value(list.listField).toString(), query.value(list.boundColumn));
 }

@@ -36,7 +36,7 @@ class BoundDataView : public DataView {
     Q_OBJECT
 public:
     // An error is shown with the standard error report through the services' boxes.
-    BoundDataView(const Database &db, platform::Services &services, QObject *parent = nullptr);
+    BoundDataView(Database &db, platform::Services &services, QObject *parent = nullptr);
 
     void bind(
         QLineEdit *box, const QString &field, const FieldFormat &format = FieldFormat::text());

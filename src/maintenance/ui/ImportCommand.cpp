@@ -36,7 +36,7 @@ void importDatabase(AppContext &context, platform::Dialogs &boxes, QWidget *wind
     if (!chosen || chosen->isEmpty())
         return;
     try {
-        const Database &db = context.db();
+        Database &db = context.db();
         if (isSameFile(*chosen, db.filePath())) {
             busy.reset();
             boxes.message(

@@ -327,7 +327,7 @@ void HoursForm::deleteEntry()
                 Buttons::YesNo, Answer::No })
             != Answer::Yes)
             return;
-        if (TimesTable(m_context.db()).remove(m_lines->entries().idAt(line)))
+        if (TimesTable::remove(m_context.db(), m_lines->entries().idAt(line)))
             refill();
         else
             entryGone();

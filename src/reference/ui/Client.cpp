@@ -222,7 +222,7 @@ void Client::removeClients()
 {
     platform::reportingErrors(m_boxes, [this] {
         const QStringList names = selectedNames();
-        const ClientsStore store(m_context.db());
+        ClientsStore store(m_context.db());
         if (removalConfirmed(names, store)) {
             store.remove(names); // their Times rows go with them
             refillBothLists();

@@ -249,7 +249,7 @@ void ClientData::validateRecord(ValidateEvent &event)
     const QString typed = m_nameBox->text();
     if (event.fieldsChanged) {
         const bool allowed = platform::reportingErrors(m_boxes, [&] {
-            const ClientsStore store(m_context.db());
+            ClientsStore store(m_context.db());
             if (m_view->hasStoredRow())
                 store.checkRename(stored, typed);
             else

@@ -5,7 +5,9 @@
 #include "timing/TimerRequests.h"
 #include "timing/ui/TimerForm.h"
 
+#include <QBuffer>
 #include <QDBusArgument>
+#include <QDBusError>
 #include <QDBusMessage>
 
 namespace tempolog {
@@ -14,7 +16,6 @@ namespace {
 const QString kRefused = QStringLiteral("org.tempolog.Tempolog.Error.Refused");
 const QString kFailed = QStringLiteral("org.tempolog.Tempolog.Error.Failed");
 const QString kTextKey = QStringLiteral("text");
-constexpr int kAnswerWaitMs = 10000;
 
 QVariantMap toMap(const TimerStatus &status)
 {
@@ -31,6 +32,66 @@ QVariantMap toMap(const TimerStatus &status)
         { kTextKey, status.text },
     };
 }
+
+// A database's failure in one line, as the caller hears it.
+QString failureLine(const AppError &error)
+{
+    return QStringLiteral("error %1: %2").arg(error.number()).arg(error.description());
+}
+
+// Acts on the window's session as a click does: the status after it. What
+// is refused throws CommandFailure, what fails AppError (the window reports
+// that too, as after a click).
+TimerStatus actOnWindow(
+    AppContext &context, TimerForm &window, const std::function<void(TimerRequests &)> &request)
+{
+    window.actOnTimer([&](TimingSession &session) {
+        TimerRequests requests(context, session);
+        request(requests);
+    });
+    return timerStatus(window.session(), context.services.clock.now());
+}
+
+// The command run inside the program reaches the window directly, and hears
+// what a command hears over the bus (TimerServiceLink): the same lines, the
+// same statuses.
+class WindowLink final : public TimerLink {
+public:
+    WindowLink(AppContext &context, TimerForm &window)
+        : m_context(context)
+        , m_window(window)
+    {
+    }
+
+    std::optional<QString> status() override
+    {
+        return visibleLine(timerStatus(m_window.session(), m_context.services.clock.now()).text);
+    }
+    std::optional<QString> start(
+        const QString &client, const QString &project, const QString &task) override
+    {
+        return act([&](TimerRequests &requests) { requests.start(client, project, task); });
+    }
+    std::optional<QString> stopAt(const QString &end) override
+    {
+        return act([&](TimerRequests &requests) { requests.stopAt(end); });
+    }
+
+private:
+    QString act(const std::function<void(TimerRequests &)> &request)
+    {
+        try {
+            return visibleLine(actOnWindow(m_context, m_window, request).text);
+        } catch (const CommandFailure &refusal) {
+            throw CommandFailure { kExitDataError, visibleLine(refusal.message) };
+        } catch (const AppError &error) {
+            throw CommandFailure { kExitDataError, visibleLine(failureLine(error)) };
+        }
+    }
+
+    AppContext &m_context;
+    TimerForm &m_window;
+};
 
 } // namespace
 
@@ -77,20 +138,13 @@ void TimerService::tellIfChanged()
 QVariantMap TimerService::act(const std::function<void(TimerRequests &)> &request)
 {
     try {
-        m_window.actOnTimer([&](TimingSession &session) {
-            TimerRequests requests(m_context, session);
-            request(requests);
-        });
+        return toMap(actOnWindow(m_context, m_window, request));
     } catch (const CommandFailure &refusal) {
         sendErrorReply(kRefused, refusal.message);
-        return {};
     } catch (const AppError &error) {
-        // The window reports it too, as after a click.
-        sendErrorReply(
-            kFailed, QStringLiteral("error %1: %2").arg(error.number()).arg(error.description()));
-        return {};
+        sendErrorReply(kFailed, failureLine(error));
     }
-    return statusMap();
+    return {};
 }
 
 QVariantMap TimerService::Status()
@@ -113,6 +167,27 @@ QVariantMap TimerService::StopAt(const QString &time)
     return act([&](TimerRequests &requests) { requests.stopAt(time); });
 }
 
+int TimerService::RunCommand(const QStringList &arguments, QString &out, QString &err)
+{
+    if (arguments.isEmpty() || !isTimerCommand(arguments.first())) {
+        sendErrorReply(QDBusError::InvalidArgs,
+            QStringLiteral("RunCommand runs start, stop or status, not \"%1\"")
+                .arg(arguments.value(0)));
+        return 0;
+    }
+    QBuffer outBuffer;
+    QBuffer errBuffer;
+    outBuffer.open(QIODevice::WriteOnly);
+    errBuffer.open(QIODevice::WriteOnly);
+    WindowLink link(m_context, m_window);
+    TimerCommandEnvironment environment { outBuffer, errBuffer, m_context.services.clock,
+        m_context.settings, link };
+    const int status = runTimerCommand(arguments.first(), arguments.mid(1), environment);
+    out = QString::fromUtf8(outBuffer.data());
+    err = QString::fromUtf8(errBuffer.data());
+    return status;
+}
+
 std::optional<QString> TimerServiceLink::call(const QString &method, const QVariantList &arguments)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
@@ -121,7 +196,7 @@ std::optional<QString> TimerServiceLink::call(const QString &method, const QVari
     QDBusMessage request
         = QDBusMessage::createMethodCall(kTimerService, kTimerPath, kTimerInterface, method);
     request.setArguments(arguments);
-    const QDBusMessage reply = bus.call(request, QDBus::Block, kAnswerWaitMs);
+    const QDBusMessage reply = bus.call(request, QDBus::Block, timerbus::kAnswerWaitMs);
     if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
         return visibleLine(
             qdbus_cast<QVariantMap>(reply.arguments().constFirst()).value(kTextKey).toString());
@@ -131,7 +206,7 @@ std::optional<QString> TimerServiceLink::call(const QString &method, const QVari
     if (reply.errorName() == kRefused || reply.errorName() == kFailed)
         throw CommandFailure { kExitDataError, visibleLine(reply.errorMessage()) };
     throw CommandFailure { kExitDataError,
-        QStringLiteral("Tempolog did not answer (%1).").arg(visibleLine(reply.errorMessage())) };
+        QString::fromLatin1(timerbus::kNoAnswer).arg(visibleLine(reply.errorMessage())) };
 }
 
 std::optional<QString> TimerServiceLink::status()

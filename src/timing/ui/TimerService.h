@@ -1,5 +1,6 @@
 #pragma once
 
+#include "timing/TimerBus.h"
 #include "timing/TimerCommand.h"
 
 #include <QDBusConnection>
@@ -15,9 +16,9 @@ class TimerForm;
 class TimerRequests;
 
 // Where the running program's timer is found on the session bus.
-inline const QString kTimerService = QStringLiteral("org.tempolog.Tempolog");
-inline const QString kTimerPath = QStringLiteral("/Timer");
-inline const QString kTimerInterface = QStringLiteral("org.tempolog.Tempolog.Timer");
+inline const QString kTimerService = QString::fromLatin1(timerbus::kService);
+inline const QString kTimerPath = QString::fromLatin1(timerbus::kPath);
+inline const QString kTimerInterface = QString::fromLatin1(timerbus::kInterface);
 
 // The main window's timer on the session bus, for scripts and the desktop's
 // shortcuts: each request acts on the window's session as a click does, and
@@ -27,7 +28,8 @@ inline const QString kTimerInterface = QStringLiteral("org.tempolog.Tempolog.Tim
 // (the line "tempolog status" prints). A refused request answers with the
 // error org.tempolog.Tempolog.Error.Refused and its line; a failure of the
 // database with org.tempolog.Tempolog.Error.Failed (the window shows the
-// standard error report too, as after a click).
+// standard error report too, as after a click). RunCommand runs a whole
+// "tempolog start|stop|status" command line here.
 class TimerService : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.tempolog.Tempolog.Timer")
@@ -44,6 +46,12 @@ public Q_SLOTS:
     QVariantMap Start(const QString &client, const QString &project, const QString &task);
     QVariantMap Stop();
     QVariantMap StopAt(const QString &time);
+    // For the command line's launcher: `arguments` from the command's word on
+    // ("start", "--client", "Acme"), read by the command's own parser and done
+    // as the other methods do; the exit status, and what the command wrote on
+    // its standard output and its standard error. One call on the bus, and
+    // the launcher needs no parser of its own.
+    int RunCommand(const QStringList &arguments, QString &out, QString &err);
 
 Q_SIGNALS:
     void Changed(const QVariantMap &status);
