@@ -116,14 +116,20 @@ bool hasTaskKey(const Database &db, const QString &table)
     return false;
 }
 
+// The file as its errors name it, as a failed open names the database file.
+QString quotedFile(const QString &filePath)
+{
+    return QStringLiteral("'%1'").arg(filePath);
+}
+
 // Ours and the attached file's fields of a table: every one of ours must be
 // there (the client key, which ours computes, aside).
-void checkAttachedTable(const Database &reader, const QString &table)
+void checkAttachedTable(const Database &reader, const QString &table, const QString &filePath)
 {
     const QVector<Column> theirs = columnsOf(reader, kAttached, table);
     if (theirs.isEmpty())
-        throw AppError(
-            ErrorCode::NotADatabase, QStringLiteral("The table %1 is missing.").arg(table));
+        throw AppError(ErrorCode::NotADatabase,
+            QStringLiteral("%1 has no table %2.").arg(quotedFile(filePath), table));
     for (const Column &ours : columnsOf(reader, QStringLiteral("main"), table)) {
         if (isDerived(ours.name) || isTaskKey(ours.name))
             continue; // a file of an older version has none
@@ -131,29 +137,55 @@ void checkAttachedTable(const Database &reader, const QString &table)
             [&](const Column &c) { return c.name.compare(ours.name, Qt::CaseInsensitive) == 0; });
         if (!found)
             throw AppError(ErrorCode::NotADatabase,
-                QStringLiteral("The table %1 has no field %2.").arg(table, ours.name));
+                QStringLiteral("%1: the table %2 has no field %3.")
+                    .arg(quotedFile(filePath), table, ours.name));
     }
+}
+
+// A file cut short (an interrupted copy) still reads until a query reaches
+// the missing pages, and a page cut at its end reads as fewer rows: its
+// header tells how long it must be (a file in write-ahead logging keeps its
+// newest pages beside it). A damaged page far into the file would stop the
+// merge half-way: the quick check reads every page first (a few hundredths
+// of a second for years of an office's entries).
+void verifyAttachedReadable(const Database &reader, const QString &filePath)
+{
+    const auto pragma = [&](const char *name) {
+        return reader.scalar(QStringLiteral("PRAGMA %1.%2").arg(kAttached, QLatin1String(name)));
+    };
+    const bool wal
+        = pragma("journal_mode").toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+    const qint64 length = pragma("page_count").toLongLong() * pragma("page_size").toLongLong();
+    if (!wal && QFileInfo(filePath).size() < length)
+        throw AppError(ErrorCode::NotADatabase);
+    if (pragma("quick_check").toString() != QLatin1String("ok"))
+        throw AppError(ErrorCode::NotADatabase);
 }
 
 // Attaches the file read-only to the reader's connection; reading its list of
 // tables tells a database from any other file. Nothing stays attached when it
-// throws.
+// throws, and the error names the file: a copy reads two.
 void attachFile(Database &reader, const QString &filePath)
 {
     if (!QFileInfo(filePath).isFile())
-        throw AppError(ErrorCode::FileNotFound, QStringLiteral("'%1'").arg(filePath));
+        throw AppError(ErrorCode::FileNotFound, quotedFile(filePath));
     // Read-only: SQLite then refuses every write to the file, and a hot
     // journal beside it is not rolled back into it either.
-    reader.write(QStringLiteral("ATTACH DATABASE ? AS %1").arg(kAttached),
-        { sqliteUri(filePath, QStringLiteral("ro")) });
+    try {
+        reader.write(QStringLiteral("ATTACH DATABASE ? AS %1").arg(kAttached),
+            { sqliteUri(filePath, QStringLiteral("ro")) });
+    } catch (const AppError &error) {
+        throw AppError(error.code(), quotedFile(filePath));
+    }
     try {
         reader.scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(kAttached));
-    } catch (const AppError &) {
+        verifyAttachedReadable(reader, filePath);
+    } catch (const AppError &error) {
         try {
             reader.write(QStringLiteral("DETACH DATABASE %1").arg(kAttached));
         } catch (const AppError &) {
         }
-        throw;
+        throw AppError(error.code(), quotedFile(filePath));
     }
 }
 
@@ -163,6 +195,7 @@ class AttachedFile final : public ImportSource {
 public:
     AttachedFile(Database &db, const QString &filePath, TimesRows rows)
         : ImportSource(db, rows)
+        , m_filePath(filePath)
     {
         attachFile(db, filePath);
         try {
@@ -176,7 +209,10 @@ public:
     AttachedFile(const AttachedFile &) = delete;
     AttachedFile &operator=(const AttachedFile &) = delete;
 
-    void checkTable(const QString &table) const override { checkAttachedTable(ours(), table); }
+    void checkTable(const QString &table) const override
+    {
+        checkAttachedTable(ours(), table, m_filePath);
+    }
     qint64 rowCount(const QString &table) const override
     {
         return ours()
@@ -220,6 +256,8 @@ private:
     {
         runEach(ours(), { QStringLiteral("DETACH DATABASE %1").arg(kAttached) });
     }
+
+    QString m_filePath;
 };
 
 // Rows read through a connection other than ours (a file's own, or another
@@ -251,7 +289,7 @@ public:
     void checkTable(const QString &table) const override
     {
         if (m_fileReader)
-            checkAttachedTable(*m_fileReader, table);
+            checkAttachedTable(*m_fileReader, table, m_filePath);
         // a server's layout was checked when it was connected to
     }
     qint64 rowCount(const QString &table) const override

@@ -37,7 +37,7 @@ QString startText(const QDateTime &start, const QDate &today)
 RecordedTask runningTaskOf(const TimingSession &session)
 {
     RecordedTask task;
-    task.employee = session.employee() ? session.employee()->name : QString();
+    task.employee = session.taskEmployee();
     task.client = session.client();
     task.project = session.project();
     task.task = session.task();

@@ -29,14 +29,30 @@ void TimingSession::showLatest()
         chooseEmployee(*row->employeeId, *name);
 }
 
+QString TimingSession::taskEmployee() const
+{
+    return m_employee ? m_employee->name : m_unlistedEmployee;
+}
+
+void TimingSession::setEmployee(const std::optional<ChosenEmployee> &employee)
+{
+    m_employee = employee;
+    m_context.state.currentEmployeeId = employee ? employee->id : 0;
+    m_unlistedEmployee.clear();
+}
+
 void TimingSession::chooseEmployee(qint64 id, const QString &shownName)
 {
     const Database &db = m_context.db();
     const std::optional<QString> name = EmployeesTable(db).nameOf(id);
     if (!name)
         throw AppError(ErrorCode::ItemNotFound, QStringLiteral("Employee '%1'.").arg(shownName));
-    m_employee = ChosenEmployee { id, *name };
-    m_context.state.currentEmployeeId = id;
+    // A name chosen for a running task that has none listed says whose task
+    // it is: its client and work stay as they are.
+    const bool namesTheTask = m_running && !m_employee;
+    setEmployee(ChosenEmployee { id, *name });
+    if (namesTheTask)
+        return;
     const std::optional<TimeEntry> latest = TimesTable(db).latestForEmployee(id);
     if (!latest)
         return;
@@ -85,8 +101,7 @@ void TimingSession::chooseRecent(const RecentTask &recent)
                 ErrorCode::ItemNotFound, QStringLiteral("Client '%1'.").arg(recent.client));
         client = *listed;
     }
-    m_employee = ChosenEmployee { recent.employeeId, *name };
-    m_context.state.currentEmployeeId = recent.employeeId;
+    setEmployee(ChosenEmployee { recent.employeeId, *name });
     m_client = client;
     m_project = recent.project;
     m_task = recent.task;
@@ -105,15 +120,23 @@ void TimingSession::takeEntry(const TimeEntry &entry)
 
 void TimingSession::refreshEmployee()
 {
-    if (!m_employee)
+    const EmployeesTable employees(m_context.db());
+    if (!m_employee) {
+        if (m_unlistedEmployee.isEmpty())
+            return;
+        if (const std::optional<qint64> id = employees.idForName(m_unlistedEmployee))
+            setEmployee(ChosenEmployee { *id, m_unlistedEmployee });
         return;
-    const std::optional<QString> name = EmployeesTable(m_context.db()).nameOf(m_employee->id);
-    if (name) {
+    }
+    if (const std::optional<QString> name = employees.nameOf(m_employee->id)) {
         m_employee->name = *name;
         return;
     }
-    m_employee.reset();
-    m_context.state.currentEmployeeId = 0;
+    const QString gone = m_employee->name;
+    setEmployee(std::nullopt);
+    // Whose task it is stays shown until a listed name is chosen for it.
+    if (m_running)
+        m_unlistedEmployee = gone;
 }
 
 void TimingSession::refreshClient()
@@ -127,6 +150,7 @@ bool TimingSession::start(const QDateTime &now)
 {
     if (!m_employee)
         return false;
+    m_unlistedEmployee.clear(); // a cancelled task's
     begin(now, now.date(), TimesTable::newTaskKey());
     return true;
 }
@@ -141,8 +165,8 @@ void TimingSession::begin(const QDateTime &start, const QDate &date, const QStri
 
 RecordedTask TimingSession::recorded() const
 {
-    return { m_employee ? m_employee->name : QString(), m_client, m_project, m_task, *m_times.start,
-        *m_times.date, m_billable, m_key };
+    return { taskEmployee(), m_client, m_project, m_task, *m_times.start, *m_times.date, m_billable,
+        m_key };
 }
 
 bool TimingSession::stopAt(const QDateTime &end)
@@ -184,6 +208,7 @@ void TimingSession::cancel()
     if (m_running)
         m_records.remove();
     m_running = false;
+    m_unlistedEmployee.clear();
 }
 
 void TimingSession::closeWindow()
@@ -196,7 +221,7 @@ void TimingSession::closeWindow()
 void TimingSession::carry()
 {
     const QString date = formats::dateShort(*m_times.date);
-    CarriedTask { m_employee ? m_employee->name : QString(), m_client, m_project, m_task,
+    CarriedTask { taskEmployee(), m_client, m_project, m_task,
         date + QLatin1Char(' ') + formats::timeAmPm(m_times.start->time()), date,
         m_billable ? QStringLiteral("1") : QStringLiteral("0") }
         .write(m_context.settings);
@@ -284,11 +309,14 @@ ResumeProblems TimingSession::resume(const TaskToResume &task)
 {
     ResumeProblems problems;
     const Database &db = m_context.db();
+    // Never the employee shown before: the Stop would save the task under them.
+    setEmployee(std::nullopt);
     // An empty name was no choice when the task was carried: nothing to restore or report.
     if (!task.employee.isEmpty()) {
         const std::optional<qint64> id = EmployeesTable(db).idForName(task.employee);
         if (!id) {
             problems.missingEmployee = task.employee;
+            m_unlistedEmployee = task.employee;
         } else {
             try {
                 chooseEmployee(*id, task.employee);

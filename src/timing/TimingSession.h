@@ -56,6 +56,13 @@ public:
     TimingSession(AppContext &context, RunningTaskRecords &records);
 
     const std::optional<ChosenEmployee> &employee() const { return m_employee; }
+    // The running task's employee while no listed one is chosen for it: the
+    // task was resumed under a name the list no longer holds, or its employee
+    // was removed while it ran. The Stop waits for a listed name. Empty
+    // otherwise.
+    const QString &unlistedEmployee() const { return m_unlistedEmployee; }
+    // The name the running task goes by: the chosen employee's, or the unlisted one.
+    QString taskEmployee() const;
     // As the Clients table spells it; empty when no client is chosen.
     const QString &client() const { return m_client; }
     const QString &project() const { return m_project; }
@@ -73,7 +80,8 @@ public:
     void showLatest();
     // The employee's latest entry brings its client, project, task and
     // Billable, and while no task runs its times; an employee without
-    // entries changes nothing else. Throws when the employee is gone or the
+    // entries changes nothing else; so does a name chosen for a running task
+    // that had no listed one. Throws when the employee is gone or the
     // entry's client is no longer listed (the employee stays chosen).
     void chooseEmployee(qint64 id, const QString &shownName);
     // The client as listed (any case); its latest entry for the employee
@@ -88,7 +96,9 @@ public:
     void setTask(const QString &task) { m_task = task; }
     void setBillable(bool billable) { m_billable = billable; }
     // After the employee or client windows changed the lists: a chosen one
-    // that is gone is chosen no more; a renamed one keeps its choice.
+    // that is gone is chosen no more (a running task keeps the name as
+    // unlisted); a renamed one keeps its choice; an unlisted name listed
+    // again is chosen, the task's work left as it is.
     void refreshEmployee();
     void refreshClient();
 
@@ -130,10 +140,14 @@ public:
     QVector<RunningTaskRecords::Record> leftBehind();
     void discard(const RunningTaskRecords::Record &record) { m_records.discard(record); }
     // Chooses the task's employee and client by name, sets its work, and
-    // runs it from its start (now when the start cannot be read), under its key.
+    // runs it from its start (now when the start cannot be read), under its
+    // key. An employee not listed is chosen by no one, never by whoever was
+    // shown before: the task keeps the name as unlisted.
     ResumeProblems resume(const TaskToResume &task);
 
 private:
+    // The employee chosen (none: no one), and no unlisted name any more.
+    void setEmployee(const std::optional<ChosenEmployee> &employee);
     void begin(const QDateTime &start, const QDate &date, const QString &key);
     void takeEntry(const TimeEntry &entry);
     RecordedTask recorded() const;
@@ -142,6 +156,7 @@ private:
     AppContext &m_context;
     RunningTaskRecords &m_records;
     std::optional<ChosenEmployee> m_employee;
+    QString m_unlistedEmployee;
     QString m_client;
     QString m_project;
     QString m_task;

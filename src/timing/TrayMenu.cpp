@@ -73,8 +73,7 @@ QString toolTip(const TimingSession &session, const QDateTime &now)
         since = formats::shownDate(start.date()) + QLatin1Char(' ') + since;
     QStringList lines { QObject::tr("Tempolog: timing %1 since %2")
                             .arg(hoursAndMinutes(formats::elapsedMinutes(start, now)), since) };
-    const std::optional<ChosenEmployee> &employee = session.employee();
-    for (const QString &line : { employee ? shortenedForDisplay(employee->name) : QString(),
+    for (const QString &line : { shortenedForDisplay(session.taskEmployee()),
              joined({ session.client(), session.project() }), shortenedForDisplay(session.task()) })
         if (!line.isEmpty())
             lines.append(line);

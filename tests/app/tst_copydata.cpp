@@ -203,6 +203,8 @@ private Q_SLOTS:
     void toAServerAndBackGivesTheSameRows();
     void refusedBeforeAnythingIsWritten_data();
     void refusedBeforeAnythingIsWritten();
+    void aSourceThatIsNoDatabaseIsNamed_data();
+    void aSourceThatIsNoDatabaseIsNamed();
     void aServerOfAnotherLayoutIsRefused();
     void helpCopiesNothing_data();
     void helpCopiesNothing();
@@ -273,7 +275,7 @@ void TestCopyData::refusedBeforeAnythingIsWritten_data()
     QTest::newRow("a source that is no database")
         << QStringList { "--from", "TEXT", "--to", "NEW" } << 1
         << "tempolog copy-data: error 3343: The file is not a Tempolog database, or it is "
-           "damaged.\n";
+           "damaged. 'TEXT'\n";
     QTest::newRow("no target") << QStringList {} << 2
                                << "tempolog copy-data: give --to FILE or --to CONNECTION\n";
     QTest::newRow("the same file") << QStringList { "--to",
@@ -306,6 +308,7 @@ void TestCopyData::refusedBeforeAnythingIsWritten()
                                                     : argument;
     err.replace(QStringLiteral("MISSING"), missing);
     err.replace(QStringLiteral("NOWHERE"), nowhere);
+    err.replace(QStringLiteral("TEXT"), text);
     const QByteArray before = testing::fileContents(f.dataFile);
 
     const Run run = f.run(arguments);
@@ -315,6 +318,58 @@ void TestCopyData::refusedBeforeAnythingIsWritten()
     QVERIFY(!QFileInfo::exists(newFile));
     QVERIFY(!QFileInfo::exists(nowhere));
     QCOMPARE(testing::fileContents(f.dataFile), before);
+}
+
+// Whatever is wrong with the source, the message names it, as every other
+// failure to open a file does: a copy reads one file and writes another.
+void TestCopyData::aSourceThatIsNoDatabaseIsNamed_data()
+{
+    QTest::addColumn<std::optional<testing::Damage>>("damage"); // none: a directory
+    QTest::addColumn<QString>("err"); // SOURCE: its path
+    using testing::Damage;
+    const QString notOurs = QStringLiteral(
+        "tempolog copy-data: error 3343: The file is not a Tempolog database, or it is damaged. ");
+    QTest::newRow("a text file") << std::optional(Damage::TextFile) << notOurs + "'SOURCE'\n";
+    QTest::newRow("an empty file")
+        << std::optional(Damage::EmptyFile) << notOurs + "'SOURCE' has no table Clients.\n";
+    QTest::newRow("only a header") << std::optional(Damage::HeaderOnly) << notOurs + "'SOURCE'\n";
+    QTest::newRow("header garbled")
+        << std::optional(Damage::GarbledHeader) << notOurs + "'SOURCE'\n";
+    QTest::newRow("cut in half") << std::optional(Damage::CutInHalf) << notOurs + "'SOURCE'\n";
+    // It reads, a few rows short.
+    QTest::newRow("its last page cut")
+        << std::optional(Damage::LastPageCut) << notOurs + "'SOURCE'\n";
+    // Pages the open does not read: found before anything is copied, not half-way.
+    QTest::newRow("the Times table garbled")
+        << std::optional(Damage::GarbledTimes) << notOurs + "'SOURCE'\n";
+    QTest::newRow("a page of clients garbled")
+        << std::optional(Damage::GarbledClientsPage) << notOurs + "'SOURCE'\n";
+    QTest::newRow("an index garbled")
+        << std::optional(Damage::GarbledTimesIndex) << notOurs + "'SOURCE'\n";
+    QTest::newRow("another program's database")
+        << std::optional(Damage::ForeignTables) << notOurs + "'SOURCE' has no table Clients.\n";
+    QTest::newRow("a directory")
+        << std::optional<Damage>()
+        << "tempolog copy-data: error 3024: The database file could not be found. 'SOURCE'\n";
+}
+
+void TestCopyData::aSourceThatIsNoDatabaseIsNamed()
+{
+    QFETCH(std::optional<testing::Damage>, damage);
+    QFETCH(QString, err);
+    CopyFixture f;
+    const QString source = QDir(f.env.dataDirectory()).filePath(QStringLiteral("other.mdb"));
+    if (damage)
+        testing::writeDamagedDatabase(source, *damage);
+    else
+        QVERIFY(QDir().mkdir(source));
+    const QString target = QDir(f.env.dataDirectory()).filePath(QStringLiteral("new.mdb"));
+
+    const Run run = f.run({ QStringLiteral("--from"), source, QStringLiteral("--to"), target });
+    QCOMPARE(run.err.split(QLatin1Char('\n')).filter(QStringLiteral("error")).join('|') + "\n",
+        err.replace(QStringLiteral("SOURCE"), source));
+    QCOMPARE(run.status, 1);
+    QVERIFY(!QFileInfo::exists(target));
 }
 
 void TestCopyData::aServerOfAnotherLayoutIsRefused()

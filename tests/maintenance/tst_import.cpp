@@ -405,7 +405,7 @@ void TestImport::failingFileKeepsTheTablesBefore_data()
 {
     QTest::addColumn<QString>("store");
     QTest::addColumn<QString>("spoil");
-    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("error"); // FILE: the file imported
     QTest::addColumn<QStringList>("clients");
     QTest::addColumn<int>("employees");
 
@@ -416,14 +416,16 @@ void TestImport::failingFileKeepsTheTablesBefore_data()
     for (const QString &store : testing::storesWithSessions()) {
         testing::storeRow(store, "no Employees table")
             << QStringLiteral("DROP TABLE Employees")
-            << notOurs + QStringLiteral(" The table Employees is missing.") << merged << 2;
+            << notOurs + QStringLiteral(" 'FILE' has no table Employees.") << merged << 2;
         testing::storeRow(store, "a Times field missing")
             << QStringLiteral("ALTER TABLE Times DROP COLUMN Task")
-            << notOurs + QStringLiteral(" The table Times has no field Task.") << merged << 3;
+            << notOurs + QStringLiteral(" 'FILE': the table Times has no field Task.") << merged
+            << 3;
         testing::storeRow(store, "no Clients table")
             << QStringLiteral("DROP TABLE Clients")
-            << notOurs + QStringLiteral(" The table Clients is missing.") << ours << 2;
-        testing::storeRow(store, "a text file") << QStringLiteral("text") << notOurs << ours << 2;
+            << notOurs + QStringLiteral(" 'FILE' has no table Clients.") << ours << 2;
+        testing::storeRow(store, "a text file")
+            << QStringLiteral("text") << notOurs + QStringLiteral(" 'FILE'") << ours << 2;
     }
 }
 
@@ -444,7 +446,8 @@ void TestImport::failingFileKeepsTheTablesBefore()
     const QStringList entries = testing::entriesByName(office.db);
 
     testing::compareMessage(office.import(colleague.path()),
-        { error, QStringLiteral("Tempolog"), Icon::None, Buttons::Ok, Answer::Ok });
+        { error.replace(QStringLiteral("FILE"), colleague.path()), QStringLiteral("Tempolog"),
+            Icon::None, Buttons::Ok, Answer::Ok });
     QCOMPARE(office.clientNames(), clients);
     QCOMPARE(testing::employeeNames(office.db).size(), employees);
     QCOMPARE(testing::entriesByName(office.db), entries);

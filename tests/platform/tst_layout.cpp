@@ -193,6 +193,8 @@ struct BoxValue {
 QList<BoxValue> shownValues(const QByteArray &window)
 {
     const QString date = formats::dateShort(QDate(2026, 12, 28));
+    // The record windows' date fields show the year whole.
+    const QString fullDate = formats::shownDate(QDate(2026, 12, 28), formats::DateForm::FullYear);
     const QString time = formats::timeAmPm(QTime(12, 58));
     const QString hours = QStringLiteral("23.98");
     if (window == "main window")
@@ -204,7 +206,7 @@ QList<BoxValue> shownValues(const QByteArray &window)
     if (window == "alarm editor")
         return { { "Text2_0", time } };
     if (window == "employees")
-        return { { "Text1_2", date }, { "Text1_8", date },
+        return { { "Text1_2", fullDate }, { "Text1_8", fullDate },
             { "Text1_10", QStringLiteral("99.99") } };
     return {};
 }

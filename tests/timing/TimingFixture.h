@@ -95,6 +95,16 @@ inline QString cancelQuestion()
         platform::Buttons::YesNo, platform::Answer::No });
 }
 
+// The note of a Stop while no listed employee is chosen for the running task.
+inline QString chooseNameToStop()
+{
+    return describe(
+        { QStringLiteral(
+              "Choose your name before you stop the task.  It keeps running until then."),
+            QStringLiteral("Tempolog 96"), platform::Icon::Information, platform::Buttons::Ok,
+            platform::Answer::Ok });
+}
+
 // One Times row as the file holds it, every field as SQLite gives it back as text.
 struct StoredRow {
     QString dateToday, start, end, hours, hoursType, billable, employeeId, client, project, task;

@@ -459,17 +459,20 @@ void TestSession::resumesWhatCanBeRestored_data()
     QTest::addColumn<QString>("client");
     QTest::addColumn<QString>("startTime");
     QTest::addColumn<QString>("startDate");
-    QTest::addColumn<QString>("shownEmployee");
+    QTest::addColumn<QString>("shownEmployee"); // empty: no one chosen
+    QTest::addColumn<QString>("unlisted"); // what the employee list shows for the task instead
     QTest::addColumn<QString>("shownClient");
     QTest::addColumn<QString>("shownStart");
     QTest::addColumn<QString>("shownDate");
     QTest::addColumn<QStringList>("reports"); // after the resume question
 
-    // The window opens on Bob (the latest row) with Beta, at 8:30 AM on 12/19/26.
+    // The window opens on Bob (the latest row) with Beta, at 8:30 AM on 12/19/26:
+    // a task resumed under a name not listed is never Bob's.
     const QString start = QStringLiteral("12/18/26 4:50 PM");
     const QString date = QStringLiteral("12/18/26");
     QTest::newRow("employee gone") << "Gone, Al"
-                                   << "Acme" << start << date << "Ross, Bob"
+                                   << "Acme" << start << date << ""
+                                   << "Gone, Al (not in the list)"
                                    << "Acme"
                                    << "4:50 PM" << date
                                    << QStringList { resumedMessage(QStringLiteral(
@@ -479,12 +482,14 @@ void TestSession::resumesWhatCanBeRestored_data()
         << "Lee, Ann"
         << "Acme Inc." << start << date << "Lee, Ann"
         << ""
+        << ""
         << "4:50 PM" << date
         << QStringList { resumedMessage(QStringLiteral(
                "the client \"Acme Inc.\" could not be found, so no client is chosen")) };
     QTest::newRow("both gone")
         << "Gone, Al"
-        << "Acme Inc." << start << date << "Ross, Bob"
+        << "Acme Inc." << start << date << ""
+        << "Gone, Al (not in the list)"
         << ""
         << "4:50 PM" << date
         << QStringList { resumedMessage(QStringLiteral(
@@ -493,21 +498,25 @@ void TestSession::resumesWhatCanBeRestored_data()
     // A hand-edited value as long as the store reads is quoted by its start and its end.
     const QString longName
         = QStringLiteral("Gone, ") + QString(3990, QLatin1Char('x')) + QStringLiteral(" Al");
+    const QString shortened
+        = QStringLiteral("%1\u2026%2").arg(longName.left(80), longName.right(79));
     QTest::newRow("employee gone, a very long name")
-        << longName << "Acme" << start << date << "Ross, Bob"
+        << longName << "Acme" << start << date << "" << shortened + " (not in the list)"
         << "Acme"
         << "4:50 PM" << date
         << QStringList { resumedMessage(
-               QStringLiteral("the employee \"%1\u2026%2\" could not be found")
-                   .arg(longName.left(80), longName.right(79))) };
+               QStringLiteral("the employee \"%1\" could not be found").arg(shortened)) };
+    // Carried with no name: whose it is must be said before it is saved.
     QTest::newRow("no employee or client had been chosen") << ""
-                                                           << "" << start << date << "Ross, Bob"
+                                                           << "" << start << date << ""
+                                                           << ""
                                                            << "Beta"
                                                            << "4:50 PM" << date << QStringList();
     QTest::newRow("start time unreadable: restarted now, today")
         << "Lee, Ann"
         << "Acme"
         << "teatime" << date << "Lee, Ann"
+        << ""
         << "Acme"
         << "8:30 AM"
         << "12/19/26"
@@ -517,6 +526,7 @@ void TestSession::resumesWhatCanBeRestored_data()
         << "Lee, Ann"
         << "Acme" << start << "Friday"
         << "Lee, Ann"
+        << ""
         << "Acme"
         << "4:50 PM" << date << QStringList();
 }
@@ -528,6 +538,7 @@ void TestSession::resumesWhatCanBeRestored()
     QFETCH(QString, startTime);
     QFETCH(QString, startDate);
     QFETCH(QString, shownEmployee);
+    QFETCH(QString, unlisted);
     QFETCH(QString, shownClient);
     QFETCH(QString, shownStart);
     QFETCH(QString, shownDate);
@@ -553,6 +564,8 @@ void TestSession::resumesWhatCanBeRestored()
     QCOMPARE(describeAll(f.env.dialogs.messages()), QStringList { resumeQuestion() } + reports);
     QVERIFY(form.isRunning());
     QCOMPARE(ui(form).employeeList->currentText(), shownEmployee);
+    QCOMPARE(ui(form).employeeList->placeholderText(), unlisted);
+    QCOMPARE(ui(form).employeeList->accessibleDescription(), unlisted);
     QCOMPARE(ui(form).clientList->currentText(), shownClient);
     QCOMPARE(ui(form).project->text(), QStringLiteral("Year-end audit"));
     QCOMPARE(ui(form).task->text(), QStringLiteral("Inventory count"));
@@ -561,12 +574,29 @@ void TestSession::resumesWhatCanBeRestored()
     QVERIFY(ui(form).billable->isChecked());
     QCOMPARE(f.setting(QStringLiteral("Cancelled")), QStringLiteral("False"));
 
+    if (shownEmployee.isEmpty()) {
+        // Saved under nobody, nor under whoever was shown before: the Stop waits for a name.
+        f.env.dialogs.answer(Answer::Ok);
+        f.clickStartStopAt(at(9, 0, 0, 1));
+        QCOMPARE(describe(f.env.dialogs.lastMessage()), testing::chooseNameToStop());
+        QVERIFY(form.isRunning());
+        QCOMPARE(f.rows().size(), 2);
+        // The name chosen says whose task it is; the task stays as it was.
+        f.selectEmployee(QStringLiteral("Lee, Ann"));
+        QCOMPARE(ui(form).employeeList->placeholderText(), QString());
+        QCOMPARE(ui(form).clientList->currentText(), shownClient);
+        QCOMPARE(ui(form).project->text(), QStringLiteral("Year-end audit"));
+        QCOMPARE(ui(form).task->text(), QStringLiteral("Inventory count"));
+        QCOMPARE(ui(form).startTime->text(), shownStart);
+    }
     // The saved row's date is its start's.
     f.clickStartStopAt(at(9, 0, 0, 1));
     const StoredRow row = f.rows().last();
+    QCOMPARE(row.employeeId, QString::number(ann));
     QCOMPARE(row.dateToday, row.start.left(10));
     QCOMPARE(row.client, shownClient);
     QCOMPARE(row.project, QStringLiteral("Year-end audit"));
+    QCOMPARE(row.task, QStringLiteral("Inventory count"));
 }
 
 QTEST_MAIN(TestSession)

@@ -6,6 +6,7 @@
 #include "support/DamagedFiles.h"
 #include "support/LoadContext.h"
 #include "support/MainWindowControls.h"
+#include "support/OfficeFile.h"
 #include "support/OrdinaryUser.h"
 #include "support/Seed.h"
 #include "support/TestServer.h"
@@ -539,6 +540,72 @@ private Q_SLOTS:
         QCOMPARE(env.dialogs.messages().size(), 2);
         verifyStandardReport(env.dialogs.lastMessage(), report.left(4).toInt(), report.mid(5));
         QVERIFY(!form.isRunning());
+    }
+
+    // A load that could not read the data: once the file is back (restored, a
+    // share mounted again) the window reads it at the next look, as the load
+    // would have; while it is still missing a look says nothing more.
+    void dataThatComesBackIsShown_data()
+    {
+        QTest::addColumn<QString>("look");
+        QTest::newRow("the window activated") << "activated";
+        QTest::newRow("the employee list pressed") << "employees pressed";
+        QTest::newRow("a key in the client list") << "client key";
+        // An act says what stands in the way, as ever; once the data is back
+        // it shows what a Start would start, and starts nothing yet.
+        QTest::newRow("Start") << "start";
+    }
+
+    void dataThatComesBackIsShown()
+    {
+        QFETCH(QString, look);
+        TestEnvironment env;
+        QTemporaryDir work;
+        env.settings.createSettingsKey(SettingsStore::kKeyPath);
+        env.settings.write(kOnTop, QStringLiteral("True"));
+        const auto context = laterRunAnsweringOneReport(env);
+        TimerForm form(*context);
+        loadIn(form, work.path());
+        QCOMPARE(env.dialogs.messages().size(), 1);
+        const auto lookNow = [&] {
+            if (look == QLatin1String("activated")) {
+                form.onActivated();
+            } else if (look == QLatin1String("employees pressed")) {
+                QTest::mousePress(ui(form).employeeList, Qt::LeftButton);
+                ui(form).employeeList->hidePopup();
+            } else if (look == QLatin1String("client key")) {
+                QTest::keyClick(ui(form).clientList, Qt::Key_Shift);
+            } else {
+                env.dialogs.answer(Answer::Ok);
+                form.findChild<QPushButton *>(QStringLiteral("SSCommand1_0"))->click();
+            }
+        };
+
+        lookNow();
+        const int boxes = look == QLatin1String("start") ? 2 : 1;
+        QCOMPARE(env.dialogs.messages().size(), boxes);
+        verifyListsEmpty(form);
+
+        {
+            const auto db = env.createDatabase();
+            const qint64 ann
+                = testing::addEmployee(*db, QStringLiteral("Lee"), QStringLiteral("Ann"));
+            testing::addEmployee(*db, QStringLiteral("Ross"), QStringLiteral("Bob"));
+            testing::addClient(*db, QStringLiteral("Acme"));
+            testing::addEntry(*db, ann, QStringLiteral("Acme"), QStringLiteral("Audit"),
+                QStringLiteral("Ledgers"), QDateTime(QDate(2026, 12, 17), QTime(9, 0)));
+        }
+        lookNow();
+        QCOMPARE(env.dialogs.messages().size(), boxes);
+        QCOMPARE(ui(form).employeeList->count(), 2);
+        QCOMPARE(ui(form).employeeList->currentText(), QStringLiteral("Lee, Ann"));
+        QCOMPARE(ui(form).clientList->currentText(), QStringLiteral("Acme"));
+        QCOMPARE(ui(form).project->text(), QStringLiteral("Audit"));
+        QCOMPARE(ui(form).startTime->text(), QStringLiteral("9:00 AM"));
+        QCOMPARE(ui(form).endTime->text(), QStringLiteral("10:00 AM"));
+        QVERIFY(!form.isRunning());
+        QVERIFY(form.findChild<QAction *>(QStringLiteral("FloatMenuItem"))->isChecked());
+        QVERIFY(platform::isTopmost(&form));
     }
 
     // The splash stays on top while the main window loads: the load's report

@@ -70,6 +70,7 @@ private Q_SLOTS:
     void choicesShowOneEntry_data();
     void choicesShowOneEntry();
     void employeesWindowKeepsTheChoice();
+    void stopNeedsAnEmployee_data();
     void stopNeedsAnEmployee();
     void workTimedWithoutAClientIsShownWithNone();
     void namesAreMatchedExactly_data();
@@ -595,33 +596,50 @@ void TestTiming::focusSelectsTheWholeText()
 }
 
 // The employee of a running task was deleted meanwhile: a Stop saves nothing
-// under nobody, and the task runs on until a name is chosen.
+// under nobody, and the task runs on, its employee's name shown where it
+// stood, until a name is chosen for it.
+void TestTiming::stopNeedsAnEmployee_data()
+{
+    QTest::addColumn<bool>("addedAgain"); // else another name is chosen
+    QTest::newRow("another name chosen") << false;
+    QTest::newRow("the employee added again") << true;
+}
+
 void TestTiming::stopNeedsAnEmployee()
 {
+    QFETCH(bool, addedAgain);
     TimerFixture f;
     const Staff staff = seedStaff(f);
     TimerForm &form = f.open();
     f.selectEmployee("Moss, Kim");
+    ui(form).project->setText(QStringLiteral("Inventory"));
     f.clickStartStopAt(at(9, 0));
     f.context.db().write(
         QStringLiteral("DELETE FROM Employees WHERE EmployeeID = ?"), { staff.kim });
     form.refillEmployeesKeepingChoice(); // as the Employees window's Close does
     QCOMPARE(ui(form).employeeList->currentIndex(), -1);
+    QCOMPARE(
+        ui(form).employeeList->placeholderText(), QStringLiteral("Moss, Kim (not in the list)"));
 
     f.env.dialogs.answer(Answer::Ok);
     f.clickStartStopAt(at(9, 30));
-    QCOMPARE(describeAll(f.env.dialogs.messages()),
-        QStringList { describe({ QStringLiteral("Choose your name before you stop the task.  It "
-                                                "keeps running until then."),
-            QStringLiteral("Tempolog 96"), platform::Icon::Information, platform::Buttons::Ok,
-            Answer::Ok }) });
+    QCOMPARE(describeAll(f.env.dialogs.messages()), QStringList { testing::chooseNameToStop() });
     QVERIFY(form.isRunning());
     QCOMPARE(f.rows().size(), 4);
 
-    f.selectEmployee("Lee, Ann");
+    qint64 savedUnder = staff.ann;
+    if (addedAgain) {
+        savedUnder = f.addEmployee("Moss", "Kim");
+        form.refillEmployeesKeepingChoice();
+    } else {
+        f.selectEmployee("Lee, Ann"); // whose task it is: it stays as it was
+    }
+    QCOMPARE(ui(form).employeeList->placeholderText(), QString());
+    QCOMPARE(ui(form).project->text(), QStringLiteral("Inventory"));
     f.clickStartStopAt(at(9, 40));
     QVERIFY(!form.isRunning());
-    QCOMPARE(f.rows().last().employeeId, QString::number(staff.ann));
+    QCOMPARE(f.rows().last().employeeId, QString::number(savedUnder));
+    QCOMPARE(f.rows().last().project, QStringLiteral("Inventory"));
     QCOMPARE(f.rows().last().start, QStringLiteral("2026-12-18 09:00:00"));
 }
 

@@ -132,21 +132,28 @@ private Q_SLOTS:
         QTest::addColumn<QDateTime>("start"); // none: idle
         QTest::addColumn<QDateTime>("now");
         QTest::addColumn<QString>("tip");
+        QTest::addColumn<bool>("employeeRemoved"); // while the task runs
         QTest::newRow("idle") << "Acme" << QDateTime() << at(10, 0)
-                              << "Tempolog: no task is running.";
+                              << "Tempolog: no task is running." << false;
         QTest::newRow("minutes passed, not seconds")
             << "Acme" << at(9, 5, 59) << at(10, 30, 1)
-            << "Tempolog: timing 1:25 since 9:05 AM\nLee, Ann\nAcme - Audit\nLedgers";
+            << "Tempolog: timing 1:25 since 9:05 AM\nLee, Ann\nAcme - Audit\nLedgers" << false;
+        // Whose task it is, though no name in the list stands for them any more.
+        QTest::newRow("its employee removed")
+            << "Acme" << at(9, 5) << at(9, 10)
+            << "Tempolog: timing 0:05 since 9:05 AM\nLee, Ann\nAcme - Audit\nLedgers" << true;
         QTest::newRow("since yesterday")
             << "Acme" << at(16, 0, 0, -1) << at(9, 30)
-            << "Tempolog: timing 17:30 since 12/17/26 4:00 PM\nLee, Ann\nAcme - Audit\nLedgers";
+            << "Tempolog: timing 17:30 since 12/17/26 4:00 PM\nLee, Ann\nAcme - Audit\nLedgers"
+            << false;
         QTest::newRow("no client")
             << "" << at(9, 0) << at(9, 0)
-            << "Tempolog: timing 0:00 since 9:00 AM\nLee, Ann\nAudit\nLedgers";
+            << "Tempolog: timing 0:00 since 9:00 AM\nLee, Ann\nAudit\nLedgers" << false;
         QTest::newRow("markup as typed")
             << "<b>Bold</b> &amp; Co" << at(9, 0) << at(9, 1)
             << "Tempolog: timing 0:01 since 9:00 AM\nLee, Ann\n<b>Bold</b> &amp; Co - "
-               "Audit\nLedgers";
+               "Audit\nLedgers"
+            << false;
     }
 
     void toolTip()
@@ -155,12 +162,19 @@ private Q_SLOTS:
         QFETCH(QDateTime, start);
         QFETCH(QDateTime, now);
         QFETCH(QString, tip);
+        QFETCH(bool, employeeRemoved);
         TrayFixture t;
         if (!client.isEmpty() && !ClientsTable(t.f.context.db()).listedName(client))
             t.f.addClient(client);
         t.session.chooseRecent({ t.ann, "Lee, Ann", client, "Audit", "Ledgers", false });
         if (start.isValid())
             QVERIFY(t.session.start(start));
+        if (employeeRemoved) {
+            t.f.context.db().write(
+                QStringLiteral("DELETE FROM Employees WHERE EmployeeID = ?"), { t.ann });
+            t.session.refreshEmployee();
+            QVERIFY(!t.session.employee());
+        }
         const QString shown = tray::toolTip(t.session, now);
         QCOMPARE(shown, tip);
         // A tooltip whose first line holds no markup is shown as plain text.

@@ -31,7 +31,10 @@ using platform::placeTwips;
 
 namespace {
 
-constexpr int kWindowWidthTwips = 4950;
+// Wider than designed by 300 twips: at the fonts here the telephone, a
+// birthdate with its whole year, the social security number and the pay rate
+// need more than the designed row.
+constexpr int kWindowWidthTwips = 5250;
 constexpr int kWindowHeightTwips = 4935;
 constexpr int kLabelHeightTwips = 255;
 constexpr int kBoxHeightTwips = 315;
@@ -54,23 +57,22 @@ struct Field {
     const char *mask;
 };
 const Field kFields[] = {
-    { "Text1_0", "Label1_0", "LastName", "Last", 120, 120, 1800, BoxKind::Text, nullptr },
-    { "Text1_1", "Label1_1", "FirstName", "First", 2040, 120, 1560, BoxKind::Text, nullptr },
-    { "Text1_2", "Label1_2", "HireDate", "Hire Date", 3720, 120, 1080, BoxKind::HireDate, nullptr },
-    { "Text1_3", "Label1_3", "Street", "Street", 120, 780, 4680, BoxKind::Text, nullptr },
-    { "Text1_4", "Label1_4", "City", "City", 120, 1440, 2280, BoxKind::Text, nullptr },
-    { "Text1_5", "Label1_5", "State", "State", 2520, 1440, 600, BoxKind::Text, nullptr },
-    { "MaskEdBox1_0", "Label1_6", "ZIP", "Zip", 3240, 1440, 1560, BoxKind::Masked, "#####-####" },
+    { "Text1_0", "Label1_0", "LastName", "Last", 120, 120, 1860, BoxKind::Text, nullptr },
+    { "Text1_1", "Label1_1", "FirstName", "First", 2100, 120, 1620, BoxKind::Text, nullptr },
+    { "Text1_2", "Label1_2", "HireDate", "Hire Date", 3840, 120, 1260, BoxKind::HireDate, nullptr },
+    { "Text1_3", "Label1_3", "Street", "Street", 120, 780, 4980, BoxKind::Text, nullptr },
+    { "Text1_4", "Label1_4", "City", "City", 120, 1440, 2400, BoxKind::Text, nullptr },
+    { "Text1_5", "Label1_5", "State", "State", 2640, 1440, 600, BoxKind::Text, nullptr },
+    { "MaskEdBox1_0", "Label1_6", "ZIP", "Zip", 3360, 1440, 1740, BoxKind::Masked, "#####-####" },
     { "MaskEdBox1_1", "Label1_7", "Phone", "Telephone", 120, 2100, 1560, BoxKind::Masked,
         "(###) ###-####" },
-    // Birthdate narrower and Soc. Sec. # further left than designed: the number
-    // box widens to its whole mask and would cover the start of Pay Rate.
-    { "Text1_8", "Label1_8", "Birthdate", "Birthdate", 1770, 2100, 960, BoxKind::BirthDate,
+    // The number box widens to its whole mask.
+    { "Text1_8", "Label1_8", "Birthdate", "Birthdate", 1770, 2100, 1140, BoxKind::BirthDate,
         nullptr },
-    { "MaskEdBox1_2", "Label1_9", "Social Security", "Soc. Sec. #", 2820, 2100, 1140,
+    { "MaskEdBox1_2", "Label1_9", "Social Security", "Soc. Sec. #", 3000, 2100, 1140,
         BoxKind::Masked, "###-##-####" },
-    { "Text1_10", "Label1_10", "PayRate", "Pay Rate", 4170, 2100, 690, BoxKind::Number, nullptr },
-    { "Text1_11", "Label1_11", "Notes", "Notes", 120, 2760, 4680, BoxKind::Notes, nullptr },
+    { "Text1_10", "Label1_10", "PayRate", "Pay Rate", 4410, 2100, 690, BoxKind::Number, nullptr },
+    { "Text1_11", "Label1_11", "Notes", "Notes", 120, 2760, 4980, BoxKind::Notes, nullptr },
 };
 const QString kLastNameField = QStringLiteral("LastName");
 const QString kFirstNameField = QStringLiteral("FirstName");

@@ -74,6 +74,7 @@ const QString kClientNotFound
 const QString kStartUnreadable
     = QStringLiteral("its start \"%1\" could not be read, so it was restarted from now");
 const QString kTimerCaption = QStringLiteral("Tempolog 96");
+const QString kUnlistedEmployee = QStringLiteral("%1 (not in the list)");
 const QString kAnswerFirst
     = QStringLiteral("Tempolog is waiting for an answer in its window.  Answer it first.");
 
@@ -215,6 +216,7 @@ void TimerForm::buildControls(platform::StatusHints &hints)
     for (QComboBox *combo : { m_employeeList, m_clientList }) {
         combo->setEditable(false);
         combo->setMaxVisibleItems(20);
+        combo->installEventFilter(this); // reads the data that came back, before it opens
     }
 
     m_project = new QLineEdit(m_surface);
@@ -341,11 +343,38 @@ void TimerForm::load(QWidget *reportOver)
     // After an error the window shows whatever was filled so far.
     platform::reportingErrors(m_boxes, [this] {
         openDataDirectory(m_context, m_context.state.startupDirectory);
-        fillLists();
-        addFirstTimesRow(m_context.db());
-        showLatestRow();
-        setOnTop(readOnTopSetting(m_context.settings));
+        showData();
     });
+}
+
+void TimerForm::showData()
+{
+    fillLists();
+    // A later step refused (a file that takes no rows) is not read again at each look.
+    m_dataShown = true;
+    addFirstTimesRow(m_context.db());
+    // A task timed meanwhile keeps its own times.
+    if (!isRunning())
+        showLatestRow();
+    setOnTop(readOnTopSetting(m_context.settings));
+}
+
+bool TimerForm::showDataNowReadable()
+{
+    if (m_dataShown)
+        return false;
+    m_context.db(); // throws what stands in the way now
+    showData();
+    return true;
+}
+
+void TimerForm::showDataIfReadable()
+{
+    try {
+        showDataNowReadable();
+    } catch (const AppError &) {
+        // Reported by the load, and by every act that needs the data: not at each look.
+    }
 }
 
 void TimerForm::fillLists()
@@ -372,6 +401,13 @@ void TimerForm::showSession()
         const QSignalBlocker employees(m_employeeList);
         const std::optional<ChosenEmployee> &employee = m_session.employee();
         m_employeeList->setCurrentIndex(employee ? m_employeeList->findData(employee->id) : -1);
+        // Whose task runs, though no listed name stands for them: shown where
+        // the name would be, and read out by screen readers.
+        const QString &unlisted = m_session.unlistedEmployee();
+        const QString shown
+            = unlisted.isEmpty() ? QString() : kUnlistedEmployee.arg(shortenedForDisplay(unlisted));
+        m_employeeList->setPlaceholderText(shown);
+        m_employeeList->setAccessibleDescription(shown);
     }
     {
         const QSignalBlocker clients(m_clientList);
@@ -495,9 +531,10 @@ bool TimerForm::isRunning() const
 void TimerForm::startTask()
 {
     if (!m_session.start(m_context.services.clock.now())) {
-        // Without its database the window lists no one: say what stands in the way now.
-        m_context.db();
-        showNote(kChooseEmployeeToStart);
+        // Without its data the window lists no one: say what stands in the way now,
+        // or show the data come back, which is what a Start would start.
+        if (!showDataNowReadable())
+            showNote(kChooseEmployeeToStart);
         return;
     }
     showSession();
@@ -538,9 +575,8 @@ std::optional<WatchedTask> TimerForm::runningTask() const
 {
     if (!isRunning())
         return std::nullopt;
-    const std::optional<ChosenEmployee> &employee = m_session.employee();
-    return WatchedTask { *m_session.start(), employee ? employee->name : QString(),
-        m_session.client(), m_session.project(), m_session.task() };
+    return WatchedTask { *m_session.start(), m_session.taskEmployee(), m_session.client(),
+        m_session.project(), m_session.task() };
 }
 
 bool TimerForm::askCancelTiming()
@@ -701,6 +737,10 @@ AlarmPopup *TimerForm::alarmPopup() const
 
 bool TimerForm::eventFilter(QObject *watched, QEvent *event)
 {
+    const bool listUsed
+        = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress;
+    if (listUsed && (watched == m_employeeList || watched == m_clientList))
+        showDataIfReadable();
     if (event->type() == QEvent::FocusIn && (watched == m_project || watched == m_task)) {
         auto *box = static_cast<QLineEdit *>(watched);
         // After the focus change settles, or a mouse click would undo the selection.
@@ -801,6 +841,9 @@ void TimerForm::terminationRequested()
 
 void TimerForm::onActivated()
 {
+    // The data may have come back since a load that could not read it (a
+    // file restored, a share mounted again).
+    showDataIfReadable();
     // A task is resumed only where it can be saved, and never over the one this copy times.
     if (!m_context.database || isRunning())
         return;

@@ -128,6 +128,13 @@ private:
     // The button's command with the busy pointer over this window and errors reported.
     void runCommand(const std::function<void(platform::BusyWindowPointer &)> &command);
 
+    // The load's steps after the database opened: the lists, the latest row, On Top.
+    void showData();
+    // After a load that could not read the data: those steps once it can be
+    // read. True when they ran now; throws what stands in the way.
+    bool showDataNowReadable();
+    // The same without a word when the data still cannot be read.
+    void showDataIfReadable();
     void fillLists();
     void showLatestRow();
     void setOnTop(bool on);
@@ -169,6 +176,7 @@ private:
     QWidget *m_surface = nullptr; // the window's own background, where the controls sit
     bool m_closing = false; // closing steps done; no more questions
     bool m_loaded = false; // load() has returned
+    bool m_dataShown = false; // the lists were filled from the database
     bool m_exitChosen = false; // Exit closes the window: the program ends, never into the tray
     AlarmSwitch *m_alarms; // alarm monitoring, the editor and the popup host
     LongTaskWatch *m_longTasks; // the question about a task left running
