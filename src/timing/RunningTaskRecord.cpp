@@ -1,5 +1,6 @@
 #include "timing/RunningTaskRecord.h"
 
+#include "common/Command.h"
 #include "common/Formats.h"
 #include "data/StoredForms.h"
 #include "settings/SettingsStore.h"
@@ -163,6 +164,26 @@ bool RunningTaskRecords::isRunning(const CopyIdentity &copy)
 void RunningTaskRecords::discard(const Record &record)
 {
     QFile::remove(record.file);
+}
+
+QString shownTaskStart(const QDateTime &start, const QDate &today)
+{
+    const QString time = formats::timeAmPm(start.time());
+    return start.date() == today ? time
+                                 : formats::shownDate(start.date()) + QLatin1Char(' ') + time;
+}
+
+QString runningTaskLine(const RecordedTask &task, const QDateTime &now)
+{
+    const qint64 minutes = std::max<qint64>(0, formats::elapsedMinutes(task.start, now));
+    const QString elapsed
+        = QStringLiteral("%1:%2").arg(minutes / 60).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    const QString noClient = QStringLiteral("(no client)");
+    return visibleLine(
+        QStringLiteral("%1 / %2 / %3 / %4, since %5 (%6 elapsed)")
+            .arg(task.employee.isEmpty() ? QStringLiteral("(no employee)") : task.employee,
+                task.client.isEmpty() ? noClient : task.client, task.project, task.task,
+                shownTaskStart(task.start, now.date()), elapsed));
 }
 
 } // namespace tempolog

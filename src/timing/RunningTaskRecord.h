@@ -78,4 +78,12 @@ private:
     CopyIdentity m_self;
 };
 
+// A task's start as its lines show it: the time, with the date before it
+// when it is not `today`.
+QString shownTaskStart(const QDateTime &start, const QDate &today);
+// One line for a running task at `now`: "Lee, Ann / Acme / Website /
+// Layout, since 9:05 AM (1:25 elapsed)", the start's date before its time
+// when it began on another day. Safe for a terminal.
+QString runningTaskLine(const RecordedTask &task, const QDateTime &now);
+
 } // namespace tempolog

@@ -27,13 +27,6 @@ const QString kBadEnd = QStringLiteral("\"%1\" is no time between the start of t
     throw CommandFailure { kExitDataError, message };
 }
 
-QString startText(const QDateTime &start, const QDate &today)
-{
-    const QString time = formats::timeAmPm(start.time());
-    return start.date() == today ? time
-                                 : formats::shownDate(start.date()) + QLatin1Char(' ') + time;
-}
-
 RecordedTask runningTaskOf(const TimingSession &session)
 {
     RecordedTask task;
@@ -49,19 +42,6 @@ RecordedTask runningTaskOf(const TimingSession &session)
 }
 
 } // namespace
-
-QString runningTaskLine(const RecordedTask &task, const QDateTime &now)
-{
-    const qint64 minutes = std::max<qint64>(0, formats::elapsedMinutes(task.start, now));
-    const QString elapsed
-        = QStringLiteral("%1:%2").arg(minutes / 60).arg(minutes % 60, 2, 10, QLatin1Char('0'));
-    const QString noClient = QStringLiteral("(no client)");
-    return visibleLine(
-        QStringLiteral("%1 / %2 / %3 / %4, since %5 (%6 elapsed)")
-            .arg(task.employee.isEmpty() ? QStringLiteral("(no employee)") : task.employee,
-                task.client.isEmpty() ? noClient : task.client, task.project, task.task,
-                startText(task.start, now.date()), elapsed));
-}
 
 TimerStatus timerStatus(const TimingSession &session, const QDateTime &now)
 {
@@ -113,8 +93,8 @@ void TimerRequests::stopAt(const QString &typedEnd)
     if (!typedEnd.trimmed().isEmpty())
         end = longtask::typedEnd(typedEnd.trimmed(), start, now);
     if (!end)
-        refuse(kBadEnd.arg(
-            visibleLine(typedEnd), startText(start, now.date()), formats::shownDate(start.date())));
+        refuse(kBadEnd.arg(visibleLine(typedEnd), shownTaskStart(start, now.date()),
+            formats::shownDate(start.date())));
     if (!m_session.stopAt(*end))
         refuse(kChooseEmployeeToStop);
 }

@@ -26,11 +26,6 @@ struct TimerStatus {
     QString text; // the running task's line, or kNoTaskRunning
 };
 
-// One line for a running task at `now`: "Lee, Ann / Acme / Website /
-// Layout, since 9:05 AM (1:25 elapsed)", the start's date before its time
-// when it began on another day. Safe for a terminal.
-QString runningTaskLine(const RecordedTask &task, const QDateTime &now);
-
 // The session's timer at `now`.
 TimerStatus timerStatus(const TimingSession &session, const QDateTime &now);
 

@@ -496,8 +496,10 @@ Outcome callMethod(const std::string &address, const MethodCall &call, int waitM
 {
     Outcome outcome;
     const std::optional<SocketAddress> socket = unixSocketOf(address);
-    if (!socket)
+    if (!socket) {
+        outcome.failure = Failure::UnusableAddress;
         return outcome;
+    }
     Channel channel(*socket, Clock::now() + std::chrono::milliseconds(waitMs));
     if (!channel.connected() || !sayHello(channel))
         return outcome;

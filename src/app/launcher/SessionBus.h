@@ -34,6 +34,7 @@ struct Reply {
 
 // Why no answer came.
 enum class Failure {
+    UnusableAddress, // no address of a kind this client speaks: nothing was sent
     NotConnected, // no session bus reached: nothing was sent
     NoAnswer, // the call went out, but no reply came (in time, or readable)
 };

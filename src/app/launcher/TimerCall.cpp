@@ -4,6 +4,7 @@
 #include "timing/TimerBus.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -15,13 +16,19 @@ using namespace tempolog;
 
 constexpr int kNotAnswered = 1; // as the program's own command exits when no answer came
 
-// Errors of a call that nothing received: no program on the bus, or one
-// older than RunCommand, which the program's own command line asks as it can.
-bool nothingWasDone(std::string_view errorName)
+// Errors of a call that no program received: none on the bus.
+bool noProgramOnTheBus(std::string_view errorName)
+{
+    return errorName == "org.freedesktop.DBus.Error.ServiceUnknown"
+        || errorName == "org.freedesktop.DBus.Error.NameHasNoOwner";
+}
+
+// Errors of a program older than RunCommand, which the program's own command
+// line asks as it can.
+bool olderProgram(std::string_view errorName)
 {
     for (const std::string_view name :
-        { "org.freedesktop.DBus.Error.ServiceUnknown", "org.freedesktop.DBus.Error.NameHasNoOwner",
-            "org.freedesktop.DBus.Error.UnknownMethod", "org.freedesktop.DBus.Error.UnknownObject",
+        { "org.freedesktop.DBus.Error.UnknownMethod", "org.freedesktop.DBus.Error.UnknownObject",
             "org.freedesktop.DBus.Error.UnknownInterface" })
         if (errorName == name)
             return true;
@@ -40,45 +47,58 @@ void writeAll(int fd, std::string_view text)
     }
 }
 
-int sayNotAnswered(std::string_view command, const std::string &why)
+TimerAnswer answered(int status)
+{
+    return { TimerAnswerer::Program, status };
+}
+
+TimerAnswer sayNotAnswered(std::string_view command, const std::string &why)
 {
     std::string line = timerbus::kNoAnswer;
     line.replace(line.find("%1"), 2, why);
     writeAll(STDERR_FILENO, "tempolog " + std::string(command) + ": " + line + "\n");
-    return kNotAnswered;
+    return answered(kNotAnswered);
 }
 
 } // namespace
 
-std::optional<int> answerTimerCommand(int argc, char *argv[])
+TimerAnswer answerTimerCommand(int argc, char *argv[])
 {
+    constexpr TimerAnswer programModule { TimerAnswerer::ProgramModule };
+    constexpr TimerAnswer noProgram { TimerAnswerer::NoProgram };
     if (argc < 2 || !timerbus::isTimerCommand(argv[1]))
-        return std::nullopt;
+        return programModule;
     bus::MethodCall call { timerbus::kService, timerbus::kPath, timerbus::kInterface,
         timerbus::kRunCommand, {} };
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument.rfind("--database", 0) == 0 || !bus::isValidUtf8(argument))
-            return std::nullopt;
+            return programModule;
         call.arguments.push_back(argument);
     }
     const std::string address = bus::sessionBusAddress();
+    // With none set, the program's bus library would ask the X display for
+    // the bus a program started there.
     if (address.empty())
-        return std::nullopt;
+        return std::getenv("DISPLAY") ? programModule : noProgram;
     const bus::Outcome outcome = bus::callMethod(address, call, timerbus::kAnswerWaitMs);
     if (!outcome.reply) {
         if (outcome.failure == bus::Failure::NotConnected)
-            return std::nullopt;
+            return noProgram;
+        if (outcome.failure == bus::Failure::UnusableAddress)
+            return programModule;
         return sayNotAnswered(argv[1], outcome.why);
     }
     const bus::Reply &reply = *outcome.reply;
-    if (nothingWasDone(reply.errorName))
-        return std::nullopt;
+    if (noProgramOnTheBus(reply.errorName))
+        return noProgram;
+    if (olderProgram(reply.errorName))
+        return programModule;
     if (!reply.errorName.empty())
         return sayNotAnswered(argv[1], reply.errorName + ": " + reply.first);
     writeAll(STDOUT_FILENO, reply.first);
     writeAll(STDERR_FILENO, reply.second);
-    return reply.status;
+    return answered(reply.status);
 }
 
 } // namespace launcher

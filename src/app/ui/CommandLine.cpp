@@ -1,5 +1,6 @@
 #include "app/ui/CommandLine.h"
 
+#include "app/CommandStart.h"
 #include "app/CopyDataCommand.h"
 #include "app/DataHome.h"
 #include "platform/Clock.h"
@@ -8,15 +9,12 @@
 #include "reports/ui/HoursChartDrawing.h"
 #include "reports/ui/ReportPrinting.h"
 #include "settings/SettingsStore.h"
-#include "timing/TimerCommand.h"
 #include "timing/ui/TimerService.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QLoggingCategory>
 #include <cstring>
 #include <memory>
-#include <unistd.h>
 
 namespace tempolog {
 namespace {
@@ -26,28 +24,12 @@ bool isArgument(int argc, char *argv[], const char *name)
     return argc > 1 && std::strcmp(argv[1], name) == 0;
 }
 
-// The command's failures are its own one-line messages; Qt's notes about
-// the desktop session it does not use would only garble them.
-void dropQtNotes(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type == QtCriticalMsg || type == QtFatalMsg)
-        std::fputs((message + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
-}
-
 QStringList argumentsAfterCommand(int argc, char *argv[])
 {
     QStringList arguments;
     for (int i = 2; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     return arguments;
-}
-
-// By their descriptors: through C's buffered streams, a write that fails
-// (a full disk under a redirection) would fail only at the exit, unseen.
-bool openStandardStreams(QFile &out, QFile &err)
-{
-    return out.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered)
-        && err.open(STDERR_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
 
 int runReport(int argc, char *argv[])
@@ -107,26 +89,10 @@ int runAdd(int argc, char *argv[])
         });
 }
 
-// A core application and the session bus only: a desktop shortcut's start
-// and stop should be as quick as the key.
 int runTimer(int argc, char *argv[])
 {
-    qInstallMessageHandler(dropQtNotes);
-    const QCoreApplication app(argc, argv);
-    // Qt's logging is set up here, before the bus's thread starts: its first
-    // note, made up there while this thread reads the running-task records,
-    // would set it up in both at once and corrupt the heap.
-    QLoggingCategory::defaultCategory();
-    QFile out;
-    QFile err;
-    if (!openStandardStreams(out, err))
-        return kExitDataError;
-    platform::SystemClock clock;
-    const SettingsStore settings;
     TimerServiceLink link;
-    TimerCommandEnvironment environment { out, err, clock, settings, link };
-    return runTimerCommand(
-        QString::fromLocal8Bit(argv[1]), QCoreApplication::arguments().mid(2), environment);
+    return runTimerCommandLine(argc, argv, link);
 }
 
 // One line saying what was refused, then the usage line.
