@@ -122,54 +122,60 @@ void timeCommands(const bench::BenchCommandLine &options, QTextStream &out)
         QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromLatin1(bus.readLine().trimmed()));
     const QString tempolog = QStringLiteral(TEMPOLOG_PROGRAM);
 
-    std::vector<Subject> subjects;
-    subjects.push_back({ QStringLiteral("tempolog status, no program running"), tempolog,
-        { { QStringLiteral("status") } } });
-    QProcess program;
-    program.setProcessEnvironment(home.env);
-    program.start(tempolog, {});
-    waitUntilOnTheBus(home.env, tempolog);
-    // The program's own floor: its libraries loaded, nothing asked.
-    subjects.push_back(
-        { QStringLiteral("tempolog --version"), tempolog, { { QStringLiteral("--version") } } });
-    subjects.push_back(
-        { QStringLiteral("tempolog status"), tempolog, { { QStringLiteral("status") } } });
-    subjects.push_back({ QStringLiteral("tempolog start + tempolog stop"), tempolog,
-        { { QStringLiteral("start") }, { QStringLiteral("stop") } } });
+    // Timed first, before the program starts: the timer's module answers
+    // (the running-task records read), beside timew's status in the same rounds.
     const QString timew = QStandardPaths::findExecutable(QStringLiteral("timew"));
+    const Subject timewStatus { QStringLiteral("timew (its status)"), timew, { {} }, 1 };
+    std::vector<Subject> first { { QStringLiteral("tempolog status, no program running"), tempolog,
+                                     { { QStringLiteral("status") } } },
+        { QStringLiteral("tempolog start, no program running"), tempolog,
+            { { QStringLiteral("start") } }, 1 } };
     if (!timew.isEmpty()) {
         // Its first run asks whether to make its database; ":yes" answers.
-        QProcess first;
-        first.setProcessEnvironment(home.env);
-        first.start(timew, { QStringLiteral(":yes") });
-        first.waitForFinished(-1);
-        subjects.push_back({ QStringLiteral("timew (its status)"), timew, { {} }, 1 });
-        // Its intervals are whole seconds: a stop in the second of its start is
-        // refused, so each start lies a second back (":adjust" lets it meet the last stop).
-        subjects.push_back({ QStringLiteral("timew start + timew stop"), timew,
-            { { QStringLiteral("start"), QStringLiteral("1s"), QStringLiteral("ago"),
-                  QStringLiteral("Layout"), QStringLiteral(":adjust") },
-                { QStringLiteral("stop") } } });
+        QProcess firstRun;
+        firstRun.setProcessEnvironment(home.env);
+        firstRun.start(timew, { QStringLiteral(":yes") });
+        firstRun.waitForFinished(-1);
+        first.push_back(timewStatus);
     }
-    // "tempolog status, no program running" ran before the program: it is timed on its own.
-    std::vector<Subject> first(subjects.begin(), subjects.begin() + 1);
-    std::vector<Subject> rest(subjects.begin() + 1, subjects.end());
     const auto run = [&](Subject &s, int) {
         double ms = 0;
         for (const QStringList &arguments : s.commands)
             ms += timeCommand(home.env, s.program, arguments, s.highestStatus);
         return ms;
     };
+    const QVector<QVector<double>> timesFirst
+        = bench::timeRounds(first, kWarmUpRounds, options.runs, run);
+
+    QProcess program;
+    program.setProcessEnvironment(home.env);
+    program.start(tempolog, {});
+    waitUntilOnTheBus(home.env, tempolog);
+    // The program's own floor: its libraries loaded, nothing asked.
+    std::vector<Subject> rest { { QStringLiteral("tempolog --version"), tempolog,
+                                    { { QStringLiteral("--version") } } },
+        { QStringLiteral("tempolog status"), tempolog, { { QStringLiteral("status") } } },
+        { QStringLiteral("tempolog start + tempolog stop"), tempolog,
+            { { QStringLiteral("start") }, { QStringLiteral("stop") } } } };
+    if (!timew.isEmpty()) {
+        rest.push_back(timewStatus);
+        // Its intervals are whole seconds: a stop in the second of its start is
+        // refused, so each start lies a second back (":adjust" lets it meet the last stop).
+        rest.push_back({ QStringLiteral("timew start + timew stop"), timew,
+            { { QStringLiteral("start"), QStringLiteral("1s"), QStringLiteral("ago"),
+                  QStringLiteral("Layout"), QStringLiteral(":adjust") },
+                { QStringLiteral("stop") } } });
+    }
     const QVector<QVector<double>> timesRest
         = bench::timeRounds(rest, kWarmUpRounds, options.runs, run);
     program.kill();
     program.waitForFinished(-1);
-    const QVector<QVector<double>> timesFirst
-        = bench::timeRounds(first, kWarmUpRounds, options.runs, run);
     bus.kill();
     bus.waitForFinished(-1);
 
-    QList<QStringList> table { row(first.front(), timesFirst.front()) };
+    QList<QStringList> table;
+    for (std::size_t i = 0; i < first.size(); ++i)
+        table.append(row(first[i], timesFirst[qsizetype(i)]));
     for (std::size_t i = 0; i < rest.size(); ++i)
         table.append(row(rest[i], timesRest[qsizetype(i)]));
     out << "\nThe timer from the command line, from start to exit\n\n";
@@ -182,12 +188,18 @@ void timeCommands(const bench::BenchCommandLine &options, QTextStream &out)
         return;
     }
     // The goal: each within twice Timewarrior's time, medians of the same rounds
-    // (rest: --version, status, start + stop, then timew's status and its pair).
-    const auto median
-        = [&](std::size_t i) { return bench::summarize(timesRest[qsizetype(i)]).medianMs; };
+    // (first: status and start with no program, timew's status; rest:
+    // --version, status, start + stop, then timew's status and its pair).
+    const auto median = [](const QVector<QVector<double>> &times, std::size_t i) {
+        return bench::summarize(times[qsizetype(i)]).medianMs;
+    };
     out << "\nMedian over timew's: tempolog status "
-        << QString::number(median(1) / median(3), 'f', 2) << "x, start + stop "
-        << QString::number(median(2) / median(4), 'f', 2) << "x (the goal: at most 2x)\n";
+        << QString::number(median(timesRest, 1) / median(timesRest, 3), 'f', 2)
+        << "x, start + stop "
+        << QString::number(median(timesRest, 2) / median(timesRest, 4), 'f', 2)
+        << "x; with no program running, status "
+        << QString::number(median(timesFirst, 0) / median(timesFirst, 2), 'f', 2)
+        << "x (the goal: at most 2x)\n";
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 // commands handed to the program whole (RunCommand) and its answer written
 // out, the bus found at each kind of address, and every case it leaves to
 // the program's own command line, which asks the older methods.
+#include "settings/SettingsStore.h"
 #include "support/PrivateBus.h"
+#include "timing/RunningTaskRecord.h"
 #include "timing/ui/TimerService.h"
 
 #include <QDBusConnection>
@@ -286,6 +288,64 @@ private Q_SLOTS:
                 QStringLiteral(TEMPOLOG_PROGRAM) },
             environment());
         QCOMPARE(running.standIn.heard, heard);
+        QCOMPARE(result.err, err);
+        QCOMPARE(result.out, out);
+        QCOMPARE(result.exitCode, exitCode);
+    }
+
+    // With no program on the bus the timer's module answers, from the same
+    // records as the program's command line reads: a task left running shows.
+    void noProgramStatusShowsTheRecordedTasks()
+    {
+        const SettingsStore settings(
+            m_home.filePath(QStringLiteral("config/Tempolog/Tempolog.conf")));
+        RunningTaskRecords records(RunningTaskRecords::directoryBeside(settings));
+        RecordedTask task;
+        task.employee = QStringLiteral("Lee, Ann");
+        task.client = QStringLiteral("Acme");
+        task.project = QStringLiteral("Web");
+        task.task = QStringLiteral("Layout");
+        task.start = QDateTime::currentDateTime().addSecs(-3600);
+        task.date = task.start.date();
+        QCOMPARE(records.write(task, false), std::nullopt);
+        const Result result = run(QStringLiteral(TEMPOLOG_PROGRAM), { "status" }, environment());
+        records.remove();
+        QCOMPARE(result.err, QString());
+        QVERIFY2(result.out.startsWith(QStringLiteral("Lee, Ann / Acme / Web / Layout, since "))
+                && result.out.endsWith(QStringLiteral(" elapsed)\n")),
+            qPrintable(result.out));
+        QCOMPARE(result.exitCode, 0);
+    }
+
+    // An install without the timer's module still answers the timer
+    // commands with no program running: the program's module does, the same.
+    void withoutTheTimerModuleTheProgramsAnswers_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("status") << "status" << 0 << "No task is running.\n"
+                                << "";
+        QTest::newRow("stop") << "stop" << 1 << ""
+                              << "tempolog stop: Tempolog is not running.\n";
+    }
+
+    void withoutTheTimerModuleTheProgramsAnswers()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, exitCode);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        QTemporaryDir install;
+        const QString launcher = install.filePath(QStringLiteral("bin/tempolog"));
+        QVERIFY(QDir().mkpath(install.filePath(QStringLiteral("bin"))));
+        QVERIFY(QDir().mkpath(install.filePath(QStringLiteral("lib/tempolog"))));
+        QVERIFY(QFile::copy(QStringLiteral(TEMPOLOG_PROGRAM), launcher));
+        const QString built = QFileInfo(QStringLiteral(TEMPOLOG_PROGRAM)).absolutePath();
+        QVERIFY(QFile::link(built + QStringLiteral("/../lib/tempolog/tempolog_program.so"),
+            install.filePath(QStringLiteral("lib/tempolog/tempolog_program.so"))));
+        const Result result = run(launcher, { command }, environment());
         QCOMPARE(result.err, err);
         QCOMPARE(result.out, out);
         QCOMPARE(result.exitCode, exitCode);

@@ -145,6 +145,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("file");
         QTest::newRow("launcher") << kProgram;
         QTest::newRow("program module") << QStringLiteral("lib/tempolog/tempolog_program.so");
+        QTest::newRow("timer module") << QStringLiteral("lib/tempolog/tempolog_timer.so");
         QTest::newRow("sound module") << QStringLiteral("lib/tempolog/tempolog_sound.so");
         QTest::newRow("manual's contents") << QStringLiteral("share/tempolog/help/index.html");
         QTest::newRow("manual's style") << QStringLiteral("share/tempolog/help/style.css");

@@ -1,6 +1,6 @@
 // The Debian package: its files and the dependencies it declares. Building
-// it takes a while, so a package newer than the launcher, the program's and
-// the sound's modules, the resources it carries and the packaging settings is
+// it takes a while, so a package newer than the launcher, the program's, the
+// timer's and the sound's modules, the resources it carries and the packaging settings is
 // taken as it is.
 #include <QDateTime>
 #include <QDir>
@@ -22,6 +22,7 @@ QDateTime newestInput()
 {
     QDateTime newest = std::max({ QFileInfo(QStringLiteral(TEMPOLOG_PROGRAM)).lastModified(),
         QFileInfo(QStringLiteral(TEMPOLOG_PROGRAM_MODULE)).lastModified(),
+        QFileInfo(QStringLiteral(TEMPOLOG_TIMER_MODULE)).lastModified(),
         QFileInfo(QStringLiteral(TEMPOLOG_SOUND_MODULE)).lastModified(),
         QFileInfo(QStringLiteral(TEMPOLOG_BUILD_DIR "/CPackConfig.cmake")).lastModified() });
     QDirIterator it(QStringLiteral(TEMPOLOG_SOURCE_DIR "/resources"), QDir::Files,
@@ -108,6 +109,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("file");
         QTest::newRow("launcher") << QStringLiteral("./usr/bin/tempolog");
         QTest::newRow("program module") << QStringLiteral("./usr/lib/tempolog/tempolog_program.so");
+        QTest::newRow("timer module") << QStringLiteral("./usr/lib/tempolog/tempolog_timer.so");
         QTest::newRow("desktop entry")
             << QStringLiteral("./usr/share/applications/org.tempolog.Tempolog.desktop");
         QTest::newRow("icon") << QStringLiteral(
