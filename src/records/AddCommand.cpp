@@ -211,9 +211,9 @@ QString addCommandHelp()
         "\n"
         "Prints the saved entry's ID, its hours and its task key, or the ID of the\n"
         "entry saved already under KEY.\n"
-        "Exit status: 0 saved (or saved already), 1 the database is missing, damaged or "
-        "read-only,\n"
-        "2 a bad option or value, an unknown employee or client, a KEY of another entry.\n");
+        "Exit status: 0 saved (or saved already); 1 the database is missing, damaged\n"
+        "or read-only; 2 a bad option or value, an unknown employee or client, or a\n"
+        "KEY of another entry.\n");
 }
 
 } // namespace tempolog
