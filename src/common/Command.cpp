@@ -48,6 +48,13 @@ int runCommand(const QString &command, QIODevice &err, const std::function<int()
     }
 }
 
+void writeAllTo(QIODevice &device, const QByteArray &bytes, const QString &name)
+{
+    if (device.write(bytes) != bytes.size())
+        throw AppError(
+            ErrorCode::CannotWriteFile, QStringLiteral("%1: %2").arg(name, device.errorString()));
+}
+
 QString visibleLine(QString line)
 {
     for (QChar &c : line) {

@@ -33,4 +33,10 @@ QString visibleLine(QString line);
 // line on `err` after the command's name.
 int runCommand(const QString &command, QIODevice &err, const std::function<int()> &work);
 
+// How a command's failed write names its standard output.
+inline const QString kStandardOutput = QStringLiteral("standard output");
+// The bytes to an open device (standard output), every byte or an AppError
+// naming `name`: a full disk or a closed pipe is a failure, not a success.
+void writeAllTo(QIODevice &device, const QByteArray &bytes, const QString &name);
+
 } // namespace tempolog

@@ -164,8 +164,6 @@ Invocation parse(QCommandLineParser &parser, const Options &o, const QDateTime &
     return call;
 }
 
-const QString kStandardOutput = QStringLiteral("standard output");
-
 void deliver(const Invocation &call, const QByteArray &bytes, QIODevice &out)
 {
     if (call.output.isEmpty())

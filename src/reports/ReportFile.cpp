@@ -76,11 +76,4 @@ void writeReportFile(const QString &path, const QByteArray &bytes)
     file.commit();
 }
 
-void writeAllTo(QIODevice &device, const QByteArray &bytes, const QString &name)
-{
-    if (device.write(bytes) != bytes.size())
-        throw AppError(
-            ErrorCode::CannotWriteFile, QStringLiteral("%1: %2").arg(name, device.errorString()));
-}
-
 } // namespace tempolog

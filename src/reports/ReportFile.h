@@ -41,8 +41,4 @@ private:
 // The bytes as a whole file at `path`, by the rules above; throws AppError.
 void writeReportFile(const QString &path, const QByteArray &bytes);
 
-// The bytes to an open device (standard output), every byte or an AppError
-// naming `name`.
-void writeAllTo(QIODevice &device, const QByteArray &bytes, const QString &name);
-
 } // namespace tempolog

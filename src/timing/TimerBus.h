@@ -16,6 +16,12 @@ inline constexpr int kAnswerWaitMs = 10000;
 // The command's line when the program took its call and gave no answer; %1 says why.
 inline constexpr char kNoAnswer[] = "Tempolog did not answer (%1).";
 
+// The command's line when its answer could not be written out; %1 says why.
+// The same as the catalogue's error 75 for standard output, which the
+// program's own commands say.
+inline constexpr char kOutputUnwritten[]
+    = "error 75: The file could not be written. standard output: %1";
+
 // "start", "stop" or "status".
 inline bool isTimerCommand(std::string_view word)
 {

@@ -22,7 +22,7 @@ const QString kLeftBehind
 
 void say(QIODevice &out, const QString &line)
 {
-    out.write((line + QLatin1Char('\n')).toUtf8());
+    writeAllTo(out, (line + QLatin1Char('\n')).toUtf8(), kStandardOutput);
 }
 
 // Without a program to ask, the records of running tasks tell: those of
@@ -127,7 +127,8 @@ QString timerCommandHelp()
         "\n"
         "With no Tempolog running, status prints the tasks the running-task records\n"
         "hold, and start and stop fail.\n"
-        "Exit status 0: done; 1: refused, or Tempolog is not running; 2: a bad option.");
+        "Exit status 0: done; 1: refused, Tempolog is not running, or the answer could\n"
+        "not be written out; 2: a bad option.");
 }
 
 } // namespace tempolog

@@ -293,6 +293,32 @@ private Q_SLOTS:
         QCOMPARE(result.exitCode, exitCode);
     }
 
+    // A status that cannot be written out (a full disk) is a failure, told
+    // alike whether the program answered or the timer's module did.
+    void anUnwrittenAnswerFails_data()
+    {
+        QTest::addColumn<bool>("programRuns");
+        QTest::newRow("the program's answer") << true;
+        QTest::newRow("no program") << false;
+    }
+
+    void anUnwrittenAnswerFails()
+    {
+        QFETCH(bool, programRuns);
+        Program running(m_address, programRuns);
+        running.standIn.out = QStringLiteral("Lee, Ann / Acme / Web / Layout, since 9:00 AM\n");
+        const Result result = run(QStringLiteral("/bin/sh"),
+            { QStringLiteral("-c"), QStringLiteral("exec \"$0\" status > /dev/full"),
+                QStringLiteral(TEMPOLOG_PROGRAM) },
+            environment());
+        QCOMPARE(running.standIn.heard,
+            programRuns ? QStringList { QStringLiteral("RunCommand status") } : QStringList());
+        QCOMPARE(result.err,
+            QStringLiteral("tempolog status: error 75: The file could not be written. standard "
+                           "output: No space left on device\n"));
+        QCOMPARE(result.exitCode, 1);
+    }
+
     // With no program on the bus the timer's module answers, from the same
     // records as the program's command line reads: a task left running shows.
     void noProgramStatusShowsTheRecordedTasks()

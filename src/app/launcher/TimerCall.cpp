@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -15,6 +16,7 @@ namespace {
 using namespace tempolog;
 
 constexpr int kNotAnswered = 1; // as the program's own command exits when no answer came
+constexpr int kOutputLost = 1; // as the program's own commands exit on an unwritable output
 
 // Errors of a call that no program received: none on the bus.
 bool noProgramOnTheBus(std::string_view errorName)
@@ -35,16 +37,24 @@ bool olderProgram(std::string_view errorName)
     return false;
 }
 
-void writeAll(int fd, std::string_view text)
+// False, with errno set, when not every byte could be written.
+bool writeAll(int fd, std::string_view text)
 {
     while (!text.empty()) {
         const ssize_t written = ::write(fd, text.data(), text.size());
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
-            return;
+            return false;
         text.remove_prefix(std::size_t(written));
     }
+    return true;
+}
+
+std::string withReason(std::string line, const std::string &why)
+{
+    line.replace(line.find("%1"), 2, why);
+    return line;
 }
 
 TimerAnswer answered(int status)
@@ -54,9 +64,8 @@ TimerAnswer answered(int status)
 
 TimerAnswer sayNotAnswered(std::string_view command, const std::string &why)
 {
-    std::string line = timerbus::kNoAnswer;
-    line.replace(line.find("%1"), 2, why);
-    writeAll(STDERR_FILENO, "tempolog " + std::string(command) + ": " + line + "\n");
+    writeAll(STDERR_FILENO,
+        "tempolog " + std::string(command) + ": " + withReason(timerbus::kNoAnswer, why) + "\n");
     return answered(kNotAnswered);
 }
 
@@ -96,7 +105,15 @@ TimerAnswer answerTimerCommand(int argc, char *argv[])
         return programModule;
     if (!reply.errorName.empty())
         return sayNotAnswered(argv[1], reply.errorName + ": " + reply.first);
-    writeAll(STDOUT_FILENO, reply.first);
+    // The program has acted: a lost answer is told, never asked again.
+    if (!writeAll(STDOUT_FILENO, reply.first)) {
+        const std::string why = std::strerror(errno);
+        writeAll(STDERR_FILENO, reply.second);
+        writeAll(STDERR_FILENO,
+            "tempolog " + std::string(argv[1]) + ": " + withReason(timerbus::kOutputUnwritten, why)
+                + "\n");
+        return answered(kOutputLost);
+    }
     writeAll(STDERR_FILENO, reply.second);
     return answered(reply.status);
 }
