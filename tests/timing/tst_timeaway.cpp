@@ -128,6 +128,7 @@ private Q_SLOTS:
     void noAnswerKeepsTheTime();
     void aSleep();
     void stoppedMeanwhile();
+    void stoppedByTheTimer();
     void limitZero();
     void noIdleSource();
 };
@@ -355,6 +356,17 @@ void TimeAwayTest::stoppedMeanwhile()
     t.readAt(at(10, 57), 15 * 60);
     t.f.clickStartStopAt(at(11, 0)); // stopped from elsewhere while away
     QVERIFY(!t.readAt(at(11, 30), 0));
+    QCOMPARE(t.f.rows().size(), 1);
+}
+
+void TimeAwayTest::stoppedByTheTimer()
+{
+    AwayFixture t;
+    QVERIFY(t.awayAndBack());
+    t.form.actOnTimer([](TimingSession &session) { session.stopAt(at(11, 31)); });
+    t.form.actOnTimer([](TimingSession &session) { session.start(at(11, 32)); });
+    // Its answer would stop the next task at 10:42 AM, before that task began.
+    QVERIFY(!t.form.timeAwayWatch().notice());
     QCOMPARE(t.f.rows().size(), 1);
 }
 

@@ -438,7 +438,7 @@ void TimerForm::actOnTimer(const std::function<void(TimingSession &)> &act)
     const auto shown = qScopeGuard([this, wasRunning] {
         showSession();
         if (wasRunning && !isRunning())
-            m_longTasks->taskStopped();
+            closeStoppedTaskNotices();
         else if (!wasRunning && isRunning())
             QTimer::singleShot(0, this, &TimerForm::noteUnkeptRecord);
     });
@@ -565,10 +565,16 @@ bool TimerForm::stopTaskAt(const QDateTime &end)
         platform::showStandardError(m_boxes, error);
         return false;
     }
-    m_longTasks->taskStopped();
-    m_timeAway->taskStopped();
+    closeStoppedTaskNotices();
     showSession();
     return true;
+}
+
+void TimerForm::closeStoppedTaskNotices()
+{
+    // An answer to a stopped task's notice would stop whatever runs next.
+    m_longTasks->taskStopped();
+    m_timeAway->taskStopped();
 }
 
 std::optional<WatchedTask> TimerForm::runningTask() const

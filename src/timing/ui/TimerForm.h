@@ -144,6 +144,7 @@ private:
     void startTask();
     // Stops the running task at `end` and saves it; false when it could not be saved.
     bool stopTaskAt(const QDateTime &end);
+    void closeStoppedTaskNotices();
     std::optional<WatchedTask> runningTask() const;
     // Every box from the session: what is shown is what is saved.
     void showSession();
