@@ -325,15 +325,15 @@ ResumeProblems TimingSession::resume(const TaskToResume &task)
             }
         }
     }
-    if (!task.client.isEmpty()) {
-        const std::optional<QString> listed = ClientsTable(db).listedName(task.client);
-        if (!listed) {
-            // No client rather than the employee's latest one: the Stop would save it there.
-            clearClient();
-            problems.missingClient = task.client;
-        } else {
-            chooseClient(*listed);
-        }
+    // No client rather than the employee's latest one, also for a task
+    // carried without one: the Stop would save it there.
+    const std::optional<QString> listed
+        = task.client.isEmpty() ? std::nullopt : ClientsTable(db).listedName(task.client);
+    if (listed) {
+        chooseClient(*listed);
+    } else {
+        clearClient();
+        problems.missingClient = task.client;
     }
     m_project = task.project;
     m_task = task.task;

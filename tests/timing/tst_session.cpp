@@ -506,11 +506,12 @@ void TestSession::resumesWhatCanBeRestored_data()
         << "4:50 PM" << date
         << QStringList { resumedMessage(
                QStringLiteral("the employee \"%1\" could not be found").arg(shortened)) };
-    // Carried with no name: whose it is must be said before it is saved.
+    // Carried with no name: whose it is must be said before it is saved. Nor
+    // the client shown before (Bob's): the task had none.
     QTest::newRow("no employee or client had been chosen") << ""
                                                            << "" << start << date << ""
                                                            << ""
-                                                           << "Beta"
+                                                           << ""
                                                            << "4:50 PM" << date << QStringList();
     QTest::newRow("start time unreadable: restarted now, today")
         << "Lee, Ann"

@@ -204,6 +204,11 @@ private Q_SLOTS:
             << "Lee, Ann | - | Survey | Site visit | billable | 12/17/26 | 4:50 PM | - | - | "
                "running"
             << 0 << 1 << false;
+        QTest::newRow("a resume of a task without a client chooses none")
+            << QStringList { "load", "resume" }
+            << "Lee, Ann | - | Survey | Site visit | billable | 12/17/26 | 4:50 PM | - | - | "
+               "running"
+            << 0 << 1 << false;
         QTest::newRow("a refill keeps the chosen employee")
             << QStringList { "load", "employee Moss, Kim", "hire Adams, Zed", "refill" }
             << "Moss, Kim | Beta | Bob's | Roof | not billable | 12/18/26 | 8:00 AM | 9:00 AM | "
