@@ -173,17 +173,20 @@ QString shownTaskStart(const QDateTime &start, const QDate &today)
                                  : formats::shownDate(start.date()) + QLatin1Char(' ') + time;
 }
 
+QString elapsedText(const QDateTime &start, const QDateTime &now)
+{
+    const qint64 minutes = std::max<qint64>(0, formats::elapsedMinutes(start, now));
+    return QStringLiteral("%1:%2").arg(minutes / 60).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
 QString runningTaskLine(const RecordedTask &task, const QDateTime &now)
 {
-    const qint64 minutes = std::max<qint64>(0, formats::elapsedMinutes(task.start, now));
-    const QString elapsed
-        = QStringLiteral("%1:%2").arg(minutes / 60).arg(minutes % 60, 2, 10, QLatin1Char('0'));
     const QString noClient = QStringLiteral("(no client)");
     return visibleLine(
         QStringLiteral("%1 / %2 / %3 / %4, since %5 (%6 elapsed)")
             .arg(task.employee.isEmpty() ? QStringLiteral("(no employee)") : task.employee,
                 task.client.isEmpty() ? noClient : task.client, task.project, task.task,
-                shownTaskStart(task.start, now.date()), elapsed));
+                shownTaskStart(task.start, now.date()), elapsedText(task.start, now)));
 }
 
 } // namespace tempolog

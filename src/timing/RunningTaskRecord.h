@@ -81,6 +81,9 @@ private:
 // A task's start as its lines show it: the time, with the date before it
 // when it is not `today`.
 QString shownTaskStart(const QDateTime &start, const QDate &today);
+// The time a task started at `start` has run at `now`, as "h:mm" (a clock
+// set back shows "0:00").
+QString elapsedText(const QDateTime &start, const QDateTime &now);
 // One line for a running task at `now`: "Lee, Ann / Acme / Website /
 // Layout, since 9:05 AM (1:25 elapsed)", the start's date before its time
 // when it began on another day. Safe for a terminal.

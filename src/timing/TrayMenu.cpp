@@ -1,8 +1,8 @@
 #include "timing/TrayMenu.h"
 
 #include "common/Errors.h"
-#include "common/Formats.h"
 #include "settings/SettingsStore.h"
+#include "timing/RunningTaskRecord.h"
 #include "timing/TimingSession.h"
 
 #include <QStringList>
@@ -23,11 +23,6 @@ QString joined(const QStringList &parts)
 QString asCaption(QString text)
 {
     return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
-QString hoursAndMinutes(qint64 minutes)
-{
-    return QStringLiteral("%1:%2").arg(minutes / 60).arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace
@@ -68,11 +63,8 @@ QString toolTip(const TimingSession &session, const QDateTime &now)
     if (!session.isRunning() || !session.start())
         return QObject::tr("Tempolog: no task is running.");
     const QDateTime start = *session.start();
-    QString since = formats::timeAmPm(start.time());
-    if (start.date() != now.date())
-        since = formats::shownDate(start.date()) + QLatin1Char(' ') + since;
     QStringList lines { QObject::tr("Tempolog: timing %1 since %2")
-                            .arg(hoursAndMinutes(formats::elapsedMinutes(start, now)), since) };
+                            .arg(elapsedText(start, now), shownTaskStart(start, now.date())) };
     for (const QString &line : { shortenedForDisplay(session.taskEmployee()),
              joined({ session.client(), session.project() }), shortenedForDisplay(session.task()) })
         if (!line.isEmpty())
