@@ -25,9 +25,7 @@ bool openStandardStreams(QFile &out, QFile &err)
         && err.open(STDERR_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
 
-// A core application only: a desktop shortcut's start and stop should be as
-// quick as the key.
-int runTimerCommandLine(int argc, char *argv[], TimerLink &link)
+int runCoreCommand(int argc, char *argv[], const CoreCommand &command)
 {
     qInstallMessageHandler(dropQtNotes);
     const QCoreApplication app(argc, argv);
@@ -39,11 +37,20 @@ int runTimerCommandLine(int argc, char *argv[], TimerLink &link)
     QFile err;
     if (!openStandardStreams(out, err))
         return kExitDataError;
-    platform::SystemClock clock;
     const SettingsStore settings;
-    TimerCommandEnvironment environment { out, err, clock, settings, link };
-    return runTimerCommand(
-        QString::fromLocal8Bit(argv[1]), QCoreApplication::arguments().mid(2), environment);
+    return command(QCoreApplication::arguments().mid(2), out, err, settings);
+}
+
+// A core application only: a desktop shortcut's start and stop should be as
+// quick as the key.
+int runTimerCommandLine(int argc, char *argv[], TimerLink &link)
+{
+    return runCoreCommand(argc, argv,
+        [&](const QStringList &arguments, QFile &out, QFile &err, const SettingsStore &settings) {
+            platform::SystemClock clock;
+            TimerCommandEnvironment environment { out, err, clock, settings, link };
+            return runTimerCommand(QString::fromLocal8Bit(argv[1]), arguments, environment);
+        });
 }
 
 } // namespace tempolog

@@ -1,13 +1,15 @@
 #pragma once
 
+#include <QStringList>
 #include <QtGlobal>
+#include <functional>
 
 class QFile;
 class QMessageLogContext;
-class QString;
 
 namespace tempolog {
 
+class SettingsStore;
 class TimerLink;
 
 // The command's failures are its own one-line messages; Qt's notes about
@@ -18,6 +20,13 @@ void dropQtNotes(QtMsgType type, const QMessageLogContext &context, const QStrin
 // write that fails (a full disk under a redirection) would fail only at the
 // exit, unseen. False when either cannot be opened.
 bool openStandardStreams(QFile &out, QFile &err);
+
+// A command of a core application: given its arguments after the command's
+// name, the standard streams checked, and the settings only read. Returns
+// the exit status.
+using CoreCommand = std::function<int(
+    const QStringList &arguments, QFile &out, QFile &err, const SettingsStore &settings)>;
+int runCoreCommand(int argc, char *argv[], const CoreCommand &command);
 
 // "tempolog start|stop|status ..." (argv[1] the command) in a core
 // application, asking the running program through `link`: the program's

@@ -250,6 +250,20 @@ void startCopy(const Database &db, pg_conn *connection, const QString &sql, Exec
         db.fail(error);
 }
 
+// The end of a COPY in either direction: its result read, and every one
+// after it, so the connection is free; a refusal fails as statements fail.
+void endCopy(const Database &db, pg_conn *connection)
+{
+    PGresult *ended = PQgetResult(connection);
+    const bool done = PQresultStatus(ended) == PGRES_COMMAND_OK;
+    const QSqlError error = done ? QSqlError() : errorOf(connection, ended);
+    PQclear(ended);
+    while (PGresult *result = PQgetResult(connection))
+        PQclear(result);
+    if (!done)
+        db.fail(error);
+}
+
 } // namespace
 
 CopyIn::CopyIn(Database &db, const QString &table, const QStringList &fields)
@@ -334,14 +348,7 @@ void CopyIn::finish()
     m_open = false;
     if (PQputCopyEnd(m_connection, nullptr) != 1)
         fail();
-    PGresult *ended = PQgetResult(m_connection);
-    const bool done = PQresultStatus(ended) == PGRES_COMMAND_OK;
-    const QSqlError error = done ? QSqlError() : errorOf(m_connection, ended);
-    PQclear(ended);
-    while (PGresult *result = PQgetResult(m_connection))
-        PQclear(result);
-    if (!done)
-        m_db.fail(error);
+    endCopy(m_db, m_connection);
 }
 
 void CopyIn::fail()
@@ -399,14 +406,7 @@ bool CopyOut::next()
 void CopyOut::end()
 {
     m_open = false;
-    PGresult *ended = PQgetResult(m_connection);
-    const bool done = PQresultStatus(ended) == PGRES_COMMAND_OK;
-    const QSqlError error = done ? QSqlError() : errorOf(m_connection, ended);
-    PQclear(ended);
-    while (PGresult *result = PQgetResult(m_connection))
-        PQclear(result);
-    if (!done)
-        m_db.fail(error);
+    endCopy(m_db, m_connection);
 }
 
 // One line of COPY's text form: values between tabs, \N for none, a

@@ -56,20 +56,6 @@ int runReport(int argc, char *argv[])
     return runReportCommand(QCoreApplication::arguments().mid(2), environment);
 }
 
-// A command of a core application: its arguments after the command's name,
-// the standard streams checked, and the settings only read.
-template <typename Run> int runCoreCommand(int argc, char *argv[], Run run)
-{
-    qInstallMessageHandler(dropQtNotes);
-    const QCoreApplication app(argc, argv);
-    QFile out;
-    QFile err;
-    if (!openStandardStreams(out, err))
-        return kExitDataError;
-    const SettingsStore settings;
-    return run(QCoreApplication::arguments().mid(2), out, err, settings);
-}
-
 int runCopyData(int argc, char *argv[])
 {
     return runCoreCommand(argc, argv,
