@@ -84,9 +84,8 @@ QString standardErrorText(const AppError &error)
 
 QString plainErrorText(const AppError &error)
 {
-    return QStringLiteral("Error %1 has occurred.  %2")
-        .arg(error.number())
-        .arg(error.description());
+    // "ocurred" is this report's own spelling, kept as its users have always read it.
+    return QStringLiteral("Error %1 has ocurred.  %2").arg(error.number()).arg(error.description());
 }
 
 } // namespace tempolog

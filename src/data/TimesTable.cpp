@@ -103,9 +103,7 @@ qint64 TimesTable::insert(Database &db, const TimeEntry &e)
 
 bool TimesTable::hasTask(const QString &taskKey) const
 {
-    return !taskKey.isEmpty()
-        && m_db.scalar(QStringLiteral("SELECT 1 FROM Times WHERE TaskKey = ?"), { taskKey })
-               .isValid();
+    return idOfTask(taskKey).has_value();
 }
 
 std::optional<qint64> TimesTable::idOfTask(const QString &taskKey) const

@@ -103,8 +103,11 @@ enum class ReportKind {
 
 platform::MessageRequest reportOf(ReportKind report, const Failing::Error &error)
 {
-    const QString numbered
-        = QStringLiteral("Error %1 has occurred.  %2").arg(error.number).arg(error.description);
+    // The variant spells "ocurred" as the system always has.
+    const QString numbered = QStringLiteral("Error %1 has %2.  %3")
+                                 .arg(error.number)
+                                 .arg(report == ReportKind::Plain ? "ocurred" : "occurred")
+                                 .arg(error.description);
     switch (report) {
     case ReportKind::Standard:
         return { numbered + QStringLiteral("\rContact Arbelon for assistance."),

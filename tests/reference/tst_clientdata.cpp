@@ -690,7 +690,7 @@ void TestClientData::loadErrorIsReportedPlainly()
     ClientData &w = f.open();
     const auto messages = f.env.dialogs.messages();
     QCOMPARE(messages.size(), 1); // the activation adds nothing
-    QVERIFY2(messages[0].text.startsWith(QStringLiteral("Error 3001 has occurred.  ")),
+    QVERIFY2(messages[0].text.startsWith(QStringLiteral("Error 3001 has ocurred.  ")),
         qPrintable(messages[0].text));
     QVERIFY(!messages[0].text.contains(QStringLiteral("Contact")));
     QCOMPARE(messages[0].title, QStringLiteral("Tempolog"));

@@ -301,7 +301,7 @@ void TestReportForm::loadFailureShownAndReportEmpty()
     testing::waitForActivation(window, "report window");
     QVERIFY(QTest::qWaitFor([&env] { return !env.dialogs.messages().isEmpty(); }));
     testing::compareMessage(env.dialogs.lastMessage(),
-        { "Error 3024 has occurred.  The database file could not be found. '" + env.databasePath()
+        { "Error 3024 has ocurred.  The database file could not be found. '" + env.databasePath()
                 + "'",
             "Tempolog", platform::Icon::None, platform::Buttons::Ok, Answer::Ok });
     QCOMPARE(env.dialogs.lastMessage().owner, &window);

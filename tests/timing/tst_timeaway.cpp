@@ -130,7 +130,8 @@ private Q_SLOTS:
     void stoppedMeanwhile();
     void stoppedByTheTimer();
     void limitZero();
-    void noIdleSource();
+    void aboutNote_data();
+    void aboutNote();
 };
 
 void TimeAwayTest::limitSetting_data()
@@ -377,22 +378,38 @@ void TimeAwayTest::limitZero()
     QVERIFY(!t.awayAndBack());
 }
 
-void TimeAwayTest::noIdleSource()
+void TimeAwayTest::aboutNote_data()
 {
-    // A desktop that does not tell: nothing is asked, and About says so.
-    AwayFixture t(false);
-    QVERIFY(!t.awayAndBack());
-    QString note;
+    QTest::addColumn<bool>("desktopTells");
+    QTest::addColumn<std::optional<qint64>>("idleMs");
+    QTest::addColumn<QString>("note");
+    const QString notWatched
+        = QStringLiteral("Time away is not watched: the desktop does not tell its idle time.");
+    // Offscreen, without a session bus, a source of About's own would find none.
+    QTest::newRow("desktop tells") << true << std::optional<qint64>(0) << QString();
+    QTest::newRow("source that cannot read") << true << std::optional<qint64>() << notWatched;
+    QTest::newRow("no source") << false << std::optional<qint64>() << notWatched;
+}
+
+void TimeAwayTest::aboutNote()
+{
+    QFETCH(bool, desktopTells);
+    QFETCH(std::optional<qint64>, idleMs);
+    QFETCH(QString, note);
+    AwayFixture t(desktopTells);
+    t.desktop.idle = idleMs;
+    if (!desktopTells)
+        QVERIFY(!t.awayAndBack()); // nothing is asked
+    QString shown;
     QTimer::singleShot(0, this, [&] {
         if (auto *about = qobject_cast<AboutForm *>(QApplication::activeModalWidget())) {
             if (auto *label = about->findChild<QLabel *>(QStringLiteral("Note")))
-                note = label->text();
+                shown = label->text();
             about->accept();
         }
     });
-    showAbout(&t.form, t.f.context); // offscreen, without a session bus: no source answers
-    QCOMPARE(
-        note, QStringLiteral("Time away is not watched: the desktop does not tell its idle time."));
+    showAbout(&t.form, t.f.context);
+    QCOMPARE(shown, note);
 }
 
 QTEST_MAIN(TimeAwayTest)

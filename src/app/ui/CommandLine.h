@@ -4,9 +4,10 @@ namespace tempolog {
 
 // What the command line asks for before any window: "report" runs the
 // report command without a display, "copy-data" copies the tables between
-// stores, "start", "stop" and "status" ask the running program's timer, "--help" describes the
-// commands; any other word is refused. isCommandLineRequest tells; runCommandLine does it and
-// returns the exit status.
+// stores, "add" saves hours worked, "start", "stop" and "status" ask the
+// running program's timer, "--help" describes the commands and "--version"
+// names the version; any other word is refused. isCommandLineRequest tells;
+// runCommandLine does it and returns the exit status.
 bool isCommandLineRequest(int argc, char *argv[]);
 int runCommandLine(int argc, char *argv[]);
 

@@ -1,7 +1,7 @@
 #include "shell/ui/HelpMenu.h"
 
-#include "platform/ui/DesktopIdle.h"
 #include "platform/ui/Menus.h"
+#include "shell/AppContext.h"
 #include "shell/DataInUse.h"
 #include "shell/ui/AboutForm.h"
 #include "shell/ui/HelpViewer.h"
@@ -40,7 +40,10 @@ void showAbout(QWidget *owner, const AppContext &context)
 {
     AboutForm about(owner);
     about.showDataInUse(dataInUse(context));
-    if (platform::DesktopIdle().sourceName().isEmpty())
+    // The program's own idle source, which has looked for the desktop's
+    // already: a fresh one would ask every desktop service again.
+    platform::IdleSource *idle = context.services.idle;
+    if (!idle || !idle->idleMs())
         about.addNote(
             QObject::tr("Time away is not watched: the desktop does not tell its idle time."));
     about.exec();
