@@ -98,6 +98,8 @@ public:
     // until a new record is started. False when the rows cannot be counted.
     bool showsEmptySource() const;
     bool fieldsChanged() const { return !m_edits.isEmpty(); }
+    // What the boxes hold that the record does not: field (lower case) -> shown value.
+    const QVariantMap &edits() const { return m_edits; }
 
     // Before the first row stays on the first, past the last on the last.
     bool moveFirst() { return move(DataAction::MoveFirst); }

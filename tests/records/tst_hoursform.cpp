@@ -429,36 +429,49 @@ private Q_SLOTS:
     }
 
     // Esc, answered Yes, or a refused Close left by Esc: no row, whole or half.
+    // Esc on an entry not touched yet asks nothing: what the window filled in
+    // itself is no change of the user's.
     void newEntryDiscarded_data()
     {
+        QTest::addColumn<bool>("typed");
         QTest::addColumn<bool>("refusedFirst"); // Close refused for want of a client first
-        QTest::newRow("typed, then Esc") << false;
-        QTest::newRow("Close refused, then Esc") << true;
+        QTest::newRow("typed, then Esc") << true << false;
+        QTest::newRow("Close refused, then Esc") << true << true;
+        QTest::newRow("untouched, then Esc") << false << false;
     }
     void newEntryDiscarded()
     {
+        QFETCH(bool, typed);
         QFETCH(bool, refusedFirst);
         TimesSelection selection = january();
         selection.employeeId = 1;
         HoursFixture f([](Database &db) { seedClients(db); }, selection);
         bool stayedOpen = false;
+        bool closedByEsc = false;
         testing::onModal<EditForm>(f.form.get(), [&](EditForm *editor) {
             const auto closed = hiddenAtTheEnd(editor);
-            typeTimes(editor, { QStringLiteral("1/10/96"), QStringLiteral("9:00 AM") });
+            if (typed)
+                typeTimes(editor, { QStringLiteral("1/10/96"), QStringLiteral("9:00 AM") });
             if (refusedFirst) {
                 f.env.dialogs.answer(Answer::Ok);
                 editor->close();
                 stayedOpen = editor->isVisible();
             }
-            f.env.dialogs.answer(Answer::Yes);
+            if (typed)
+                f.env.dialogs.answer(Answer::Yes);
             QTest::keyClick(editor, Qt::Key_Escape);
+            closedByEsc = !editor->isVisible();
         });
         f.form->findChild<QPushButton *>(QStringLiteral("NewEntryButton"))->click();
         QTest::qWait(50);
         QCOMPARE(stayedOpen, refusedFirst);
-        compareMessage(f.env.dialogs.lastMessage(),
-            { EditForm::kDiscardQuestion, QStringLiteral("Tempolog"), Icon::Question,
-                Buttons::YesNo, Answer::No });
+        QVERIFY(closedByEsc);
+        if (typed)
+            compareMessage(f.env.dialogs.lastMessage(),
+                { EditForm::kDiscardQuestion, QStringLiteral("Tempolog"), Icon::Question,
+                    Buttons::YesNo, Answer::No });
+        else
+            QVERIFY(f.env.dialogs.calls().isEmpty());
         QCOMPARE(f.entries(), 0);
         QVERIFY(f.lines().isEmpty());
     }

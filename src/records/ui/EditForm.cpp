@@ -151,6 +151,7 @@ EditForm::EditForm(
     setMoment(Moment::Start, minute);
     setMoment(Moment::End, minute);
     m_endFollowsStart = true;
+    m_proposed = m_view->edits();
     // A typed date or time is taken when its box is left or Enter is pressed.
     for (int i = 0; i < m_steppedBoxes.size(); ++i) {
         m_steppedBoxes[i].box->setReadOnly(false);
@@ -437,7 +438,7 @@ void EditForm::keyPressEvent(QKeyEvent *event)
 
 void EditForm::discardChanges()
 {
-    if (m_view->fieldsChanged()
+    if (m_view->edits() != m_proposed
         && m_boxes.message({ kDiscardQuestion, platform::kProgramTitle, platform::Icon::Question,
                platform::Buttons::YesNo, platform::Answer::No })
             != platform::Answer::Yes)

@@ -125,6 +125,9 @@ private:
     std::optional<QDateTime> m_start;
     std::optional<QDateTime> m_end;
     bool m_discarded = false;
+    // What the window itself filled in before the user's first touch (a new
+    // entry's employee, client, key and times): closing with only that asks nothing.
+    QVariantMap m_proposed;
     // A new entry's end, not yet typed or stepped, moves with the start: typed
     // start first, then end, no order of the boxes is refused on the way.
     bool m_endFollowsStart = false;
