@@ -186,10 +186,12 @@ bool TimingSession::stopAt(const QDateTime &end)
     entry.hours = hours;
     entry.billable = m_billable;
     entry.taskKey = m_key;
-    TimesTable::insert(m_context.db(), entry);
+    // None added: the task was saved already under its key (by the copy that
+    // left it behind). The window shows the row as it stands, not this Stop's.
+    if (TimesTable::insert(m_context.db(), entry) == 0)
+        entry = savedTask().value_or(entry);
     m_running = false;
-    m_times.end = end;
-    m_times.hours = hours;
+    m_times = { entry.start, entry.dateToday, entry.end, entry.hours };
     // The session went on after all and the carried task is saved: nothing to
     // resume. The record goes last: until it does, the saved key tells a
     // later start that the task needs no offer.
@@ -198,6 +200,13 @@ bool TimingSession::stopAt(const QDateTime &end)
     m_sessionEnd = SessionEnd::Undecided;
     m_records.remove();
     return true;
+}
+
+std::optional<TimeEntry> TimingSession::savedTask() const
+{
+    const TimesTable times(m_context.db());
+    const std::optional<qint64> id = times.idOfTask(m_key);
+    return id ? times.byId(*id) : std::nullopt;
 }
 
 void TimingSession::cancel()

@@ -109,7 +109,8 @@ public:
     const std::optional<QString> &unkeptReason() const { return m_unkept; }
     // Saves the running task ending at `end`: false, and the task runs on,
     // when no employee is chosen. A save that fails throws and the task runs
-    // on; a task already saved under its key is not saved again.
+    // on; a task already saved under its key is not saved again, and the
+    // session then shows that row's times.
     bool stopAt(const QDateTime &end);
     // The task is dropped (a cancel): its record and any carry of it go.
     void cancel();
@@ -151,6 +152,8 @@ private:
     void begin(const QDateTime &start, const QDate &date, const QString &key);
     void takeEntry(const TimeEntry &entry);
     RecordedTask recorded() const;
+    // The row saved under the running task's key, if there is one.
+    std::optional<TimeEntry> savedTask() const;
     QVector<RunningTaskRecords::Record> carriedRecords() const;
 
     AppContext &m_context;

@@ -264,6 +264,32 @@ private Q_SLOTS:
         s.act("start 9:50");
         QVERIFY(s.session.taskKey() != first);
     }
+
+    // A task its other copy saved meanwhile under the same key (it was left
+    // behind there and resumed here): the Stop adds no row, and the window
+    // shows the hour as it is saved, not a second one that is nowhere.
+    void aStopOfATaskSavedElsewhereShowsTheSavedRow()
+    {
+        SessionFixture s;
+        s.act("load");
+        s.act("start 9:10");
+        TimeEntry saved;
+        saved.employeeId = s.session.employee()->id;
+        saved.client = s.session.client();
+        saved.dateToday = s.session.date();
+        saved.start = s.session.start();
+        saved.end = SessionFixture::moment("9:30");
+        saved.hours = 0.33;
+        saved.taskKey = s.session.taskKey();
+        QVERIFY(TimesTable::insert(s.f.context.db(), saved) > 0);
+        const qsizetype rows = s.f.rows().size();
+        s.act("stop 9:40");
+        QCOMPARE(s.f.rows().size(), rows);
+        QCOMPARE(s.session.end(), saved.end);
+        QCOMPARE(s.session.hours(), saved.hours);
+        QVERIFY(!s.session.isRunning());
+        QVERIFY(s.records.all().isEmpty());
+    }
 };
 
 QTEST_MAIN(TestTimingSession)
